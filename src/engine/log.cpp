@@ -1,0 +1,117 @@
+#include "engine/log.h"
+
+#include <atomic>
+#include <cstdio>
+#include <map>
+
+namespace freerun::engine {
+namespace {
+
+struct LogState {
+  std::mutex mutex;
+  std::map<int, Log::Sink> sinks;
+  int nextId = 1;
+  bool consoleEnabled = true;
+  LogLevel consoleLevel = LogLevel::Info;
+};
+
+LogState& State() {
+  static LogState state;
+  return state;
+}
+
+}  // namespace
+
+const char* LogLevelName(LogLevel level) {
+  switch (level) {
+    case LogLevel::Info: return "info";
+    case LogLevel::Warning: return "warning";
+    case LogLevel::Error: return "error";
+    case LogLevel::Exception: return "exception";
+  }
+  return "?";
+}
+
+void Log::Write(LogLevel level, std::string_view text) {
+  LogState& s = State();
+  std::lock_guard lock(s.mutex);
+  LogRecord record{level, std::string(text)};
+  if (s.consoleEnabled && level >= s.consoleLevel) {
+    std::fprintf(stderr, "[%s] %s\n", LogLevelName(level), record.text.c_str());
+  }
+  for (auto& [id, sink] : s.sinks) sink(record);
+}
+
+int Log::AddSink(Sink sink) {
+  LogState& s = State();
+  std::lock_guard lock(s.mutex);
+  int id = s.nextId++;
+  s.sinks.emplace(id, std::move(sink));
+  return id;
+}
+
+void Log::RemoveSink(int id) {
+  LogState& s = State();
+  std::lock_guard lock(s.mutex);
+  s.sinks.erase(id);
+}
+
+void Log::SetConsoleEnabled(bool enabled) {
+  LogState& s = State();
+  std::lock_guard lock(s.mutex);
+  s.consoleEnabled = enabled;
+}
+
+void Log::SetConsoleLevel(LogLevel level) {
+  LogState& s = State();
+  std::lock_guard lock(s.mutex);
+  s.consoleLevel = level;
+}
+
+LogCapture::LogCapture(bool silenceConsole) {
+  if (silenceConsole) {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    restoreConsole_ = s.consoleEnabled;
+    s.consoleEnabled = false;
+  }
+  sinkId_ = Log::AddSink([this](const LogRecord& r) {
+    std::lock_guard lock(mutex_);
+    records_.push_back(r);
+  });
+}
+
+LogCapture::~LogCapture() {
+  Log::RemoveSink(sinkId_);
+  if (restoreConsole_) Log::SetConsoleEnabled(true);
+}
+
+std::vector<LogRecord> LogCapture::Records() const {
+  std::lock_guard lock(mutex_);
+  return records_;
+}
+
+int LogCapture::Count(LogLevel level, std::string_view needle) const {
+  std::lock_guard lock(mutex_);
+  int n = 0;
+  for (const auto& r : records_) {
+    if (r.level == level && r.text.find(needle) != std::string::npos) ++n;
+  }
+  return n;
+}
+
+int LogCapture::CountAny(std::string_view needle) const {
+  std::lock_guard lock(mutex_);
+  int n = 0;
+  for (const auto& r : records_) {
+    if (r.text.find(needle) != std::string::npos) ++n;
+  }
+  return n;
+}
+
+void LogCapture::Clear() {
+  std::lock_guard lock(mutex_);
+  records_.clear();
+}
+
+}  // namespace freerun::engine
