@@ -1,0 +1,66 @@
+#pragma once
+// Everything read from the moves file and the frame files: the moves, reaction groups and reactions, the
+// frame cache, the loaded tricks and the Config values. One library is current at a time (the newest made);
+// the spec-style statics (Animations::Animation, AnimationReaction::Reactions, AnimationLoader::Current) reach
+// it. Destroying it frees everything it read, so a second library starts from nothing.
+
+#include <memory>
+#include <vector>
+
+#include "character/animation/animation_binary_parser.h"
+#include "character/animation/animation_group.h"
+#include "character/animation/animation_loader.h"
+#include "character/animation/animation_settings.h"
+#include "character/animation/move_table.h"
+
+namespace freerun {
+
+class AnimationReaction;
+class AnimationTrickInfo;
+
+class AnimationLibrary {
+ public:
+  // Becomes the current library.
+  AnimationLibrary();
+  // Stops being current; nothing is current afterwards.
+  ~AnimationLibrary();
+  AnimationLibrary(const AnimationLibrary&) = delete;
+  AnimationLibrary& operator=(const AnimationLibrary&) = delete;
+
+  static AnimationLibrary* Current();
+
+  MoveTable& Moves() { return _moves; }
+  const MoveTable& Moves() const { return _moves; }
+  AnimationGroups& Groups() { return _groups; }
+  // Every reaction read from the moves file, in reading order.
+  const std::vector<std::unique_ptr<AnimationReaction>>& Reactions() const { return _reactions; }
+  AnimationReaction* AddReaction(std::unique_ptr<AnimationReaction> reaction);
+  AnimationBinaryParser& Binary() { return _binary; }
+  AnimationLoader& Loader() { return _loader; }
+
+  LocationCameraSettings Camera;
+  CatchingSettings Catching;
+
+  // Loads the frames of every move in table order. Parts and tricks are loaded too, so that a figure can play
+  // them; tricks are recorded in TricksLoaded.
+  void LoadAllFrames();
+  // Loads a trick's frames with its parts' and records it.
+  void LoadAnimation(AnimationTrickInfo& info);
+  // Unloads every recorded trick and forgets them.
+  void UnloadTricks();
+  const std::vector<AnimationTrickInfo*>& TricksLoaded() const { return _tricksLoaded; }
+
+  // Forgets everything read: frame cache, groups, moves, reactions, loaded tricks; Config values go back to
+  // their defaults.
+  void Clear();
+
+ private:
+  MoveTable _moves;
+  AnimationGroups _groups;
+  std::vector<std::unique_ptr<AnimationReaction>> _reactions;
+  AnimationBinaryParser _binary;
+  std::vector<AnimationTrickInfo*> _tricksLoaded;
+  AnimationLoader _loader{*this};
+};
+
+}  // namespace freerun

@@ -1,0 +1,52 @@
+#include "character/animation/animation_xml.h"
+
+#include <charconv>
+#include <cmath>
+#include <stdexcept>
+
+#include "foundation/content_error.h"
+#include "foundation/util/string_extensions.h"
+#include "foundation/xml/xml_utils.h"
+
+namespace freerun::animation_xml {
+
+std::vector<std::string> SplitPipe(std::string_view text) {
+  std::vector<std::string> pieces;
+  std::size_t start = 0;
+  for (std::size_t bar = text.find('|'); bar != std::string_view::npos; bar = text.find('|', start)) {
+    pieces.emplace_back(text.substr(start, bar - start));
+    start = bar + 1;
+  }
+  pieces.emplace_back(text.substr(start));
+  return pieces;
+}
+
+std::optional<float> ParseFloatPiece(std::string_view text) {
+  auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+  while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
+  while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
+  if (text.size() > 1 && text.front() == '+' && text[1] != '-') text.remove_prefix(1);
+  float value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+std::vector<int> ParseIntList(pugi::xml_attribute attr) {
+  std::vector<int> values;
+  if (!attr || std::string_view(attr.value()).empty()) return values;
+  for (const std::string& piece : SplitPipe(attr.value())) {
+    try {
+      values.push_back(ObjectTypeExtensions::AsInt(piece));
+    } catch (const std::invalid_argument&) {
+      throw ContentError::ForAttribute(attr, "\"" + piece + "\" in \"" + attr.value() + "\" is not an integer");
+    }
+  }
+  return values;
+}
+
+int RequireInt(pugi::xml_node node, const char* name) { return XmlUtils::ParseInt(XmlUtils::Require(node, name), 0); }
+
+}  // namespace freerun::animation_xml

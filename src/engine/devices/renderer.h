@@ -1,0 +1,152 @@
+#pragma once
+// The drawing device. Callers submit draw calls between BeginFrame and EndFrame in world (or pixel)
+// coordinates of the current view; the back end presents them ordered by sort order, submission order
+// breaking ties, so a figure can be drawn before its background and still appear on top of it.
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace freerun::engine {
+
+// A colour with straight (not premultiplied) alpha, each channel 0..1.
+struct Rgba {
+  float r = 1.0f;
+  float g = 1.0f;
+  float b = 1.0f;
+  float a = 1.0f;
+
+  friend bool operator==(const Rgba&, const Rgba&) = default;
+};
+
+struct Point2f {
+  float x = 0.0f;
+  float y = 0.0f;
+
+  friend bool operator==(const Point2f&, const Point2f&) = default;
+};
+
+// The drawable area in pixels.
+struct ViewportSize {
+  int width = 0;
+  int height = 0;
+
+  friend bool operator==(const ViewportSize&, const ViewportSize&) = default;
+};
+
+// Maps view coordinates to window pixels: `center` lands in the middle of the viewport, one unit is
+// `pixelsPerUnit` pixels, and with `yUp` the view's Y grows upwards (the level) while pixels grow
+// downwards. The interface draws in plain pixels (see Pixels).
+struct ViewTransform {
+  Point2f center;              ///< view point shown at the middle of the viewport
+  float pixelsPerUnit = 1.0f;  ///< zoom; must be above 0
+  bool yUp = true;             ///< true for world views, false for pixel views
+
+  // The identity view for a viewport: pixel (0, 0) at the top left.
+  static ViewTransform Pixels(ViewportSize viewport);
+
+  Point2f ToPixels(Point2f point, ViewportSize viewport) const;
+  Point2f FromPixels(Point2f pixel, ViewportSize viewport) const;
+
+  friend bool operator==(const ViewTransform&, const ViewTransform&) = default;
+};
+
+// One frame of a sprite atlas placed in the view.
+struct SpriteDraw {
+  std::string atlas;             ///< texture or atlas resource name
+  std::string frame;             ///< frame within the atlas; empty for the whole texture
+  Point2f center;                ///< where the frame's centre goes, view units
+  float width = 1.0f;            ///< view units
+  float height = 1.0f;           ///< view units
+  float rotationDegrees = 0.0f;  ///< counter-clockwise in a Y-up view
+  bool flipX = false;
+  Rgba tint;
+  int sortOrder = 0;
+};
+
+struct RectDraw {
+  Point2f min;   ///< lower-left corner in a Y-up view (top-left in pixels)
+  Point2f max;
+  Rgba color;
+  int sortOrder = 0;
+};
+
+struct LineDraw {
+  Point2f from;
+  Point2f to;
+  float width = 1.0f;  ///< view units
+  Rgba color;
+  int sortOrder = 0;
+};
+
+struct MeshVertex {
+  Point2f position;
+  Rgba color;
+};
+
+// Triangles over shared, individually coloured vertices; every three indices make one triangle.
+struct MeshDraw {
+  std::vector<MeshVertex> vertices;
+  std::vector<std::uint32_t> indices;
+  int sortOrder = 0;
+};
+
+enum class TextAlign { Left, Center, Right };
+
+struct TextDraw {
+  std::string text;     ///< UTF-8
+  std::string font;     ///< font resource name
+  float size = 16.0f;   ///< pixels
+  Rgba color;
+  Point2f position;     ///< anchor of the first line, placed by `align`
+  TextAlign align = TextAlign::Left;
+  int sortOrder = 0;
+};
+
+using DrawCommand = std::variant<SpriteDraw, RectDraw, LineDraw, MeshDraw, TextDraw>;
+
+// A submitted call with the view it was made under.
+struct DrawCall {
+  DrawCommand command;
+  ViewTransform view;
+};
+
+int SortOrderOf(const DrawCommand& command);
+
+// Puts one frame's calls in presentation order: ascending sort order, submission order within one.
+// Both back ends present through this so they layer identically.
+void SortForPresentation(std::vector<DrawCall>& calls);
+
+// A filled convex polygon as a triangle fan over its outline, either winding; fewer than three points
+// give an empty mesh, which draws nothing.
+MeshDraw ConvexPolygonMesh(const std::vector<Point2f>& outline, Rgba color, int sortOrder);
+
+class Renderer {
+ public:
+  virtual ~Renderer() = default;
+
+  virtual void BeginFrame() = 0;
+  // Presents the calls made since BeginFrame.
+  virtual void EndFrame() = 0;
+
+  virtual ViewportSize Viewport() const = 0;
+
+  // Applies to the calls that follow, until the next SetView; every frame starts with the pixel view.
+  virtual void SetView(const ViewTransform& view) = 0;
+  virtual const ViewTransform& View() const = 0;
+
+  virtual void Draw(DrawCommand command) = 0;
+
+  void DrawSprite(SpriteDraw sprite) { Draw(std::move(sprite)); }
+  void FillRect(RectDraw rect) { Draw(rect); }
+  void DrawLine(LineDraw line) { Draw(line); }
+  void FillMesh(MeshDraw mesh) { Draw(std::move(mesh)); }
+  void FillConvexPolygon(const std::vector<Point2f>& outline, Rgba color, int sortOrder) {
+    Draw(ConvexPolygonMesh(outline, color, sortOrder));
+  }
+  void DrawText(TextDraw text) { Draw(std::move(text)); }
+};
+
+}  // namespace freerun::engine

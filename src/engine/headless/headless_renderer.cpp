@@ -1,0 +1,39 @@
+#include "engine/headless/headless_renderer.h"
+
+#include <utility>
+
+#include "engine/log.h"
+
+namespace freerun::engine {
+
+HeadlessRenderer::HeadlessRenderer(ViewportSize viewport)
+    : viewport_(viewport), view_(ViewTransform::Pixels(viewport)) {}
+
+void HeadlessRenderer::BeginFrame() {
+  if (inFrame_) Log::Warning("Renderer: BeginFrame inside a frame; the unfinished frame is dropped");
+  inFrame_ = true;
+  pending_.clear();
+  view_ = ViewTransform::Pixels(viewport_);
+}
+
+void HeadlessRenderer::EndFrame() {
+  if (!inFrame_) {
+    Log::Warning("Renderer: EndFrame without BeginFrame");
+    return;
+  }
+  inFrame_ = false;
+  SortForPresentation(pending_);
+  lastFrame_ = std::move(pending_);
+  pending_.clear();
+  ++framesPresented_;
+}
+
+void HeadlessRenderer::Draw(DrawCommand command) {
+  if (!inFrame_) {
+    Log::Warning("Renderer: draw call outside a frame is dropped");
+    return;
+  }
+  pending_.push_back({std::move(command), view_});
+}
+
+}  // namespace freerun::engine

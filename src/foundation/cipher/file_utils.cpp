@@ -1,0 +1,114 @@
+#include "foundation/cipher/file_utils.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "foundation/cipher/encrypt_util.h"
+
+namespace freerun {
+
+namespace {
+
+std::optional<WriteStage> g_fault;
+
+// True (with errno set to EIO) when the test seam fails this stage.
+bool Faulted(WriteStage stage) {
+  if (g_fault != stage) return false;
+  errno = EIO;
+  return true;
+}
+
+// `what` is a plain string so that nothing allocates (and touches errno) before errno is read.
+[[noreturn]] void ThrowFileError(const char* what, const std::filesystem::path& path, int error) {
+  throw std::filesystem::filesystem_error(what, path, std::error_code(error, std::generic_category()));
+}
+
+// The temporary file of a write: closed, and removed while it has not been renamed over the target.
+struct TemporaryFile {
+  std::string path;
+  int fd = -1;
+  bool exists = false;
+
+  ~TemporaryFile() {
+    if (fd >= 0) ::close(fd);
+    if (exists) ::unlink(path.c_str());
+  }
+};
+
+// Makes the rename itself durable; the new file is already in place, so a failure here is ignored.
+void SyncFolder(const std::filesystem::path& file) {
+  const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+void FileUtils::WriteAllText(const std::filesystem::path& path, std::string_view contents, bool useEncrypt) {
+  if (useEncrypt) {
+    WriteAllBytes(path, EncryptUtil::Encrypt(contents));
+  } else {
+    WriteAllBytes(path, {reinterpret_cast<const uint8_t*>(contents.data()), contents.size()});
+  }
+}
+
+std::string FileUtils::ReadAllText(const std::filesystem::path& path, bool useEncrypt) {
+  const Bytes bytes = ReadAllBytes(path);
+  if (useEncrypt) return EncryptUtil::Decrypt(bytes);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+void FileUtils::WriteAllBytes(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
+  TemporaryFile temp{path.string() + ".tmp-XXXXXX"};
+  temp.fd = Faulted(WriteStage::Create) ? -1 : ::mkostemp(temp.path.data(), O_CLOEXEC);
+  if (temp.fd < 0) ThrowFileError("cannot create a temporary file beside", path, errno);
+  temp.exists = true;
+
+  if (Faulted(WriteStage::Write)) ThrowFileError("cannot write", path, errno);
+  for (size_t done = 0; done < bytes.size();) {
+    const ssize_t n = ::write(temp.fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ThrowFileError("cannot write", path, errno);
+    done += static_cast<size_t>(n);
+  }
+  if (Faulted(WriteStage::Sync) || ::fsync(temp.fd) != 0) ThrowFileError("cannot sync", path, errno);
+
+  // close releases the descriptor even when it reports an error.
+  const int closed = ::close(temp.fd);
+  temp.fd = -1;
+  if (Faulted(WriteStage::Close) || closed != 0) ThrowFileError("cannot close", path, errno);
+
+  if (Faulted(WriteStage::Rename) || ::rename(temp.path.c_str(), path.c_str()) != 0) {
+    ThrowFileError("cannot replace", path, errno);
+  }
+  temp.exists = false;
+  SyncFolder(path);
+}
+
+Bytes FileUtils::ReadAllBytes(const std::filesystem::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) ThrowFileError("cannot open", path, errno);
+  Bytes bytes;
+  uint8_t buffer[8192];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int error = errno;
+      ::close(fd);
+      ThrowFileError("cannot read", path, error);
+    }
+    if (n == 0) break;
+    bytes.insert(bytes.end(), buffer, buffer + n);
+  }
+  ::close(fd);
+  return bytes;
+}
+
+void FileUtils::SetWriteFault(std::optional<WriteStage> stage) { g_fault = stage; }
+
+}  // namespace freerun

@@ -1,0 +1,35 @@
+#pragma once
+// Whole-file reads and atomic whole-file writes, plain or enciphered with the save key.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "foundation/util/byte_array_extensions.h"
+
+namespace freerun {
+
+// The steps of an atomic write, in order; a failure at any of them leaves the old file untouched.
+enum class WriteStage { Create, Write, Sync, Close, Rename };
+
+// File-system failures throw std::filesystem::filesystem_error (a missing file has the code
+// std::errc::no_such_file_or_directory); a file that does not decipher throws CipherError.
+class FileUtils {
+ public:
+  // Replaces the file with the text (UTF-8), enciphered with the save key when `useEncrypt`.
+  static void WriteAllText(const std::filesystem::path& path, std::string_view contents, bool useEncrypt);
+  // The file's text, deciphered with the save key when `useEncrypt`.
+  static std::string ReadAllText(const std::filesystem::path& path, bool useEncrypt);
+
+  // Writes a temporary file beside the target, syncs it to disk and renames it over the target.
+  static void WriteAllBytes(const std::filesystem::path& path, std::span<const uint8_t> bytes);
+  static Bytes ReadAllBytes(const std::filesystem::path& path);
+
+  // Test seam: while set, every write fails at `stage` as if the system call had returned EIO.
+  static void SetWriteFault(std::optional<WriteStage> stage);
+};
+
+}  // namespace freerun

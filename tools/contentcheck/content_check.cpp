@@ -1,0 +1,277 @@
+#include "content_check.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+
+#include <pugixml.hpp>
+
+#include "character/animation/animation_binary_parser.h"
+#include "character/animation/animation_library.h"
+#include "character/animation/animation_xml.h"
+#include "character/model/model_object.h"
+#include "engine/log.h"
+#include "foundation/cipher/file_utils.h"
+#include "foundation/content_error.h"
+#include "foundation/resources/resource_manager.h"
+
+namespace freerun::tools {
+
+namespace {
+
+constexpr const char* kBody = "0";
+constexpr const char* kMovesFile = "Animations/moves.xml";
+constexpr const char* kFramesFolder = "Animations/Data";
+constexpr std::string_view kDeath = "Death";
+
+const std::set<std::string_view> kEventElements = {"Keys", "OnFrame", "DetectorH", "DetectorV",
+                                                   "OnCollision", "OnArea", "OnEnd"};
+const std::set<std::string_view> kGroupedEvents = {"Keys", "DetectorH", "DetectorV", "OnEnd"};
+
+// The last error the game's readers logged while `read` ran, so a fault can quote it.
+template <class F>
+std::string LoggedError(F&& read) {
+  engine::LogCapture capture;
+  read();
+  std::string text;
+  for (const engine::LogRecord& record : capture.Records()) {
+    if (record.level == engine::LogLevel::Error || record.level == engine::LogLevel::Exception) text = record.text;
+  }
+  return text;
+}
+
+struct FrameFile {
+  bool decoded = false;
+  std::string error;
+  int frames = 0;
+  std::vector<int> pointCounts;
+};
+
+class Checker {
+ public:
+  explicit Checker(std::filesystem::path root) : root_(std::move(root)) {}
+
+  ContentReport Run() {
+    ResourceManager::SetRoot(root_);
+    CheckModels();
+    CheckMoves();
+    CheckFrameFolder();
+    return std::move(report_);
+  }
+
+ private:
+  void Fault(std::string file, std::string element, std::string message) {
+    report_.faults.push_back({std::move(file), std::move(element), std::move(message)});
+  }
+  void Fault(pugi::xml_node node, std::string message) { Fault(kMovesFile, ElementPath(node), std::move(message)); }
+
+  // ---- Models -------------------------------------------------------------------------------
+  void CheckModels() {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(root_ / "Models", ec)) {
+      if (entry.is_regular_file() && entry.path().extension() == ".xml") names.push_back(entry.path().stem().string());
+    }
+    std::sort(names.begin(), names.end());
+    std::string bodyError = LoggedError([&] { body_ = ModelObject::Load({kBody}); });
+    if (!body_) Fault(std::string("Models/") + kBody + ".xml", {}, "the body does not load: " + bodyError);
+    for (const std::string& name : names) {
+      ++report_.models;
+      if (name == kBody) continue;
+      std::unique_ptr<ModelObject> model;
+      std::string error = LoggedError([&] { model = ModelObject::Load({name}); });
+      // Parts, skins and gear build on the body's nodes.
+      if (!model && body_) error = LoggedError([&] { model = ModelObject::Load({kBody, name}); });
+      if (!model) Fault("Models/" + name + ".xml", {}, "does not load, alone or on the body: " + error);
+    }
+  }
+
+  // ---- Frame files --------------------------------------------------------------------------
+  const FrameFile& Frames(const std::filesystem::path& path) {
+    const std::string key = path.lexically_normal().string();
+    if (auto found = frameFiles_.find(key); found != frameFiles_.end()) return found->second;
+    FrameFile file;
+    std::shared_ptr<const Provider> provider;
+    file.error = LoggedError([&] {
+      try {
+        const Bytes bytes = FileUtils::ReadAllBytes(path);
+        provider = AnimationBinaryParser::Decode(bytes, key);
+      } catch (const std::exception& e) {
+        engine::Log::Error(e.what());
+      }
+    });
+    if (provider) {
+      file.decoded = true;
+      file.frames = provider->Length();
+      for (const Provider::Frame& frame : provider->Data()) file.pointCounts.push_back(static_cast<int>(frame.size()));
+    }
+    return frameFiles_.emplace(key, std::move(file)).first->second;
+  }
+
+  // Reports a file's faults once, under its own name.
+  void CheckFrameFile(const std::filesystem::path& path) {
+    const std::string key = path.lexically_normal().string();
+    if (!reportedFrames_.insert(key).second) return;
+    ++report_.frameFiles;
+    const FrameFile& file = Frames(path);
+    const std::string name = std::filesystem::relative(path, root_).generic_string();
+    if (!file.decoded) {
+      Fault(name, {}, "does not decode: " + file.error);
+      return;
+    }
+    if (file.frames == 0) Fault(name, {}, "holds no frames");
+    if (!body_) return;
+    const int nodes = static_cast<int>(body_->NodesAll().size());
+    for (std::size_t k = 0; k < file.pointCounts.size(); ++k) {
+      if (file.pointCounts[k] != nodes) {
+        Fault(name, {}, "frame " + std::to_string(k) + " holds " + std::to_string(file.pointCounts[k]) +
+                            " points, the body has " + std::to_string(nodes) + " nodes");
+        return;
+      }
+    }
+  }
+
+  void CheckFrameFolder() {
+    std::error_code ec;
+    std::vector<std::filesystem::path> paths;
+    for (const auto& entry : std::filesystem::directory_iterator(root_ / kFramesFolder, ec)) {
+      if (entry.is_regular_file() && entry.path().extension() == ".bytes") paths.push_back(entry.path());
+    }
+    std::sort(paths.begin(), paths.end());
+    for (const auto& path : paths) CheckFrameFile(path);
+  }
+
+  // ---- Moves --------------------------------------------------------------------------------
+  void CheckMoves() {
+    // The game's own reader first: what it refuses, the game cannot play.
+    {
+      AnimationLibrary library;
+      bool loaded = false;
+      const std::string error = LoggedError([&] { loaded = library.Loader().Init(); });
+      if (!loaded) Fault(kMovesFile, {}, "the moves file does not load: " + error);
+    }
+    const std::filesystem::path path = root_ / kMovesFile;
+    pugi::xml_document doc;
+    if (!doc.load_file(path.c_str())) return;  // reported above
+    const pugi::xml_node root = doc.child("root");
+    const pugi::xml_node moves = root.child("Moves");
+    for (pugi::xml_node g : root.child("EventGroups").children()) eventGroups_.insert(g.attribute("Name").value());
+    for (pugi::xml_node g : root.child("ReactionGroups").children()) reactionGroups_.insert(g.attribute("Name").value());
+    for (pugi::xml_node m : moves.children()) {
+      if (m.type() == pugi::node_element) moveNames_.insert(m.name());
+    }
+
+    for (pugi::xml_node g : root.child("EventGroups").children()) CheckEvents(g);
+    for (pugi::xml_node g : root.child("ReactionGroups").children()) {
+      for (pugi::xml_node r : g.children()) CheckReaction(r);
+    }
+    std::set<std::string> definedSoFar;
+    for (pugi::xml_node m : moves.children()) {
+      if (m.type() != pugi::node_element) continue;
+      ++report_.moves;
+      CheckMove(m, definedSoFar);
+      definedSoFar.insert(m.name());
+    }
+  }
+
+  void CheckMove(pugi::xml_node move, const std::set<std::string>& definedSoFar) {
+    if (const pugi::xml_attribute pivot = move.attribute("PivotNode"); pivot && body_ && !body_->GetNode(pivot.value())) {
+      Fault(move, "PivotNode \"" + std::string(pivot.value()) + "\" is no node of the body");
+    }
+    if (const pugi::xml_attribute parts = move.attribute("Parts")) {
+      for (const std::string& part : animation_xml::SplitPipe(parts.value())) {
+        if (definedSoFar.count(part) == 0) Fault(move, "trick part \"" + part + "\" is not a move defined before it");
+      }
+    }
+    std::optional<int> lastFrame;
+    if (const pugi::xml_attribute file = move.attribute("FileName")) {
+      const std::string resource = std::string(kFramesFolder) + "/" + file.value();
+      const auto found = ResourceManager::FindResource(resource, ResourceManager::Kind::Binary);
+      if (!found) {
+        Fault(move, "frame file \"" + resource + "\" does not exist");
+      } else {
+        CheckFrameFile(*found);
+        const FrameFile& frames = Frames(*found);
+        if (frames.decoded && frames.frames > 0) {
+          const int endFrame = move.attribute("EndFrame").as_int(0);
+          lastFrame = endFrame <= 0 || endFrame >= frames.frames - 1 ? frames.frames - 1 : endFrame;
+        }
+      }
+    } else if (!move.attribute("Part").as_bool(false)) {
+      Fault(move, "has no FileName, so it has no frames to play");
+    }
+    for (pugi::xml_node interval : move.children("Interval")) {
+      if (const pugi::xml_attribute groups = interval.attribute("Groups")) {
+        for (const std::string& name : animation_xml::SplitPipe(groups.value())) {
+          if (eventGroups_.count(name) == 0) Fault(interval, "event group \"" + name + "\" does not exist");
+        }
+      }
+      const int start = interval.attribute("Start").as_int(0);
+      const int end = interval.attribute("End").as_int(0);
+      if (start > end) Fault(interval, "Start " + std::to_string(start) + " is after End " + std::to_string(end));
+      if (lastFrame && end >= *lastFrame && HasOnEnd(interval)) {
+        Fault(interval, "has an OnEnd event but ends at frame " + std::to_string(end) + ", and the move's last frame " +
+                            std::to_string(*lastFrame) + " is never reached: end it at " +
+                            std::to_string(*lastFrame - 1) + " at the latest");
+      }
+      CheckEvents(interval);
+    }
+  }
+
+  bool HasOnEnd(pugi::xml_node interval) const {
+    if (interval.child("OnEnd")) return true;
+    for (const std::string& name : animation_xml::SplitPipe(interval.attribute("Groups").value())) {
+      for (pugi::xml_node g : interval.root().child("root").child("EventGroups").children()) {
+        if (name == g.attribute("Name").value() && g.child("OnEnd")) return true;
+      }
+    }
+    return false;
+  }
+
+  // The events of an interval or an event-group entry.
+  void CheckEvents(pugi::xml_node holder) {
+    for (pugi::xml_node event : holder.children()) {
+      if (kEventElements.count(event.name()) == 0) continue;
+      if (const pugi::xml_attribute groups = event.attribute("Groups"); groups && kGroupedEvents.count(event.name())) {
+        for (const std::string& name : animation_xml::SplitPipe(groups.value())) {
+          if (reactionGroups_.count(name) == 0) Fault(event, "reaction group \"" + name + "\" does not exist");
+        }
+      }
+      for (pugi::xml_node r : event.child("Reactions").children()) CheckReaction(r);
+    }
+  }
+
+  void CheckReaction(pugi::xml_node reaction) {
+    if (reaction.type() != pugi::node_element) return;
+    const std::string name = reaction.name();
+    if (name != kDeath && moveNames_.count(name) == 0) Fault(reaction, "reaction names no move \"" + name + "\"");
+    if (const pugi::xml_attribute nodes = reaction.attribute("NodesWI"); nodes && body_) {
+      for (const std::string& node : animation_xml::SplitPipe(nodes.value())) {
+        if (!body_->GetNode(node)) Fault(reaction, "NodesWI names no node \"" + node + "\" of the body");
+      }
+    }
+    for (pugi::xml_node delta : reaction.children()) {
+      const std::string_view kind = delta.name();
+      if (kind != "DeltaX" && kind != "DeltaY") continue;
+      const int corner = delta.attribute("Corner").as_int(-1);
+      if (corner < 0 || corner > 3) Fault(delta, "needs a Corner from 0 to 3");
+    }
+  }
+
+  std::filesystem::path root_;
+  ContentReport report_;
+  std::unique_ptr<ModelObject> body_;
+  std::map<std::string, FrameFile> frameFiles_;
+  std::set<std::string> reportedFrames_;
+  std::set<std::string, std::less<>> eventGroups_;
+  std::set<std::string, std::less<>> reactionGroups_;
+  std::set<std::string, std::less<>> moveNames_;
+};
+
+}  // namespace
+
+ContentReport CheckContent(const std::filesystem::path& root) { return Checker(root).Run(); }
+
+}  // namespace freerun::tools

@@ -1,0 +1,29 @@
+#pragma once
+// Checks a content root the way the game will read it: every model file loads (alone, or on top of the body
+// "0" for parts, skins and gear), the moves file loads, every name in it resolves (reaction targets, pivot
+// nodes, NodesWI nodes, event and reaction groups, trick parts), every frame file decodes with one point per
+// node of the body, and every interval with an OnEnd event ends before its move's last frame (a move never
+// announces its last frame, so such an event would never fire). Each fault names the file and the element.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace freerun::tools {
+
+struct ContentFault {
+  std::string file;     // relative to the content root
+  std::string element;  // element path in the file, or empty
+  std::string message;
+};
+
+struct ContentReport {
+  std::vector<ContentFault> faults;
+  int models = 0;
+  int moves = 0;
+  int frameFiles = 0;
+};
+
+ContentReport CheckContent(const std::filesystem::path& root);
+
+}  // namespace freerun::tools

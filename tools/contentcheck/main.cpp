@@ -1,0 +1,34 @@
+// contentcheck: validates a content root and names every fault.
+//   contentcheck [--content DIR]      (default "content")
+// Prints one line per fault ("file: element: message") and exits 1 when there is any, else prints a summary
+// and exits 0.
+
+#include <cstdio>
+#include <string>
+
+#include "content_check.h"
+
+int main(int argc, char** argv) {
+  std::string content = "content";
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--content" && i + 1 < argc) {
+      content = argv[++i];
+    } else {
+      std::fprintf(stderr, "usage: contentcheck [--content DIR]\n");
+      return 2;
+    }
+  }
+  const freerun::tools::ContentReport report = freerun::tools::CheckContent(content);
+  for (const auto& fault : report.faults) {
+    std::printf("%s: %s%s%s\n", fault.file.c_str(), fault.element.c_str(), fault.element.empty() ? "" : ": ",
+                fault.message.c_str());
+  }
+  if (!report.faults.empty()) {
+    std::printf("contentcheck: %zu fault(s) in %s\n", report.faults.size(), content.c_str());
+    return 1;
+  }
+  std::printf("contentcheck: %s is sound: %d models, %d moves, %d frame files\n", content.c_str(), report.models,
+              report.moves, report.frameFiles);
+  return 0;
+}
