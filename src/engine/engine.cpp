@@ -1,5 +1,6 @@
 #include "engine/engine.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -7,7 +8,8 @@
 
 namespace freerun::engine {
 namespace {
-Engine* g_current = nullptr;
+// Atomic: other threads may ask whether they are on the main thread.
+std::atomic<Engine*> g_current = nullptr;
 }  // namespace
 
 Engine::Engine(std::unique_ptr<Clock> clock)
@@ -16,8 +18,8 @@ Engine::Engine(std::unique_ptr<Clock> clock)
       time_(*clock_),
       sequences_(*this),
       scenes_(*this) {
-  if (g_current) throw std::logic_error("Only one Engine may exist at a time");
-  g_current = this;
+  Engine* none = nullptr;
+  if (!g_current.compare_exchange_strong(none, this)) throw std::logic_error("Only one Engine may exist at a time");
 }
 
 Engine::~Engine() {
@@ -36,11 +38,12 @@ Engine::~Engine() {
 }
 
 Engine& Engine::Current() {
-  if (!g_current) {
+  Engine* current = g_current;
+  if (!current) {
     Log::Error("Engine::Current() called with no engine alive");
     std::abort();
   }
-  return *g_current;
+  return *current;
 }
 
 Engine* Engine::CurrentOrNull() { return g_current; }

@@ -89,8 +89,14 @@ class Checker {
   }
 
   // ---- Frame files --------------------------------------------------------------------------
+  static std::string Key(const std::filesystem::path& path) {
+    std::error_code ec;
+    const std::filesystem::path canonical = std::filesystem::weakly_canonical(path, ec);
+    return (ec ? path.lexically_normal() : canonical).string();
+  }
+
   const FrameFile& Frames(const std::filesystem::path& path) {
-    const std::string key = path.lexically_normal().string();
+    const std::string key = Key(path);
     if (auto found = frameFiles_.find(key); found != frameFiles_.end()) return found->second;
     FrameFile file;
     std::shared_ptr<const Provider> provider;
@@ -112,7 +118,7 @@ class Checker {
 
   // Reports a file's faults once, under its own name.
   void CheckFrameFile(const std::filesystem::path& path) {
-    const std::string key = path.lexically_normal().string();
+    const std::string key = Key(path);
     if (!reportedFrames_.insert(key).second) return;
     ++report_.frameFiles;
     const FrameFile& file = Frames(path);

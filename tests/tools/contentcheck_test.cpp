@@ -1,0 +1,108 @@
+// contentcheck passes on the game's content and, on a copy of it with one fault planted, fails naming the file
+// and the element of that fault.
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tool_runner.h"
+
+namespace freerun::tools_test {
+namespace {
+
+const std::filesystem::path kFixtures = std::filesystem::path(FREERUN_TEST_DATA_DIR) / "contentcheck";
+
+ToolResult Check(const std::filesystem::path& root) { return RunTool("contentcheck", "--content", root.string()); }
+
+TEST(ContentCheck, ThePackIsSound) {
+  const ToolResult run = Check(FREERUN_CONTENT_DIR);
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_NE(run.output.find("is sound"), std::string::npos) << run.output;
+}
+
+class ContentCheckFaults : public ScratchDir {
+ protected:
+  void SetUp() override {
+    ScratchDir::SetUp();
+    root_ = dir_ / "content";
+    std::filesystem::copy(FREERUN_CONTENT_DIR, root_, std::filesystem::copy_options::recursive);
+  }
+
+  void UseMoves(const std::string& fixture) {
+    std::filesystem::copy_file(kFixtures / "moves" / (fixture + ".xml"), root_ / "Animations" / "moves.xml",
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+
+  static void ExpectFaults(const ToolResult& run, const std::vector<std::string>& lines) {
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    for (const std::string& line : lines) EXPECT_NE(run.output.find(line), std::string::npos) << run.output;
+  }
+
+  std::filesystem::path root_;
+};
+
+TEST_F(ContentCheckFaults, SmallSoundMovesFilePasses) {
+  UseMoves("sound");
+  const ToolResult run = Check(root_);
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+}
+
+struct MovesFault {
+  const char* fixture;
+  std::vector<std::string> lines;  // "file: element: message" pieces the report must hold
+  friend void PrintTo(const MovesFault& f, std::ostream* os) { *os << f.fixture; }
+};
+
+class ContentCheckMoves : public ContentCheckFaults, public ::testing::WithParamInterface<MovesFault> {};
+
+TEST_P(ContentCheckMoves, NamesTheFileAndElement) {
+  UseMoves(GetParam().fixture);
+  ExpectFaults(Check(root_), GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, ContentCheckMoves,
+    ::testing::Values(
+        MovesFault{"unknown_reaction",
+                   {"Animations/moves.xml: root/Moves/Run/Interval[1]/Keys/Reactions/Flip: reaction names no move "
+                    "\"Flip\""}},
+        MovesFault{"unknown_pivot", {"Animations/moves.xml: root/Moves/Run: PivotNode \"NHip\" is no node of the body"}},
+        MovesFault{"unknown_groups",
+                   {"root/Moves/Run/Interval[1]: event group \"Flying\" does not exist",
+                    "root/Moves/Run/Interval[1]/Keys: reaction group \"Nope\" does not exist",
+                    "the moves file does not load"}},
+        MovesFault{"trick_part_order", {"root/Moves/Combo: trick part \"Later\" is not a move defined before it"}},
+        MovesFault{"onend_at_last_frame",
+                   {"root/Moves/Run/Interval[2]: has an OnEnd event but ends at frame 11, and the move's last frame 11"}},
+        MovesFault{"missing_frames", {"root/Moves/Run: frame file \"Animations/Data/nothing\" does not exist"}},
+        MovesFault{"delta_without_corner",
+                   {"root/Moves/Run/Interval[1]/Keys/Reactions/Run/DeltaY: needs a Corner from 0 to 3"}}),
+    [](const ::testing::TestParamInfo<MovesFault>& info) { return std::string(info.param.fixture); });
+
+TEST_F(ContentCheckFaults, FrameFileWithTooFewPointsPerFrame) {
+  // One frame of three points, little-endian: the body has many more nodes.
+  std::string bytes = {1, 0, 0, 0, 0, 3, 0, 0, 0};
+  bytes.append(3 * 12, '\0');
+  WriteFile(root_ / "Animations" / "Data" / "run.bytes", bytes);
+  ExpectFaults(Check(root_), {"Animations/Data/run.bytes: frame 0 holds 3 points, the body has"});
+}
+
+TEST_F(ContentCheckFaults, TruncatedFrameFile) {
+  const std::filesystem::path path = root_ / "Animations" / "Data" / "jump.bytes";
+  WriteFile(path, ReadFile(path).substr(0, 100));
+  ExpectFaults(Check(root_), {"Animations/Data/jump.bytes: does not decode"});
+}
+
+TEST_F(ContentCheckFaults, GearThatDoesNotLoadOnTheBody) {
+  std::filesystem::copy_file(kFixtures / "models" / "GEAR_BROKEN.xml", root_ / "Models" / "GEAR_BROKEN.xml");
+  ExpectFaults(Check(root_), {"Models/GEAR_BROKEN.xml: does not load, alone or on the body", "NTail"});
+}
+
+TEST_F(ContentCheckFaults, MissingMovesFile) {
+  std::filesystem::remove(root_ / "Animations" / "moves.xml");
+  ExpectFaults(Check(root_), {"Animations/moves.xml: the moves file does not load"});
+}
+
+}  // namespace
+}  // namespace freerun::tools_test
