@@ -55,7 +55,6 @@ TEST_F(InputTouch, FastSwipeInOneFrameIsOneSlideInScreenCoordinates) {
   Frame({Up(3, 100, 405)});
   ASSERT_EQ(slides, (std::vector<Slide>{{3, {100, 100}, {100, 195}}}));
   EXPECT_EQ(TouchController::GetDirection(slides[0].from, slides[0].to), Direction::Up);
-  EXPECT_FALSE(touch.IsTracking(3));
 }
 
 TEST_F(InputTouch, SeveralMotionEventsInOneFrameCountAsTheFramesLatestMove) {
@@ -90,6 +89,10 @@ TEST_F(InputTouch, ThresholdIsStrictlyMoreThanThirtyPixelsOfStraightDistance) {
       Frame({Down(2, 200, 300)});
       Frame({onRelease ? Up(2, 200 + c.dx, 300 - c.dy) : Move(2, 200 + c.dx, 300 - c.dy)});
       EXPECT_EQ(slides.size(), c.slide ? 1u : 0u);
+      // A release that slides forgets the finger; a short one leaves it remembered.
+      if (onRelease) {
+        EXPECT_EQ(touch.IsTracking(2), !c.slide);
+      }
     }
   }
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Everything read from the moves file and the frame files: the moves, reaction groups and reactions, the
 // frame cache, the loaded tricks and the Config values. One library is current at a time (the newest made);
-// the spec-style statics (Animations::Animation, AnimationReaction::Reactions, AnimationLoader::Current) reach
+// the static accessors (Animations::Animation, AnimationReaction::Reactions, AnimationLoader::Current) reach
 // it. Destroying it frees everything it read, so a second library starts from nothing.
 
 #include <memory>

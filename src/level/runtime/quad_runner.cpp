@@ -149,9 +149,11 @@ Vector3d QuadRunner::DeltaEdge(const Vector3d& v, int side) const {
   return Closest(v, side) - v;
 }
 
-Vector3d& QuadRunner::Corner(int sign) { return sign > 0 ? Point1 : Point2; }
-
 Vector3d* QuadRunner::GetCornerByIndex(int index) {
+  return const_cast<Vector3d*>(std::as_const(*this).GetCornerByIndex(index));
+}
+
+const Vector3d* QuadRunner::GetCornerByIndex(int index) const {
   switch (index) {
     case 0:
       return &Point1;

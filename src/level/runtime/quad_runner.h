@@ -72,9 +72,11 @@ class QuadRunner : public Runner {
   // The offset from v to the line of edge `side`; zero for side -1.
   Vector3d DeltaEdge(const Vector3d& v, int side) const;
   // P1 for a positive sign, otherwise P2.
-  Vector3d& Corner(int sign);
+  Vector3d& Corner(int sign) { return sign > 0 ? Point1 : Point2; }
+  const Vector3d& Corner(int sign) const { return sign > 0 ? Point1 : Point2; }
   // P1..P4 for 0..3; nothing for other values.
   Vector3d* GetCornerByIndex(int index);
+  const Vector3d* GetCornerByIndex(int index) const;
   // (WidthQuad, the right side's height for sign <= 0, else the left side's).
   Point GetSize(int sign) const;
 

@@ -1,0 +1,118 @@
+#include "level/runtime/grid.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace freerun {
+
+namespace {
+
+// Far beyond any level (2e8 units); keeps a corrupt coordinate from overflowing the index arithmetic.
+constexpr float kMaxCellIndex = 1000000;
+
+int CellIndex(float coordinate, float cellSize) {
+  const float index = std::floor(coordinate / cellSize);
+  if (std::isnan(index)) return 0;
+  return static_cast<int>(std::clamp(index, -kMaxCellIndex, kMaxCellIndex));
+}
+
+// Visits the elements of the signed index range min..max of a pair of lists (index k >= 0 is from0[k],
+// k < 0 is below[-k]; below[0] is a placeholder), appending the missing elements first.
+template <class T, class Make, class Visit>
+void Enter(std::vector<T>& below, std::vector<T>& from0, int min, int max, Make make, Visit visit) {
+  if (min < 0) {
+    const int last = -min;
+    while (static_cast<int>(below.size()) <= last) below.push_back(make());
+    for (int k = max < 0 ? -max : 1; k <= last; ++k) visit(below[static_cast<std::size_t>(k)]);
+  }
+  if (max >= 0) {
+    while (static_cast<int>(from0.size()) <= max) from0.push_back(make());
+    for (int k = std::max(min, 0); k <= max; ++k) visit(from0[static_cast<std::size_t>(k)]);
+  }
+}
+
+// The same range over the elements that exist; nothing is made.
+template <class T, class Visit>
+void VisitExisting(const std::vector<T>& below, const std::vector<T>& from0, int min, int max, Visit visit) {
+  const int belowEnd = std::min(static_cast<int>(below.size()), 1 - min);
+  for (int k = max < 0 ? -max : 1; k < belowEnd; ++k) visit(below[static_cast<std::size_t>(k)]);
+  const int from0End = std::min(static_cast<int>(from0.size()), max + 1);
+  for (int k = std::max(min, 0); k < from0End; ++k) visit(from0[static_cast<std::size_t>(k)]);
+}
+
+std::unique_ptr<GridCell> MakeCell() { return std::make_unique<GridCell>(); }
+
+}  // namespace
+
+Rows::Rows() { Down.push_back(MakeCell()); }
+
+Columns::Columns() { Left.emplace_back(); }
+
+RectangleInt Grid::Bounds(const Rectangle& r) {
+  RectangleInt b;
+  b.MinX = CellIndex(r.MinX(), Cell::Width);
+  b.MaxX = CellIndex(r.MaxX(), Cell::Width);
+  b.MinY = CellIndex(r.MinY(), Cell::Height);
+  b.MaxY = CellIndex(r.MaxY(), Cell::Height);
+  return b;
+}
+
+void Grid::Add(const std::vector<QuadRunner*>& quads) {
+  for (QuadRunner* q : quads) Add(q);
+}
+
+void Grid::Add(QuadRunner* q) {
+  if (!q || Cells.contains(q)) return;
+  if (attached_.insert(q).second) {
+    const engine::Ref<Grid> self(this);
+    q->OnTransformationStart.push_back([self](QuadRunner& quad) {
+      if (Grid* grid = self.Get()) grid->OnTransformationStart(quad);
+    });
+    q->OnTransformationEnd.push_back([self](QuadRunner& quad) {
+      if (Grid* grid = self.Get()) grid->OnTransformationEnd(quad);
+    });
+    q->grid_ = self;
+  }
+  const RectangleInt b = Bounds(q->rectangle);
+  std::vector<GridCell*> entered;
+  Enter(Columns.Left, Columns.Right, b.MinX, b.MaxX, [] { return Rows(); }, [&](Rows& column) {
+    Enter(column.Down, column.Up, b.MinY, b.MaxY, MakeCell, [&](std::unique_ptr<GridCell>& cell) {
+      cell->insert(q);
+      entered.push_back(cell.get());
+    });
+  });
+  Cells.emplace(q, std::move(entered));
+}
+
+void Grid::Remove(QuadRunner* q) {
+  const auto it = Cells.find(q);
+  if (it == Cells.end()) return;
+  for (GridCell* cell : it->second) cell->erase(q);
+  Cells.erase(it);
+}
+
+void Grid::GetAll(const Rectangle& r, QuadSet& result) const {
+  result.insert(Transformation.begin(), Transformation.end());
+  const RectangleInt b = Bounds(r);
+  VisitExisting(Columns.Left, Columns.Right, b.MinX, b.MaxX, [&](const Rows& column) {
+    VisitExisting(column.Down, column.Up, b.MinY, b.MaxY,
+                  [&](const std::unique_ptr<GridCell>& cell) { result.insert(cell->begin(), cell->end()); });
+  });
+}
+
+void Grid::OnTransformationStart(QuadRunner& q) {
+  Remove(&q);
+  Transformation.insert(&q);
+}
+
+void Grid::OnTransformationEnd(QuadRunner& q) {
+  Transformation.erase(&q);
+  Add(&q);
+}
+
+void Grid::Reset() {
+  for (QuadRunner* q : Transformation) Add(q);
+  Transformation.clear();
+}
+
+}  // namespace freerun

@@ -1,0 +1,84 @@
+#pragma once
+// The location's spatial hash of its quads: square cells of 200 level units, unbounded in all four
+// directions and made only where quads are entered. A quad that a transformation moves leaves its cells
+// and sits in a moving set that every query returns until it stops.
+
+#include <cstddef>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/ref.h"
+#include "foundation/geometry/rectangle.h"
+#include "level/runtime/quad_runner.h"
+
+namespace freerun {
+
+// One cell: the quads entered into it.
+using GridCell = std::unordered_set<QuadRunner*>;
+
+// The cells of one column. Row k >= 0 is Up[k]; row k < 0 is Down[-k]. Down[0] is a placeholder.
+struct Rows {
+  Rows();
+  std::vector<std::unique_ptr<GridCell>> Up;
+  std::vector<std::unique_ptr<GridCell>> Down;
+};
+
+// Column k >= 0 is Right[k]; column k < 0 is Left[-k]. Left[0] is a placeholder.
+struct Columns {
+  Columns();
+  std::vector<Rows> Left;
+  std::vector<Rows> Right;
+};
+
+// An inclusive range of column (X) and row (Y) indexes.
+struct RectangleInt {
+  int MinX = 0;
+  int MaxX = 0;
+  int MinY = 0;
+  int MaxY = 0;
+  friend bool operator==(const RectangleInt&, const RectangleInt&) = default;
+};
+
+// The grid keeps plain pointers to quads it does not own; the quads keep a weak reference back to it.
+class Grid : public engine::Trackable {
+ public:
+  struct Cell {
+    static constexpr float Width = 200;
+    static constexpr float Height = 200;
+  };
+
+  Grid() = default;
+
+  // The column and row index ranges of a rectangle: floor(coordinate / 200).
+  static RectangleInt Bounds(const Rectangle& r);
+
+  void Add(const std::vector<QuadRunner*>& quads);
+  // Enters the quad into every cell its rectangle meets; nothing for no quad or one already entered. The
+  // first time the grid sees a quad it attaches its transformation handlers.
+  void Add(QuadRunner* q);
+  // Takes the quad out of the cells it was entered into; nothing when it is in none.
+  void Remove(QuadRunner* q);
+  // Adds every moving quad, then every quad of the existing cells that `r` meets, to `result` (which is
+  // not cleared). Creates nothing.
+  void GetAll(const Rectangle& r, QuadSet& result) const;
+  // Re-enters every moving quad (quads already back in cells are skipped) and empties the moving set.
+  void Reset();
+
+  // A quad started moving: out of its cells and into the moving set.
+  void OnTransformationStart(QuadRunner& q);
+  // A quad stopped moving: out of the moving set and into the cells of its new position.
+  void OnTransformationEnd(QuadRunner& q);
+
+  // The cells each entered quad was put into, for removal.
+  std::unordered_map<QuadRunner*, std::vector<GridCell*>> Cells;
+  freerun::Columns Columns;
+  // The moving quads, in no cell.
+  QuadSet Transformation;
+
+ private:
+  std::unordered_set<QuadRunner*> attached_;
+};
+
+}  // namespace freerun

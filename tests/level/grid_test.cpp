@@ -1,0 +1,221 @@
+// The spatial grid: which cells a quad enters (negative and boundary coordinates), queries that create
+// nothing, moving quads found by every query until they stop, and the reset at a reload.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "level/runtime/grid.h"
+#include "level/runtime/platform_runner.h"
+
+namespace freerun {
+namespace {
+
+std::unique_ptr<PlatformRunner> MakePlatform(float x, float y, float width, float height) {
+  auto platform = std::make_unique<PlatformRunner>("p", x, y, width, height, false);
+  platform->InitRunner({0, 0});
+  return platform;
+}
+
+QuadSet Query(const Grid& grid, float x, float y, float width, float height) {
+  QuadSet result;
+  grid.GetAll(Rectangle(x, y, width, height), result);
+  return result;
+}
+
+bool Holds(const std::unique_ptr<GridCell>& cell, QuadRunner* q) { return cell->contains(q); }
+
+TEST(GridBounds, CellIndexesRoundTowardMinusInfinity) {
+  const struct {
+    float min, max;
+    int first, last;
+  } cases[] = {
+      {-10, 10, -1, 0}, {0, 200, 0, 1},   {199.9f, 199.9f, 0, 0}, {-0.5f, -0.5f, -1, -1},
+      {-200, -200, -1, -1}, {-200.5f, -200.5f, -2, -2}, {400, 400, 2, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.min << ".." << c.max);
+    const RectangleInt x = Grid::Bounds(Rectangle(c.min, 0, c.max - c.min, 0));
+    EXPECT_EQ(x.MinX, c.first);
+    EXPECT_EQ(x.MaxX, c.last);
+    const RectangleInt y = Grid::Bounds(Rectangle(0, c.min, 0, c.max - c.min));
+    EXPECT_EQ(y.MinY, c.first);
+    EXPECT_EQ(y.MaxY, c.last);
+  }
+}
+
+TEST(GridAdd, AQuadAcrossZeroIsInColumnsMinusOneAndZero) {
+  Grid grid;
+  const auto q = MakePlatform(-10, 0, 20, 50);
+  grid.Add(q.get());
+  ASSERT_EQ(grid.Columns.Left.size(), 2u);
+  ASSERT_EQ(grid.Columns.Right.size(), 1u);
+  ASSERT_EQ(grid.Columns.Left[1].Up.size(), 1u);
+  EXPECT_TRUE(Holds(grid.Columns.Left[1].Up[0], q.get()));
+  EXPECT_TRUE(Holds(grid.Columns.Right[0].Up[0], q.get()));
+  EXPECT_EQ(grid.Cells.at(q.get()).size(), 2u);
+  EXPECT_TRUE(grid.Columns.Left[0].Up.empty());  // the placeholder stays unused
+}
+
+TEST(GridAdd, ARightEdgeOnABoundaryReachesTheNextColumn) {
+  Grid grid;
+  const auto q = MakePlatform(0, 0, 200, 50);
+  grid.Add(q.get());
+  ASSERT_EQ(grid.Columns.Right.size(), 2u);
+  EXPECT_TRUE(Holds(grid.Columns.Right[0].Up[0], q.get()));
+  EXPECT_TRUE(Holds(grid.Columns.Right[1].Up[0], q.get()));
+  EXPECT_EQ(grid.Columns.Left.size(), 1u);
+}
+
+TEST(GridAdd, NegativeRowsGrowWithoutGaps) {
+  Grid grid;
+  const auto q = MakePlatform(-450, -450, 10, 10);  // column -3, row -3 only
+  grid.Add(q.get());
+  ASSERT_EQ(grid.Columns.Left.size(), 4u);
+  const Rows& column = grid.Columns.Left[3];
+  ASSERT_EQ(column.Down.size(), 4u);
+  EXPECT_TRUE(Holds(column.Down[3], q.get()));
+  EXPECT_FALSE(Holds(column.Down[2], q.get()));
+  EXPECT_TRUE(column.Up.empty());
+  EXPECT_EQ(grid.Cells.at(q.get()).size(), 1u);
+  EXPECT_EQ(Query(grid, -410, -410, 1, 1), (QuadSet{q.get()}));
+  EXPECT_TRUE(Query(grid, -250, -250, 1, 1).empty());
+}
+
+TEST(GridAdd, AddingTwiceEntersOnceAndAttachesOnce) {
+  Grid grid;
+  const auto q = MakePlatform(0, 0, 300, 50);
+  grid.Add(q.get());
+  grid.Add(q.get());
+  EXPECT_EQ(grid.Cells.at(q.get()).size(), 2u);
+  grid.Remove(q.get());
+  grid.Add(std::vector<QuadRunner*>{q.get(), nullptr, q.get()});
+  EXPECT_EQ(grid.Cells.at(q.get()).size(), 2u);
+  EXPECT_EQ(grid.Columns.Right[0].Up[0]->size(), 1u);
+  EXPECT_EQ(q->OnTransformationStart.size(), 1u);
+  EXPECT_EQ(q->OnTransformationEnd.size(), 1u);
+}
+
+TEST(GridRemove, TakesTheQuadOutOfEveryCellAndIgnoresStrangers) {
+  Grid grid;
+  const auto q = MakePlatform(-10, -10, 20, 20);
+  const auto stranger = MakePlatform(0, 0, 1, 1);
+  grid.Add(q.get());
+  grid.Remove(stranger.get());
+  EXPECT_EQ(Query(grid, -5, -5, 10, 10), (QuadSet{q.get()}));
+  grid.Remove(q.get());
+  EXPECT_FALSE(grid.Cells.contains(q.get()));
+  EXPECT_TRUE(Query(grid, -5, -5, 10, 10).empty());
+}
+
+TEST(GridQuery, CreatesNothingAndVisitsBoundaryColumns) {
+  Grid grid;
+  const auto inColumn2 = MakePlatform(400, 0, 50, 50);
+  const auto atOrigin = MakePlatform(0, 0, 10, 10);
+  grid.Add(inColumn2.get());
+  grid.Add(atOrigin.get());
+  ASSERT_EQ(grid.Columns.Right.size(), 3u);
+
+  EXPECT_EQ(Query(grid, 0, 0, 400, 10), (QuadSet{inColumn2.get(), atOrigin.get()}));  // MaxX = 400
+  EXPECT_EQ(Query(grid, 0, 0, 399, 10), (QuadSet{atOrigin.get()}));
+  EXPECT_TRUE(Query(grid, -5000, -5000, 100, 100).empty());
+  EXPECT_TRUE(Query(grid, 5000, 5000, 100, 100).empty());
+  EXPECT_TRUE(Query(grid, 0, 1000, 100, 100).empty());  // an existing column, rows never made
+  EXPECT_TRUE(Query(grid, 0, -1000, 100, 100).empty());
+
+  EXPECT_EQ(grid.Columns.Left.size(), 1u);
+  EXPECT_EQ(grid.Columns.Right.size(), 3u);
+  EXPECT_EQ(grid.Columns.Right[0].Up.size(), 1u);
+  EXPECT_EQ(grid.Columns.Right[0].Down.size(), 1u);
+}
+
+TEST(GridQuery, ResultIsAddedToAndOrderedByConstruction) {
+  Grid grid;
+  const auto first = MakePlatform(0, 0, 10, 10);
+  const auto second = MakePlatform(5, 5, 10, 10);
+  const auto third = MakePlatform(-5, -5, 10, 10);
+  grid.Add(third.get());
+  grid.Add(first.get());
+  grid.Add(second.get());
+  QuadSet result{third.get()};
+  grid.GetAll(Rectangle(0, 0, 1, 1), result);
+  const std::vector<QuadRunner*> order(result.begin(), result.end());
+  EXPECT_EQ(order, (std::vector<QuadRunner*>{first.get(), second.get(), third.get()}));
+}
+
+TEST(GridMoving, AMovingQuadIsFoundEverywhereUntilItStops) {
+  Grid grid;
+  const auto mover = MakePlatform(0, 0, 100, 20);
+  const auto still = MakePlatform(0, 0, 100, 20);
+  grid.Add({mover.get(), still.get()});
+
+  mover->TransformationStart();
+  EXPECT_FALSE(grid.Cells.contains(mover.get()));
+  EXPECT_EQ(Query(grid, 9000, 9000, 1, 1), (QuadSet{mover.get()}));
+  EXPECT_EQ(Query(grid, -9000, 9000, 1, 1), (QuadSet{mover.get()}));
+  EXPECT_EQ(Query(grid, 10, 10, 1, 1), (QuadSet{mover.get(), still.get()}));
+
+  for (int step = 0; step < 10; ++step) mover->UpdatePosition({100, 0});  // to x = 1000
+  mover->TransformationStart();  // a second transformation on it
+  mover->TransformationEnd();
+  EXPECT_EQ(Query(grid, 9000, 9000, 1, 1), (QuadSet{mover.get()}));
+
+  mover->TransformationEnd();
+  EXPECT_TRUE(grid.Transformation.empty());
+  EXPECT_TRUE(Query(grid, 9000, 9000, 1, 1).empty());
+  EXPECT_EQ(Query(grid, 10, 10, 1, 1), (QuadSet{still.get()}));
+  EXPECT_EQ(Query(grid, 1050, 10, 1, 1), (QuadSet{mover.get()}));
+}
+
+TEST(GridReset, AfterAReloadEveryQuadRestsAtItsDefaultCells) {
+  Grid grid;
+  const auto mover = MakePlatform(0, 0, 100, 20);
+  const auto resting = MakePlatform(500, 0, 100, 20);
+  grid.Add({mover.get(), resting.get()});
+  mover->TransformationStart();
+  for (int step = 0; step < 10; ++step) mover->UpdatePosition({100, 0});
+
+  // The reload: every runner is reset, then the grid.
+  mover->Reset();
+  resting->Reset();
+  EXPECT_TRUE(grid.Cells.contains(mover.get()));
+  grid.Reset();
+
+  EXPECT_TRUE(grid.Transformation.empty());
+  EXPECT_EQ(mover->ActiveTransformation, 0);
+  EXPECT_EQ(Query(grid, 50, 10, 1, 1), (QuadSet{mover.get()}));
+  EXPECT_EQ(Query(grid, 550, 10, 1, 1), (QuadSet{resting.get()}));
+  EXPECT_TRUE(Query(grid, 1050, 10, 1, 1).empty());
+  EXPECT_EQ(grid.Cells.at(mover.get()).size(), 1u);
+
+  // The next run moves it again from a clean state.
+  mover->TransformationStart();
+  EXPECT_EQ(Query(grid, 9000, 9000, 1, 1), (QuadSet{mover.get()}));
+}
+
+TEST(GridReset, ReEntersQuadsThatNoResetPutBack) {
+  Grid grid;
+  const auto mover = MakePlatform(0, 0, 100, 20);
+  grid.Add(mover.get());
+  mover->TransformationStart();
+  grid.Reset();
+  EXPECT_TRUE(grid.Transformation.empty());
+  EXPECT_EQ(Query(grid, 50, 10, 1, 1), (QuadSet{mover.get()}));
+}
+
+TEST(GridLifetime, QuadsOutlivingTheirGridStayUsable) {
+  const auto q = MakePlatform(0, 0, 100, 20);
+  {
+    Grid grid;
+    grid.Add(q.get());
+  }
+  q->TransformationStart();
+  q->TransformationEnd();
+  q->Move({10, 0});
+  q->ResetPosition();
+  EXPECT_EQ(q->Point1, Vector3d(0, 0));
+}
+
+}  // namespace
+}  // namespace freerun
