@@ -12,10 +12,10 @@ TEST(DevicesRenderer, WorldViewPutsItsCentreMidScreenWithYUp) {
   view.center = {100.0f, 50.0f};
   view.pixelsPerUnit = 2.0f;
 
-  EXPECT_EQ(view.ToPixels({100.0f, 50.0f}, viewport), (Point2f{400.0f, 300.0f}));
-  EXPECT_EQ(view.ToPixels({110.0f, 60.0f}, viewport), (Point2f{420.0f, 280.0f}));
+  EXPECT_EQ(view.ToPixels({100.0f, 50.0f}, viewport), (Vec2{400.0f, 300.0f}));
+  EXPECT_EQ(view.ToPixels({110.0f, 60.0f}, viewport), (Vec2{420.0f, 280.0f}));
 
-  const Point2f back = view.FromPixels({420.0f, 280.0f}, viewport);
+  const Vec2 back = view.FromPixels({420.0f, 280.0f}, viewport);
   EXPECT_FLOAT_EQ(back.x, 110.0f);
   EXPECT_FLOAT_EQ(back.y, 60.0f);
 }
@@ -23,8 +23,8 @@ TEST(DevicesRenderer, WorldViewPutsItsCentreMidScreenWithYUp) {
 TEST(DevicesRenderer, PixelViewIsTheIdentity) {
   const ViewportSize viewport{640, 480};
   const ViewTransform view = ViewTransform::Pixels(viewport);
-  EXPECT_EQ(view.ToPixels({0.0f, 0.0f}, viewport), (Point2f{0.0f, 0.0f}));
-  EXPECT_EQ(view.ToPixels({10.0f, 470.0f}, viewport), (Point2f{10.0f, 470.0f}));
+  EXPECT_EQ(view.ToPixels({0.0f, 0.0f}, viewport), (Vec2{0.0f, 0.0f}));
+  EXPECT_EQ(view.ToPixels({10.0f, 470.0f}, viewport), (Vec2{10.0f, 470.0f}));
 }
 
 TEST(DevicesRenderer, ConvexPolygonBecomesATriangleFan) {

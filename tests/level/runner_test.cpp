@@ -76,6 +76,7 @@ TEST_F(RunnerTest, ResetRestoresTheStartAndDropsEveryRunningMove) {
 
 TEST(Runner, RemoveMoveSystemTakesOutOneOccurrence) {
   TestRunner runner(0, 0);
+  // Stand-ins for moves: the runner only stores and compares them.
   auto* a = reinterpret_cast<MoveTransform*>(0x10);
   auto* b = reinterpret_cast<MoveTransform*>(0x20);
   runner.AddMoveSystem(a);

@@ -12,13 +12,13 @@ ViewTransform ViewTransform::Pixels(ViewportSize viewport) {
   return view;
 }
 
-Point2f ViewTransform::ToPixels(Point2f point, ViewportSize viewport) const {
+Vec2 ViewTransform::ToPixels(Vec2 point, ViewportSize viewport) const {
   const float dx = (point.x - center.x) * pixelsPerUnit;
   const float dy = (point.y - center.y) * pixelsPerUnit;
   return {viewport.width / 2.0f + dx, viewport.height / 2.0f + (yUp ? -dy : dy)};
 }
 
-Point2f ViewTransform::FromPixels(Point2f pixel, ViewportSize viewport) const {
+Vec2 ViewTransform::FromPixels(Vec2 pixel, ViewportSize viewport) const {
   const float dx = pixel.x - viewport.width / 2.0f;
   const float dy = pixel.y - viewport.height / 2.0f;
   return {center.x + dx / pixelsPerUnit, center.y + (yUp ? -dy : dy) / pixelsPerUnit};
@@ -34,11 +34,11 @@ void SortForPresentation(std::vector<DrawCall>& calls) {
   });
 }
 
-MeshDraw ConvexPolygonMesh(const std::vector<Point2f>& outline, Rgba color, int sortOrder) {
+MeshDraw ConvexPolygonMesh(const std::vector<Vec2>& outline, Rgba color, int sortOrder) {
   MeshDraw mesh;
   mesh.sortOrder = sortOrder;
   if (outline.size() < 3) return mesh;
-  for (const Point2f& p : outline) mesh.vertices.push_back({p, color});
+  for (const Vec2& p : outline) mesh.vertices.push_back({p, color});
   for (std::uint32_t i = 1; i + 1 < outline.size(); ++i) {
     mesh.indices.insert(mesh.indices.end(), {0u, i, i + 1});
   }

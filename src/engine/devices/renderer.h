@@ -9,6 +9,8 @@
 #include <variant>
 #include <vector>
 
+#include "engine/math_types.h"
+
 namespace freerun::engine {
 
 // A colour with straight (not premultiplied) alpha, each channel 0..1.
@@ -19,13 +21,6 @@ struct Rgba {
   float a = 1.0f;
 
   friend bool operator==(const Rgba&, const Rgba&) = default;
-};
-
-struct Point2f {
-  float x = 0.0f;
-  float y = 0.0f;
-
-  friend bool operator==(const Point2f&, const Point2f&) = default;
 };
 
 // The drawable area in pixels.
@@ -40,15 +35,15 @@ struct ViewportSize {
 // `pixelsPerUnit` pixels, and with `yUp` the view's Y grows upwards (the level) while pixels grow
 // downwards. The interface draws in plain pixels (see Pixels).
 struct ViewTransform {
-  Point2f center;              ///< view point shown at the middle of the viewport
+  Vec2 center;              ///< view point shown at the middle of the viewport
   float pixelsPerUnit = 1.0f;  ///< zoom; must be above 0
   bool yUp = true;             ///< true for world views, false for pixel views
 
   // The identity view for a viewport: pixel (0, 0) at the top left.
   static ViewTransform Pixels(ViewportSize viewport);
 
-  Point2f ToPixels(Point2f point, ViewportSize viewport) const;
-  Point2f FromPixels(Point2f pixel, ViewportSize viewport) const;
+  Vec2 ToPixels(Vec2 point, ViewportSize viewport) const;
+  Vec2 FromPixels(Vec2 pixel, ViewportSize viewport) const;
 
   friend bool operator==(const ViewTransform&, const ViewTransform&) = default;
 };
@@ -57,7 +52,7 @@ struct ViewTransform {
 struct SpriteDraw {
   std::string atlas;             ///< texture or atlas resource name
   std::string frame;             ///< frame within the atlas; empty for the whole texture
-  Point2f center;                ///< where the frame's centre goes, view units
+  Vec2 center;                ///< where the frame's centre goes, view units
   float width = 1.0f;            ///< view units
   float height = 1.0f;           ///< view units
   float rotationDegrees = 0.0f;  ///< counter-clockwise in a Y-up view
@@ -67,22 +62,22 @@ struct SpriteDraw {
 };
 
 struct RectDraw {
-  Point2f min;   ///< lower-left corner in a Y-up view (top-left in pixels)
-  Point2f max;
+  Vec2 min;   ///< lower-left corner in a Y-up view (top-left in pixels)
+  Vec2 max;
   Rgba color;
   int sortOrder = 0;
 };
 
 struct LineDraw {
-  Point2f from;
-  Point2f to;
+  Vec2 from;
+  Vec2 to;
   float width = 1.0f;  ///< view units
   Rgba color;
   int sortOrder = 0;
 };
 
 struct MeshVertex {
-  Point2f position;
+  Vec2 position;
   Rgba color;
 };
 
@@ -100,7 +95,7 @@ struct TextDraw {
   std::string font;     ///< font resource name
   float size = 16.0f;   ///< pixels
   Rgba color;
-  Point2f position;     ///< anchor of the first line, placed by `align`
+  Vec2 position;     ///< anchor of the first line, placed by `align`
   TextAlign align = TextAlign::Left;
   int sortOrder = 0;
 };
@@ -121,7 +116,7 @@ void SortForPresentation(std::vector<DrawCall>& calls);
 
 // A filled convex polygon as a triangle fan over its outline, either winding; fewer than three points
 // give an empty mesh, which draws nothing.
-MeshDraw ConvexPolygonMesh(const std::vector<Point2f>& outline, Rgba color, int sortOrder);
+MeshDraw ConvexPolygonMesh(const std::vector<Vec2>& outline, Rgba color, int sortOrder);
 
 class Renderer {
  public:
@@ -143,7 +138,7 @@ class Renderer {
   void FillRect(RectDraw rect) { Draw(rect); }
   void DrawLine(LineDraw line) { Draw(line); }
   void FillMesh(MeshDraw mesh) { Draw(std::move(mesh)); }
-  void FillConvexPolygon(const std::vector<Point2f>& outline, Rgba color, int sortOrder) {
+  void FillConvexPolygon(const std::vector<Vec2>& outline, Rgba color, int sortOrder) {
     Draw(ConvexPolygonMesh(outline, color, sortOrder));
   }
   void DrawText(TextDraw text) { Draw(std::move(text)); }

@@ -41,7 +41,8 @@ struct RectangleInt {
   friend bool operator==(const RectangleInt&, const RectangleInt&) = default;
 };
 
-// The grid keeps plain pointers to quads it does not own; the quads keep a weak reference back to it.
+// The grid keeps plain pointers to quads it does not own (the location's runner lists do), so it is dropped
+// with them; the quads keep a weak reference back to it, so a quad that outlives its grid stays usable.
 class Grid : public engine::Trackable {
  public:
   struct Cell {
