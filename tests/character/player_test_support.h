@@ -48,6 +48,12 @@ inline std::vector<FrameSpec> StrideFrames(int count, float stride) {
   return frames;
 }
 
+inline void ExpectNear(const Vector3d& actual, const Vector3d& expected, double tolerance = 1e-9) {
+  EXPECT_NEAR(actual.X, expected.X, tolerance);
+  EXPECT_NEAR(actual.Y, expected.Y, tolerance);
+  EXPECT_NEAR(actual.Z, expected.Z, tolerance);
+}
+
 struct RecordedSound {
   std::string name;
   float volume;
@@ -182,9 +188,14 @@ class PlayerTest : public ::testing::Test {
     root_.WriteFrames("empty.bytes", {});
     ASSERT_TRUE(library_.Loader().Init());
     library_.LoadAllFrames();
+    figure_ = NewFigure();
+    ASSERT_NE(figure_, nullptr);
+  }
+
+  // Another figure of the fixture body at rest, in the same level.
+  std::unique_ptr<FakeFigure> NewFigure() {
     auto body = ModelObject::Load({"body"});
-    ASSERT_NE(body, nullptr);
-    figure_ = std::make_unique<FakeFigure>(std::move(body), level_);
+    return body ? std::make_unique<FakeFigure>(std::move(body), level_) : nullptr;
   }
 
   FakeFigure& figure() { return *figure_; }

@@ -39,8 +39,8 @@ TEST(QuadsFriction, StraightFallLandsOnTheCrossingPoint) {
   std::vector<Cross> crosses;
   const auto line = platform->Friction({50, -5, 3}, {50, 5, 4}, crosses);
   ASSERT_TRUE(line.has_value());
-  EXPECT_EQ(*line->Start, Vector3d(50, 0, 0));
-  EXPECT_EQ(*line->End, Vector3d(50, 0, 0));
+  EXPECT_EQ(line->Start, Vector3d(50, 0, 0));
+  EXPECT_EQ(line->End, Vector3d(50, 0, 0));
   ASSERT_EQ(crosses.size(), 1u);
   EXPECT_EQ(crosses[0].Index, 0);
 }
@@ -52,10 +52,10 @@ TEST(QuadsFriction, SlideAlongTheEdgeIsLimitedToAFifthOfTheDepth) {
   const auto line = platform->Friction({20, -10}, {50, 10}, crosses);
   ASSERT_TRUE(line.has_value());
   const double limit = 10 * static_cast<double>(0.2f);
-  EXPECT_DOUBLE_EQ(line->Start->X, 50 - limit);
-  EXPECT_DOUBLE_EQ(line->Start->Y, 0);
-  EXPECT_DOUBLE_EQ(line->End->X, 35);
-  EXPECT_DOUBLE_EQ(line->End->Y, 0);
+  EXPECT_DOUBLE_EQ(line->Start.X, 50 - limit);
+  EXPECT_DOUBLE_EQ(line->Start.Y, 0);
+  EXPECT_DOUBLE_EQ(line->End.X, 35);
+  EXPECT_DOUBLE_EQ(line->End.Y, 0);
 }
 
 TEST(QuadsFriction, ShortSlideEndsOnTheCrossingPoint) {
@@ -64,9 +64,9 @@ TEST(QuadsFriction, ShortSlideEndsOnTheCrossingPoint) {
   // Crossing at (49.5, 0), 0.5 from the projection: within the limit of 2.
   const auto line = platform->Friction({49, -10}, {50, 10}, crosses);
   ASSERT_TRUE(line.has_value());
-  EXPECT_DOUBLE_EQ(line->Start->X, 49.5);
-  EXPECT_DOUBLE_EQ(line->End->X, 49.5);
-  EXPECT_DOUBLE_EQ(line->Start->Y, 0);
+  EXPECT_DOUBLE_EQ(line->Start.X, 49.5);
+  EXPECT_DOUBLE_EQ(line->End.X, 49.5);
+  EXPECT_DOUBLE_EQ(line->Start.Y, 0);
 }
 
 TEST(QuadsFriction, WithoutACrossingTheNearestEdgeOfThePreviousPositionIsUsed) {
@@ -76,9 +76,9 @@ TEST(QuadsFriction, WithoutACrossingTheNearestEdgeOfThePreviousPositionIsUsed) {
   const auto line = platform->Friction({50, 5}, {51, 8}, crosses);
   ASSERT_TRUE(line.has_value());
   EXPECT_TRUE(crosses.empty());
-  EXPECT_EQ(*line->End, Vector3d(50, 0));
+  EXPECT_EQ(line->End, Vector3d(50, 0));
   // depth 8, limit 1.6: the slide of 1 from (51, 0) stays within it.
-  EXPECT_EQ(*line->Start, Vector3d(50, 0));
+  EXPECT_EQ(line->Start, Vector3d(50, 0));
 }
 
 TEST(QuadsFriction, OutsideNothingHappens) {

@@ -109,11 +109,15 @@ bool ControllerAnimations::IsOldType(int type) const {
 
 bool ControllerAnimations::CanPlay(const AnimationInfo& info, int firstFrame) const {
   const int start = firstFrame >= 0 ? firstFrame : info.FirstFrame;
+  const Provider* frames = info.Frames();
+  const int points =
+      frames && start >= 0 && start < frames->Length() ? static_cast<int>((*frames)[start].size()) : 0;
   // The pivot must be a node of the body and a point of the frames, so the placement has something to hold.
-  return info.IsPlayable(firstFrame, [&](std::string_view name) {
-    const int id = _ModelObject.GetNodeIdByName(name);
-    const Provider* frames = info.Frames();
-    return id >= 0 && frames && id < static_cast<int>((*frames)[start].size());
+  // Two captured words keep the check inside std::function's own storage: a start allocates nothing.
+  const ModelObject* model = &_ModelObject;
+  return info.IsPlayable(firstFrame, [model, points](std::string_view name) {
+    const int id = model->GetNodeIdByName(name);
+    return id >= 0 && id < points;
   });
 }
 

@@ -80,7 +80,7 @@ class ControllerAnimations {
   bool IsOldType(int type) const;
 
   // For tests and diagnostics: the pools and the ballistic histories.
-  const KeyFrames& Frames() const { return _Frames; }
+  KeyFrames& Frames() { return _Frames; }
   const Vector3dList& TargetPointOld() const { return _TargetPointOld; }
   const Vector3dList& VelocityOld() const { return _VelocityOld; }
   int AnimationFrame() const { return _AnimationFrame; }

@@ -170,8 +170,8 @@ const Vector3d* QuadRunner::GetCornerByIndex(int index) const {
 
 Point QuadRunner::GetSize(int sign) const { return {WidthQuad, sign <= 0 ? HeightQuad_R : HeightQuad_L}; }
 
-std::optional<Vector3dLine> QuadRunner::Friction(const Vector3d& pEnd, const Vector3d& pStart,
-                                                 std::vector<Cross>& crossList) {
+std::optional<QuadRunner::FrictionResult> QuadRunner::Friction(const Vector3d& pEnd, const Vector3d& pStart,
+                                                              std::vector<Cross>& crossList) {
   if (!Hit(pStart, false)) return std::nullopt;
   Vector3d s = pStart;
   s.Z = 0;
@@ -186,7 +186,7 @@ std::optional<Vector3dLine> QuadRunner::Friction(const Vector3d& pEnd, const Vec
   const double slide = (a - b).Length();
   const double limit = depth * kFrictionFactor;
   const Vector3d current = slide > limit ? a + (b - a).Normalized() * limit : b;
-  return Vector3dLine(current, b);
+  return FrictionResult{current, b};
 }
 
 void QuadRunner::DetectorAffiliation(DetectorLine& detector, Affiliation& result) {

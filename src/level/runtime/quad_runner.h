@@ -84,7 +84,12 @@ class QuadRunner : public Runner {
   // The push-out of a collision node with current position pStart and previous position pEnd: nothing
   // when pStart is outside; otherwise the line (new current, new previous), both on the line of the edge
   // nearest the previous position, the slide along it at most 0.2 of the depth. Fills crossList.
-  std::optional<Vector3dLine> Friction(const Vector3d& pEnd, const Vector3d& pStart, std::vector<Cross>& crossList);
+  // A value pair rather than a Vector3dLine, so the push-out allocates nothing on the collision pass.
+  struct FrictionResult {
+    Vector3d Start;  ///< the node's new current position
+    Vector3d End;    ///< the node's new previous position
+  };
+  std::optional<FrictionResult> Friction(const Vector3d& pEnd, const Vector3d& pStart, std::vector<Cross>& crossList);
   // Fills `result` for a ground detector. Shifts the detector's previous segment by Velocity in place,
   // so that it is seen relative to the moving quad.
   void DetectorAffiliation(DetectorLine& detector, Affiliation& result);

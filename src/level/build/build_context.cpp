@@ -1,0 +1,64 @@
+#include "level/build/build_context.h"
+
+#include <algorithm>
+
+#include "engine/log.h"
+
+namespace freerun {
+
+void BuildContext::AddFile(const pugi::xml_document& document, std::string file) {
+  files_[document.internal_object()] = std::move(file);
+}
+
+const std::string& BuildContext::FileOf(pugi::xml_node node) const {
+  static const std::string unknown;
+  auto it = files_.find(node.root().internal_object());
+  return it == files_.end() ? unknown : it->second;
+}
+
+ContentError BuildContext::Locate(const ContentError& error, pugi::xml_node where) const {
+  if (!error.File().empty()) return error;
+  ContentError located = error.InFile(FileOf(where), where.root());
+  if (!located.Element().empty()) return located;
+  return ContentError(located.Detail(), ElementPath(where), located.Attribute(), located.File());
+}
+
+void BuildContext::Fail(pugi::xml_node node, std::string detail, std::string attribute) const {
+  throw ContentError(std::move(detail), ElementPath(node), std::move(attribute), FileOf(node));
+}
+
+pugi::xml_attribute BuildContext::Require(pugi::xml_node node, const char* name) const {
+  pugi::xml_attribute attr = node.attribute(name);
+  if (!attr) Fail(node, "required attribute is missing", name);
+  return attr;
+}
+
+bool BuildContext::Selected(pugi::xml_node node) const {
+  pugi::xml_node selection = node.child("Properties").child("Static").child("Selection");
+  if (!selection) return true;
+  const std::string_view choice = Require(selection, "Choice").value();
+  const std::string_view variant = Require(selection, "Variant").value();
+  auto it = choices.find(choice);
+  if (it == choices.end()) Fail(selection, "no level choice is named \"" + std::string(choice) + "\"", "Choice");
+  return it->second == variant;
+}
+
+pugi::xml_node BuildContext::ObjectNode(std::string_view name) const {
+  auto it = definitions.find(name);
+  if (it == definitions.end()) {
+    engine::Log::Error("Object not find: " + std::string(name));
+    return {};
+  }
+  return it->second;
+}
+
+void BuildContext::Enter(const std::string& name, pugi::xml_node where) {
+  if (std::find(instantiating_.begin(), instantiating_.end(), name) != instantiating_.end()) {
+    std::string chain;
+    for (const std::string& entered : instantiating_) chain += entered + " -> ";
+    Fail(where, "object definition \"" + name + "\" contains itself (" + chain + name + ")", "Name");
+  }
+  instantiating_.push_back(name);
+}
+
+}  // namespace freerun

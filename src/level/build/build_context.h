@@ -1,0 +1,57 @@
+#pragma once
+// What the object tree reads while a level is built: the level choices, the object definitions by name,
+// the transformation readers, which file each node came from (so errors name it) and the definitions
+// being instantiated (so a definition that contains itself is caught). Lives only during the build.
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "foundation/content_error.h"
+#include "level/build/object_transformation.h"
+
+namespace freerun {
+
+class BuildContext {
+ public:
+  using Choices = std::map<std::string, std::string, std::less<>>;
+
+  // Records `file` as the name of the file `document` was read from.
+  void AddFile(const pugi::xml_document& document, std::string file);
+  // The name of the file that holds `node`; "" when unknown.
+  const std::string& FileOf(pugi::xml_node node) const;
+
+  // `error` with the file that holds `where` and, when the error names no element, `where`'s path. An
+  // error that already names its file is returned unchanged.
+  ContentError Locate(const ContentError& error, pugi::xml_node where) const;
+  // A ContentError about `node` in its file.
+  [[noreturn]] void Fail(pugi::xml_node node, std::string detail, std::string attribute = {}) const;
+  // The attribute, or a ContentError naming the node's file, element and the attribute.
+  pugi::xml_attribute Require(pugi::xml_node node, const char* name) const;
+
+  // False when `node` carries a Properties/Static/Selection whose choice has another variant. A Selection
+  // without Choice or Variant, or naming an undefined choice, is a ContentError.
+  bool Selected(pugi::xml_node node) const;
+
+  // The definition named `name`; logs "Object not find: " + name and gives nothing when there is none.
+  pugi::xml_node ObjectNode(std::string_view name) const;
+
+  // Marks the definition `name` as being instantiated until the matching Leave; a ContentError (naming
+  // `where`) when it already is, which means the definition contains itself.
+  void Enter(const std::string& name, pugi::xml_node where);
+  void Leave() { instantiating_.pop_back(); }
+
+  Choices choices;
+  // The object definitions by Name; later definitions replace earlier ones.
+  std::map<std::string, pugi::xml_node, std::less<>> definitions;
+  TransformationReaders readers;
+
+ private:
+  std::map<const void*, std::string> files_;
+  std::vector<std::string> instantiating_;
+};
+
+}  // namespace freerun

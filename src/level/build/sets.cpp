@@ -1,0 +1,257 @@
+#include "level/build/sets.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/log.h"
+#include "foundation/xml/xml_utils.h"
+#include "level/build/build_context.h"
+#include "level/build/placeholder_runner.h"
+#include "level/runtime/platform_runner.h"
+#include "level/runtime/trapezoid_runner.h"
+
+namespace freerun {
+
+namespace {
+
+// Appends `name` unless it is already listed (the lists keep their first-mention order).
+void AddOnce(std::vector<std::string>& list, std::string name) {
+  if (std::find(list.begin(), list.end(), name) == list.end()) list.push_back(std::move(name));
+}
+
+template <class T>
+void Append(std::vector<T*>& to, const std::vector<T*>& from) {
+  to.insert(to.end(), from.begin(), from.end());
+}
+
+}  // namespace
+
+std::unique_ptr<Sets> Sets::Load(std::string_view levelFile, const LevelBuildOptions& options) {
+  auto document = XmlUtils::OpenXMLDocument(kFolder, levelFile, XmlUtils::OpenXmlType::Normal, true);
+  if (!document) {
+    engine::Log::Error("Can't open location file " + std::string(levelFile));
+    return nullptr;
+  }
+  return Build(std::move(document), std::string(levelFile), options);
+}
+
+std::unique_ptr<Sets> Sets::Build(std::unique_ptr<pugi::xml_document> document, std::string levelFile,
+                                  const LevelBuildOptions& options) {
+  std::unique_ptr<Sets> sets(new Sets());
+  sets->levelFile_ = std::move(levelFile);
+  sets->document_ = std::move(document);
+  BuildContext context;
+  context.readers = options.transformations;
+  context.AddFile(*sets->document_, sets->levelFile_);
+  try {
+    sets->LoadLevel(context, options);
+  } catch (const ContentError& e) {
+    const ContentError located = context.Locate(e, sets->document_->document_element());
+    engine::Log::Error("Level build failed: " + std::string(located.what()));
+    return nullptr;
+  }
+  return sets;
+}
+
+Sets::~Sets() = default;
+
+void Sets::LoadLevel(BuildContext& context, const LevelBuildOptions& options) {
+  const pugi::xml_node root = document_->child("Root");
+  if (!root) context.Fail(*document_, "required element \"Root\" is missing");
+  std::vector<std::string> filesBuilds;
+  std::vector<std::string> filesObjects;
+  const pugi::xml_node sets = root.child("Sets");
+  if (!sets) context.Fail(root, "required element \"Sets\" is missing");
+  for (pugi::xml_node child = sets.first_child(); child; child = child.next_sibling()) {
+    if (child.type() != pugi::node_element) continue;
+    std::string file = context.Require(child, "FileName").value();
+    AddOnce(std::string_view(child.name()) == "City" ? filesBuilds : filesObjects, std::move(file));
+  }
+
+  for (const std::string& file : filesBuilds) {
+    const pugi::xml_node objects = OpenLibrary(file, context);
+    if (!objects) {
+      throw ContentError("build file cannot be opened or lacks Root, Root/Objects or Root/Sets", "Root", {}, file);
+    }
+    xmlBuilds_.push_back(objects);
+    for (pugi::xml_node child = objects.parent().child("Sets").first_child(); child; child = child.next_sibling()) {
+      if (child.type() == pugi::node_element) AddOnce(filesObjects, context.Require(child, "FileName").value());
+    }
+  }
+  // A level that names no object file has nothing more to read.
+  if (filesObjects.empty()) return;
+  for (const std::string& file : filesObjects) {
+    if (const pugi::xml_node objects = OpenLibrary(file, context)) {
+      xmlObjects_.push_back(objects);
+    } else {
+      engine::Log::Info("Empty node from file \"" + file + "\"!");
+    }
+  }
+  Parse(context, options);
+}
+
+pugi::xml_node Sets::OpenLibrary(const std::string& file, BuildContext& context) {
+  auto document = XmlUtils::OpenXMLDocument(kFolder, file, XmlUtils::OpenXmlType::Normal, true);
+  if (!document) return {};
+  const pugi::xml_node root = document->child("Root");
+  const pugi::xml_node objects = root.child("Objects");
+  if (!objects || !root.child("Sets")) return {};
+  context.AddFile(*document, file);
+  libraries_.push_back(std::move(document));
+  loadedFiles_.push_back(file);
+  return objects;
+}
+
+void Sets::Parse(BuildContext& context, const LevelBuildOptions& options) {
+  const pugi::xml_node root = document_->child("Root");
+  ParseChoices(root, context, options.hunterMode);
+  ParseDefinitions(xmlObjects_, context);
+  ParseDefinitions(xmlBuilds_, context);
+
+  TotalCoins = XmlUtils::ParseInt(XmlUtils::RequireChild(root, "Coins").attribute("Value"), 0);
+  ParseModeles(root, context, options.gear);
+  music_ = XmlUtils::ParseString(XmlUtils::RequireChild(root, "Music").attribute("Name"), "");
+  CreateObjects(XmlUtils::RequireChild(root, "Track"), context);
+  for (const auto& object : Objects) GetElements(*object);
+}
+
+void Sets::ParseChoices(pugi::xml_node root, BuildContext& context, bool hunterMode) {
+  for (pugi::xml_node choice = root.child("Choises").first_child(); choice; choice = choice.next_sibling()) {
+    if (choice.type() != pugi::node_element) continue;
+    context.choices[context.Require(choice, "Name").value()] = context.Require(choice, "Variant").value();
+  }
+  context.choices["AITriggers"] = hunterMode ? "HunterMode" : "CommonMode";
+  choises_ = context.choices;
+}
+
+void Sets::ParseDefinitions(const std::vector<pugi::xml_node>& objects, BuildContext& context) {
+  for (const pugi::xml_node block : objects) {
+    for (pugi::xml_node definition = block.first_child(); definition; definition = definition.next_sibling()) {
+      if (definition.type() != pugi::node_element) continue;
+      context.definitions[context.Require(definition, "Name").value()] = definition;
+    }
+  }
+}
+
+void Sets::ParseModeles(pugi::xml_node root, const BuildContext& context, const GearQuery* gear) {
+  for (pugi::xml_node block = root.child("Models"); block; block = block.next_sibling("Models")) {
+    const pugi::xml_attribute choice = block.attribute("Choice");
+    if (choice) {
+      const std::string_view variant = context.Require(block, "Variant").value();
+      auto it = context.choices.find(std::string_view(choice.value()));
+      if (it == context.choices.end()) {
+        context.Fail(block, "no level choice is named \"" + std::string(choice.value()) + "\"", "Choice");
+      }
+      if (it->second != variant) continue;
+    }
+    for (pugi::xml_node entry = block.first_child(); entry; entry = entry.next_sibling()) {
+      if (entry.type() != pugi::node_element) continue;
+      try {
+        freerun::UserData data = freerun::UserData::Read(entry);
+        data.Init(gear);
+        userData_.push_back(std::move(data));
+      } catch (const ContentError& e) {
+        throw context.Locate(e, entry);
+      }
+    }
+    if (!choice) break;
+  }
+}
+
+void Sets::CreateObjects(pugi::xml_node track, BuildContext& context) {
+  std::vector<float> factors;
+  for (pugi::xml_node child = track.first_child(); child; child = child.next_sibling()) {
+    if (child.type() != pugi::node_element) continue;
+    try {
+      if (pugi::xml_attribute factor = child.attribute("Factor")) factors.push_back(XmlUtils::ParseFloat(factor, 0));
+    } catch (const ContentError& e) {
+      throw context.Locate(e, child);
+    }
+  }
+  std::sort(factors.begin(), factors.end());
+  const int n = static_cast<int>(factors.size());
+
+  std::uint32_t index = 0;
+  for (pugi::xml_node child = track.first_child(); child; child = child.next_sibling()) {
+    if (child.type() != pugi::node_element) continue;
+    const float factor = XmlUtils::ParseFloat(child.attribute("Factor"), 0);
+    auto& container = containers_[factor];
+    if (!container) {
+      const auto first = std::find(factors.begin(), factors.end(), factor);
+      const int i = first == factors.end() ? -1 : static_cast<int>(first - factors.begin());
+      container = std::make_unique<VisualContainer>(factor, static_cast<float>((n - i) * 10));
+    }
+    auto object = std::make_unique<ObjectRunner>(index, nullptr);
+    // The layer is given before parsing, so every engine object is made inside its layer and goes with it.
+    object->SetLayer(container->Object());
+    try {
+      index = object->Parse(child, {}, context) + 1;
+    } catch (const ContentError& e) {
+      throw context.Locate(e, child);
+    }
+    object->Init();
+    Objects.push_back(std::move(object));
+  }
+}
+
+void Sets::GetElements(const ObjectRunner& object) {
+  const Elements& block = object.Element();
+  for (const auto& runner : block.Runners()) allRunners_.push_back(runner.get());
+  Add(block);
+  for (const auto& child : object.Childs) GetElements(*child);
+}
+
+void Sets::Add(const Elements& block) {
+  Append(Visuals, block.Visuals);
+  Append(Platforms, block.Platforms);
+  Append(Triggers, block.Triggers);
+  Append(Areas, block.Areas);
+  Append(Animations, block.Animations);
+  Append(Particles, block.Particles);
+  Append(Trapezoids, block.Trapezoids);
+  Append(Items, block.Items);
+  Append(Spawns, block.Spawns);
+  Append(Cameras, block.Cameras);
+  for (PlatformRunner* platform : block.Platforms) {
+    Quads.push_back(platform);
+    QuadsAll.push_back(platform);
+  }
+  Append(QuadsAll, block.Triggers);
+  Append(QuadsAll, block.Areas);
+  for (TrapezoidRunner* trapezoid : block.Trapezoids) {
+    Quads.push_back(trapezoid);
+    QuadsAll.push_back(trapezoid);
+  }
+  Append(Primitives, block.Primitives);
+}
+
+int Sets::totalPoints() const {
+  int points = 0;
+  for (const Runner* item : Items) {
+    const auto* placeholder = static_cast<const PlaceholderRunner*>(item);
+    if (placeholder->Type == 0) points += placeholder->Score;
+  }
+  for (const QuadRunner* area : Areas) {
+    const auto* placeholder = static_cast<const PlaceholderQuadRunner*>(area);
+    if (placeholder->IsTrickArea()) points += placeholder->Score;
+  }
+  return points;
+}
+
+int Sets::totalBonus() const {
+  return static_cast<int>(std::count_if(Items.begin(), Items.end(), [](const Runner* item) {
+    return static_cast<const PlaceholderRunner*>(item)->Type == 0;
+  }));
+}
+
+int Sets::totalTricks() const {
+  return static_cast<int>(std::count_if(Areas.begin(), Areas.end(), [](const QuadRunner* area) {
+    return static_cast<const PlaceholderQuadRunner*>(area)->IsTrickArea();
+  }));
+}
+
+void Sets::SetDebugMode(bool value) {
+  for (const auto& object : Objects) object->SetDebugMode(value);
+}
+
+}  // namespace freerun
