@@ -4,10 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <span>
 #include <string>
 
@@ -23,52 +20,18 @@
 #include "foundation/resources/resource_manager.h"
 #include "foundation/util/random.h"
 
-namespace {
+#include "support/allocation_counter.h"
+#include "support/quiet_level.h"
 
-std::atomic<long long> g_allocations{0};
-
-}  // namespace
-
-// GCC cannot see that these replacements pair malloc with free, hence the pragma.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { operator delete(p); }
-void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
-void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
 
 namespace {
 
 using namespace freerun;
 
-class SilentLevel : public ModelStepContext, public SoundHook {
- public:
-  float SlowModeFrames() const override { return 1; }
-  Random& GetRandom() override { return random_; }
-  SoundHook& Sounds() override { return *this; }
-  float CameraZoom() const override { return 0.5f; }
-  Vector3d CameraPosition() const override { return Vector3d::Zero(); }
-  void PlaySoundsOnce(std::string_view, float) override {}
-
- private:
-  Random random_{1};
-};
-
 // A runner in an empty level: keys, the real reaction filter and the moves of the content.
 class Runner : public PlayerOwner, public KeyContext {
  public:
-  Runner(std::unique_ptr<ModelObject> body, SilentLevel& level)
+  Runner(std::unique_ptr<ModelObject> body, bench::QuietLevel& level)
       : body_(std::move(body)), level_(level), keys_(*this), player_(*this, *body_, level) {}
 
   ControllerAnimations& Player() { return player_; }
@@ -104,7 +67,7 @@ class Runner : public PlayerOwner, public KeyContext {
 
  private:
   std::unique_ptr<ModelObject> body_;
-  SilentLevel& level_;
+  bench::QuietLevel& level_;
   ControllerKeys keys_;
   ReactionFilter filter_;
   ControllerAnimations player_;
@@ -123,7 +86,7 @@ void BM_AnimationPlayerStep(benchmark::State& state) {
     state.SkipWithError("content/Models/0.xml did not load");
     return;
   }
-  SilentLevel level;
+  bench::QuietLevel level{1};
   Runner runner(std::move(body), level);
   if (!runner.Player().Play(Animations::Animation().Find("JumpOff"), false, -1)) {
     state.SkipWithError("the start move JumpOff cannot be played");
@@ -138,12 +101,12 @@ void BM_AnimationPlayerStep(benchmark::State& state) {
   // Warm up until every pool has grown to the largest move.
   for (int i = 0; i < 2000; ++i) oneStep();
 
-  const long long before = g_allocations.load();
+  const long long before = freerun::bench::Allocations();
   for (auto _ : state) {
     oneStep();
     benchmark::DoNotOptimize(runner.Player().CurrentFrame());
   }
-  const long long allocations = g_allocations.load() - before;
+  const long long allocations = freerun::bench::Allocations() - before;
   if (!runner.Player().IsPlay()) state.SkipWithError("the run loop stopped");
   state.counters["allocs_per_step"] =
       benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);

@@ -22,22 +22,11 @@
 #include "level/runtime/grid.h"
 #include "level/runtime/platform_runner.h"
 
+#include "support/quiet_level.h"
+
 namespace {
 
 using namespace freerun;
-
-class BenchLevel : public ModelStepContext, public SoundHook {
- public:
-  float SlowModeFrames() const override { return 1; }
-  Random& GetRandom() override { return random_; }
-  SoundHook& Sounds() override { return *this; }
-  float CameraZoom() const override { return 0.5f; }
-  Vector3d CameraPosition() const override { return Vector3d::Zero(); }
-  void PlaySoundsOnce(std::string_view, float) override {}
-
- private:
-  Random random_{3};
-};
 
 constexpr int kQuads = 200;
 // A run lasts this many steps before the figure is reset and spawned again (the ground is 20000 long).
@@ -51,7 +40,7 @@ void BM_CharacterStep(benchmark::State& state) {
     return;
   }
   library.LoadAllFrames();
-  BenchLevel level;
+  bench::QuietLevel level{3};
   UserData data;
   data.Name = "Runner";
   data.Skins = {"0"};

@@ -3,15 +3,13 @@
 // allocates.
 
 #include <benchmark/benchmark.h>
+
 #include <box2d/box2d.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <unordered_map>
 #include <vector>
 
@@ -20,31 +18,8 @@
 #include "engine/log.h"
 #include "foundation/resources/resource_manager.h"
 
-namespace {
+#include "support/allocation_counter.h"
 
-std::atomic<long long> g_allocations{0};
-
-}  // namespace
-
-// Every allocation of the process is counted, so a step can be checked for making none.
-// GCC cannot see that these replacements pair malloc with free, hence the pragma.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { operator delete(p); }
-void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
-void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
 
 namespace {
 
@@ -81,14 +56,14 @@ void BM_FigureRagDollStep(benchmark::State& state) {
   physics.Start();
   physics.Render(1);  // warm up outside the count
 
-  const long long before = g_allocations.load();
+  const long long before = freerun::bench::Allocations();
   const auto begin = std::chrono::steady_clock::now();
   for (auto _ : state) {
     physics.Render(1);
     benchmark::DoNotOptimize(model->PivotNode()->Start->Y);
   }
   const auto elapsed = std::chrono::steady_clock::now() - begin;
-  const long long allocations = g_allocations.load() - before;
+  const long long allocations = freerun::bench::Allocations() - before;
 
   Record(g_figure, elapsed, state.iterations());
   g_figure.allocationsPerRun = std::max(g_figure.allocationsPerRun, allocations);
@@ -142,7 +117,7 @@ void BM_Box2DRagDollStep(benchmark::State& state) {
   // The same kick the figure's tests give, so both tumble.
   bodies[model->GetNode("NChest")]->ApplyLinearImpulseToCenter(b2Vec2(0.6f, 0.4f), true);
 
-  const long long before = g_allocations.load();
+  const long long before = freerun::bench::Allocations();
   const auto begin = std::chrono::steady_clock::now();
   for (auto _ : state) {
     world.Step(1.0f / 60.0f, 8, 3);
@@ -150,7 +125,7 @@ void BM_Box2DRagDollStep(benchmark::State& state) {
   }
   const auto elapsed = std::chrono::steady_clock::now() - begin;
   Record(g_box2d, elapsed, state.iterations());
-  g_box2d.allocationsPerRun = g_allocations.load() - before;
+  g_box2d.allocationsPerRun = freerun::bench::Allocations() - before;
   state.counters["bodies"] = static_cast<double>(world.GetBodyCount());
   state.counters["joints"] = static_cast<double>(world.GetJointCount());
 }
