@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "character/animation/name_hash.h"
+#include "foundation/util/name_hash.h"
 #include "character/model/collision.h"
 #include "engine/log.h"
 #include "level/runtime/platform_runner.h"

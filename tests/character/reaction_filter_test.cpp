@@ -12,7 +12,7 @@
 
 #include "character/animation/animation_library.h"
 #include "character/animation/animation_reaction.h"
-#include "character/animation/name_hash.h"
+#include "foundation/util/name_hash.h"
 #include "character/animation/reaction_filter.h"
 #include "foundation/util/random.h"
 #include "level/runtime/platform_runner.h"

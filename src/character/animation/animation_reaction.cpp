@@ -4,7 +4,7 @@
 #include "character/animation/animation_library.h"
 #include "character/animation/animation_xml.h"
 #include "character/animation/animations.h"
-#include "character/animation/name_hash.h"
+#include "foundation/util/name_hash.h"
 #include "engine/log.h"
 #include "foundation/content_error.h"
 #include "foundation/xml/xml_utils.h"

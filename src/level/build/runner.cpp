@@ -4,20 +4,13 @@
 #include <utility>
 
 #include "engine/engine.h"
+#include "foundation/util/name_hash.h"
 
 namespace freerun {
 
 Runner::Runner(float x, float y) : DefautPosition(x, y, 0), position_(x, y, 0) {}
 
-int Runner::HashCode(std::string_view text) {
-  // 32-bit FNV-1a: stable across runs and builds, unlike std::hash.
-  std::uint32_t hash = 2166136261u;
-  for (const char c : text) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 16777619u;
-  }
-  return static_cast<int>(hash);
-}
+int Runner::HashCode(std::string_view text) { return NameHash(text); }
 
 void Runner::SetLayer(engine::Object* layer) {
   layer_ = layer;

@@ -45,7 +45,8 @@ class Runner {
   Runner(const Runner&) = delete;
   Runner& operator=(const Runner&) = delete;
 
-  // The string hash used for runner and quad names: equal texts give equal values on every run.
+  // The string hash used for runner and quad names (NameHash): equal texts give equal values on every run,
+  // and a quad's name matches a reaction's trigger name.
   static int HashCode(std::string_view text);
 
   // The class name, for the engine object's name "[" + ClassName() + "]".
