@@ -30,6 +30,8 @@ class LevelBuildTest : public engine::testing::EngineTest {
     return Sets::Build(XmlUtils::OpenXMLDocFromString(text, true, "inline.xml"), "inline.xml", options);
   }
 
+  // (Public: test tables are built outside the fixture.)
+ public:
   // A complete level file around `track` (the children of Track), drawing on the object file `objects`;
   // `extra` goes into Root after Sets (Choises, Models).
   static std::string Level(const std::string& track, const std::string& extra = "",

@@ -1,7 +1,6 @@
 #include "level/build/elements.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 #include <string_view>
 #include <utility>

@@ -37,6 +37,10 @@ std::unique_ptr<Sets> Sets::Load(std::string_view levelFile, const LevelBuildOpt
 
 std::unique_ptr<Sets> Sets::Build(std::unique_ptr<pugi::xml_document> document, std::string levelFile,
                                   const LevelBuildOptions& options) {
+  if (!document) {
+    engine::Log::Error("Can't open location file " + levelFile);
+    return nullptr;
+  }
   std::unique_ptr<Sets> sets(new Sets());
   sets->levelFile_ = std::move(levelFile);
   sets->document_ = std::move(document);

@@ -1,0 +1,380 @@
+#!/usr/bin/env python3
+"""Writes the first downtown level: the level file, its build file and its object file.
+
+    python3 content-src/levels/make_downtown_01.py          # writes content/LevelXmls/*.xml, prints the layout
+
+Edit the tables below and rerun; never edit the XML by hand. Level units, y down (a roof's top has the
+smaller y). README.md beside this script explains the numbers.
+"""
+
+from dataclasses import dataclass
+from pathlib import Path
+
+OUT = Path(__file__).resolve().parents[2] / "content" / "LevelXmls"
+LEVEL_FILE = "DOWNTOWN_STORY_01.xml"
+CITY_FILE = "DOWNTOWN_01_CITY.xml"  # the build file (a "City" entry of the level's Sets)
+OBJECTS_FILE = "DOWNTOWN_OBJECTS.xml"  # generic rooftop pieces, shared by the downtown levels
+
+# --- Figure numbers (content-src/poses/README.md) ----------------------------------------------------------
+PIVOT_HEIGHT = 94.24  # a spawn stands the figure when its pivot is this far above the roof
+CHEST_HEIGHT = 139  # where the figure's camera node rides, above the feet
+COM_HEIGHT = 95  # centre of mass above the feet while running: coin height
+JUMP_REACH = 280  # a running jump lands this far on, at its take-off height
+JUMP_RISE = 70
+CLIMB_MIN, CLIMB_MAX = 65, 155  # ledge tops the figure climbs, above its feet
+
+# --- The running lane, left to right ------------------------------------------------------------------------
+# Pieces follow each other without overlap; a Gap leaves empty air between two of them. Every building goes
+# down to BOTTOM, so a gap is a drop to nowhere.
+BOTTOM = 1400
+STANDARD_WIDTH = 600  # the city's standard rooftop (definition "Rooftop600" of the build file)
+
+
+@dataclass
+class Roof:  # a platform of its own size
+    name: str
+    top: float
+    width: float
+    facade: str
+
+
+@dataclass
+class Standard:  # an instance of the city's standard rooftop
+    top: float
+
+
+@dataclass
+class Ramp:  # a trapezoid from the previous piece's top down (or up) to `top_right`
+    name: str
+    width: float
+    top_right: float
+
+
+@dataclass
+class Gap:
+    width: float
+
+
+LANE = [
+    Roof("roof_start", top=600, width=1000, facade="downtown_facade_brick"),
+    Gap(120),  # the first gap: well inside the jump, and a runner that presses nothing falls into it
+    Standard(top=600),
+    Gap(150),
+    Standard(top=600),
+    Roof("roof_ledge", top=500, width=600, facade="downtown_facade_glass"),  # a 100 step up: climbed
+    Ramp("ramp_down", width=300, top_right=560),  # 60 down over 300
+    Standard(top=560),
+    Gap(160),  # lands 60 lower
+    Standard(top=620),
+    Gap(170),  # lands 40 lower
+    Roof("roof_finish", top=660, width=800, facade="downtown_facade_brick"),
+]
+
+SPAWN_X = 160  # on the first roof; the spawn's start move is "JumpOff"
+COINS_ENABLED = 10  # of the coin spots below, this many (weight 1 each) are switched on per run
+MUSIC = "music_dinamic"
+
+# Extras of the main layer by absolute x; each stands on the lane's top at that x.
+COIN_ROWS = [480, 2660, 5140]  # three coins each ("CoinRow"); the standard rooftops carry one more each
+BONUS_ON_ROOF = [2560, 3330]  # "BonusStar" on the ledge just past the climb, and at the ramp's foot
+WATER_TOWERS = [240, 5380]  # scenery ("WaterTower", with a roof vent of its own)
+ANTENNAS = [760, 2900, 5600]
+
+# Sky layer (parallax 0.2: the camera shows about x 0..1150 of it over the whole run) and skyline layer
+# (parallax 0.5: about x 0..2900).
+SKY_FACTOR = 0.2
+SKY_RECT = (-1400, -1000, 4200, 2000)  # x, y, width, height of the sky picture
+SKYLINE_FAR_X = [-1200, -400, 400, 1200, 2000]  # "SkylineFar", 800 wide each
+SKYLINE_FACTOR = 0.5
+MID_TOWERS_X = [-900, -380, 160, 700, 1260, 1800, 2350, 2900, 3450]  # "MidTower", 360 wide each
+
+
+def num(value: float) -> str:
+    text = f"{value:.4f}".rstrip("0").rstrip(".")
+    return "0" if text == "-0" else text
+
+
+def attrs(**values) -> str:
+    return " ".join(f'{key}="{num(v) if isinstance(v, (int, float)) else v}"' for key, v in values.items())
+
+
+# --- Laying out the lane ------------------------------------------------------------------------------------
+@dataclass
+class Placed:
+    piece: object
+    x: float
+    width: float
+    top_left: float
+    top_right: float
+
+
+def lay_out():
+    placed, x = [], 0.0
+    previous_top = None
+    for piece in LANE:
+        if isinstance(piece, Gap):
+            x += piece.width
+            continue
+        if isinstance(piece, Roof):
+            placed.append(Placed(piece, x, piece.width, piece.top, piece.top))
+            width = piece.width
+        elif isinstance(piece, Standard):
+            placed.append(Placed(piece, x, STANDARD_WIDTH, piece.top, piece.top))
+            width = STANDARD_WIDTH
+        else:
+            if previous_top is None:
+                raise ValueError("a ramp needs a piece before it")
+            placed.append(Placed(piece, x, piece.width, previous_top, piece.top_right))
+            width = piece.width
+        previous_top = placed[-1].top_right
+        x += width
+    return placed
+
+
+def top_at(placed, x: float) -> float:
+    for p in placed:
+        if p.x <= x <= p.x + p.width:
+            return p.top_left + (p.top_right - p.top_left) * (x - p.x) / p.width
+    raise ValueError(f"nothing to stand on at x {x}")
+
+
+def gaps(placed):
+    return [(a.x + a.width, b.x - (a.x + a.width), a.top_right, b.top_left)
+            for a, b in zip(placed, placed[1:]) if b.x > a.x + a.width]
+
+
+def check(placed):
+    spawn_top = top_at(placed, SPAWN_X)
+    first_gap = gaps(placed)[0]
+    # Nothing but flat roof between the spawn and the first gap: a runner given no keys must reach it.
+    for p in placed:
+        if p.x + p.width <= first_gap[0] and p.x + p.width > SPAWN_X:
+            assert p.top_left == p.top_right == spawn_top, "a step before the first gap"
+    for edge, width, top_from, top_to in gaps(placed):
+        assert width < JUMP_REACH - 100, f"gap at {edge} too wide for a first level"
+        assert top_to >= top_from - 20, f"gap at {edge} lands too high above its take-off"
+    for a, b in zip(placed, placed[1:]):
+        if b.x == a.x + a.width:
+            step = a.top_right - b.top_left
+            assert step == 0 or CLIMB_MIN <= step <= CLIMB_MAX, f"step of {step} at {b.x} is not climbable"
+    for p in placed:
+        if isinstance(p.piece, (Roof, Ramp)):
+            assert p.width > 126, "narrower than the stride"
+
+
+# --- Coin arcs over the gaps: three coins along a jump's path ----------------------------------------------
+def arc_coins(placed):
+    coins = []
+    for edge, width, top_from, top_to in gaps(placed):
+        middle = edge + width / 2
+        base = min(top_from, top_to) - COM_HEIGHT
+        for dx, lift in ((-60, 35), (0, 55), (60, 35)):
+            coins.append((middle + dx, base - lift))
+    return coins
+
+
+def ramp_coins(placed):
+    coins = []
+    for p in placed:
+        if isinstance(p.piece, Ramp):
+            for share in (0.25, 0.5, 0.75):
+                x = p.x + p.width * share
+                coins.append((x, top_at(placed, x) - COM_HEIGHT))
+    return coins
+
+
+# --- Writing ------------------------------------------------------------------------------------------------
+HEADER = '<?xml version="1.0" encoding="utf-8"?>\n'
+
+
+def coin(x, y, group):
+    return f'<Item {attrs(Type=1, Score=1, GroupId=group, X=x, Y=y)}/>'
+
+
+def object_file():
+    vent = f'<Image {attrs(ClassName="roof_vent", X=0, Y=-30, Width=40, Height=30)}/>'
+    return HEADER + f"""<!-- Generic rooftop pieces. Written by content-src/levels/make_downtown_01.py: edit the tables there.
+     A piece's origin is the point of the roof top where it stands (y down: above the roof is negative y). -->
+<Root>
+  <Objects>
+    <!-- Three coin spots at running height (weight 1, group 1: the rooftop rows). -->
+    <CoinRow Name="CoinRow">
+      <Content>
+        {coin(0, -COM_HEIGHT, 1)}
+        {coin(60, -COM_HEIGHT, 1)}
+        {coin(120, -COM_HEIGHT, 1)}
+      </Content>
+    </CoinRow>
+    <!-- A bonus item a little above running height. -->
+    <BonusStar Name="BonusStar">
+      <Content>
+        <Item {attrs(Type=0, Score=100, X=0, Y=-110)}/>
+      </Content>
+    </BonusStar>
+    <!-- A plain roof vent; a city may bring its own. -->
+    <RoofVent Name="RoofVent">
+      <Content>
+        {vent}
+      </Content>
+    </RoofVent>
+    <!-- A water tower on legs, with a vent beside it. -->
+    <WaterTower Name="WaterTower">
+      <Content>
+        <Image {attrs(ClassName="water_tower_legs", X=0, Y=-120, Width=140, Height=120)}/>
+        <Image {attrs(ClassName="water_tower_tank", X=-10, Y=-260, Width=160, Height=150)}/>
+        <Object Name="RoofVent" X="170" Y="0"/>
+      </Content>
+    </WaterTower>
+    <!-- Far skyline silhouettes for the sky layer; origin at the top-left. -->
+    <SkylineFar Name="SkylineFar">
+      <Content>
+        <Image {attrs(ClassName="skyline_far", X=0, Y=0, Width=800, Height=320)}/>
+      </Content>
+    </SkylineFar>
+  </Objects>
+  <Sets/>
+</Root>
+"""
+
+
+def city_file():
+    w = STANDARD_WIDTH
+    return HEADER + f"""<!-- The downtown city pieces. Written by content-src/levels/make_downtown_01.py: edit the tables there.
+     Definitions here win over the object files' ones of the same name (RoofVent). -->
+<Root>
+  <Objects>
+    <!-- The standard rooftop: a building {w} wide, its facade and parapet, a coin row and a vent. -->
+    <Rooftop600 Name="Rooftop600">
+      <Content>
+        <Image {attrs(ClassName="downtown_facade_concrete", X=0, Y=0, Width=w, Height=800)}/>
+        <Platform {attrs(ClassName="roof_standard", X=0, Y=0, Width=w, Height=800)}/>
+        <Image {attrs(ClassName="roof_parapet", X=0, Y=-12, Width=w, Height=24)}/>
+        <Object Name="CoinRow" X="240" Y="0"/>
+        <Object Name="RoofVent" X="480" Y="0"/>
+      </Content>
+    </Rooftop600>
+    <!-- Downtown's own roof vent, larger than the generic one. -->
+    <RoofVent Name="RoofVent">
+      <Content>
+        <Image {attrs(ClassName="downtown_roof_vent", X=0, Y=-48, Width=64, Height=48)}/>
+      </Content>
+    </RoofVent>
+    <!-- A tower of the middle skyline; origin at the top-left. -->
+    <MidTower Name="MidTower">
+      <Content>
+        <Image {attrs(ClassName="skyline_mid_tower", X=0, Y=0, Width=360, Height=900)}/>
+      </Content>
+    </MidTower>
+  </Objects>
+  <Sets>
+    <Objects FileName="{OBJECTS_FILE}"/>
+  </Sets>
+</Root>
+"""
+
+
+def main_layer(placed):
+    lines = []
+    spawn_top = top_at(placed, SPAWN_X)
+    lines.append(f'<Spawn {attrs(Name="Start", X=SPAWN_X, Y=spawn_top - PIVOT_HEIGHT, Animation="JumpOff|0")}/>')
+    lines.append(f'<Camera {attrs(Name="StartCamera", X=SPAWN_X, Y=spawn_top - CHEST_HEIGHT)}/>')
+    for p in placed:
+        piece = p.piece
+        if isinstance(piece, Roof):
+            lines.append(f"<!-- {piece.name}: x {num(p.x)}..{num(p.x + p.width)}, top {num(piece.top)} -->")
+            lines.append(f'<Image {attrs(ClassName=piece.facade, X=p.x, Y=piece.top, Width=p.width, Height=BOTTOM - piece.top)}/>')
+            lines.append(f'<Platform {attrs(ClassName=piece.name, X=p.x, Y=piece.top, Width=p.width, Height=BOTTOM - piece.top)}/>')
+        elif isinstance(piece, Standard):
+            lines.append(f"<!-- standard rooftop: x {num(p.x)}..{num(p.x + p.width)}, top {num(piece.top)} -->")
+            lines.append(f'<Object {attrs(Name="Rooftop600", X=p.x, Y=piece.top)}/>')
+        else:
+            left, right = p.top_left, p.top_right
+            lines.append(f"<!-- {piece.name}: x {num(p.x)}..{num(p.x + p.width)}, top {num(left)} to {num(right)} -->")
+            # Left side from the top-left corner down to the bottom; right side from its lower top down.
+            lines.append(f'<Image {attrs(ClassName="downtown_ramp_roof", X=p.x, Y=min(left, right), Width=p.width, Height=BOTTOM - min(left, right))}/>')
+            lines.append(f'<Trapezoid {attrs(ClassName=piece.name, Type=2 if right > left else 1, X=p.x, Y=left, Width=p.width, Height=BOTTOM - left, Height1=BOTTOM - right)}/>')
+    lines.append("<!-- Scenery on the roofs. -->")
+    for x in WATER_TOWERS:
+        lines.append(f'<Object {attrs(Name="WaterTower", X=x, Y=top_at(placed, x))}/>')
+    for x in ANTENNAS:
+        lines.append(f'<Image {attrs(ClassName="roof_antenna", X=x, Y=top_at(placed, x) - 180, Width=30, Height=180)}/>')
+    lines.append("<!-- Coin spots: rows on the roofs, arcs over the gaps (group 2), along the ramp (group 3). -->")
+    for x in COIN_ROWS:
+        lines.append(f'<Object {attrs(Name="CoinRow", X=x, Y=top_at(placed, x))}/>')
+    for x, y in arc_coins(placed):
+        lines.append(coin(x, y, 2))
+    for x, y in ramp_coins(placed):
+        lines.append(coin(x, y, 3))
+    lines.append("<!-- Bonus items: one high over the third gap, the rest on the roofs. -->")
+    third = gaps(placed)[2]
+    lines.append(f'<Object {attrs(Name="BonusStar", X=third[0] + third[1] / 2, Y=min(third[2], third[3]) - JUMP_RISE + 10)}/>')
+    for x in BONUS_ON_ROOF:
+        lines.append(f'<Object {attrs(Name="BonusStar", X=x, Y=top_at(placed, x))}/>')
+    return "\n        ".join(lines)
+
+
+def level_file(placed):
+    sky_x, sky_y, sky_w, sky_h = SKY_RECT
+    skyline = "\n        ".join(f'<Object {attrs(Name="SkylineFar", X=x, Y=180)}/>' for x in SKYLINE_FAR_X)
+    towers = "\n        ".join(
+        f'<Object {attrs(Name="MidTower", X=x, Y=120 + (i % 3) * 70)}/>' for i, x in enumerate(MID_TOWERS_X))
+    return HEADER + f"""<!-- Downtown, story level 1: rooftops with four forgiving gaps, a ledge to climb and a ramp down.
+     Written by content-src/levels/make_downtown_01.py: edit the tables there. Level units, y down. -->
+<Root>
+  <Sets>
+    <City FileName="{CITY_FILE}"/>
+    <Objects FileName="{OBJECTS_FILE}"/>
+  </Sets>
+  <Coins Value="{COINS_ENABLED}"/>
+  <Models>
+    <Player {attrs(Name="Runner", BirthSpawn="Start", Type="true", Skins="1", Color="#2E6FD8")}/>
+  </Models>
+  <Music Name="{MUSIC}"/>
+  <Track>
+    <!-- The sky, far behind: it moves at a fifth of the camera's speed. -->
+    <Sky Factor="{num(SKY_FACTOR)}">
+      <Content>
+        <Image {attrs(ClassName="downtown_sky_dusk", X=sky_x, Y=sky_y, Width=sky_w, Height=sky_h)}/>
+        {skyline}
+      </Content>
+    </Sky>
+    <!-- The middle skyline, at half the camera's speed. -->
+    <Skyline Factor="{num(SKYLINE_FACTOR)}">
+      <Content>
+        {towers}
+      </Content>
+    </Skyline>
+    <!-- The roofs the figures run on. -->
+    <Street Factor="1">
+      <Content>
+        {main_layer(placed)}
+      </Content>
+    </Street>
+  </Track>
+</Root>
+"""
+
+
+def summary(placed):
+    print("piece                x from   x to     top")
+    for p in placed:
+        name = getattr(p.piece, "name", "Rooftop600")
+        top = num(p.top_left) if p.top_left == p.top_right else f"{num(p.top_left)}->{num(p.top_right)}"
+        print(f"{name:<20} {num(p.x):>6}   {num(p.x + p.width):>6}   {top}")
+    for edge, width, top_from, top_to in gaps(placed):
+        print(f"gap at {num(edge)}, {num(width)} wide, {num(top_from)} -> {num(top_to)}")
+    print(f"lane ends at {num(placed[-1].x + placed[-1].width)}")
+
+
+def main():
+    placed = lay_out()
+    check(placed)
+    OUT.mkdir(parents=True, exist_ok=True)
+    (OUT / OBJECTS_FILE).write_text(object_file())
+    (OUT / CITY_FILE).write_text(city_file())
+    (OUT / LEVEL_FILE).write_text(level_file(placed))
+    summary(placed)
+
+
+if __name__ == "__main__":
+    main()

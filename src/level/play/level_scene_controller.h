@@ -1,0 +1,83 @@
+#pragma once
+// The level scene's root component: starts the running level when the scene starts, steps it on every fixed
+// tick, turns the player's slides and arrow keys into game keys, and keeps the tutorial hint's state for the
+// level code. When the scene goes it detaches its input, empties the per-tick runner list and lets the
+// running level go.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "character/input/key_variables.h"
+#include "engine/component.h"
+#include "engine/devices/input.h"
+#include "engine/math_types.h"
+#include "engine/ref.h"
+
+namespace freerun {
+
+class KeyboardController;
+class LevelMainController;
+class LevelServices;
+class TouchController;
+
+class LevelSceneController : public engine::Component {
+ public:
+  static constexpr float Z_BASE = -1;
+  static constexpr float Z_OVERLAP = -5;
+  static constexpr float Z_DEBUG = -10;
+  static constexpr float Z_PLAYER = -15;
+
+  // `services` must outlive the component; the input sources may be null or go first (detached then).
+  LevelSceneController(LevelServices& services, std::uint32_t seed, KeyboardController* keyboard = nullptr,
+                       TouchController* touch = nullptr);
+  ~LevelSceneController() override;
+
+  // The hint hidden, the input attached.
+  void Awake() override;
+  // Builds the running level; it steps from then on only when it was built.
+  void Start() override;
+  void FixedUpdate() override;
+  void OnDestroy() override;
+
+  // A slide's direction becomes a key; an exact diagonal none.
+  void OnSlide(int index, engine::Vec2 from, engine::Vec2 to);
+  // The arrow keys become keys; other keys are ignored.
+  void OnKeyDown(engine::KeyCode code);
+
+  // --- The tutorial hint, for the level code
+  void ShowTutorialUIController(const KeyVariables& key, std::string_view description);
+  void HideTutorialUIController();
+  // Shows or hides an active hint; an inactive hint stays inactive.
+  void SetVisibleTutorialOnPause(bool value);
+  bool IsTutorialActive() const { return tutorialActive_; }
+  bool IsTutorialVisible() const { return tutorialActive_ && tutorialVisible_; }
+  const KeyVariables& TutorialKey() const { return tutorialKey_; }
+  const std::string& TutorialDescription() const { return tutorialDescription_; }
+
+  // Holds the level while set; false in the game.
+  bool debugPause = false;
+  bool canRender() const { return canRender_; }
+  LevelMainController* Level() const { return level_.get(); }
+
+ private:
+  void Detach();
+  void Press(Key key);
+
+  LevelServices& services_;
+  std::uint32_t seed_;
+  engine::Ref<KeyboardController> keyboard_;
+  engine::Ref<TouchController> touch_;
+  std::uint64_t keyDownId_ = 0;
+  std::uint64_t slideId_ = 0;
+  bool attached_ = false;
+  bool canRender_ = false;
+  bool tutorialActive_ = false;
+  bool tutorialVisible_ = false;
+  KeyVariables tutorialKey_;
+  std::string tutorialDescription_;
+  std::unique_ptr<LevelMainController> level_;
+};
+
+}  // namespace freerun

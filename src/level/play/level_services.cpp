@@ -1,0 +1,43 @@
+#include "level/play/level_services.h"
+
+#include "character/controllers/controller_statistics.h"
+#include "engine/engine.h"
+
+namespace freerun {
+
+void HeadlessLevelServices::SendEvent(std::string_view event, std::string_view parameter, std::string_view value) {
+  events.push_back({std::string(event), std::string(parameter), std::string(value)});
+}
+
+void HeadlessLevelServices::AddRunStatistics(const ControllerStatistics& statistics) {
+  savedRunCoins.push_back(statistics.coinsCollected());
+  ++saves;
+}
+
+int HeadlessLevelServices::GetItemCount(std::string_view itemId) const {
+  const auto it = items.find(itemId);
+  return it == items.end() ? 0 : it->second;
+}
+
+void HeadlessLevelServices::ConsumeItem(std::string_view itemId) {
+  const auto it = items.find(itemId);
+  if (it != items.end() && it->second > 0) --it->second;
+  ++saves;
+}
+
+int HeadlessLevelServices::TakeCoinsSystemType() {
+  const int type = coinsSystemType;
+  coinsSystemType = 0;
+  return type;
+}
+
+CoinSettings HeadlessLevelServices::GetCoinsSettings(int, CoinType coin) const {
+  const auto it = coinSettings.find(coin);
+  return it == coinSettings.end() ? CoinSettings{} : it->second;
+}
+
+engine::TweenHandle HeadlessLevelServices::Delay(double seconds, std::function<void()> callback) {
+  return engine::Engine::Current().Tweens().DelayedCall(seconds, std::move(callback));
+}
+
+}  // namespace freerun

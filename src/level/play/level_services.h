@@ -1,0 +1,139 @@
+#pragma once
+// Everything the running level asks of the shell and the interface, behind one interface of the level's
+// own: analytics and crash keys, the save, sound, screens, the coin settings, the current selection and a
+// cancellable clock for delays. The shell implements it for the game; HeadlessLevelServices runs a level
+// without the shell (tests, freerun-sim) and records what was asked of it.
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/tween.h"
+#include "level/build/current_track_info.h"
+
+namespace freerun {
+
+class ControllerStatistics;
+
+// What the player chose to play.
+struct LevelSelection {
+  // The level file inside "LevelXmls".
+  std::string locationFile;
+  bool hunterMode = false;
+  LocationType location = LocationType::Downtown;
+  int storyIndex = 0;
+  // The mode of the selected location's entry in the save is Classic.
+  bool classicLocationMode = true;
+};
+
+enum class CoinType { CT_DEFAULT, CT_BRONZE, CT_GOLD };
+
+// One coin kind's values under a coins system.
+struct CoinSettings {
+  int nominal = 1;
+  // Chance of one upgrade try, 0 to 1.
+  float chance = 0;
+  // Upgrade tries per run.
+  int count = 0;
+};
+
+enum class LevelScreen { Pause, Result, EndVideoThenResult };
+
+class LevelServices {
+ public:
+  virtual ~LevelServices() = default;
+
+  // --- Analytics and crash reports
+  virtual void SendEvent(std::string_view event, std::string_view parameter, std::string_view value) = 0;
+  virtual void SetCrashKey(std::string_view key, std::string_view value) = 0;
+
+  // --- Save
+  // The save manager exists.
+  virtual bool HasSave() const = 0;
+  // Adds a run's statistics to the lifetime statistics and writes the save.
+  virtual void AddRunStatistics(const ControllerStatistics& statistics) = 0;
+  // Adds coins to the wallet and writes the save.
+  virtual void AddCoins(int score) = 0;
+  // The owned count of a store item; using one writes the save.
+  virtual int GetItemCount(std::string_view itemId) const = 0;
+  virtual void ConsumeItem(std::string_view itemId) = 0;
+
+  // --- Sound
+  virtual void PlayBackground(std::string_view music, bool loop) = 0;
+  virtual void PlaySound(std::string_view name) = 0;
+  virtual void PlaySoundOnce(std::string_view name, float volume) = 0;
+  virtual void Vibrate() = 0;
+
+  // --- Screens and the level scene
+  virtual void Show(LevelScreen screen) = 0;
+  // The level scene is unloaded (asynchronously).
+  virtual void UnloadLevelScene() = 0;
+  virtual void UnloadUnusedAssets() = 0;
+
+  // --- Coins
+  // This run's coins system; the stored one goes back to the default, so a boost serves one run only.
+  virtual int TakeCoinsSystemType() = 0;
+  virtual CoinSettings GetCoinsSettings(int coinsSystemType, CoinType coin) const = 0;
+
+  // --- Current selection
+  virtual LevelSelection Selection() const = 0;
+
+  // --- Clock
+  // Calls `callback` after `seconds` on the game's tweening clock; the handle cancels it.
+  virtual engine::TweenHandle Delay(double seconds, std::function<void()> callback) = 0;
+};
+
+// Runs a level without the shell: no save manager, default coins, delays on the live engine's tweens, and a
+// record of every request for tests to read.
+class HeadlessLevelServices : public LevelServices {
+ public:
+  struct Event {
+    std::string event;
+    std::string parameter;
+    std::string value;
+  };
+
+  explicit HeadlessLevelServices(LevelSelection selection = {}) : selection(std::move(selection)) {}
+
+  void SendEvent(std::string_view event, std::string_view parameter, std::string_view value) override;
+  void SetCrashKey(std::string_view key, std::string_view value) override { crashKeys[std::string(key)] = value; }
+  bool HasSave() const override { return hasSave; }
+  void AddRunStatistics(const ControllerStatistics& statistics) override;
+  void AddCoins(int score) override { coins += score; }
+  int GetItemCount(std::string_view itemId) const override;
+  void ConsumeItem(std::string_view itemId) override;
+  void PlayBackground(std::string_view music, bool) override { backgroundMusic = music; }
+  void PlaySound(std::string_view name) override { sounds.emplace_back(name); }
+  void PlaySoundOnce(std::string_view, float) override {}
+  void Vibrate() override { ++vibrations; }
+  void Show(LevelScreen screen) override { screens.push_back(screen); }
+  void UnloadLevelScene() override { ++sceneUnloads; }
+  void UnloadUnusedAssets() override {}
+  int TakeCoinsSystemType() override;
+  CoinSettings GetCoinsSettings(int coinsSystemType, CoinType coin) const override;
+  LevelSelection Selection() const override { return selection; }
+  engine::TweenHandle Delay(double seconds, std::function<void()> callback) override;
+
+  LevelSelection selection;
+  bool hasSave = false;
+  // Statistics of runs added to the lifetime statistics, by their coins collected.
+  std::vector<int> savedRunCoins;
+  int saves = 0;
+  int coins = 0;
+  std::map<std::string, int, std::less<>> items;
+  std::map<std::string, std::string, std::less<>> crashKeys;
+  std::vector<Event> events;
+  std::string backgroundMusic;
+  std::vector<std::string> sounds;
+  int vibrations = 0;
+  std::vector<LevelScreen> screens;
+  int sceneUnloads = 0;
+  // The coins system of the next run (0: the default).
+  int coinsSystemType = 0;
+  // Each coin kind's settings; by default plain coins of 1 and no upgrades.
+  std::map<CoinType, CoinSettings> coinSettings;
+};
+
+}  // namespace freerun

@@ -1,0 +1,272 @@
+#include "level/play/level_simulation.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "character/animation/animation_library.h"
+#include "character/input/key_variables.h"
+#include "character/model/model_human.h"
+#include "character/model/model_node.h"
+#include "character/model/model_object.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "foundation/resources/resource_manager.h"
+#include "level/build/sets.h"
+#include "level/play/level_main_controller.h"
+#include "level/play/level_scene_controller.h"
+#include "level/play/level_services.h"
+#include "level/play/location.h"
+
+namespace freerun {
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "usage: freerun-sim --content DIR --level FILE [--mode classic|hunter] [--seed N] "
+    "[--keys \"STEP:KEY,...\"] [--steps N]";
+
+std::optional<std::uint32_t> ParseCount(std::string_view text) {
+  std::uint32_t value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+std::optional<std::vector<SimulationKey>> ParseKeys(std::string_view script, std::string& error) {
+  std::vector<SimulationKey> keys;
+  while (!script.empty()) {
+    const std::size_t comma = script.find(',');
+    const std::string_view entry = script.substr(0, comma);
+    script = comma == std::string_view::npos ? std::string_view() : script.substr(comma + 1);
+    const std::size_t colon = entry.find(':');
+    const std::optional<std::uint32_t> step =
+        colon == std::string_view::npos ? std::nullopt : ParseCount(entry.substr(0, colon));
+    const Key key = colon == std::string_view::npos ? Key::None : KeyVariables::Parse(entry.substr(colon + 1));
+    if (!step || key == Key::None) {
+      error = "bad key \"" + std::string(entry) + "\" in --keys: expected STEP:KEY with KEY Up, Down, Left or Right";
+      return std::nullopt;
+    }
+    keys.push_back({*step, key});
+  }
+  std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.step < b.step; });
+  return keys;
+}
+
+const char* ResultName(RunEnd end) {
+  switch (end) {
+    case RunEnd::Win:
+      return "win";
+    case RunEnd::Death:
+      return "death";
+    case RunEnd::Loss:
+      return "loss";
+    case RunEnd::Arrest:
+      return "arrest";
+    case RunEnd::Murder:
+      return "murder";
+    case RunEnd::None:
+      break;
+  }
+  return "none";
+}
+
+// FNV-1a over the bytes of every figure's name, state and node positions, in level order.
+class StateHash {
+ public:
+  void Add(const void* data, std::size_t size) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < size; ++i) value_ = (value_ ^ bytes[i]) * 1099511628211ull;
+  }
+  void Add(double value) {
+    if (value == 0) value = 0;  // -0 and 0 are the same position
+    Add(&value, sizeof value);
+  }
+  std::string Hex() const {
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value_));
+    return text;
+  }
+
+ private:
+  std::uint64_t value_ = 14695981039346656037ull;
+};
+
+std::string FiguresHash(const Location& location) {
+  StateHash hash;
+  for (const ModelHuman* model : location.Models()) {
+    hash.Add(model->Name().data(), model->Name().size());
+    const unsigned char flags[] = {model->IsEnabled(), model->IsDeath(), model->IsPhysics()};
+    hash.Add(flags, sizeof flags);
+    if (!model->ModelObject()) continue;
+    for (const ModelNode* node : model->ModelObject()->Nodes()) {
+      hash.Add(node->Start->X);
+      hash.Add(node->Start->Y);
+    }
+  }
+  return hash.Hex();
+}
+
+nlohmann::ordered_json Report(const LevelMainController& level, std::uint32_t steps) {
+  nlohmann::ordered_json report;
+  report["result"] = ResultName(level.LastEnd());
+  report["steps"] = steps;
+  const ModelHuman* player = level.UserModel();
+  const ModelNode* centre = player && player->ModelObject() ? player->ModelObject()->CenterOfMassNode() : nullptr;
+  report["centerOfMass"] = centre ? nlohmann::ordered_json{{"x", centre->Start->X}, {"y", centre->Start->Y}}
+                                  : nlohmann::ordered_json(nullptr);
+  report["coins"] = player ? player->controllerStatistics().coinsCollected() : 0;
+  report["bonuses"] = player ? player->collectedBonusesCount() : 0;
+  report["tricks"] = player ? player->collectedTricksCount() : 0;
+  report["stateHash"] = FiguresHash(*level.Location());
+  return report;
+}
+
+// Keeps the first error the build logs, for the message.
+class FirstError {
+ public:
+  FirstError()
+      : sink_(engine::Log::AddSink([this](const engine::LogRecord& record) {
+          if (text_.empty() && record.level >= engine::LogLevel::Error) text_ = record.text;
+        })) {}
+  ~FirstError() { engine::Log::RemoveSink(sink_); }
+  const std::string& Text() const { return text_; }
+
+ private:
+  std::string text_;
+  int sink_;
+};
+
+// The content root for the run, restoring the previous one afterwards.
+class RootScope {
+ public:
+  explicit RootScope(const std::filesystem::path& root) : saved_(ResourceManager::Root()) {
+    ResourceManager::SetRoot(root);
+  }
+  ~RootScope() { ResourceManager::SetRoot(saved_); }
+
+ private:
+  std::filesystem::path saved_;
+};
+
+}  // namespace
+
+std::optional<SimulationOptions> ParseSimulationArguments(std::span<const std::string> args, std::string& error) {
+  SimulationOptions options;
+  bool hasContent = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& name = args[i];
+    if (name != "--content" && name != "--level" && name != "--mode" && name != "--seed" && name != "--keys" &&
+        name != "--steps") {
+      error = "unknown argument \"" + name + "\"\n" + std::string(kUsage);
+      return std::nullopt;
+    }
+    if (i + 1 >= args.size()) {
+      error = name + " needs a value\n" + std::string(kUsage);
+      return std::nullopt;
+    }
+    const std::string& value = args[++i];
+    if (name == "--content") {
+      options.content = value;
+      hasContent = true;
+    } else if (name == "--level") {
+      options.level = value;
+    } else if (name == "--mode") {
+      if (value != "classic" && value != "hunter") {
+        error = "bad --mode \"" + value + "\": expected classic or hunter";
+        return std::nullopt;
+      }
+      options.hunterMode = value == "hunter";
+    } else if (name == "--seed" || name == "--steps") {
+      const std::optional<std::uint32_t> number = ParseCount(value);
+      if (!number) {
+        error = "bad " + name + " \"" + value + "\": expected a whole number from 0 to 4294967295";
+        return std::nullopt;
+      }
+      (name == "--seed" ? options.seed : options.steps) = *number;
+    } else {
+      std::optional<std::vector<SimulationKey>> keys = ParseKeys(value, error);
+      if (!keys) return std::nullopt;
+      options.keys = std::move(*keys);
+    }
+  }
+  if (!hasContent || options.level.empty()) {
+    error = std::string(hasContent ? "--level" : "--content") + " is required\n" + std::string(kUsage);
+    return std::nullopt;
+  }
+  return options;
+}
+
+std::optional<nlohmann::ordered_json> RunSimulation(const SimulationOptions& options, std::string& error) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(options.content, ec)) {
+    error = "content folder \"" + options.content.string() + "\" does not exist";
+    return std::nullopt;
+  }
+  const RootScope root(options.content);
+  const std::string levelPath = std::string(Sets::kFolder) + "/" + options.level;
+  if (!ResourceManager::FindResource(levelPath, ResourceManager::Kind::Text)) {
+    error = "level file \"" + levelPath + "\" not found under \"" + options.content.string() + "\"";
+    return std::nullopt;
+  }
+
+  const FirstError firstError;
+  AnimationLibrary library;
+  if (!library.Loader().Init()) {
+    error = "cannot read the moves file under \"" + options.content.string() + "\"" +
+            (firstError.Text().empty() ? "" : ": " + firstError.Text());
+    return std::nullopt;
+  }
+  library.LoadAllFrames();
+
+  // Before the engine, so the scene (and the level) still find them while the engine tears down.
+  HeadlessLevelServices services(LevelSelection{options.level, options.hunterMode});
+  auto clock = std::make_unique<engine::ManualClock>();
+  engine::ManualClock& time = *clock;
+  engine::Engine engine(std::move(clock));
+  engine::Object& sceneRoot = engine.CreateObject("Level");
+  sceneRoot.AddComponent<LevelSceneController>(services, options.seed);
+  // A frame without time: the scene starts and builds the level, no step yet.
+  engine.RunFrame();
+  LevelMainController* level = LevelMainController::current();
+  if (!level || !level->IsBuilt()) {
+    error = "cannot build level \"" + options.level + "\"" +
+            (firstError.Text().empty() ? "" : ": " + firstError.Text());
+    return std::nullopt;
+  }
+
+  std::uint32_t steps = 0;
+  auto nextKey = options.keys.begin();
+  while (steps < options.steps && level->LastEnd() == RunEnd::None) {
+    for (; nextKey != options.keys.end() && nextKey->step <= steps; ++nextKey) {
+      level->KeysVariables(KeyVariables(nextKey->key));
+    }
+    time.Advance(engine::GameTime::kFixedDeltaTime);
+    engine.RunFrame();
+    ++steps;
+  }
+  nlohmann::ordered_json report = Report(*level, steps);
+  sceneRoot.DestroyImmediate();
+  return report;
+}
+
+int SimulationMain(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+  std::string error;
+  const std::optional<SimulationOptions> options = ParseSimulationArguments(args, error);
+  if (!options) {
+    err << "freerun-sim: " << error << "\n";
+    return 2;
+  }
+  engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
+  const std::optional<nlohmann::ordered_json> report = RunSimulation(*options, error);
+  if (!report) {
+    err << "freerun-sim: " << error << "\n";
+    return 1;
+  }
+  out << report->dump() << "\n";
+  return 0;
+}
+
+}  // namespace freerun

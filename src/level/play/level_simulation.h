@@ -1,0 +1,49 @@
+#pragma once
+// The headless level runner behind freerun-sim: builds a level from a content root, presses each key of a
+// script at its step, steps until the run ends or a step limit passes, and reports the outcome as one JSON
+// object. The same content, seed and key script give the same report, step for step.
+//
+//   freerun-sim --content DIR --level FILE [--mode classic|hunter] [--seed N] [--keys "STEP:KEY,..."] [--steps N]
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "character/input/key.h"
+
+namespace freerun {
+
+struct SimulationKey {
+  std::uint32_t step = 0;
+  Key key = Key::None;
+};
+
+struct SimulationOptions {
+  static constexpr std::uint32_t kDefaultSteps = 3600;
+
+  std::filesystem::path content = "content";
+  std::string level;
+  bool hunterMode = false;
+  std::uint32_t seed = 0;
+  // In step order (a stable sort keeps the script's order within a step).
+  std::vector<SimulationKey> keys;
+  std::uint32_t steps = kDefaultSteps;
+};
+
+// The options of a command line without the program name; nothing, with `error` set, for a bad one.
+std::optional<SimulationOptions> ParseSimulationArguments(std::span<const std::string> args, std::string& error);
+
+// Runs the level; the report, or nothing with `error` set when the content or the level cannot be read.
+std::optional<nlohmann::ordered_json> RunSimulation(const SimulationOptions& options, std::string& error);
+
+// The whole tool: the report on `out` and exit code 0, or a message on `err` and a non-zero code.
+int SimulationMain(std::span<const std::string> args, std::ostream& out, std::ostream& err);
+
+}  // namespace freerun

@@ -1,0 +1,103 @@
+#pragma once
+// Fixtures for the running-level tests: a content root made of the game's moves and models plus the test
+// levels of tests/data/play (and the game's own levels), an engine on a manual clock, and headless services.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "character/animation/animation_library.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "foundation/resources/resource_manager.h"
+#include "level/play/level_main_controller.h"
+#include "level/play/level_services.h"
+
+namespace freerun::play_testing {
+
+// Copies the content the tests need into one folder per test process; removed when the process ends.
+class TestContent {
+ public:
+  static const std::filesystem::path& Root() {
+    static const TestContent content;
+    return content.root_;
+  }
+
+ private:
+  TestContent() : root_(std::filesystem::temp_directory_path() / ("freerun_play_" + std::to_string(::getpid()))) {
+    namespace fs = std::filesystem;
+    const fs::path game = FREERUN_CONTENT_DIR;
+    fs::remove_all(root_);
+    fs::create_directories(root_ / "LevelXmls");
+    fs::copy(game / "Animations", root_ / "Animations", fs::copy_options::recursive);
+    fs::copy(game / "Models", root_ / "Models", fs::copy_options::recursive);
+    if (fs::exists(game / "LevelXmls")) fs::copy(game / "LevelXmls", root_ / "LevelXmls", fs::copy_options::recursive);
+    fs::copy(fs::path(FREERUN_TEST_DATA_DIR) / "play" / "LevelXmls", root_ / "LevelXmls",
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  }
+  ~TestContent() {
+    std::error_code ec;
+    std::filesystem::remove_all(root_, ec);
+  }
+
+  std::filesystem::path root_;
+};
+
+class LevelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    savedRoot_ = ResourceManager::Root();
+    ResourceManager::SetRoot(TestContent::Root());
+    ASSERT_TRUE(library_.Loader().Init());
+    library_.LoadAllFrames();
+    auto clock = std::make_unique<engine::ManualClock>();
+    clock_ = clock.get();
+    engine_ = std::make_unique<engine::Engine>(std::move(clock));
+    // The scene's part: the level steps on each fixed tick.
+    engine_->Hooks().onFixedTick = [this] {
+      if (level_) level_->Render();
+    };
+  }
+  void TearDown() override {
+    level_.reset();
+    engine_.reset();
+    ResourceManager::SetRoot(savedRoot_);
+  }
+
+  LevelMainController& StartLevel(const std::string& file, bool hunterMode = false) {
+    services_.selection.locationFile = file;
+    services_.selection.hunterMode = hunterMode;
+    level_ = LevelMainController::Init(services_, nullptr, 7);
+    return *level_;
+  }
+  // Moves the manual clock to `seconds` and runs one frame there.
+  void FrameAt(double seconds) {
+    clock_->Set(seconds);
+    engine_->RunFrame();
+  }
+  // One frame of exactly one fixed tick.
+  void Tick() {
+    clock_->Advance(engine::GameTime::kFixedDeltaTime);
+    engine_->RunFrame();
+  }
+  int EventCount(std::string_view value) const {
+    int count = 0;
+    for (const auto& event : services_.events) count += event.value == value;
+    return count;
+  }
+
+  engine::LogCapture log_;
+  AnimationLibrary library_;
+  engine::ManualClock* clock_ = nullptr;
+  std::unique_ptr<engine::Engine> engine_;
+  HeadlessLevelServices services_;
+  std::unique_ptr<LevelMainController> level_;
+
+ private:
+  std::filesystem::path savedRoot_;
+};
+
+}  // namespace freerun::play_testing

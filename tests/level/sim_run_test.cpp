@@ -1,0 +1,134 @@
+// freerun-sim end to end through its entry point: the first level played from key scripts, reproducibility,
+// and clear failures for bad levels and arguments.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "level/play/level_simulation.h"
+#include "play_test_support.h"
+
+namespace freerun {
+namespace {
+
+struct SimOutput {
+  int code;
+  std::string out;
+  std::string err;
+  nlohmann::json Json() const { return nlohmann::json::parse(out); }
+};
+
+SimOutput Sim(std::vector<std::string> args) {
+  std::ostringstream out;
+  std::ostringstream err;
+  const int code = SimulationMain(args, out, err);
+  return {code, out.str(), err.str()};
+}
+
+std::vector<std::string> FirstLevel(std::vector<std::string> more = {}) {
+  std::vector<std::string> args = {"--content", FREERUN_CONTENT_DIR, "--level", "DOWNTOWN_STORY_01.xml"};
+  args.insert(args.end(), more.begin(), more.end());
+  return args;
+}
+
+// Where the first roof of the first level ends and the second gap ends.
+constexpr double kFirstGap = 1000;
+constexpr double kSecondGapEnd = 1870;
+
+TEST(SimRunTest, WithoutKeysTheRunnerFallsIntoTheFirstGap) {
+  const SimOutput run = Sim(FirstLevel());
+  ASSERT_EQ(run.code, 0) << run.err;
+  const nlohmann::json report = run.Json();
+  EXPECT_EQ(report["result"], "death");
+  EXPECT_LT(report["centerOfMass"]["x"].get<double>(), kFirstGap + 120);
+  EXPECT_GT(report["steps"].get<int>(), 0);
+  for (const char* field : {"coins", "bonuses", "tricks", "stateHash"}) EXPECT_TRUE(report.contains(field)) << field;
+}
+
+TEST(SimRunTest, JumpsCarryTheRunnerAlongThePlatforms) {
+  const SimOutput noKeys = Sim(FirstLevel());
+  const SimOutput run = Sim(FirstLevel({"--keys", "110:Up,220:Up"}));
+  ASSERT_EQ(run.code, 0) << run.err;
+  const nlohmann::json report = run.Json();
+  EXPECT_GT(report["centerOfMass"]["x"].get<double>(), kSecondGapEnd);
+  EXPECT_GT(report["steps"].get<int>(), noKeys.Json()["steps"].get<int>());
+}
+
+TEST(SimRunTest, TheStepLimitEndsARunWithoutAResult) {
+  const SimOutput run = Sim(FirstLevel({"--steps", "30"}));
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(run.Json()["result"], "none");
+  EXPECT_EQ(run.Json()["steps"], 30);
+}
+
+TEST(SimRunTest, TheSameSeedAndKeysGiveTheSameReport) {
+  const std::vector<std::string> args = FirstLevel({"--seed", "42", "--keys", "110:Up,220:Up", "--mode", "hunter"});
+  const SimOutput first = Sim(args);
+  const SimOutput second = Sim(args);
+  ASSERT_EQ(first.code, 0) << first.err;
+  EXPECT_EQ(first.out, second.out);
+  // Keys change the run, and so its state hash.
+  EXPECT_NE(first.Json()["stateHash"], Sim(FirstLevel({"--seed", "42"})).Json()["stateHash"]);
+}
+
+TEST(SimRunTest, BadArgumentsFailWithAClearMessage) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{"--level", "DOWNTOWN_STORY_01.xml"}, "--content is required"},
+      {{"--content", FREERUN_CONTENT_DIR}, "--level is required"},
+      {FirstLevel({"--mode", "arcade"}), "bad --mode \"arcade\""},
+      {FirstLevel({"--seed", "-1"}), "bad --seed \"-1\""},
+      {FirstLevel({"--steps", "12x"}), "bad --steps \"12x\""},
+      {FirstLevel({"--steps", "99999999999"}), "bad --steps"},
+      {FirstLevel({"--keys", "10:Jump"}), "bad key \"10:Jump\""},
+      {FirstLevel({"--keys", "Up"}), "bad key \"Up\""},
+      {FirstLevel({"--keys", "5:Up,,6:Down"}), "bad key \"\""},
+      {FirstLevel({"--steps"}), "--steps needs a value"},
+      {FirstLevel({"--fast"}), "unknown argument \"--fast\""},
+  };
+  for (const Case& c : cases) {
+    const SimOutput run = Sim(c.args);
+    EXPECT_NE(run.code, 0) << c.message;
+    EXPECT_TRUE(run.out.empty()) << c.message;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+  }
+}
+
+TEST(SimRunTest, AMissingOrMalformedLevelNamesTheFile) {
+  engine::LogCapture log;
+  const std::string root = play_testing::TestContent::Root().string();
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{"--content", root, "--level", "NOPE.xml"}, "level file \"LevelXmls/NOPE.xml\" not found"},
+      {{"--content", root + "/missing", "--level", "PLAY_FLAT.xml"}, "does not exist"},
+      {{"--content", root, "--level", "PLAY_BROKEN.xml"}, "cannot build level \"PLAY_BROKEN.xml\""},
+      {{"--content", root, "--level", "PLAY_NO_MUSIC.xml"}, "PLAY_NO_MUSIC.xml"},
+      {{"--content", root, "--level", "PLAY_NO_LAYER.xml"}, "no layer of factor 1"},
+      {{"--content", FREERUN_TEST_DATA_DIR "/play", "--level", "PLAY_FLAT.xml"}, "moves file"},
+  };
+  for (const Case& c : cases) {
+    const SimOutput run = Sim(c.args);
+    EXPECT_NE(run.code, 0) << c.message;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+  }
+}
+
+TEST(SimRunTest, ATestLevelRunsToTheStepLimit) {
+  engine::LogCapture log;
+  const SimOutput run =
+      Sim({"--content", play_testing::TestContent::Root().string(), "--level", "PLAY_FLAT.xml", "--steps", "200"});
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(run.Json()["result"], "none");
+  EXPECT_EQ(run.Json()["steps"], 200);
+}
+
+}  // namespace
+}  // namespace freerun

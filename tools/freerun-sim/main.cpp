@@ -1,0 +1,12 @@
+// freerun-sim: plays a level headless from a key script and prints the outcome as JSON.
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "level/play/level_simulation.h"
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  return freerun::SimulationMain(args, std::cout, std::cerr);
+}
