@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -305,7 +306,9 @@ TEST_F(LevelTest, HoldFlagsStopTheStepAndReloadClearsThem) {
 }
 
 TEST_F(LevelTest, SetUpReportsTheTrackAndStartsTheMusic) {
+  services_.coinsSystemType = 2;  // a boost bought for the next run
   LevelMainController& level = StartLevel("PLAY_FLAT.xml", true);
+  EXPECT_EQ(services_.coinsSystemType, 0);
   EXPECT_TRUE(LevelMainController::IsHunterMode());
   EXPECT_EQ(level.trackIDForAnalytic(), "PLAY_FLAT_h");
   ASSERT_FALSE(services_.events.empty());

@@ -61,7 +61,9 @@ void Location::Render() {
 void Location::Collision(ModelHuman& model) {
   freerun::ControllerCollisions* collisions = model.ControllerCollisions();
   if (!collisions) return;
-  collisions->Pass(grid_, propModels_, models_, [this](ModelHuman& figure) {
+  // A copy kept between passes: a figure added during the pass must not move the list being walked.
+  passFigures_.assign(models_.begin(), models_.end());
+  collisions->Pass(grid_, propModels_, passFigures_, [this](ModelHuman& figure) {
     for (Runner* item : sets_->Items) {
       if (auto* colliding = dynamic_cast<CollidingItem*>(item)) colliding->Collision(figure);
     }

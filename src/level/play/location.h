@@ -92,6 +92,7 @@ class Location {
   bool isDebugMode_ = false;
   std::vector<LocationProp*> props_;
   std::vector<ModelPrimitive*> propModels_;
+  std::vector<ModelHuman*> passFigures_;
   // Declared last: the figures go before the level whose layers their objects hang under.
   std::vector<std::unique_ptr<ModelHuman>> ownedModels_;
   std::vector<ModelHuman*> models_;
