@@ -3,6 +3,7 @@
 #include "character/animation/controller_animations.h"
 #include "character/controllers/controller_catching.h"
 #include "character/controllers/controller_collisions.h"
+#include "character/controllers/controller_model_effect.h"
 #include "character/model/model_human.h"
 #include "engine/log.h"
 #include "level/build/spawn_runner.h"
@@ -90,6 +91,7 @@ ModelHuman* Location::CreateModelHuman(const freerun::UserData& userData) {
     return nullptr;
   }
   auto model = std::make_unique<ModelHuman>(userData, context_, hooks_);
+  model->SetControllerModelEffect(std::make_unique<ControllerModelEffect>(*model));
   model->SetLayer(layer->second->Object());
   if (catching_ && model->ControllerCollisions()) {
     model->ControllerCollisions()->SetControllerCatching(std::make_unique<ControllerCatching>(*model, catching_));
