@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -307,6 +308,11 @@ struct BadFile {
   std::vector<std::string> files;
   std::vector<std::string> mentions;
 };
+
+// Names the case by its files in test output instead of dumping the struct's bytes.
+void PrintTo(const BadFile& bad, std::ostream* out) {
+  for (const std::string& file : bad.files) *out << file << ' ';
+}
 
 class ModelObjectBadFile : public ::testing::TestWithParam<BadFile> {};
 
