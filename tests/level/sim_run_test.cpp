@@ -35,27 +35,51 @@ std::vector<std::string> FirstLevel(std::vector<std::string> more = {}) {
   return args;
 }
 
-// Where the first roof of the first level ends and the second gap ends.
+// The first level's numbers (content-src/levels/README.md): the spawn roof's top and its edge, the first gap's
+// far wall, and the finish roof.
+constexpr double kRoofTop = 600;
 constexpr double kFirstGap = 1000;
-constexpr double kSecondGapEnd = 1870;
+constexpr double kFirstGapFarWall = 1120;
+constexpr double kFinishRoofLeft = 4900;
+constexpr double kFinishRoofRight = 5700;
+constexpr double kFinishRoofTop = 660;
+// The centre of mass runs about 95 above the feet.
+constexpr double kRunningHeight = 94;
+
+// One jump before each gap, each key in the middle of its window; documented in content-src/levels/README.md.
+constexpr const char* kJumpEveryGap = "120:Up,232:Up,678:Up,800:Up";
+// Where that script has the runner halfway along the finish roof.
+constexpr const char* kOnTheFinishRoof = "900";
 
 TEST(SimRunTest, WithoutKeysTheRunnerFallsIntoTheFirstGap) {
   const SimOutput run = Sim(FirstLevel());
   ASSERT_EQ(run.code, 0) << run.err;
   const nlohmann::json report = run.Json();
   EXPECT_EQ(report["result"], "death");
-  EXPECT_LT(report["centerOfMass"]["x"].get<double>(), kFirstGap + 120);
+  // Off the edge and down into the gap, not dead on the roof at its edge.
+  const double x = report["centerOfMass"]["x"].get<double>();
+  const double y = report["centerOfMass"]["y"].get<double>();
+  EXPECT_GT(x, kFirstGap);
+  EXPECT_LE(x, kFirstGapFarWall);
+  EXPECT_GT(y, kRoofTop - kRunningHeight) << "still at running height: died at the edge";
   EXPECT_GT(report["steps"].get<int>(), 0);
   for (const char* field : {"coins", "bonuses", "tricks", "stateHash"}) EXPECT_TRUE(report.contains(field)) << field;
 }
 
-TEST(SimRunTest, JumpsCarryTheRunnerAlongThePlatforms) {
-  const SimOutput noKeys = Sim(FirstLevel());
-  const SimOutput run = Sim(FirstLevel({"--keys", "110:Up,220:Up"}));
+TEST(SimRunTest, AJumpBeforeEachGapReachesTheFinishRoofAlive) {
+  const SimOutput run = Sim(FirstLevel({"--keys", kJumpEveryGap, "--steps", kOnTheFinishRoof}));
   ASSERT_EQ(run.code, 0) << run.err;
   const nlohmann::json report = run.Json();
-  EXPECT_GT(report["centerOfMass"]["x"].get<double>(), kSecondGapEnd);
-  EXPECT_GT(report["steps"].get<int>(), noKeys.Json()["steps"].get<int>());
+  // Nothing can win yet (the level has no triggers), so a run that survives ends at the step limit.
+  EXPECT_EQ(report["result"], "none");
+  EXPECT_EQ(report["steps"], 900);
+  const double x = report["centerOfMass"]["x"].get<double>();
+  const double y = report["centerOfMass"]["y"].get<double>();
+  EXPECT_GT(x, kFinishRoofLeft);
+  EXPECT_LT(x, kFinishRoofRight);
+  // Running on the roof, not falling past it.
+  EXPECT_LT(y, kFinishRoofTop);
+  EXPECT_GT(y, kFinishRoofTop - 2 * kRunningHeight);
 }
 
 TEST(SimRunTest, TheStepLimitEndsARunWithoutAResult) {
@@ -66,7 +90,7 @@ TEST(SimRunTest, TheStepLimitEndsARunWithoutAResult) {
 }
 
 TEST(SimRunTest, TheSameSeedAndKeysGiveTheSameReport) {
-  const std::vector<std::string> args = FirstLevel({"--seed", "42", "--keys", "110:Up,220:Up", "--mode", "hunter"});
+  const std::vector<std::string> args = FirstLevel({"--seed", "42", "--keys", kJumpEveryGap, "--mode", "hunter"});
   const SimOutput first = Sim(args);
   const SimOutput second = Sim(args);
   ASSERT_EQ(first.code, 0) << first.err;
