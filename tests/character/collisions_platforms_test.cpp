@@ -3,9 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-
 #include "animation_test_support.h"
 #include "character/animation/controller_animations.h"
 #include "character/controllers/controller_collisions.h"
@@ -14,6 +11,7 @@
 #include "character/model/model_human.h"
 #include "character/model/model_object.h"
 #include "character/model/node_names.h"
+#include "collisions_test_support.h"
 #include "model_human_test_support.h"
 #include "player_test_support.h"
 
@@ -52,26 +50,13 @@ TEST_F(CollisionsRagDollTest, LimpBodyDroppedOnAPlatformComesToRestOnItWithoutPa
   EXPECT_TRUE(level_.deaths.empty());
 }
 
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // The small body of the player tests, playing a probe move whose detector events start moves that count them.
 class CollisionsDetectorTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::string data = FREERUN_TEST_DATA_DIR;
-    root_.WriteText("Models/body.xml", ReadText(data + "/player/Models/body.xml"));
-    root_.WriteMoves(ReadText(data + "/character/Animations/moves.xml"));
-    root_.WriteFrames("hold.bytes", testing_support::StrideFrames(10, 0));
-    ASSERT_TRUE(library_.Loader().Init());
-    library_.LoadAllFrames();
-    UserData user;
-    user.Name = "Probe";
-    user.Skins = {"body"};
-    user.SetAnimation(library_.Moves());
-    figure_ = std::make_unique<ModelHuman>(user, level_, &level_);
+    LoadProbeContent(root_, library_);
+    if (HasFatalFailure()) return;
+    figure_ = std::make_unique<ModelHuman>(ProbeUser(library_), level_, &level_);
     ASSERT_NE(figure_->ModelObject(), nullptr);
     figure_->PlayAnimation("Probe", false, 0);
     ASSERT_TRUE(figure_->IsPlay());

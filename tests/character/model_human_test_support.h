@@ -11,6 +11,7 @@
 
 #include "character/animation/animation_library.h"
 #include "character/animation/animation_reaction.h"
+#include "character/animation/controller_animations.h"
 #include "character/animation/sound_hook.h"
 #include "character/controllers/controller_collisions.h"
 #include "character/model/character_level_hooks.h"
@@ -96,7 +97,7 @@ class ContentFigureTest : public ::testing::Test {
   }
   // One level step of one figure as the location runs it.
   void Step(ModelHuman& figure) {
-    if (figure.IsPlay()) figure.ControllerAnimations()->VelocityQuads();
+    figure.ControllerAnimations()->VelocityQuads();
     figure.Render();
     figure.ControllerCollisions()->Pass(grid_, {}, {});
   }

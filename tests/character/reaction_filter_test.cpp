@@ -203,6 +203,15 @@ class ReactionFilterChoice : public ::testing::Test {
   AnimationReaction* Pick(const std::vector<AnimationReaction*>& list, Random& random) {
     return filter_.GetReaction(list, ReactionQuery{}, random);
   }
+  // How often each reaction of `list` is picked in `draws` picks.
+  std::vector<int> Counts(const std::vector<AnimationReaction*>& list, Random& random, int draws) {
+    std::vector<int> counts(list.size(), 0);
+    for (int i = 0; i < draws; ++i) {
+      AnimationReaction* r = Pick(list, random);
+      for (std::size_t k = 0; k < list.size(); ++k) counts[k] += r == list[k];
+    }
+    return counts;
+  }
 
   AnimationLibrary library_;
   ReactionFilter filter_;
@@ -239,14 +248,22 @@ TEST_F(ReactionFilterChoice, TwoEqualSurvivorsAlwaysGiveTheFirst) {
 TEST_F(ReactionFilterChoice, ThreeEqualSurvivorsGiveTheFirstOrTheSecondAboutEvenly) {
   const auto list = Read({R"(<A Priority="1"/>)", R"(<B Priority="1"/>)", R"(<C Priority="1"/>)"});
   Random random(11);
-  int counts[3] = {0, 0, 0};
-  for (int i = 0; i < 2000; ++i) {
-    AnimationReaction* r = Pick(list, random);
-    for (int k = 0; k < 3; ++k) counts[k] += r == list[static_cast<std::size_t>(k)];
-  }
+  const std::vector<int> counts = Counts(list, random, 2000);
   EXPECT_EQ(counts[2], 0);
   EXPECT_GT(counts[0], 850);
   EXPECT_GT(counts[1], 850);
+}
+
+TEST_F(ReactionFilterChoice, SurvivorsKeepTheirOrderSoTheLastSurvivorIsNeverTaken) {
+  // The first reaction falls to the inside filter; of the three survivors only the last is never drawn.
+  const auto list = Read({R"(<A Priority="1" InsideH="1"/>)", R"(<B Priority="1"/>)", R"(<C Priority="1"/>)",
+                          R"(<D Priority="1"/>)"});
+  Random random(21);
+  const std::vector<int> counts = Counts(list, random, 400);
+  EXPECT_EQ(counts[0], 0);
+  EXPECT_GT(counts[1], 0);
+  EXPECT_GT(counts[2], 0);
+  EXPECT_EQ(counts[3], 0);
 }
 
 TEST_F(ReactionFilterChoice, TheSameSeedPicksTheSameReactions) {

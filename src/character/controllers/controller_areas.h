@@ -30,7 +30,7 @@ class ControllerAreas {
   void Check(AreaRunner& area);
   void Activate(AreaRunner& area);
   void Deactivate(AreaRunner& area);
-  // The centre of mass is strictly inside.
+  // The centre of mass's current position is inside the area; its edges count as inside.
   bool IsInside(const AreaRunner& area) const;
   bool IsActive(const AreaRunner& area) const;
   void Reset() { _ActiveAreas.clear(); }

@@ -49,9 +49,8 @@ void Location::Render() {
   // By index, the count read anew each time: a figure added during the step is stepped in the same step.
   for (std::size_t i = 0; i < models_.size(); ++i) {
     ModelHuman& model = *models_[i];
-    if (ControllerAnimations* animations = model.ControllerAnimations(); animations && model.IsPlay()) {
-      animations->VelocityQuads();
-    }
+    // The carry-along follows the platform binding, so a figure whose move has stopped still rides along.
+    if (ControllerAnimations* animations = model.ControllerAnimations()) animations->VelocityQuads();
     model.Render();
     Collision(model);
   }
