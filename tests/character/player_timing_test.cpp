@@ -20,6 +20,7 @@ TEST_F(PlayerTiming, TenKeyFramesPlayForSegmentsOfSlowModeTimesMidFramesPlusOne)
       {"Ten", 10, 211},     // in a tutorial area: 21 poses per segment
       {"TenMid1", 1, 21},   // 2 poses per segment
       {"TenMid3", 1.5f, 51},  // (int)(1.5 * 3) + 1 = 5 poses per segment
+      {"TenMidHuge", 1, 36011},  // an absurd MidFrames is held to 3600 + 1 poses per segment
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.move) + " at slow " + std::to_string(c.slowModeFrames));

@@ -27,8 +27,14 @@ constexpr std::size_t kReactionCapacity = 64;
 constexpr int kHistoryCapacity = 64;
 
 // Poses per segment minus one: slowModeFrames x MidFrames (at least 1), in single precision, truncated.
+// A segment is never drawn with more poses than this (a minute of steps): a moves file with an absurd
+// MidFrames must not overflow the conversion or make the pose buffer enormous.
+constexpr float kMaxPosesPerSegment = 3600;
+
 int PosesPerSegment(float slowModeFrames, int midFrames) {
-  return static_cast<int>(slowModeFrames * static_cast<float>(std::max(midFrames, 1)));
+  const float poses = slowModeFrames * static_cast<float>(std::max(midFrames, 1));
+  if (!(poses > 0)) return 0;  // also NaN
+  return static_cast<int>(std::min(poses, kMaxPosesPerSegment));
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "engine/log.h"
@@ -50,12 +49,17 @@ std::optional<fs::path> InsideRoot(const fs::path& candidate, std::string_view n
 }
 
 std::optional<std::vector<char>> ReadWhole(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  // One read of the whole file: a character-wise copy costs more than the parsing that follows.
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
+  const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+  if (size < 0 || !in.seekg(0)) {
     engine::Log::Warning("[ResourceManager]: cannot read \"" + file.string() + "\"");
     return std::nullopt;
   }
-  return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::vector<char> bytes(static_cast<std::size_t>(size));
+  in.read(bytes.data(), size);
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  return bytes;
 }
 
 }  // namespace

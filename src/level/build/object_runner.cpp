@@ -1,12 +1,21 @@
 #include "level/build/object_runner.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 #include "foundation/xml/xml_utils.h"
 #include "level/build/build_context.h"
 
 namespace freerun {
+
+namespace {
+
+// Far deeper than any level nests; each level of the tree is a few frames of recursion, so a malformed file
+// nesting thousands deep would otherwise run out of stack.
+constexpr int kMaxNesting = 100;
+
+}  // namespace
 
 ObjectRunner::ObjectRunner(std::uint32_t index, ObjectRunner* parent)
     : Parent(parent), Index(index), element_(std::make_unique<Elements>(this, index)) {}
@@ -56,6 +65,11 @@ std::uint32_t ObjectRunner::CreateElement(pugi::xml_node content, BuildContext& 
 
 std::uint32_t ObjectRunner::CreateChild(pugi::xml_node node, BuildContext& context, std::uint32_t index) {
   if (!context.Selected(node)) return index;
+  int depth = 1;
+  for (const ObjectRunner* ancestor = this; ancestor; ancestor = ancestor->Parent) ++depth;
+  if (depth > kMaxNesting) {
+    context.Fail(node, "objects are nested more than " + std::to_string(kMaxNesting) + " deep");
+  }
   pugi::xml_node data;
   pugi::xml_attribute name = node.attribute("Name");
   if (name) data = context.ObjectNode(name.value());
