@@ -25,19 +25,12 @@
 #include "character/model/node_names.h"
 #include "character/settings/user_data.h"
 #include "foundation/util/random.h"
+#include "still_step_context.h"
 
 namespace freerun::testing_support {
 
-class FakeCatchingLevel : public ModelStepContext, public SoundHook, public CatchingHooks {
+class FakeCatchingLevel : public StillStepContext, public CatchingHooks {
  public:
-  // ModelStepContext
-  float SlowModeFrames() const override { return slowModeFrames; }
-  Random& GetRandom() override { return random; }
-  SoundHook& Sounds() override { return *this; }
-  float CameraZoom() const override { return 0.5f; }
-  Vector3d CameraPosition() const override { return Vector3d::Zero(); }
-  void PlaySoundsOnce(std::string_view, float) override {}
-
   // CatchingHooks
   bool IsHunterMode() const override { return hunterMode; }
   void Murder(ModelHuman& model) override { murders.push_back(&model); }
@@ -45,9 +38,7 @@ class FakeCatchingLevel : public ModelStepContext, public SoundHook, public Catc
   void Vibrate() override { ++vibrations; }
   void PlaySound(std::string_view name) override { sounds.emplace_back(name); }
 
-  float slowModeFrames = 1;
   bool hunterMode = false;
-  Random random{11};
   std::vector<ModelHuman*> murders;
   std::vector<std::pair<ModelHuman*, float>> wins;
   int vibrations = 0;

@@ -20,6 +20,7 @@
 #include "character/model/model_step_context.h"
 #include "foundation/resources/resource_manager.h"
 #include "foundation/util/random.h"
+#include "still_step_context.h"
 #include "level/runtime/grid.h"
 #include "level/runtime/platform_runner.h"
 
@@ -30,16 +31,8 @@ struct DeathCall {
   float delay;
 };
 
-class FakeRunningLevel : public ModelStepContext, public SoundHook, public CharacterLevelHooks {
+class FakeRunningLevel : public testing_support::StillStepContext, public CharacterLevelHooks {
  public:
-  // --- ModelStepContext
-  float SlowModeFrames() const override { return slowModeFrames; }
-  Random& GetRandom() override { return random; }
-  SoundHook& Sounds() override { return *this; }
-  float CameraZoom() const override { return 0.5f; }
-  Vector3d CameraPosition() const override { return Vector3d::Zero(); }
-  void PlaySoundsOnce(std::string_view, float) override {}
-
   // --- CharacterLevelHooks
   void Death(ModelHuman& model, float delaySeconds) override { deaths.push_back({&model, delaySeconds}); }
   void StopCamera() override { ++cameraStops; }
@@ -47,8 +40,6 @@ class FakeRunningLevel : public ModelStepContext, public SoundHook, public Chara
   void AddCoins(int score) override { coins += score; }
   void AddRunStatistics(const ControllerStatistics&) override { ++statisticsSaved; }
 
-  float slowModeFrames = 1;
-  Random random{11};
   std::vector<DeathCall> deaths;
   int cameraStops = 0;
   std::vector<std::string> sounds;
