@@ -176,34 +176,14 @@ void Elements::Init() {
 }
 
 void Elements::CopyFrom(Elements& other) {
-  Visuals = other.Visuals;
-  Platforms = other.Platforms;
-  Triggers = other.Triggers;
-  Areas = other.Areas;
-  Animations = other.Animations;
-  Particles = other.Particles;
-  Trapezoids = other.Trapezoids;
-  Items = other.Items;
-  Spawns = other.Spawns;
-  Cameras = other.Cameras;
-  Primitives = other.Primitives;
+  static_cast<RunnerLists&>(*this) = other;
   runners_ = std::move(other.runners_);
   other.Reset();
   Init();
 }
 
 void Elements::Reset() {
-  Visuals.clear();
-  Platforms.clear();
-  Triggers.clear();
-  Areas.clear();
-  Animations.clear();
-  Particles.clear();
-  Trapezoids.clear();
-  Items.clear();
-  Spawns.clear();
-  Cameras.clear();
-  Primitives.clear();
+  ClearLists();
   runners_.clear();
 }
 

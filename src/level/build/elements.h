@@ -15,18 +15,15 @@
 #include <pugixml.hpp>
 
 #include "level/build/runner.h"
+#include "level/build/runner_lists.h"
 
 namespace freerun {
 
 class BuildContext;
-class CameraRunner;
 class ObjectRunner;
-class PlatformRunner;
-class QuadRunner;
-class SpawnRunner;
-class TrapezoidRunner;
 
-class Elements {
+// The block's typed lists (RunnerLists) point into Runners().
+class Elements : public RunnerLists {
  public:
   Elements(ObjectRunner* parent, std::uint32_t index);
   Elements(const Elements&) = delete;
@@ -45,22 +42,8 @@ class Elements {
   ObjectRunner* ParentObject() const { return parent_; }
   std::uint32_t Index = 0;
 
-  // Every runner of the block in document order (owned here); the typed lists below point into it.
+  // Every runner of the block in document order (owned here).
   const std::vector<std::unique_ptr<Runner>>& Runners() const { return runners_; }
-
-  // Image, Trigger, Area, Item, Model, Particle and Animation elements have stand-in runners for now
-  // (PlaceholderRunner; trigger zones and areas PlaceholderQuadRunner).
-  std::vector<Runner*> Visuals;
-  std::vector<PlatformRunner*> Platforms;
-  std::vector<QuadRunner*> Triggers;
-  std::vector<QuadRunner*> Areas;
-  std::vector<Runner*> Animations;
-  std::vector<Runner*> Particles;
-  std::vector<TrapezoidRunner*> Trapezoids;
-  std::vector<Runner*> Items;
-  std::vector<SpawnRunner*> Spawns;
-  std::vector<CameraRunner*> Cameras;
-  std::vector<Runner*> Primitives;
 
  private:
   // Makes the runner of one element and files it; nothing for an element that makes none.

@@ -19,11 +19,6 @@ void AddOnce(std::vector<std::string>& list, std::string name) {
   if (std::find(list.begin(), list.end(), name) == list.end()) list.push_back(std::move(name));
 }
 
-template <class T>
-void Append(std::vector<T*>& to, const std::vector<T*>& from) {
-  to.insert(to.end(), from.begin(), from.end());
-}
-
 }  // namespace
 
 std::unique_ptr<Sets> Sets::Load(std::string_view levelFile, const LevelBuildOptions& options) {
@@ -206,16 +201,7 @@ void Sets::GetElements(const ObjectRunner& object) {
 }
 
 void Sets::Add(const Elements& block) {
-  Append(Visuals, block.Visuals);
-  Append(Platforms, block.Platforms);
-  Append(Triggers, block.Triggers);
-  Append(Areas, block.Areas);
-  Append(Animations, block.Animations);
-  Append(Particles, block.Particles);
-  Append(Trapezoids, block.Trapezoids);
-  Append(Items, block.Items);
-  Append(Spawns, block.Spawns);
-  Append(Cameras, block.Cameras);
+  AppendLists(block);
   for (PlatformRunner* platform : block.Platforms) {
     Quads.push_back(platform);
     QuadsAll.push_back(platform);
@@ -226,7 +212,6 @@ void Sets::Add(const Elements& block) {
     Quads.push_back(trapezoid);
     QuadsAll.push_back(trapezoid);
   }
-  Append(Primitives, block.Primitives);
 }
 
 int Sets::totalPoints() const {

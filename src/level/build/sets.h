@@ -47,7 +47,8 @@ struct LevelBuildOptions {
   TransformationReaders transformations;
 };
 
-class Sets {
+// Its typed lists (RunnerLists) hold every element of each kind, in tree order.
+class Sets : public RunnerLists {
  public:
   // The folder of level, build and object files.
   static constexpr std::string_view kFolder = "LevelXmls";
@@ -88,22 +89,10 @@ class Sets {
   // The top-level objects, one per Track child.
   std::vector<std::unique_ptr<ObjectRunner>> Objects;
 
-  // Every element of each kind, in tree order.
-  std::vector<Runner*> Visuals;
-  std::vector<PlatformRunner*> Platforms;
-  std::vector<QuadRunner*> Triggers;
-  std::vector<QuadRunner*> Areas;
-  std::vector<Runner*> Animations;
-  std::vector<Runner*> Particles;
-  std::vector<Runner*> Items;
-  std::vector<TrapezoidRunner*> Trapezoids;
-  std::vector<CameraRunner*> Cameras;
-  std::vector<SpawnRunner*> Spawns;
   // Platforms and trapezoids (what physics props collide with).
   std::vector<QuadRunner*> Quads;
   // Platforms, triggers, areas and trapezoids (what goes into the spatial grid).
   std::vector<QuadRunner*> QuadsAll;
-  std::vector<Runner*> Primitives;
 
  private:
   Sets() = default;

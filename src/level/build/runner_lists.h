@@ -1,0 +1,54 @@
+#pragma once
+// The runners of a level sorted by kind: each element block keeps its own, and the built level gathers
+// every block's into one set in tree order. The lists point into runners owned elsewhere.
+
+#include <vector>
+
+namespace freerun {
+
+class CameraRunner;
+class PlatformRunner;
+class QuadRunner;
+class Runner;
+class SpawnRunner;
+class TrapezoidRunner;
+
+struct RunnerLists {
+  // Image, Trigger, Area, Item, Model, Particle and Animation elements have stand-in runners for now
+  // (PlaceholderRunner; trigger zones and areas PlaceholderQuadRunner).
+  std::vector<Runner*> Visuals;
+  std::vector<PlatformRunner*> Platforms;
+  std::vector<QuadRunner*> Triggers;
+  std::vector<QuadRunner*> Areas;
+  std::vector<Runner*> Animations;
+  std::vector<Runner*> Particles;
+  std::vector<TrapezoidRunner*> Trapezoids;
+  std::vector<Runner*> Items;
+  std::vector<SpawnRunner*> Spawns;
+  std::vector<CameraRunner*> Cameras;
+  std::vector<Runner*> Primitives;
+
+  // Appends every list of `other` to the matching list here.
+  void AppendLists(const RunnerLists& other) {
+    Append(Visuals, other.Visuals);
+    Append(Platforms, other.Platforms);
+    Append(Triggers, other.Triggers);
+    Append(Areas, other.Areas);
+    Append(Animations, other.Animations);
+    Append(Particles, other.Particles);
+    Append(Trapezoids, other.Trapezoids);
+    Append(Items, other.Items);
+    Append(Spawns, other.Spawns);
+    Append(Cameras, other.Cameras);
+    Append(Primitives, other.Primitives);
+  }
+  void ClearLists() { *this = RunnerLists{}; }
+
+ protected:
+  template <typename T>
+  static void Append(std::vector<T*>& to, const std::vector<T*>& from) {
+    to.insert(to.end(), from.begin(), from.end());
+  }
+};
+
+}  // namespace freerun
