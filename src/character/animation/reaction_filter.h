@@ -84,7 +84,7 @@ class ReactionFilter {
   AnimationReaction* GetReaction(std::span<AnimationReaction* const> reactions, const ReactionQuery& query,
                                  Random& random);
 
-  // The filter inputs of a figure, gathered as the figure's sort does it: delta data from each detector that
+  // The filter inputs of a figure (ModelHuman::SortAnimation uses it): delta data from each detector that
   // stands on a platform, and the velocity = centre-of-mass velocity + the platform carry-along of this
   // step - the movement of `platform` this step (none: nothing subtracted), X multiplied by the facing.
   static ReactionQuery FigureQuery(const ModelObject& model, int sign, const Vector3d& velocityQuadCurrent,

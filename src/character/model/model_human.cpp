@@ -319,27 +319,12 @@ AnimationReaction* ModelHuman::SortAnimation(std::span<AnimationReaction* const>
                                              const AnimationDeltaData* delta, const QuadRunner* platform) {
   AnimationDeltaData deltaH;
   AnimationDeltaData deltaV;
-  ReactionQuery query;
-  query.DeltaH = DeltaDetector(_ModelObject->DetectorHorizontalLine(), deltaH) ? &deltaH : nullptr;
-  query.DeltaV = DeltaDetector(_ModelObject->DetectorVerticalLine(), deltaV) ? &deltaV : nullptr;
+  ReactionQuery query =
+      ReactionFilter::FigureQuery(*_ModelObject, Sign(), _VelocityQuadCurrent, platform, deltaH, deltaV);
   query.DeltaC = delta;
   query.Areas = ActiveReactionAreas();
   query.FigureMayDoTricks = _userData.IsTrick;
-  query.Sign = Sign();
-  query.Velocity = DeltaVelocity(platform ? platform->TweenPosition : Vector3d::Zero());
   return filter_.GetReaction(reactions, query, stepContext_.GetRandom());
-}
-
-bool ModelHuman::DeltaDetector(const DetectorLine* detector, AnimationDeltaData& result) const {
-  if (!detector || !detector->Platform()) return false;
-  result = AnimationDeltaData{detector->Platform(), *detector->Node->Start, Sign()};
-  return true;
-}
-
-Vector3d ModelHuman::DeltaVelocity(const Vector3d& w) const {
-  Vector3d v = (_ModelObject ? _ModelObject->Velocity() : Vector3d::Zero()) + _VelocityQuadCurrent - w;
-  v.X *= Sign();
-  return v;
 }
 
 std::span<const ReactionArea> ModelHuman::ActiveReactionAreas() {

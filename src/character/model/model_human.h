@@ -103,12 +103,10 @@ class ModelHuman : public Model, public PlayerOwner, public KeyContext {
   int collectedTricksCount() const { return static_cast<int>(_collectedTricks.size()); }
 
   // --- Reaction filter inputs -------------------------------------------------------------------
+  // The filter's inputs come from ReactionFilter::FigureQuery (detector deltas, velocity relative to
+  // `platform`), plus `delta`, the active areas and whether the figure may do tricks.
   AnimationReaction* SortAnimation(std::span<AnimationReaction* const> reactions, const AnimationDeltaData* delta,
                                    const QuadRunner* platform) override;
-  // The detector's delta data, or false when it stands on no platform.
-  bool DeltaDetector(const DetectorLine* detector, AnimationDeltaData& result) const;
-  // Centre-of-mass velocity + carry-along - `w`, X in the facing direction.
-  Vector3d DeltaVelocity(const Vector3d& w) const;
 
   // The distance between two named nodes; NaN when a model has no skeleton or lacks a node.
   static double Distance(const Model& model1, const Model& model2, std::string_view nodeName1,
