@@ -312,11 +312,14 @@ TEST_F(AreaTest, TheTrickViewShowsOwnershipAndHidesWhenItsActivationEnds) {
   EXPECT_FALSE(view.IconObject()->ActiveSelf());
   view.OnIterationsEnd();
   EXPECT_FALSE(view.AnimationObject()->ActiveSelf());
-  // The end of a later endless run hides nothing.
-  view.Init(kTrick, true);
-  view.OnIterationsEnd();
+  // A reload shows the view as at the start, and the end of its endless run hides nothing.
+  view.RunActivate();
+  level->Reload();
   EXPECT_TRUE(view.AnimationObject()->ActiveSelf());
   EXPECT_TRUE(view.IconObject()->ActiveSelf());
+  EXPECT_EQ(view.animation(), (ViewAnimation{TrickGO::kIdleAnimation.data(), ViewAnimation::kEndless, true}));
+  view.OnIterationsEnd();
+  EXPECT_TRUE(view.AnimationObject()->ActiveSelf());
 }
 
 TEST_F(AreaTest, TheCurrentTrickAreaIsTheOneEnteredLastAndLeavingEitherClearsIt) {
