@@ -77,7 +77,10 @@ LevelMainController::~LevelMainController() {
 }
 
 void LevelMainController::Clear() {
-  if (currentLevel) currentLevel->services_.SetCrashKey("Track", "-");
+  if (currentLevel) {
+    currentLevel->services_.SetCrashKey("Track", "-");
+    currentLevel->areas_->Clear();
+  }
   currentLevel = nullptr;
 }
 
