@@ -37,7 +37,8 @@ void CoinSetter::SetCoins(std::span<CoinRunner* const> coins, int total, Random&
     for (const int id : groups.groupIDs) {
       std::vector<CoinRunner*>& group = groups.groups[id];
       ListExtension::Shuffle(group, random);
-      const auto drawn = std::find_if(group.begin(), group.end(), [](const CoinRunner* coin) { return !coin->enabled; });
+      const auto drawn =
+          std::find_if(group.begin(), group.end(), [](const CoinRunner* coin) { return !coin->enabled; });
       if (drawn == group.end() || (*drawn)->score > remaining) continue;
       (*drawn)->SetEnable(true);
       remaining -= (*drawn)->score;
