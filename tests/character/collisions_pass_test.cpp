@@ -72,9 +72,7 @@ struct AreaCall {
 class RecordingArea : public AreaRunner {
  public:
   RecordingArea(float x, float y, float width, float height)
-      : AreaRunner(Vector3d(x, y), Vector3d(x + width, y), Vector3d(x + width, y + height), Vector3d(x, y + height),
-                   false, 1, "zone") {
-    TypeClass = RunnerType::Area;
+      : AreaRunner(x, y, width, height, "zone", {}) {
     InitRunner({0, 0});
   }
   void Activate(ModelHuman& model) override { calls.push_back({"on", Listed(model)}); }

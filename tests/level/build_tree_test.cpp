@@ -11,6 +11,7 @@
 #include "build_test_support.h"
 #include "level/build/placeholder_runner.h"
 #include "level/build/spawn_runner.h"
+#include "level/runtime/area_runner.h"
 #include "level/runtime/platform_runner.h"
 #include "level/runtime/trapezoid_runner.h"
 
@@ -166,7 +167,8 @@ TEST_F(LevelBuildTest, RunnersAreFiledInTheirKindsListsAndTheQuadLists) {
   // Per block: platforms, triggers, areas, trapezoids; Quads only platforms then trapezoids.
   EXPECT_EQ(names(sets->QuadsAll), (std::vector<std::string>{"floor", "finish", "hint", "ramp"}));
   EXPECT_EQ(names(sets->Quads), (std::vector<std::string>{"floor", "ramp"}));
-  EXPECT_EQ(sets->Areas[0]->Type, 1);
+  // Areas have slope kind 1 (their own kind is AreaRunner::Type()).
+  EXPECT_EQ(sets->Areas[0]->QuadRunner::Type, 1);
   // Quads, spawn and camera points have no engine object; the shown kinds do.
   EXPECT_EQ(sets->Platforms[0]->EngineObject(), nullptr);
   EXPECT_EQ(sets->Spawns[0]->EngineObject(), nullptr);

@@ -6,6 +6,7 @@
 #include "character/input/keyboard_controller.h"
 #include "character/input/touch_controller.h"
 #include "character/model/model_human.h"
+#include "engine/object.h"
 #include "level/play/level_scene_controller.h"
 #include "level/play/location.h"
 #include "play_test_support.h"
@@ -13,29 +14,7 @@
 namespace freerun {
 namespace {
 
-class LevelSceneTest : public play_testing::LevelTest {
- protected:
-  LevelSceneController& MakeScene(const std::string& file) {
-    services_.selection.locationFile = file;
-    engine::Object& input = engine_->CreateObject("Input");
-    keyboard_ = &input.AddComponent<KeyboardController>();
-    touch_ = &input.AddComponent<TouchController>();
-    engine::Object& root = engine_->CreateObject("Level");
-    scene_ = &root.AddComponent<LevelSceneController>(services_, 3, keyboard_, touch_);
-    root_ = &root;
-    engine_->RunFrame();  // no time passes: the scene starts
-    return *scene_;
-  }
-  void TearDown() override {
-    if (root_) root_->DestroyImmediate();
-    LevelTest::TearDown();
-  }
-
-  engine::Object* root_ = nullptr;
-  KeyboardController* keyboard_ = nullptr;
-  TouchController* touch_ = nullptr;
-  LevelSceneController* scene_ = nullptr;
-};
+using play_testing::LevelSceneTest;
 
 TEST_F(LevelSceneTest, StartsTheLevelAndStepsItOnEachFixedTick) {
   LevelSceneController& scene = MakeScene("PLAY_FLAT.xml");

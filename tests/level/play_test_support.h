@@ -10,10 +10,13 @@
 #include <string>
 
 #include "character/animation/animation_library.h"
+#include "character/input/keyboard_controller.h"
+#include "character/input/touch_controller.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "foundation/resources/resource_manager.h"
 #include "level/play/level_main_controller.h"
+#include "level/play/level_scene_controller.h"
 #include "level/play/level_services.h"
 
 namespace freerun::play_testing {
@@ -98,6 +101,33 @@ class LevelTest : public ::testing::Test {
 
  private:
   std::filesystem::path savedRoot_;
+};
+
+// The level built by its scene, as the game does it: the scene steps it on each fixed tick and keeps the
+// in-level display's state (tutorial hint, trick texts) for the level code.
+class LevelSceneTest : public LevelTest {
+ protected:
+  LevelSceneController& MakeScene(const std::string& file, bool hunterMode = false) {
+    services_.selection.locationFile = file;
+    services_.selection.hunterMode = hunterMode;
+    engine::Object& input = engine_->CreateObject("Input");
+    keyboard_ = &input.AddComponent<KeyboardController>();
+    touch_ = &input.AddComponent<TouchController>();
+    engine::Object& root = engine_->CreateObject("Level");
+    scene_ = &root.AddComponent<LevelSceneController>(services_, 3, keyboard_, touch_);
+    root_ = &root;
+    engine_->RunFrame();  // no time passes: the scene starts
+    return *scene_;
+  }
+  void TearDown() override {
+    if (root_) root_->DestroyImmediate();
+    LevelTest::TearDown();
+  }
+
+  engine::Object* root_ = nullptr;
+  KeyboardController* keyboard_ = nullptr;
+  TouchController* touch_ = nullptr;
+  LevelSceneController* scene_ = nullptr;
 };
 
 }  // namespace freerun::play_testing

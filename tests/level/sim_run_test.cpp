@@ -80,6 +80,10 @@ TEST(SimRunTest, AJumpBeforeEachGapReachesTheFinishRoofAlive) {
   // Running on the roof, not falling past it.
   EXPECT_LT(y, kFinishRoofTop);
   EXPECT_GT(y, kFinishRoofTop - 2 * kRunningHeight);
+  // On the way it picks up coins and bonus items; never more coins than the level pays out in a run.
+  EXPECT_GT(report["coins"].get<int>(), 0);
+  EXPECT_LE(report["coins"].get<int>(), 10);
+  EXPECT_GT(report["bonuses"].get<int>(), 0);
 }
 
 TEST(SimRunTest, TheStepLimitEndsARunWithoutAResult) {

@@ -7,12 +7,6 @@
 
 namespace freerun {
 
-ReactionArea AreaRunner::ReactionInfo(const ModelHuman& /*model*/) const {
-  ReactionArea area;
-  area.NameHash = NameHash;
-  return area;
-}
-
 ControllerAreas::ControllerAreas(ModelHuman& model)
     : _Model(model), _ComNode(model.ModelObject() ? model.ModelObject()->CenterOfMassNode() : nullptr) {}
 

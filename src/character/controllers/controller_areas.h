@@ -3,24 +3,12 @@
 
 #include <vector>
 
-#include "character/animation/reaction_filter.h"
-#include "level/runtime/quad_runner.h"
+#include "level/runtime/area_runner.h"
 
 namespace freerun {
 
 class ModelHuman;
 class ModelNode;
-
-// A zone quad (trick, tutorial or catch area) of runner kind Area. The level's areas implement it.
-class AreaRunner : public QuadRunner {
- public:
-  using QuadRunner::QuadRunner;
-
-  virtual void Activate(ModelHuman& model) = 0;
-  virtual void Deactivate(ModelHuman& model) = 0;
-  // How the reaction filter sees this area for `model`: a plain area by default.
-  virtual ReactionArea ReactionInfo(const ModelHuman& model) const;
-};
 
 class ControllerAreas {
  public:

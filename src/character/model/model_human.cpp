@@ -374,7 +374,7 @@ int ModelHuman::PlatformAnticipationFrames() const {
 
 bool ModelHuman::TutorialRefuses(const KeyVariables& key) { return hooks_ && hooks_->TutorialRefuses(*this, key); }
 
-bool ModelHuman::TrickNotBought() const { return hooks_ && hooks_->TrickNotBought(); }
+bool ModelHuman::TrickNotBought() const { return _userData.IsTrick && hooks_ && hooks_->TrickNotBought(); }
 
 void ModelHuman::ShowTrickNotBought() {
   if (hooks_) hooks_->ShowTrickNotBought();

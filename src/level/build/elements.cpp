@@ -10,6 +10,8 @@
 #include "level/build/object_runner.h"
 #include "level/build/placeholder_runner.h"
 #include "level/build/spawn_runner.h"
+#include "level/runtime/area_runner.h"
+#include "level/runtime/coin_runner.h"
 #include "level/runtime/platform_runner.h"
 #include "level/runtime/trapezoid_runner.h"
 
@@ -74,21 +76,20 @@ std::unique_ptr<Runner> MakeTrigger(Elements& block, pugi::xml_node node, const 
                 block.Triggers);
 }
 
-std::unique_ptr<Runner> MakeArea(Elements& block, pugi::xml_node node, const BuildContext& context) {
-  const std::string typeName = context.Require(node, "Type").value();
-  auto area = Zone(RunnerType::Area, context.Require(node, "Name").value(), 1, node);
-  area->TypeName = typeName;
-  if (typeName == "Trick") area->Score = Int(node, "Score");
-  if (typeName == "Catch") (void)XmlUtils::ParseFloat(context.Require(node, "Distance"), 0);
-  return File(std::move(area), block.Areas);
+std::unique_ptr<Runner> MakeArea(Elements& block, pugi::xml_node node, const BuildContext&) {
+  return File(
+      AreaRunner::Create(Float(node, "X"), Float(node, "Y"), Float(node, "Width"), Float(node, "Height"), node),
+      block.Areas);
 }
 
 std::unique_ptr<Runner> MakeItem(Elements& block, pugi::xml_node node, const BuildContext& context) {
-  auto item = std::make_unique<PlaceholderRunner>(RunnerType::Item, node.name(), Float(node, "X"), Float(node, "Y"),
-                                                  node);
-  item->Type = XmlUtils::ParseInt(context.Require(node, "Type"), 0);
-  item->Score = Int(node, "Score");
-  if (item->Type != 0) (void)Int(node, "GroupId");
+  std::unique_ptr<ItemRunner> item;
+  if (XmlUtils::ParseInt(context.Require(node, "Type"), 0) == 0) {
+    item = std::make_unique<ItemScoreRunner>(node);
+  } else {
+    item = std::make_unique<CoinRunner>(node);
+  }
+  item->Init();
   return File(std::move(item), block.Items);
 }
 

@@ -6,7 +6,9 @@
 
 namespace freerun {
 
+class AreaRunner;
 class CameraRunner;
+class ItemRunner;
 class PlatformRunner;
 class QuadRunner;
 class Runner;
@@ -14,16 +16,16 @@ class SpawnRunner;
 class TrapezoidRunner;
 
 struct RunnerLists {
-  // Image, Trigger, Area, Item, Model, Particle and Animation elements have stand-in runners for now
-  // (PlaceholderRunner; trigger zones and areas PlaceholderQuadRunner).
+  // Image, Trigger, Model, Particle and Animation elements have stand-in runners for now
+  // (PlaceholderRunner; trigger zones PlaceholderQuadRunner).
   std::vector<Runner*> Visuals;
   std::vector<PlatformRunner*> Platforms;
   std::vector<QuadRunner*> Triggers;
-  std::vector<QuadRunner*> Areas;
+  std::vector<AreaRunner*> Areas;
   std::vector<Runner*> Animations;
   std::vector<Runner*> Particles;
   std::vector<TrapezoidRunner*> Trapezoids;
-  std::vector<Runner*> Items;
+  std::vector<ItemRunner*> Items;
   std::vector<SpawnRunner*> Spawns;
   std::vector<CameraRunner*> Cameras;
   std::vector<Runner*> Primitives;

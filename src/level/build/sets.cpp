@@ -6,9 +6,10 @@
 #include "engine/log.h"
 #include "foundation/xml/xml_utils.h"
 #include "level/build/build_context.h"
-#include "level/build/placeholder_runner.h"
+#include "level/runtime/item_runner.h"
 #include "level/runtime/platform_runner.h"
 #include "level/runtime/trapezoid_runner.h"
+#include "level/runtime/trick_area_runner.h"
 
 namespace freerun {
 
@@ -207,7 +208,7 @@ void Sets::Add(const Elements& block) {
     QuadsAll.push_back(platform);
   }
   Append(QuadsAll, block.Triggers);
-  Append(QuadsAll, block.Areas);
+  QuadsAll.insert(QuadsAll.end(), block.Areas.begin(), block.Areas.end());
   for (TrapezoidRunner* trapezoid : block.Trapezoids) {
     Quads.push_back(trapezoid);
     QuadsAll.push_back(trapezoid);
@@ -216,27 +217,24 @@ void Sets::Add(const Elements& block) {
 
 int Sets::totalPoints() const {
   int points = 0;
-  for (const Runner* item : Items) {
-    const auto* placeholder = static_cast<const PlaceholderRunner*>(item);
-    if (placeholder->Type == 0) points += placeholder->Score;
+  for (const ItemRunner* item : Items) {
+    const auto* bonus = dynamic_cast<const ItemScoreRunner*>(item);
+    if (bonus && item->Type == 0) points += bonus->score;
   }
-  for (const QuadRunner* area : Areas) {
-    const auto* placeholder = static_cast<const PlaceholderQuadRunner*>(area);
-    if (placeholder->IsTrickArea()) points += placeholder->Score;
+  for (const AreaRunner* area : Areas) {
+    if (const auto* trick = dynamic_cast<const TrickAreaRunner*>(area)) points += trick->score;
   }
   return points;
 }
 
 int Sets::totalBonus() const {
-  return static_cast<int>(std::count_if(Items.begin(), Items.end(), [](const Runner* item) {
-    return static_cast<const PlaceholderRunner*>(item)->Type == 0;
-  }));
+  return static_cast<int>(
+      std::count_if(Items.begin(), Items.end(), [](const ItemRunner* item) { return item->Type == 0; }));
 }
 
 int Sets::totalTricks() const {
-  return static_cast<int>(std::count_if(Areas.begin(), Areas.end(), [](const QuadRunner* area) {
-    return static_cast<const PlaceholderQuadRunner*>(area)->IsTrickArea();
-  }));
+  return static_cast<int>(
+      std::count_if(Areas.begin(), Areas.end(), [](const AreaRunner* area) { return area->IsTrick(); }));
 }
 
 void Sets::SetDebugMode(bool value) {

@@ -3,6 +3,7 @@
 // a level is given one, HeadlessLevelCamera stands still where the level starts it, which is all a headless
 // run needs.
 
+#include "character/model/camera_node.h"
 #include "foundation/geometry/vector3d.h"
 
 namespace freerun {
@@ -24,6 +25,8 @@ class LevelCamera {
   virtual float CurrentZoom() const = 0;
   // The position of what it follows (the loudness of move sounds depends on it).
   virtual Vector3d Position() const = 0;
+  // Follows `node` from the next step (a catch area turns it to its hunter).
+  virtual void SetNode(const CameraNode& node) = 0;
 };
 
 class HeadlessLevelCamera : public LevelCamera {
@@ -38,13 +41,16 @@ class HeadlessLevelCamera : public LevelCamera {
   void Zooming(float zoom, bool) override { zoom_ = zoom; }
   float CurrentZoom() const override { return zoom_; }
   Vector3d Position() const override { return position_; }
+  void SetNode(const CameraNode& node) override { node_ = node; }
 
   bool IsStopped() const { return stopped_; }
+  const CameraNode& Node() const { return node_; }
 
  private:
   Vector3d position_;
   float zoom_ = kDefaultZoom;
   bool stopped_ = false;
+  CameraNode node_;
 };
 
 }  // namespace freerun

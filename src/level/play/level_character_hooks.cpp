@@ -2,7 +2,11 @@
 
 #include "level/play/level_camera.h"
 #include "level/play/level_main_controller.h"
+#include "level/play/level_scene_controller.h"
 #include "level/play/level_services.h"
+#include "level/runtime/arrest_area_runner.h"
+#include "level/runtime/trick_area_runner.h"
+#include "level/runtime/tutorial_area_runner.h"
 
 namespace freerun {
 
@@ -22,6 +26,26 @@ void LevelCharacterHooks::AddCoins(int score) { level_.Services().AddCoins(score
 
 void LevelCharacterHooks::AddRunStatistics(const ControllerStatistics& statistics) {
   level_.Services().AddRunStatistics(statistics);
+}
+
+void LevelCharacterHooks::Arrest(ModelHuman& /*model*/) {
+  if (ArrestAreaRunner* area = ArrestAreaRunner::ActiveArrest()) area->Arresting();
+}
+
+void LevelCharacterHooks::TrickGetByModel(ModelHuman& model) { TrickAreaRunner::TrickGetByModel(model); }
+
+bool LevelCharacterHooks::TutorialRefuses(ModelHuman& /*model*/, const KeyVariables& key) {
+  TutorialAreaRunner* area = TutorialAreaRunner::current();
+  return area && !area->OnKeyClick(key);
+}
+
+bool LevelCharacterHooks::TrickNotBought() const {
+  const TrickAreaRunner* area = TrickAreaRunner::Current();
+  return area && !area->isActive;
+}
+
+void LevelCharacterHooks::ShowTrickNotBought() {
+  if (LevelSceneController* scene = level_.levelSceneController()) scene->TrickNotBuy();
 }
 
 bool LevelCharacterHooks::IsHunterMode() const { return level_.isHunterMode(); }

@@ -39,12 +39,18 @@ class LevelCharacterHooks : public ModelStepContext,
   // --- SoundHook
   void PlaySoundsOnce(std::string_view name, float volume) override;
 
-  // --- CharacterLevelHooks (the catch, trick and tutorial areas answer once they exist)
+  // --- CharacterLevelHooks
   void Death(ModelHuman& model, float delaySeconds) override;
   void StopCamera() override;
   void PlaySound(std::string_view name) override;
   void AddCoins(int score) override;
   void AddRunStatistics(const ControllerStatistics& statistics) override;
+  // The level's current catch, trick and tutorial areas answer.
+  void Arrest(ModelHuman& model) override;
+  void TrickGetByModel(ModelHuman& model) override;
+  bool TutorialRefuses(ModelHuman& model, const KeyVariables& key) override;
+  bool TrickNotBought() const override;
+  void ShowTrickNotBought() override;
 
   // --- CatchingHooks
   bool IsHunterMode() const override;

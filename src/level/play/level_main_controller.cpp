@@ -9,12 +9,16 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "level/build/level_result.h"
+#include "level/play/level_area_hooks.h"
 #include "level/play/level_camera.h"
 #include "level/play/level_character_hooks.h"
 #include "level/play/level_scene_controller.h"
 #include "level/play/level_services.h"
 #include "level/play/location.h"
 #include "level/play/location_parts.h"
+#include "level/runtime/coin_runner.h"
+#include "level/runtime/coin_setter.h"
+#include "level/runtime/level_areas.h"
 
 namespace freerun {
 
@@ -49,7 +53,9 @@ LevelMainController::LevelMainController(LevelServices& services, LevelSceneCont
       levelSceneController_(scene),
       random_(seed),
       camera_(camera ? std::move(camera) : std::make_unique<HeadlessLevelCamera>()),
-      hooks_(std::make_unique<LevelCharacterHooks>(*this)) {}
+      hooks_(std::make_unique<LevelCharacterHooks>(*this)),
+      areaHooks_(std::make_unique<LevelAreaHooks>(*this)),
+      areas_(std::make_unique<LevelAreas>(areaHooks_.get())) {}
 
 std::unique_ptr<LevelMainController> LevelMainController::Init(LevelServices& services, LevelSceneController* scene,
                                                                std::uint32_t seed,
@@ -71,7 +77,10 @@ LevelMainController::~LevelMainController() {
 }
 
 void LevelMainController::Clear() {
-  if (currentLevel) currentLevel->services_.SetCrashKey("Track", "-");
+  if (currentLevel) {
+    currentLevel->services_.SetCrashKey("Track", "-");
+    currentLevel->areas_->Clear();
+  }
   currentLevel = nullptr;
 }
 
@@ -119,12 +128,14 @@ bool LevelMainController::AddModeles() {
 }
 
 void LevelMainController::InitCoins() {
+  const std::vector<CoinRunner*> coins = location_->GetAllCoins();
+  CoinSetter::SetCoins(coins, location_->Sets().TotalCoins, random_);
   const int coinsSystem = services_.TakeCoinsSystemType();
   const CoinSettings plain = services_.GetCoinsSettings(coinsSystem, CoinType::CT_DEFAULT);
   const CoinSettings bronze = services_.GetCoinsSettings(coinsSystem, CoinType::CT_BRONZE);
   const CoinSettings gold = services_.GetCoinsSettings(coinsSystem, CoinType::CT_GOLD);
   std::vector<LevelCoin*> active;
-  for (LevelCoin* coin : location_->GetAllCoins()) {
+  for (CoinRunner* coin : coins) {
     if (!coin->IsCoinEnabled()) continue;
     coin->SetCoinScore(plain.nominal);
     active.push_back(coin);
@@ -267,6 +278,7 @@ void LevelMainController::ClearScene() {
   isCleared_ = true;
   failureReload_.Kill();
   winScene_.Kill();
+  areas_->Clear();
   if (engine::Engine* engine = engine::Engine::CurrentOrNull()) {
     for (engine::Object* object : engine->FindAll([](const engine::Object& o) {
            return o.Name().find("Visual Container") != std::string::npos;
@@ -284,6 +296,7 @@ void LevelMainController::Reload() {
   engine::Log::Info("Reload");
   Track("Reload");
   location_->Reload();
+  areas_->Clear();
   TutorialUnLockGame();
   InitCoins();
   camera_->Reset();
@@ -297,6 +310,10 @@ void LevelMainController::Reload() {
   isDeath_ = false;
   frameCount_ = 0;
   lastEnd_ = RunEnd::None;
+}
+
+void LevelMainController::RefreshTricks() {
+  if (location_) location_->RefreshTricks();
 }
 
 void LevelMainController::ReloadButton() {

@@ -23,6 +23,8 @@ namespace freerun {
 
 class ControllerGadgets;
 class KeyVariables;
+class LevelAreaHooks;
+class LevelAreas;
 class LevelCharacterHooks;
 class LevelCoin;
 class LevelSceneController;
@@ -97,6 +99,9 @@ class LevelMainController {
   void Arrest(ModelHuman& model);
   void Murder(ModelHuman& model);
 
+  // Every trick area of the level asks again whether its trick is owned (after a purchase).
+  void RefreshTricks();
+
   // Restarts the run in place.
   void Reload();
   void ReloadButton();
@@ -161,6 +166,9 @@ class LevelMainController {
   Random random_;
   std::unique_ptr<LevelCamera> camera_;
   std::unique_ptr<LevelCharacterHooks> hooks_;
+  // The areas' view of this level and the areas current in it; made before the level is built.
+  std::unique_ptr<LevelAreaHooks> areaHooks_;
+  std::unique_ptr<LevelAreas> areas_;
   std::unique_ptr<freerun::Location> location_;
   std::unique_ptr<freerun::ControllerGadgets> controllerGadgets_;
   float slowModeFrames_ = 1;

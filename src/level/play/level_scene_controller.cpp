@@ -1,5 +1,7 @@
 #include "level/play/level_scene_controller.h"
 
+#include <string>
+
 #include "character/input/direction.h"
 #include "character/input/keyboard_controller.h"
 #include "character/input/touch_controller.h"
@@ -89,6 +91,11 @@ void LevelSceneController::HideTutorialUIController() {
 
 void LevelSceneController::SetVisibleTutorialOnPause(bool value) {
   if (tutorialActive_) tutorialVisible_ = value;
+}
+
+void LevelSceneController::ShowActivatedTrick(std::string_view itemName, int score) {
+  activatedTrickName_ = itemName;
+  activatedTrickScore_ = std::to_string(score);
 }
 
 }  // namespace freerun

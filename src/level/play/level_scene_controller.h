@@ -56,6 +56,15 @@ class LevelSceneController : public engine::Component {
   const KeyVariables& TutorialKey() const { return tutorialKey_; }
   const std::string& TutorialDescription() const { return tutorialDescription_; }
 
+  // --- The trick description, for the level code
+  // A trick was performed: its store item id and its points as text.
+  void ShowActivatedTrick(std::string_view itemName, int score);
+  // The notice that the trick is not owned.
+  void TrickNotBuy() { ++trickNotBuyShown_; }
+  const std::string& ActivatedTrickName() const { return activatedTrickName_; }
+  const std::string& ActivatedTrickScore() const { return activatedTrickScore_; }
+  int TrickNotBuyShown() const { return trickNotBuyShown_; }
+
   // Holds the level while set; false in the game.
   bool debugPause = false;
   bool canRender() const { return canRender_; }
@@ -77,6 +86,9 @@ class LevelSceneController : public engine::Component {
   bool tutorialVisible_ = false;
   KeyVariables tutorialKey_;
   std::string tutorialDescription_;
+  std::string activatedTrickName_;
+  std::string activatedTrickScore_;
+  int trickNotBuyShown_ = 0;
   std::unique_ptr<LevelMainController> level_;
 };
 

@@ -9,6 +9,8 @@
 #include "level/build/spawn_runner.h"
 #include "level/play/level_camera.h"
 #include "level/play/location_parts.h"
+#include "level/runtime/coin_runner.h"
+#include "level/runtime/trick_area_runner.h"
 
 namespace freerun {
 
@@ -149,12 +151,18 @@ std::vector<ModelHuman*> Location::GetAllBotModels() const {
   return bots;
 }
 
-std::vector<LevelCoin*> Location::GetAllCoins() const {
-  std::vector<LevelCoin*> coins;
-  for (Runner* item : sets_->Items) {
-    if (auto* coin = dynamic_cast<LevelCoin*>(item)) coins.push_back(coin);
+std::vector<CoinRunner*> Location::GetAllCoins() const {
+  std::vector<CoinRunner*> coins;
+  for (ItemRunner* item : sets_->Items) {
+    if (auto* coin = dynamic_cast<CoinRunner*>(item)) coins.push_back(coin);
   }
   return coins;
+}
+
+void Location::RefreshTricks() {
+  for (AreaRunner* area : sets_->Areas) {
+    if (auto* trick = dynamic_cast<TrickAreaRunner*>(area)) trick->Refresh();
+  }
 }
 
 void Location::SetDebugMode(bool value) {

@@ -15,8 +15,8 @@ namespace freerun {
 
 class CatchingHooks;
 class CharacterLevelHooks;
+class CoinRunner;
 class LevelCamera;
-class LevelCoin;
 class LocationProp;
 class LocationTransformations;
 class LocationTriggerActions;
@@ -57,7 +57,9 @@ class Location {
   ModelHuman* GetBotModel() const;
   std::vector<ModelHuman*> GetAllBotModels() const;
   // Every item that is a coin, in list order.
-  std::vector<LevelCoin*> GetAllCoins() const;
+  std::vector<CoinRunner*> GetAllCoins() const;
+  // Every trick area asks again whether its trick is owned (after a purchase).
+  void RefreshTricks();
 
   // The moving objects and the running trigger actions, once their modules give them; may be null.
   void SetTransformations(LocationTransformations* transformations) { transformManager_ = transformations; }

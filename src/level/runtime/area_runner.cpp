@@ -1,0 +1,53 @@
+#include "level/runtime/area_runner.h"
+
+#include <utility>
+
+#include "foundation/xml/xml_utils.h"
+#include "level/runtime/arrest_area_runner.h"
+#include "level/runtime/trick_area_runner.h"
+#include "level/runtime/tutorial_area_runner.h"
+
+namespace freerun {
+
+AreaRunner::AreaRunner(float x, float y, float width, float height, std::string name, pugi::xml_node node)
+    : AreaRunner(x, y, width, height, std::move(name), node, AreaType::None) {}
+
+AreaRunner::AreaRunner(float x, float y, float width, float height, std::string name, pugi::xml_node node,
+                       AreaType type)
+    : QuadRunner(Vector3d(x, y), Vector3d(x + width, y), Vector3d(x + width, y + height), Vector3d(x, y + height),
+                 false, 1, std::move(name)),
+      Node(node),
+      type_(type) {
+  TypeClass = RunnerType::Area;
+}
+
+std::unique_ptr<AreaRunner> AreaRunner::Create(float x, float y, float width, float height, pugi::xml_node node) {
+  std::string typeName = XmlUtils::Require(node, "Type").value();
+  std::string name = XmlUtils::Require(node, "Name").value();
+  std::unique_ptr<AreaRunner> area;
+  if (typeName == "Trick") {
+    area = std::make_unique<TrickAreaRunner>(x, y, width, height, std::move(name), node);
+  } else if (typeName == "Help") {
+    area = std::make_unique<TutorialAreaRunner>(x, y, width, height, std::move(name), node);
+  } else if (typeName == "Catch") {
+    area = std::make_unique<ArrestAreaRunner>(x, y, width, height, std::move(name), node);
+  } else {
+    area = std::make_unique<AreaRunner>(x, y, width, height, std::move(name), node);
+  }
+  area->TypeName = std::move(typeName);
+  return area;
+}
+
+bool AreaRunner::OnKeyClick(const KeyVariables& /*key*/) { return true; }
+
+void AreaRunner::Activate(ModelHuman& /*model*/) {}
+
+void AreaRunner::Deactivate(ModelHuman& /*model*/) {}
+
+ReactionArea AreaRunner::ReactionInfo(const ModelHuman& /*model*/) const {
+  ReactionArea area;
+  area.NameHash = NameHash;
+  return area;
+}
+
+}  // namespace freerun
