@@ -6,27 +6,33 @@
 
 namespace freerun {
 
+class AnimationRunner;
 class CameraRunner;
+class ParticleRunner;
 class PlatformRunner;
+class PrimitiveRunner;
 class QuadRunner;
 class Runner;
 class SpawnRunner;
 class TrapezoidRunner;
+class VisualRunner;
 
 struct RunnerLists {
-  // Image, Trigger, Area, Item, Model, Particle and Animation elements have stand-in runners for now
-  // (PlaceholderRunner; trigger zones and areas PlaceholderQuadRunner).
-  std::vector<Runner*> Visuals;
+  // Trigger, Area and Item elements have stand-in runners for now (PlaceholderRunner; trigger zones and
+  // areas PlaceholderQuadRunner).
+  std::vector<VisualRunner*> Visuals;
   std::vector<PlatformRunner*> Platforms;
   std::vector<QuadRunner*> Triggers;
   std::vector<QuadRunner*> Areas;
-  std::vector<Runner*> Animations;
-  std::vector<Runner*> Particles;
+  // Plain and flying animations.
+  std::vector<AnimationRunner*> Animations;
+  std::vector<ParticleRunner*> Particles;
   std::vector<TrapezoidRunner*> Trapezoids;
   std::vector<Runner*> Items;
   std::vector<SpawnRunner*> Spawns;
   std::vector<CameraRunner*> Cameras;
-  std::vector<Runner*> Primitives;
+  // Plain and animated props.
+  std::vector<PrimitiveRunner*> Primitives;
 
   // Appends every list of `other` to the matching list here.
   void AppendLists(const RunnerLists& other) {
