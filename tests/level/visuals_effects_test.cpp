@@ -13,6 +13,7 @@
 #include "character/model/controller_physics.h"
 #include "character/model/model_node.h"
 #include "character/model/still_step_context.h"
+#include "engine/log.h"
 #include "engine/sprite_renderer.h"
 #include "level/build/animation_runner.h"
 #include "level/build/particle_runner.h"
@@ -85,6 +86,20 @@ TEST_F(EffectsTest, APlainAnimationShowsAllButItsLastFrameThreeStepsApartThenHid
     EXPECT_EQ(Listed(puff), steps[i].shown) << "it leaves the list as it stops";
   }
   EXPECT_FALSE(puff.IsPlay);
+}
+
+TEST_F(EffectsTest, AnAnimationWithoutItsAtlasLogsAndEndsWithoutShowingAFrame) {
+  engine::LogCapture log;
+  Location& location = Build(R"(<Animation ClassName="no_such_atlas"/>)");
+  EXPECT_EQ(log.Count(engine::LogLevel::Error, "Error create animation"), 1);
+  EXPECT_EQ(log.Errors(), 1);
+  AnimationRunner& missing = *location.Sets().Animations[0];
+  EXPECT_EQ(missing.TotalFrames, 0);
+  missing.PlayAnimation();
+  for (int i = 0; i < 3; ++i) Tick();
+  EXPECT_FALSE(Listed(missing));
+  EXPECT_FALSE(missing.IsShown());
+  EXPECT_TRUE(FrameOf(missing).empty());
 }
 
 TEST_F(EffectsTest, AFlightMovesUntilItHasFlownItsTimeStretchedBySlowMotion) {
