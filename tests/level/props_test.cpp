@@ -9,58 +9,34 @@
 #include <string>
 #include <vector>
 
-#include "build_test_support.h"
 #include "character/animation/controller_animations.h"
 #include "character/model/controller_physics.h"
 #include "character/model/model_human.h"
 #include "character/model/model_line.h"
 #include "character/model/model_node.h"
 #include "character/model/model_object.h"
-#include "character/model/still_step_context.h"
 #include "level/build/primitive_runner.h"
 #include "level/play/location.h"
 #include "play_test_support.h"
+#include "visuals_test_support.h"
 
 namespace freerun {
 namespace {
 
-using testing::LevelBuildTest;
-
-// Keeps the names of the sounds played.
-class SoundingContext : public StillStepContext {
- public:
-  void PlaySoundsOnce(std::string_view name, float) override { played.emplace_back(name); }
-  std::vector<std::string> played;
-};
-
 Vector3d PivotOf(const PrimitiveRunner& prop) { return *prop.Model()->Position("NPivot", true); }
 
 // The fixture's model "CRATE" is a 40-unit square whose pivot is its bottom-left corner.
-class PropsTest : public LevelBuildTest {
+class PropsTest : public testing::VisualsLevelTest {
  protected:
-  PropsTest() { UseFixture("visuals"); }
-  void TearDown() override {
-    location_.reset();
-    LevelBuildTest::TearDown();
-  }
-
   // A level of one object at (100, 200) holding `content`, over a floor whose top is at y 300.
   Location& Build(const std::string& content) {
-    LevelBuildOptions options;
-    options.stepContext = &step_;
-    auto sets = BuildText(
+    return BuildLocation(
         Level(R"(<Object Factor="1" X="100" Y="200"><Content>)" + content +
-              R"(<Platform ClassName="floor" X="-1000" Y="100" Width="3000" Height="50"/></Content></Object>)"),
-        options);
-    EXPECT_NE(sets, nullptr);
-    location_ = std::make_unique<Location>(std::move(sets), step_);
-    return *location_;
+              R"(<Platform ClassName="floor" X="-1000" Y="100" Width="3000" Height="50"/></Content></Object>)"));
   }
   PrimitiveRunner& Prop(std::size_t i = 0) { return *location_->Sets().Primitives.at(i); }
 
   engine::LogCapture log_;
-  SoundingContext step_;
-  std::unique_ptr<Location> location_;
 };
 
 TEST_F(PropsTest, APropStandsAtItsObjectPlusItsOffsetWithTheElementsSettings) {

@@ -9,40 +9,26 @@
 #include <string>
 #include <vector>
 
-#include "build_test_support.h"
 #include "character/model/controller_physics.h"
 #include "character/model/model_node.h"
-#include "character/model/still_step_context.h"
 #include "engine/log.h"
 #include "engine/sprite_renderer.h"
 #include "level/build/animation_runner.h"
 #include "level/build/particle_runner.h"
 #include "level/play/location.h"
+#include "visuals_test_support.h"
 
 namespace freerun {
 namespace {
 
-using testing::LevelBuildTest;
-
 // The fixture's atlases: "puff" has five frames, "spark" four.
-class EffectsTest : public LevelBuildTest {
+class EffectsTest : public testing::VisualsLevelTest {
  protected:
   static constexpr std::uint32_t kSeed = 23;
 
-  EffectsTest() : step_(kSeed) { UseFixture("visuals"); }
-  void TearDown() override {
-    location_.reset();
-    LevelBuildTest::TearDown();
-  }
+  EffectsTest() : VisualsLevelTest(kSeed) {}
 
-  Location& Build(const std::string& content) {
-    LevelBuildOptions options;
-    options.stepContext = &step_;
-    auto sets = BuildText(OneObject(content), options);
-    EXPECT_NE(sets, nullptr);
-    location_ = std::make_unique<Location>(std::move(sets), step_);
-    return *location_;
-  }
+  Location& Build(const std::string& content) { return BuildLocation(OneObject(content)); }
   bool Listed(const Runner& runner) const {
     const auto& runners = location_->Runners().Runners();
     return std::find(runners.begin(), runners.end(), &runner) != runners.end();
@@ -52,9 +38,6 @@ class EffectsTest : public LevelBuildTest {
   static std::string FrameOf(const AnimationRendering& runner) {
     return runner.EngineObject()->GetComponent<engine::SpriteRenderer>()->frame;
   }
-
-  StillStepContext step_;
-  std::unique_ptr<Location> location_;
 };
 
 TEST_F(EffectsTest, APlainAnimationShowsAllButItsLastFrameThreeStepsApartThenHides) {
@@ -173,7 +156,7 @@ struct ParticleDraws {
 TEST_F(EffectsTest, ASeededParticleIsPushedAwayFromTheNodeFallsAndDiesOnTime) {
   for (float slow : {1.0f, 10.0f}) {
     SCOPED_TRACE(slow);
-    step_ = StillStepContext(kSeed);
+    step_ = testing::SoundingContext(kSeed);
     step_.slowModeFrames = slow;
     ParticleDraws draws(kSeed);
     Location& location = Build(R"(<Particle ClassName="spark" X="100" Y="0" Width="20" Height="20"/>)");
