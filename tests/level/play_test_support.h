@@ -38,8 +38,7 @@ class TestContent {
 
  private:
   explicit TestContent(const std::string& fixture)
-      : root_(std::filesystem::temp_directory_path() /
-              ("freerun_" + fixture + "_" + std::to_string(::getpid()))) {
+      : root_(std::filesystem::temp_directory_path() / ("freerun_" + fixture + "_" + std::to_string(::getpid()))) {
     namespace fs = std::filesystem;
     const fs::path game = FREERUN_CONTENT_DIR;
     fs::remove_all(root_);

@@ -56,11 +56,13 @@ TEST_F(ImagesTest, TheScaleMakesTheSpriteCoverTheSizeFromTheFile) {
       {"200 x 100 of a 50 x 50 sprite", R"(<Image ClassName="brick" Width="200" Height="100"/>)", {4, 2}},
       {"no size: the sprite's own", R"(<Image ClassName="banner"/>)", {1, 1}},
       {"a width only", R"(<Image ClassName="banner" Width="160"/>)", {2, 1}},
-      {"TrMatrix takes the native size", R"(<Image ClassName="brick" TrMatrix="1" NativeX="25" NativeY="100"
+      {"TrMatrix takes the native size",
+       R"(<Image ClassName="brick" TrMatrix="1" NativeX="25" NativeY="100"
                                               Width="999" Height="999"/>)",
        {0.5f, 2}},
       // The matrix's scale is a size in level units: 2 x 3 units of a 50 x 50 sprite.
-      {"a matrix without skew", WithMatrix(R"(ClassName="brick" Width="200" Height="100")", 2, 0, 0, 3),
+      {"a matrix without skew",
+       WithMatrix(R"(ClassName="brick" Width="200" Height="100")", 2, 0, 0, 3),
        {0.04f, 0.06f}},
   };
   for (const Case& c : cases) {
@@ -129,8 +131,8 @@ TEST_F(ImagesTest, TheAnimatedNamesPlayTheirAtlasInNameOrderEndlessly) {
     Frame();
     if (tick % 3 == 2) shown.push_back(renderer->frame);
   }
-  EXPECT_EQ(shown, (std::vector<std::string>{"stopsign_00", "stopsign_01", "stopsign_02", "stopsign_00",
-                                             "stopsign_01"}));
+  EXPECT_EQ(shown,
+            (std::vector<std::string>{"stopsign_00", "stopsign_01", "stopsign_02", "stopsign_00", "stopsign_01"}));
   EXPECT_TRUE(sprite->IsWork());
 
   // Any other name shows its one sprite.
@@ -142,9 +144,9 @@ TEST_F(ImagesTest, TheAnimatedNamesPlayTheirAtlasInNameOrderEndlessly) {
 }
 
 TEST_F(ImagesTest, ThirteenNamesAreAnimations) {
-  for (const char* name : {"bird_v0", "bird_v2", "bird_v3", "bonus_v4_off", "bonus_v4", "credits_off", "credits",
-                           "glass_1", "paper_v1", "reverse_indicator_left", "reverse_indicator_right",
-                           "run_indicator", "stopsign"}) {
+  for (const char* name :
+       {"bird_v0", "bird_v2", "bird_v3", "bonus_v4_off", "bonus_v4", "credits_off", "credits", "glass_1", "paper_v1",
+        "reverse_indicator_left", "reverse_indicator_right", "run_indicator", "stopsign"}) {
     EXPECT_TRUE(VisualRunner::IsAnimation(name)) << name;
   }
   for (const char* name : {"bird_v1", "stopsign_00", "Stopsign", "", "brick"}) {

@@ -79,8 +79,7 @@ void AnimationRunner::Reset() {
 }
 
 AnimationVectorRunner::AnimationVectorRunner(float x, float y, float width, float height, std::string name,
-                                             pugi::xml_node node, SpriteAtlasCache* atlases,
-                                             ModelStepContext& context)
+                                             pugi::xml_node node, SpriteAtlasCache* atlases, ModelStepContext& context)
     : AnimationRunner(x, y, width, height, std::move(name), node, true, atlases),
       Direction(ReadVector(node, "Direction")),
       Acceleration(ReadVector(node, "Acceleration")),
@@ -93,7 +92,8 @@ bool AnimationVectorRunner::Render() {
   AccelerationResult.Add(Acceleration);
   DirectionResult.Add(Direction);
   DirectionResult.Add(AccelerationResult);
-  if (engine::Object* object = EngineObject()) object->SetLocalPosition({DirectionResult.X, DirectionResult.Y, kFlightZ});
+  if (engine::Object* object = EngineObject())
+    object->SetLocalPosition({DirectionResult.X, DirectionResult.Y, kFlightZ});
   // The frames loop; only the flight's length ends it.
   AnimationRendering::Render();
   if (context_.SlowModeFrames() * static_cast<float>(Life) < static_cast<float>(Count)) {

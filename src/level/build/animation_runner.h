@@ -7,9 +7,8 @@
 // ScaleY (1); a flying one also Direction and Acceleration ("x|y", per step; (0, 0) when missing) and Time
 // (whole seconds, 0).
 
-#include <string>
-
 #include <pugixml.hpp>
+#include <string>
 
 #include "foundation/geometry/vector3f.h"
 #include "level/build/animation_rendering.h"

@@ -40,8 +40,9 @@ std::unique_ptr<Runner> MakeImage(Elements& block, pugi::xml_node node, const Bu
   const bool native = static_cast<bool>(node.attribute("TrMatrix"));
   const float width = Float(node, native ? "NativeX" : "Width", VisualRunner::kNoSize);
   const float height = Float(node, native ? "NativeY" : "Height", VisualRunner::kNoSize);
-  return File(std::make_unique<VisualRunner>(Int(node, "Type"), ClassName(node), Pointd(Float(node, "X"), Float(node, "Y")),
-                                             width, height, node, context.atlases),
+  const Pointd position(Float(node, "X"), Float(node, "Y"));
+  return File(std::make_unique<VisualRunner>(Int(node, "Type"), ClassName(node), position, width, height, node,
+                                             context.atlases),
               block.Visuals);
 }
 

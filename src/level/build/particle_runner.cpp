@@ -12,8 +12,8 @@
 
 namespace freerun {
 
-ParticleRunner::ParticleRunner(float x, float y, float width, float height, std::string name,
-                               SpriteAtlasCache* atlases, ModelStepContext& context)
+ParticleRunner::ParticleRunner(float x, float y, float width, float height, std::string name, SpriteAtlasCache* atlases,
+                               ModelStepContext& context)
     : AnimationRendering(std::move(name), x, y, width, height, true, kSpeed, atlases), context_(context) {
   TypeClass = RunnerType::Particle;
   liveTime_ = static_cast<int>(context_.GetRandom().NextFloat(0.5f, 1.5f) * 60);

@@ -17,8 +17,8 @@
 
 namespace freerun {
 
-PrimitiveRunner::PrimitiveRunner(std::string name, const LineColor& color, const Vector3f& deltaPosition,
-                                 float impulse, std::vector<std::string> sounds, ModelStepContext& context)
+PrimitiveRunner::PrimitiveRunner(std::string name, const LineColor& color, const Vector3f& deltaPosition, float impulse,
+                                 std::vector<std::string> sounds, ModelStepContext& context)
     : Runner(0, 0),
       DeltaPosition(deltaPosition),
       Color(color),

@@ -15,14 +15,25 @@ namespace freerun {
 namespace {
 
 constexpr std::array<std::string_view, 13> kAnimationNames{
-    "bird_v0",  "bird_v2",   "bird_v3",    "bonus_v4_off",           "bonus_v4",
-    "credits_off", "credits", "glass_1",   "paper_v1",               "reverse_indicator_left",
-    "reverse_indicator_right", "run_indicator", "stopsign"};
+    "bird_v0",
+    "bird_v2",
+    "bird_v3",
+    "bonus_v4_off",
+    "bonus_v4",
+    "credits_off",
+    "credits",
+    "glass_1",
+    "paper_v1",
+    "reverse_indicator_left",
+    "reverse_indicator_right",
+    "run_indicator",
+    "stopsign",
+};
 
 }  // namespace
 
-VisualRunner::VisualRunner(int type, std::string name, Pointd position, float width, float height,
-                           pugi::xml_node node, SpriteAtlasCache* atlases)
+VisualRunner::VisualRunner(int type, std::string name, Pointd position, float width, float height, pugi::xml_node node,
+                           SpriteAtlasCache* atlases)
     : MatrixSupport(static_cast<float>(position.X), static_cast<float>(position.Y), node),
       Type(type),
       ImageWidth(width),
@@ -57,8 +68,7 @@ void VisualRunner::GenerateContent() {
   auto& renderer = object->AddComponent<engine::SpriteRenderer>();
   renderer.flipY = true;
   const bool animated = IsAnimation(Name);
-  const SpriteAtlas* atlas =
-      FindSpriteAtlas(atlases_, std::string(animated ? kAnimations : kTextures) + Name);
+  const SpriteAtlas* atlas = FindSpriteAtlas(atlases_, std::string(animated ? kAnimations : kTextures) + Name);
   // An index without frames does not parse, so an atlas here has a first frame.
   if (!atlas) {
     engine::Log::Error("Pic: " + Name);

@@ -8,10 +8,9 @@
 // 1 three units farther), Color, Properties/Static/Matrix.
 
 #include <limits>
+#include <pugixml.hpp>
 #include <string>
 #include <string_view>
-
-#include <pugixml.hpp>
 
 #include "foundation/geometry/point.h"
 #include "foundation/geometry/rectangle.h"
