@@ -122,6 +122,14 @@ TEST_F(EffectsTest, AFlightMovesUntilItHasFlownItsTimeStretchedBySlowMotion) {
   }
 }
 
+TEST_F(EffectsTest, AFlightLongerThanAnHourIsRefused) {
+  engine::LogCapture log;
+  EXPECT_EQ(BuildText(OneObject(R"(<Animation ClassName="puff" Type="1" Time="3601"/>)")), nullptr);
+  EXPECT_EQ(log.Count(engine::LogLevel::Error, "Time"), 1);
+  EXPECT_EQ(log.Count(engine::LogLevel::Error, "inline.xml"), 1);
+  EXPECT_NE(BuildText(OneObject(R"(<Animation ClassName="puff" Type="1" Time="3600"/>)")), nullptr);
+}
+
 TEST_F(EffectsTest, ACarriedAnimationIsHiddenAndFliesFromWhereItWasCarried) {
   Location& location = Build(R"(<Animation ClassName="puff" Type="1" X="100" Y="50" Direction="2|0" Time="1"/>)");
   auto* flight = dynamic_cast<AnimationVectorRunner*>(location.Sets().Animations[0]);
