@@ -2,28 +2,10 @@
 // The step context of a test level that only the figure's own rules matter to: a settable slow-motion
 // divisor, a seeded generator, silent move sounds and a camera standing at the origin.
 
-#include <cstdint>
-#include <string_view>
-
-#include "character/animation/sound_hook.h"
-#include "character/model/model_step_context.h"
-#include "foundation/util/random.h"
+#include "character/model/still_step_context.h"
 
 namespace freerun::testing_support {
 
-class StillStepContext : public ModelStepContext, public SoundHook {
- public:
-  explicit StillStepContext(std::uint32_t seed = 11) : random(seed) {}
-
-  float SlowModeFrames() const override { return slowModeFrames; }
-  Random& GetRandom() override { return random; }
-  SoundHook& Sounds() override { return *this; }
-  float CameraZoom() const override { return 0.5f; }
-  Vector3d CameraPosition() const override { return Vector3d::Zero(); }
-  void PlaySoundsOnce(std::string_view, float) override {}
-
-  float slowModeFrames = 1;
-  Random random;
-};
+using freerun::StillStepContext;
 
 }  // namespace freerun::testing_support

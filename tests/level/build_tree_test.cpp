@@ -10,8 +10,10 @@
 
 #include "build_test_support.h"
 #include "level/build/placeholder_runner.h"
+#include "level/build/primitive_runner.h"
 #include "level/build/spawn_runner.h"
 #include "level/runtime/area_runner.h"
+#include "level/build/visual_runner.h"
 #include "level/runtime/platform_runner.h"
 #include "level/runtime/trapezoid_runner.h"
 

@@ -18,6 +18,7 @@
 #include "foundation/resources/resource_manager.h"
 #include "level/build/sets.h"
 #include "level/build/spawn_runner.h"
+#include "level/build/visual_runner.h"
 #include "level/runtime/platform_runner.h"
 #include "level/runtime/trapezoid_runner.h"
 
@@ -115,7 +116,16 @@ class DowntownLevelTest : public engine::testing::EngineTest, public ::testing::
 };
 
 TEST_P(DowntownLevelTest, BuildsCleanlyFromItsOwnFiles) {
-  EXPECT_EQ(errors_, 0);
+  // The only error allowed is an image whose sprite the pack does not hold yet ("Pic: <name>"); once every
+  // texture is in the pack this is no error at all.
+  int missingSprites = 0;
+  for (const engine::LogRecord& record : log_.Records()) {
+    if (record.level != engine::LogLevel::Error || !record.text.starts_with("Pic: ")) continue;
+    ++missingSprites;
+    const std::string sprite = "LevelContent/Textures/" + record.text.substr(5) + ".json";
+    EXPECT_FALSE(ResourceManager::FindResource(sprite, ResourceManager::Kind::Text)) << record.text;
+  }
+  EXPECT_EQ(errors_, missingSprites);
   EXPECT_EQ(warnings_, 0);
   // The object file is named by the level and by the build file, and loaded once.
   EXPECT_EQ(sets().LoadedFiles(), (std::vector<std::string>{kCity, kObjects}));

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -21,16 +22,26 @@
 
 namespace freerun::play_testing {
 
-// Copies the content the tests need into one folder per test process; removed when the process ends.
+// Copies the content the tests need into one folder per test process and fixture; removed when the process
+// ends.
 class TestContent {
  public:
-  static const std::filesystem::path& Root() {
-    static const TestContent content;
-    return content.root_;
+  // The game's moves, models and levels with the folder tests/data/<fixture> copied over them (its files
+  // replace the game's).
+  static const std::filesystem::path& Root(const std::string& fixture = "play") {
+    static std::map<std::string, std::unique_ptr<TestContent>> roots;
+    std::unique_ptr<TestContent>& content = roots[fixture];
+    if (!content) content.reset(new TestContent(fixture));
+    return content->root_;
+  }
+  ~TestContent() {
+    std::error_code ec;
+    std::filesystem::remove_all(root_, ec);
   }
 
  private:
-  TestContent() : root_(std::filesystem::temp_directory_path() / ("freerun_play_" + std::to_string(::getpid()))) {
+  explicit TestContent(const std::string& fixture)
+      : root_(std::filesystem::temp_directory_path() / ("freerun_" + fixture + "_" + std::to_string(::getpid()))) {
     namespace fs = std::filesystem;
     const fs::path game = FREERUN_CONTENT_DIR;
     fs::remove_all(root_);
@@ -38,12 +49,8 @@ class TestContent {
     fs::copy(game / "Animations", root_ / "Animations", fs::copy_options::recursive);
     fs::copy(game / "Models", root_ / "Models", fs::copy_options::recursive);
     if (fs::exists(game / "LevelXmls")) fs::copy(game / "LevelXmls", root_ / "LevelXmls", fs::copy_options::recursive);
-    fs::copy(fs::path(FREERUN_TEST_DATA_DIR) / "play" / "LevelXmls", root_ / "LevelXmls",
+    fs::copy(fs::path(FREERUN_TEST_DATA_DIR) / fixture, root_,
              fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-  }
-  ~TestContent() {
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
   }
 
   std::filesystem::path root_;
@@ -51,9 +58,12 @@ class TestContent {
 
 class LevelTest : public ::testing::Test {
  protected:
+  // The folder of tests/data whose files go over the game's content.
+  virtual std::string ContentFixture() const { return "play"; }
+
   void SetUp() override {
     savedRoot_ = ResourceManager::Root();
-    ResourceManager::SetRoot(TestContent::Root());
+    ResourceManager::SetRoot(TestContent::Root(ContentFixture()));
     ASSERT_TRUE(library_.Loader().Init());
     library_.LoadAllFrames();
     auto clock = std::make_unique<engine::ManualClock>();

@@ -99,6 +99,27 @@ TEST_F(ContentCheckFaults, GearThatDoesNotLoadOnTheBody) {
   ExpectFaults(Check(root_), {"Models/GEAR_BROKEN.xml: does not load, alone or on the body", "NTail"});
 }
 
+TEST_F(ContentCheckFaults, SpriteAtlasesMustParseAndHaveTheirSheet) {
+  const std::filesystem::path textures = root_ / "LevelContent" / "Textures";
+  std::filesystem::create_directories(textures / "roofs");
+  const std::string index = R"({"image": "NAME.png", "size": [8, 8], "frames": [{"name": "f", "rect": [0, 0, 8, 8]}]})";
+  auto indexFor = [&](const std::string& sheet) {
+    std::string text = index;
+    text.replace(text.find("NAME"), 4, sheet);
+    return text;
+  };
+  WriteFile(textures / "roofs" / "tar.json", indexFor("tar"));
+  WriteFile(textures / "roofs" / "tar.png", "sheet");
+  WriteFile(textures / "lonely.json", indexFor("lonely"));
+  WriteFile(textures / "broken.json", R"({"image": "broken.png", "size": [8, 8], "frames": []})");
+  WriteFile(textures / "broken.png", "sheet");
+  const ToolResult run = Check(root_);
+  ExpectFaults(run, {"LevelContent/Textures/lonely.json: its sheet \"LevelContent/Textures/lonely.png\" does not exist",
+                     "LevelContent/Textures/broken.json: the atlas index does not parse", "non-empty array"});
+  EXPECT_EQ(run.output.find("tar.json"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("2 fault(s)"), std::string::npos) << run.output;
+}
+
 TEST_F(ContentCheckFaults, MissingMovesFile) {
   std::filesystem::remove(root_ / "Animations" / "moves.xml");
   ExpectFaults(Check(root_), {"Animations/moves.xml: the moves file does not load"});

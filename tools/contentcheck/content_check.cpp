@@ -16,6 +16,7 @@
 #include "foundation/cipher/file_utils.h"
 #include "foundation/content_error.h"
 #include "foundation/resources/resource_manager.h"
+#include "foundation/resources/sprite_atlas.h"
 
 namespace freerun::tools {
 
@@ -25,6 +26,7 @@ constexpr const char* kBody = "0";
 constexpr const char* kMovesFile = "Animations/moves.xml";
 constexpr const char* kFramesFolder = "Animations/Data";
 constexpr std::string_view kDeath = "Death";
+constexpr const char* kAtlasFolder = "LevelContent";
 
 const std::set<std::string_view> kEventElements = {"Keys", "OnFrame", "DetectorH", "DetectorV",
                                                    "OnCollision", "OnArea", "OnEnd"};
@@ -58,6 +60,7 @@ class Checker {
     CheckModels();
     CheckMoves();
     CheckFrameFolder();
+    CheckAtlases();
     return std::move(report_);
   }
 
@@ -147,6 +150,31 @@ class Checker {
     }
     std::sort(paths.begin(), paths.end());
     for (const auto& path : paths) CheckFrameFile(path);
+  }
+
+  // ---- Sprite atlases -----------------------------------------------------------------------
+  // Every index under LevelContent parses as the game reads it, and the sheet it names exists.
+  void CheckAtlases() {
+    std::error_code ec;
+    std::vector<std::filesystem::path> paths;
+    for (std::filesystem::recursive_directory_iterator it(root_ / kAtlasFolder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+      if (it->is_regular_file() && it->path().extension() == ".json") paths.push_back(it->path());
+    }
+    std::sort(paths.begin(), paths.end());
+    for (const auto& path : paths) {
+      ++report_.atlases;
+      const std::string file = std::filesystem::relative(path, root_).generic_string();
+      const std::string name = ResourceManager::RemoveExtension(file);
+      std::optional<SpriteAtlas> atlas;
+      const std::string error =
+          LoggedError([&] { atlas = ParseSpriteAtlas(ResourceManager::GetTextFromResources(file), name); });
+      if (!atlas) {
+        Fault(file, {}, "the atlas index does not parse: " + error);
+      } else if (!std::filesystem::is_regular_file(root_ / atlas->image)) {
+        Fault(file, {}, "its sheet \"" + atlas->image + "\" does not exist");
+      }
+    }
   }
 
   // ---- Moves --------------------------------------------------------------------------------

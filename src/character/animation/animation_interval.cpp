@@ -58,15 +58,6 @@ std::vector<AnimationEventCollision::Type> CollisionTypesOf(pugi::xml_node node)
   return types;
 }
 
-// "x|y" as two floats.
-Point ReadCorner(pugi::xml_attribute attr) {
-  const std::vector<std::string> pieces = animation_xml::SplitPipe(attr.value());
-  std::optional<float> x = pieces.size() == 2 ? animation_xml::ParseFloatPiece(pieces[0]) : std::nullopt;
-  std::optional<float> y = pieces.size() == 2 ? animation_xml::ParseFloatPiece(pieces[1]) : std::nullopt;
-  if (!x || !y) throw ContentError::ForAttribute(attr, "expected two numbers separated by \"|\"");
-  return {*x, *y};
-}
-
 }  // namespace
 
 AnimationInterval AnimationInterval::Read(pugi::xml_node node, std::span<const pugi::xml_node> groups,
@@ -95,8 +86,8 @@ void AnimationInterval::PreParse(pugi::xml_node node) {
   pugi::xml_attribute rb = node.attribute("RB");
   if (lt || rb) {
     if (!lt || !rb) throw ContentError("LT and RB must be given together", ElementPath(node), lt ? "RB" : "LT");
-    const Point leftTop = ReadCorner(lt);
-    const Point rightBottom = ReadCorner(rb);
+    const Point leftTop = animation_xml::ParsePoint(lt);
+    const Point rightBottom = animation_xml::ParsePoint(rb);
     const float width = rightBottom.X - leftTop.X;
     const float height = rightBottom.Y - leftTop.Y;
     BoundingBoxRight = Rectangle(leftTop.X, leftTop.Y, width, height);

@@ -47,6 +47,14 @@ std::vector<int> ParseIntList(pugi::xml_attribute attr) {
   return values;
 }
 
+Point ParsePoint(pugi::xml_attribute attr) {
+  const std::vector<std::string> pieces = SplitPipe(attr.value());
+  std::optional<float> x = pieces.size() == 2 ? ParseFloatPiece(pieces[0]) : std::nullopt;
+  std::optional<float> y = pieces.size() == 2 ? ParseFloatPiece(pieces[1]) : std::nullopt;
+  if (!x || !y) throw ContentError::ForAttribute(attr, "expected two numbers separated by \"|\"");
+  return {*x, *y};
+}
+
 int RequireInt(pugi::xml_node node, const char* name) { return XmlUtils::ParseInt(XmlUtils::Require(node, name), 0); }
 
 }  // namespace freerun::animation_xml

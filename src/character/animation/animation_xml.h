@@ -8,6 +8,8 @@
 
 #include <pugixml.hpp>
 
+#include "foundation/geometry/point.h"
+
 namespace freerun::animation_xml {
 
 // Pieces of a "|"-separated text; an empty text gives one empty piece.
@@ -18,6 +20,9 @@ std::optional<float> ParseFloatPiece(std::string_view text);
 
 // The integers of a "|"-separated attribute; a missing or empty attribute gives an empty list.
 std::vector<int> ParseIntList(pugi::xml_attribute attr);
+
+// An "x|y" attribute as two floats.
+Point ParsePoint(pugi::xml_attribute attr);
 
 // The required integer attribute `name` of `node`.
 int RequireInt(pugi::xml_node node, const char* name);

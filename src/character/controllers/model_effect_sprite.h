@@ -35,8 +35,9 @@ class EffectSprite : public engine::Component {
   void SetIsWork(bool work);
   // Rewinds to frame 0 without starting or stopping.
   void Reset();
-  // Shows frame `index` when the atlas has it; otherwise nothing.
-  void SetSpriteFrame(int index);
+  // Shows frame `index` when the atlas has it; otherwise nothing. A sprite that draws its frames through a
+  // renderer extends it.
+  virtual void SetSpriteFrame(int index);
 
   // Advances by `seconds` of play: one frame per 1 / FPS, carrying the remainder, so a long step can
   // advance several frames. Nothing while not working.

@@ -15,6 +15,9 @@
 
 namespace freerun {
 
+class ModelStepContext;
+class SpriteAtlasCache;
+
 class BuildContext {
  public:
   using Choices = std::map<std::string, std::string, std::less<>>;
@@ -48,6 +51,10 @@ class BuildContext {
   // The object definitions by Name; later definitions replace earlier ones.
   std::map<std::string, pugi::xml_node, std::less<>> definitions;
   TransformationReaders readers;
+  // The level's sprite atlases and the step context its runners draw from and time by (both outlive the
+  // build).
+  SpriteAtlasCache* atlases = nullptr;
+  ModelStepContext* step = nullptr;
 
  private:
   std::map<const void*, std::string> files_;

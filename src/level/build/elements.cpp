@@ -1,17 +1,21 @@
 #include "level/build/elements.h"
 
 #include <algorithm>
-#include <limits>
 #include <string_view>
 #include <utility>
 
+#include "character/animation/animation_xml.h"
 #include "foundation/xml/xml_utils.h"
+#include "level/build/animation_runner.h"
 #include "level/build/build_context.h"
 #include "level/build/object_runner.h"
+#include "level/build/particle_runner.h"
 #include "level/build/placeholder_runner.h"
+#include "level/build/primitive_runner.h"
 #include "level/build/spawn_runner.h"
 #include "level/runtime/area_runner.h"
 #include "level/runtime/coin_runner.h"
+#include "level/build/visual_runner.h"
 #include "level/runtime/platform_runner.h"
 #include "level/runtime/trapezoid_runner.h"
 
@@ -34,20 +38,14 @@ std::unique_ptr<Runner> File(std::unique_ptr<T> runner, List& list) {
   return runner;
 }
 
-std::unique_ptr<PlaceholderRunner> Placeholder(RunnerType type, pugi::xml_node node) {
-  auto runner = std::make_unique<PlaceholderRunner>(type, node.name(), Float(node, "X"), Float(node, "Y"), node);
-  runner->Type = Int(node, "Type");
-  if (std::string name = ClassName(node); !name.empty()) runner->SetName(std::move(name));
-  return runner;
-}
-
-std::unique_ptr<Runner> MakeImage(Elements& block, pugi::xml_node node, const BuildContext&) {
-  constexpr float kNoSize = std::numeric_limits<float>::quiet_NaN();
+std::unique_ptr<Runner> MakeImage(Elements& block, pugi::xml_node node, const BuildContext& context) {
   const bool native = static_cast<bool>(node.attribute("TrMatrix"));
-  // The size goes to the image runner; read here so that a malformed one fails the build.
-  (void)Float(node, native ? "NativeX" : "Width", kNoSize);
-  (void)Float(node, native ? "NativeY" : "Height", kNoSize);
-  return File(Placeholder(RunnerType::Visual, node), block.Visuals);
+  const float width = Float(node, native ? "NativeX" : "Width", VisualRunner::kNoSize);
+  const float height = Float(node, native ? "NativeY" : "Height", VisualRunner::kNoSize);
+  const Pointd position(Float(node, "X"), Float(node, "Y"));
+  return File(std::make_unique<VisualRunner>(Int(node, "Type"), ClassName(node), position, width, height, node,
+                                             context.atlases),
+              block.Visuals);
 }
 
 std::unique_ptr<Runner> MakePlatform(Elements& block, pugi::xml_node node, const BuildContext&) {
@@ -93,23 +91,46 @@ std::unique_ptr<Runner> MakeItem(Elements& block, pugi::xml_node node, const Bui
   return File(std::move(item), block.Items);
 }
 
-std::unique_ptr<Runner> MakeProp(Elements& block, pugi::xml_node node, const BuildContext&) {
-  (void)Float(node, "Impuls", 30);
-  return File(Placeholder(RunnerType::Primitive, node), block.Primitives);
+std::unique_ptr<Runner> MakeProp(Elements& block, pugi::xml_node node, const BuildContext& context) {
+  const Vector3f delta(Float(node, "X"), Float(node, "Y"), 0);
+  const float impulse = Float(node, "Impuls", 30);
+  // A sound without a name plays nothing, so it is not listed.
+  std::vector<std::string> sounds;
+  for (std::string& sound : animation_xml::SplitPipe(XmlUtils::ParseString(node.attribute("Sounds"), ""))) {
+    if (!sound.empty()) sounds.push_back(std::move(sound));
+  }
+  constexpr LineColor kClear{0, 0, 0, 0};
+  if (Int(node, "Type") != 0) {
+    return File(std::make_unique<PrimitiveAnimatedRunner>(ClassName(node), kClear, delta, impulse,
+                                                          std::move(sounds), *context.step),
+                block.Primitives);
+  }
+  return File(std::make_unique<PrimitiveRunner>(ClassName(node), kClear, delta, impulse, std::move(sounds),
+                                                *context.step),
+              block.Primitives);
 }
 
-std::unique_ptr<Runner> MakeParticle(Elements& block, pugi::xml_node node, const BuildContext&) {
-  (void)Float(node, "Width");
-  (void)Float(node, "Height");
-  return File(Placeholder(RunnerType::Particle, node), block.Particles);
+std::unique_ptr<Runner> MakeParticle(Elements& block, pugi::xml_node node, const BuildContext& context) {
+  return File(std::make_unique<ParticleRunner>(Float(node, "X"), Float(node, "Y"), Float(node, "Width"),
+                                               Float(node, "Height"), ClassName(node), context.atlases,
+                                               *context.step),
+              block.Particles);
 }
 
-std::unique_ptr<Runner> MakeAnimation(Elements& block, pugi::xml_node node, const BuildContext&) {
+std::unique_ptr<Runner> MakeAnimation(Elements& block, pugi::xml_node node, const BuildContext& context) {
   // The dust of the figures' feet is drawn by the figures themselves.
   if (ClassName(node) == "p_dust2") return nullptr;
-  (void)Float(node, "Width");
-  (void)Float(node, "Height");
-  return File(Placeholder(RunnerType::Animation, node), block.Animations);
+  const float x = Float(node, "X");
+  const float y = Float(node, "Y");
+  const float width = Float(node, "Width");
+  const float height = Float(node, "Height");
+  if (Int(node, "Type") == AnimationRunner::VECTOR) {
+    return File(std::make_unique<AnimationVectorRunner>(x, y, width, height, ClassName(node), node, context.atlases,
+                                                        *context.step),
+                block.Animations);
+  }
+  return File(std::make_unique<AnimationRunner>(x, y, width, height, ClassName(node), node, false, context.atlases),
+              block.Animations);
 }
 
 std::unique_ptr<Runner> MakeSpawn(Elements& block, pugi::xml_node node, const BuildContext&) {

@@ -6,29 +6,34 @@
 
 namespace freerun {
 
+class AnimationRunner;
 class AreaRunner;
 class CameraRunner;
 class ItemRunner;
+class ParticleRunner;
 class PlatformRunner;
+class PrimitiveRunner;
 class QuadRunner;
 class Runner;
 class SpawnRunner;
 class TrapezoidRunner;
+class VisualRunner;
 
 struct RunnerLists {
-  // Image, Trigger, Model, Particle and Animation elements have stand-in runners for now
-  // (PlaceholderRunner; trigger zones PlaceholderQuadRunner).
-  std::vector<Runner*> Visuals;
+  // Trigger elements have stand-in runners for now (PlaceholderQuadRunner).
+  std::vector<VisualRunner*> Visuals;
   std::vector<PlatformRunner*> Platforms;
   std::vector<QuadRunner*> Triggers;
   std::vector<AreaRunner*> Areas;
-  std::vector<Runner*> Animations;
-  std::vector<Runner*> Particles;
+  // Plain and flying animations.
+  std::vector<AnimationRunner*> Animations;
+  std::vector<ParticleRunner*> Particles;
   std::vector<TrapezoidRunner*> Trapezoids;
   std::vector<ItemRunner*> Items;
   std::vector<SpawnRunner*> Spawns;
   std::vector<CameraRunner*> Cameras;
-  std::vector<Runner*> Primitives;
+  // Plain and animated props.
+  std::vector<PrimitiveRunner*> Primitives;
 
   // Appends every list of `other` to the matching list here.
   void AppendLists(const RunnerLists& other) {

@@ -5,8 +5,12 @@
 
 #include "engine/log.h"
 #include "foundation/xml/xml_utils.h"
+#include "level/build/animation_runner.h"
 #include "level/build/build_context.h"
 #include "level/runtime/item_runner.h"
+#include "level/build/particle_runner.h"
+#include "level/build/placeholder_runner.h"
+#include "level/build/primitive_runner.h"
 #include "level/runtime/platform_runner.h"
 #include "level/runtime/trapezoid_runner.h"
 #include "level/runtime/trick_area_runner.h"
@@ -42,6 +46,8 @@ std::unique_ptr<Sets> Sets::Build(std::unique_ptr<pugi::xml_document> document, 
   sets->document_ = std::move(document);
   BuildContext context;
   context.readers = options.transformations;
+  context.atlases = &sets->atlases_;
+  context.step = options.stepContext ? options.stepContext : &sets->stillStep_;
   context.AddFile(*sets->document_, sets->levelFile_);
   try {
     sets->LoadLevel(context, options);
@@ -113,6 +119,9 @@ void Sets::Parse(BuildContext& context, const LevelBuildOptions& options) {
   music_ = XmlUtils::ParseString(XmlUtils::RequireChild(root, "Music").attribute("Name"), "");
   CreateObjects(XmlUtils::RequireChild(root, "Track"), context);
   for (const auto& object : Objects) GetElements(*object);
+  for (ParticleRunner* particle : Particles) particle->Init();
+  for (AnimationRunner* animation : Animations) animation->Init();
+  for (PrimitiveRunner* prop : Primitives) prop->Load();
 }
 
 void Sets::ParseChoices(pugi::xml_node root, BuildContext& context, bool hunterMode) {

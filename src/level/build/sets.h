@@ -28,7 +28,9 @@
 
 #include <pugixml.hpp>
 
+#include "character/model/still_step_context.h"
 #include "character/settings/user_data.h"
+#include "foundation/resources/sprite_atlas.h"
 #include "level/build/elements.h"
 #include "level/build/object_runner.h"
 #include "level/build/object_transformation.h"
@@ -38,6 +40,7 @@ namespace freerun {
 
 class BuildContext;
 class GearQuery;
+class ModelStepContext;
 
 struct LevelBuildOptions {
   // Hunter mode: the choice "AITriggers" is "HunterMode", else "CommonMode".
@@ -45,6 +48,9 @@ struct LevelBuildOptions {
   // The player's equipped gear for the character entries; may be null.
   const GearQuery* gear = nullptr;
   TransformationReaders transformations;
+  // The generator, slow motion and sounds of the level's particles, flights and props; null gives them a
+  // still context of the level's own.
+  ModelStepContext* stepContext = nullptr;
 };
 
 // Its typed lists (RunnerLists) hold every element of each kind, in tree order.
@@ -109,6 +115,10 @@ class Sets : public RunnerLists {
   void Add(const Elements& block);
 
   std::string levelFile_;
+  // The sprites' atlases, read once per level; the runners keep their frame names, not the atlases.
+  SpriteAtlasCache atlases_;
+  // The step context when the options give none.
+  StillStepContext stillStep_;
   std::unique_ptr<pugi::xml_document> document_;
   // The build and object files, kept open: runners keep their element nodes.
   std::vector<std::unique_ptr<pugi::xml_document>> libraries_;

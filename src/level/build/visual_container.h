@@ -2,10 +2,14 @@
 // The layer container of one parallax factor: an engine object that every object of that factor hangs
 // under, so the camera can move each layer at its own rate.
 
+#include <vector>
+
 #include "engine/object.h"
 #include "engine/ref.h"
 
 namespace freerun {
+
+class VisualRunner;
 
 class VisualContainer {
  public:
@@ -20,9 +24,16 @@ class VisualContainer {
   engine::Object* Object() const { return object_.Get(); }
   float Factor() const { return factor_; }
 
+  // Lists an image that stays (a vanishing one is not listed). The level lists none.
+  void Add(VisualRunner& image);
+  // The union of the listed images' rectangles; all 0 with none listed.
+  void Bounds(float& minX, float& maxX, float& minY, float& maxY) const;
+  const std::vector<VisualRunner*>& RenderVisual() const { return renderVisual_; }
+
  private:
   engine::Ref<engine::Object> object_;
   float factor_;
+  std::vector<VisualRunner*> renderVisual_;
 };
 
 }  // namespace freerun

@@ -106,7 +106,7 @@ class HeadlessLevelServices : public LevelServices {
   void ConsumeItem(std::string_view itemId) override;
   void PlayBackground(std::string_view music, bool) override { backgroundMusic = music; }
   void PlaySound(std::string_view name) override { sounds.emplace_back(name); }
-  void PlaySoundOnce(std::string_view, float) override {}
+  void PlaySoundOnce(std::string_view name, float) override { soundsOnce.emplace_back(name); }
   void Vibrate() override { ++vibrations; }
   void Show(LevelScreen screen) override { screens.push_back(screen); }
   void UnloadLevelScene() override { ++sceneUnloads; }
@@ -127,6 +127,8 @@ class HeadlessLevelServices : public LevelServices {
   std::vector<Event> events;
   std::string backgroundMusic;
   std::vector<std::string> sounds;
+  // Sound effects played once (move sounds, struck props).
+  std::vector<std::string> soundsOnce;
   int vibrations = 0;
   std::vector<LevelScreen> screens;
   int sceneUnloads = 0;

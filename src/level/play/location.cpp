@@ -6,6 +6,7 @@
 #include "character/controllers/controller_model_effect.h"
 #include "character/model/model_human.h"
 #include "engine/log.h"
+#include "level/build/primitive_runner.h"
 #include "level/build/spawn_runner.h"
 #include "level/play/level_camera.h"
 #include "level/play/location_parts.h"
@@ -23,11 +24,8 @@ Location::Location(std::unique_ptr<freerun::Sets> sets, ModelStepContext& contex
                    CatchingHooks* catching)
     : sets_(std::move(sets)), context_(context), hooks_(hooks), catching_(catching) {
   grid_.Add(sets_->QuadsAll);
-  for (Runner* runner : sets_->Primitives) {
-    auto* prop = dynamic_cast<LocationProp*>(runner);
-    if (!prop) continue;
-    props_.push_back(prop);
-    if (ModelPrimitive* model = prop->Primitive()) propModels_.push_back(model);
+  for (PrimitiveRunner* prop : sets_->Primitives) {
+    if (ModelPrimitive* model = prop->Model()) propModels_.push_back(model);
   }
 }
 
@@ -56,7 +54,7 @@ void Location::Render() {
     model.Render();
     Collision(model);
   }
-  for (LocationProp* prop : props_) prop->Render(sets_->Quads);
+  for (PrimitiveRunner* prop : sets_->Primitives) prop->Render(sets_->Quads);
   runnerRender_.RenderRunners();
 }
 

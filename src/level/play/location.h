@@ -17,7 +17,6 @@ class CatchingHooks;
 class CharacterLevelHooks;
 class CoinRunner;
 class LevelCamera;
-class LocationProp;
 class LocationTransformations;
 class LocationTriggerActions;
 class ModelHuman;
@@ -92,7 +91,6 @@ class Location {
   LocationTransformations* transformManager_ = nullptr;
   LocationTriggerActions* triggerActions_ = nullptr;
   bool isDebugMode_ = false;
-  std::vector<LocationProp*> props_;
   std::vector<ModelPrimitive*> propModels_;
   std::vector<ModelHuman*> passFigures_;
   // Declared last: the figures go before the level whose layers their objects hang under.

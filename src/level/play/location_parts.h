@@ -1,18 +1,14 @@
 #pragma once
 // The parts of a level that the location steps but other modules build: the manager of moving objects, the
-// trigger actions still running, the items a figure can pick up, the coins whose values each run chooses
-// and the physics props. The location holds each through these interfaces and skips what is missing, so a
+// trigger actions still running, the items a figure can pick up and the coins whose values each run
+// chooses. The location holds each through these interfaces and skips what is missing, so a
 // level plays before and without them.
-
-#include <span>
 
 #include "foundation/util/color_utils.h"
 
 namespace freerun {
 
 class ModelHuman;
-class ModelPrimitive;
-class QuadRunner;
 
 // Runs the level's moving objects.
 class LocationTransformations {
@@ -48,16 +44,6 @@ class LevelCoin {
   virtual bool IsCoinEnabled() const = 0;
   virtual void SetCoinScore(int score) = 0;
   virtual void SetCoinColor(const Color& color) = 0;
-};
-
-// A physics prop of the level (a runner of Sets::Primitives).
-class LocationProp {
- public:
-  virtual ~LocationProp() = default;
-  // The prop's body, or none.
-  virtual ModelPrimitive* Primitive() = 0;
-  // One step against the platforms and trapezoids.
-  virtual void Render(std::span<QuadRunner* const> quads) = 0;
 };
 
 }  // namespace freerun
