@@ -4,11 +4,6 @@
 
 namespace freerun {
 
-PlaceholderRunner::PlaceholderRunner(RunnerType type, std::string element, float x, float y, pugi::xml_node node)
-    : Runner(x, y), Element(std::move(element)), Node(node) {
-  TypeClass = type;
-}
-
 PlaceholderQuadRunner::PlaceholderQuadRunner(RunnerType type, std::string element, std::string name, float x,
                                              float y, float width, float height, int quadType, pugi::xml_node node)
     : QuadRunner({x, y, 0}, {x + width, y, 0}, {x + width, y + height, 0}, {x, y + height, 0}, false, quadType,

@@ -64,9 +64,7 @@ void Location::Collision(ModelHuman& model) {
   // A copy kept between passes: a figure added during the pass must not move the list being walked.
   passFigures_.assign(models_.begin(), models_.end());
   collisions->Pass(grid_, propModels_, passFigures_, [this](ModelHuman& figure) {
-    for (Runner* item : sets_->Items) {
-      if (auto* colliding = dynamic_cast<CollidingItem*>(item)) colliding->Collision(figure);
-    }
+    for (ItemRunner* item : sets_->Items) item->Collision(figure);
   });
 }
 
