@@ -103,6 +103,7 @@ void LevelMainController::InitLevel() {
 bool LevelMainController::CreateLocation() {
   LevelBuildOptions options;
   options.hunterMode = isHunterMode_;
+  options.gear = services_.Gear();
   // The build logs what is wrong, naming the file.
   std::unique_ptr<freerun::Sets> sets = freerun::Sets::Load(levelFile_, options);
   if (!sets) return false;
