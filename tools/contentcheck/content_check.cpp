@@ -1,5 +1,7 @@
 #include "content_check.h"
 
+#include "catalogue_check.h"
+
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -58,6 +60,7 @@ class Checker {
     CheckModels();
     CheckMoves();
     CheckFrameFolder();
+    CheckCatalogues(root_, report_);
     return std::move(report_);
   }
 

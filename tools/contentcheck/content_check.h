@@ -3,7 +3,8 @@
 // "0" for parts, skins and gear), the moves file loads, every name in it resolves (reaction targets, pivot
 // nodes, NodesWI nodes, event and reaction groups, trick parts), every frame file decodes with one point per
 // node of the body, and every interval with an OnEnd event ends before its move's last frame (a move never
-// announces its last frame, so such an event would never fire). Each fault names the file and the element.
+// announces its last frame, so such an event would never fire), and the two catalogues hold together with the
+// pack (catalogue_check.h). Each fault names the file and the element.
 
 #include <filesystem>
 #include <string>
@@ -22,6 +23,8 @@ struct ContentReport {
   int models = 0;
   int moves = 0;
   int frameFiles = 0;
+  int locations = 0;
+  int storeItems = 0;
 };
 
 ContentReport CheckContent(const std::filesystem::path& root);

@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
     std::printf("contentcheck: %zu fault(s) in %s\n", report.faults.size(), content.c_str());
     return 1;
   }
-  std::printf("contentcheck: %s is sound: %d models, %d moves, %d frame files\n", content.c_str(), report.models,
-              report.moves, report.frameFiles);
+  std::printf("contentcheck: %s is sound: %d models, %d moves, %d frame files, %d locations, %d store items\n",
+              content.c_str(), report.models, report.moves, report.frameFiles, report.locations, report.storeItems);
   return 0;
 }
