@@ -90,7 +90,10 @@ std::string UserDataManager::ReadFile(std::string& bad) {
   try {
     if (ec) throw fs::filesystem_error("cannot look for", path, ec);
     if (!exists) return {};
-    return FileUtils::ReadAllText(path, true);
+    std::string text = FileUtils::ReadAllText(path, true);
+    // Every save the game writes holds a document: an empty one is damaged.
+    if (text.empty()) bad = "the file holds no text";
+    return text;
   } catch (const CipherError& e) {
     bad = std::string("cannot decipher: ") + e.what();
   } catch (const fs::filesystem_error& e) {
