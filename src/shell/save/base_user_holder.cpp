@@ -18,6 +18,6 @@ void BaseUserHolder::ParseInternal() {
 
 BaseUserHolder::Json& BaseUserHolder::Section() { return manager_.Root()[std::string(JSONName())]; }
 
-void BaseUserHolder::Save() { manager_.SaveUserDate(); }
+void BaseUserHolder::SaveData() { manager_.SaveUserDate(); }
 
 }  // namespace freerun

@@ -33,8 +33,10 @@ class BaseUserHolder {
   void ParseInternal();
   // Reads the values from the section object.
   virtual void ParseData() = 0;
-  // Writes the values into the section object and rewrites the save file.
-  virtual void SaveData() = 0;
+  // Writes the values into the section object (the save file is not touched).
+  virtual void WriteData() = 0;
+  // Rewrites the save file with the whole document, every section's values written in first.
+  virtual void SaveData();
   virtual std::string_view JSONName() const = 0;
   // Copies from the older JSON save, then saves.
   virtual void Migrate(const PlayerDataComponent& data) = 0;
@@ -42,9 +44,6 @@ class BaseUserHolder {
  protected:
   // The section object. Looked up on every use: adding members to the root may move the others.
   Json& Section();
-  // Rewrites the save file with the whole document.
-  void Save();
-
   UserDataManager& manager_;
 };
 

@@ -28,9 +28,8 @@ void GameStats::ParseData() {
   if (section.contains("TrackStats")) _trackStats = Deserialize(JsonUtils::GetText(section, "TrackStats", "{}"));
 }
 
-void GameStats::SaveData() {
+void GameStats::WriteData() {
   Section()["TrackStats"] = Serialize(_trackStats);
-  Save();
 }
 
 void GameStats::Migrate(const PlayerDataComponent& data) {

@@ -26,7 +26,7 @@ class GameStats : public BaseUserHolder {
   using BaseUserHolder::BaseUserHolder;
 
   void ParseData() override;
-  void SaveData() override;
+  void WriteData() override;
   std::string_view JSONName() const override { return "GameStats"; }
   // Adds every record of the older save under its id; an id already present keeps its record.
   void Migrate(const PlayerDataComponent& data) override;

@@ -6,9 +6,8 @@ namespace freerun {
 
 void MainData::ParseData() { _coins = JsonUtils::GetInt(Section(), "Coins", 0); }
 
-void MainData::SaveData() {
+void MainData::WriteData() {
   Section()["Coins"] = _coins;
-  Save();
 }
 
 void MainData::Migrate(const PlayerDataComponent& data) {

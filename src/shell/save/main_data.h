@@ -12,7 +12,7 @@ class MainData : public BaseUserHolder {
   using BaseUserHolder::BaseUserHolder;
 
   void ParseData() override;
-  void SaveData() override;
+  void WriteData() override;
   std::string_view JSONName() const override { return "MainData"; }
   // Takes the older save's wallet coins.
   void Migrate(const PlayerDataComponent& data) override;

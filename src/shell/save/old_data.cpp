@@ -14,11 +14,10 @@ void OldData::ParseData() {
   for (const auto& [key, value] : map.items()) _oldData[key] = JsonUtils::AsString(value);
 }
 
-void OldData::SaveData() {
+void OldData::WriteData() {
   Json map = Json::object();
   for (const auto& [key, value] : _oldData) map[key] = value;
   Section()["Data"] = map.dump();
-  Save();
 }
 
 void OldData::Migrate(const PlayerDataComponent& data) {

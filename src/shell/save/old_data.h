@@ -15,7 +15,7 @@ class OldData : public BaseUserHolder {
   using BaseUserHolder::BaseUserHolder;
 
   void ParseData() override;
-  void SaveData() override;
+  void WriteData() override;
   std::string_view JSONName() const override { return "OldData"; }
   // Takes the older save's miscellaneous map.
   void Migrate(const PlayerDataComponent& data) override;

@@ -32,14 +32,13 @@ void Options::ParseData() {
   CurrentLocaleIndex = JsonUtils::GetInt(section, "CurrentLocaleIndex", CurrentLocaleIndex);
 }
 
-void Options::SaveData() {
+void Options::WriteData() {
   Json& section = Section();
   ForEachValue(
       *this, [&](const char* name, float& value) { section[name] = save_values::Float(value); },
       [&](const char* name, bool& value) { section[name] = value; });
   section["Locale"] = save_values::OptionalTextValue(Locale);
   section["CurrentLocaleIndex"] = CurrentLocaleIndex;
-  Save();
 }
 
 void Options::Migrate(const PlayerDataComponent& data) {

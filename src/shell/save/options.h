@@ -14,7 +14,7 @@ class Options : public BaseUserHolder {
   using BaseUserHolder::BaseUserHolder;
 
   void ParseData() override;
-  void SaveData() override;
+  void WriteData() override;
   std::string_view JSONName() const override { return "Options"; }
   // Copies all nine values of the older save's options.
   void Migrate(const PlayerDataComponent& data) override;

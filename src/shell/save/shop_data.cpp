@@ -12,9 +12,10 @@ void ShopData::ParseData() {
   if (section.contains("Items")) _items = Deserialize(JsonUtils::GetText(section, "Items", "[]"));
 }
 
+void ShopData::WriteData() { Section()["Items"] = Serialize(_items); }
+
 void ShopData::SaveData() {
-  Section()["Items"] = Serialize(_items);
-  Save();
+  BaseUserHolder::SaveData();
   if (Updated) Updated(*this);
 }
 

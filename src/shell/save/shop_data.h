@@ -23,7 +23,8 @@ class ShopData : public BaseUserHolder {
   using BaseUserHolder::BaseUserHolder;
 
   void ParseData() override;
-  // Writes the items, rewrites the file, then raises Updated.
+  void WriteData() override;
+  // Rewrites the file, then raises Updated.
   void SaveData() override;
   std::string_view JSONName() const override { return "ShopData"; }
   // Adds every item of the older save with its count and equipped flag.

@@ -30,11 +30,10 @@ void Stats::ParseData() {
   ForEachCount(*this, [&](const char* name, int& value) { value = JsonUtils::GetInt(section, name, 0); });
 }
 
-void Stats::SaveData() {
+void Stats::WriteData() {
   Json& section = Section();
   section["TotalRunningDistance"] = save_values::Float(TotalRunningDistance);
   ForEachCount(*this, [&](const char* name, int& value) { section[name] = value; });
-  Save();
 }
 
 void Stats::Migrate(const PlayerDataComponent& data) {

@@ -12,7 +12,7 @@ class Stats : public BaseUserHolder {
   using BaseUserHolder::BaseUserHolder;
 
   void ParseData() override;
-  void SaveData() override;
+  void WriteData() override;
   std::string_view JSONName() const override { return "Stats"; }
   // Copies the ten values of the older save's statistics.
   void Migrate(const PlayerDataComponent& data) override;

@@ -140,6 +140,8 @@ void UserDataManager::SetAside(const std::string& reason) {
 }
 
 bool UserDataManager::SaveUserDate() {
+  // Callers change a section's values and save at once, so every section writes its values in first.
+  for (BaseUserHolder* holder : _allHolder) holder->WriteData();
   if (!canWrite_) return false;
   try {
     FileUtils::WriteAllText(UserDataFileName(), _userJsonRoot.dump(2), true);
