@@ -1,9 +1,11 @@
 #include "shell/save/game_stats.h"
 
+#include "engine/log.h"
 #include "shell/catalogue/location_manager.h"
 #include "shell/save/player_data_storage.h"
 #include "shell/save/save_values.h"
 #include "shell/save/time_span.h"
+#include "shell/save/user_data_manager.h"
 
 namespace freerun {
 
@@ -33,7 +35,12 @@ void GameStats::WriteData() {
 }
 
 void GameStats::Migrate(const PlayerDataComponent& data) {
-  for (const auto& [id, record] : data.tracks) _trackStats.emplace(id, record);
+  for (const auto& [id, record] : data.tracks) {
+    if (_trackStats.emplace(id, record).second) continue;
+    const std::string text = "Error read data: the older save's record of \"" + id + "\" is left out, the track has one";
+    manager_.Hooks().LogException(text);
+    engine::Log::Error(text);
+  }
   SaveData();
 }
 
