@@ -1,15 +1,12 @@
 // The running level's services backed by the shell, and freerun-sim playing against a save in a data folder.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
 
 #include "character/controllers/controller_statistics.h"
 #include "shell/catalogue/coins_system.h"
 #include "shell/play/shell_level_services.h"
 #include "shell/play/shell_simulation.h"
+#include "../tools/tool_runner.h"
 #include "shell_test_support.h"
 
 namespace freerun::shell_testing {
@@ -92,30 +89,13 @@ TEST_F(ShellLevelServicesTest, TheSelectionAndTheEquippedGear) {
 
 // --- freerun-sim --data ------------------------------------------------------------------------------
 
-struct SimRun {
-  int exitCode = -1;
-  std::string output;
-  // The report line (the log may write lines before it).
-  Json Report() const {
-    const std::size_t start = output.find("{\"result\"");
-    return Json::parse(output.substr(start, output.find('\n', start) - start));
-  }
-};
-
-SimRun Sim(const std::vector<std::string>& args) {
-  std::string command = (fs::canonical("/proc/self/exe").parent_path().parent_path() / "bin" / "freerun-sim").string();
-  for (const std::string& arg : args) command += " '" + arg + "'";
-  command += " 2>&1";
-  SimRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  std::array<char, 4096> buffer{};
-  std::size_t n = 0;
-  while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.output.append(buffer.data(), n);
-  const int status = pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+// The report line of a run (the log may write lines before it).
+Json Report(const tools_test::ToolResult& run) {
+  const std::size_t start = run.output.find("{\"result\"");
+  return Json::parse(run.output.substr(start, run.output.find('\n', start) - start));
 }
+
+tools_test::ToolResult Sim(const std::vector<std::string>& args) { return tools_test::RunToolWith("freerun-sim", args); }
 
 class SimWithSaveTest : public ShellTest {
  protected:
@@ -141,22 +121,24 @@ class SimWithSaveTest : public ShellTest {
 };
 
 TEST_F(SimWithSaveTest, AWinAddsTheRunsStatisticsAndTheNextRunReadsThemBack) {
-  const SimRun first = Sim(CatchRun());
+  const tools_test::ToolResult first = Sim(CatchRun());
   ASSERT_EQ(first.exitCode, 0) << first.output;
-  ASSERT_EQ(first.Report()["result"], "win") << first.output;
+  ASSERT_EQ(Report(first)["result"], "win") << first.output;
   const Json afterFirst = SavedStats();
   const double distance = afterFirst["TotalRunningDistance"].get<double>();
   EXPECT_GT(distance, 0);
   EXPECT_EQ(afterFirst["Death"], 0);
 
-  const SimRun second = Sim(CatchRun());
+  const tools_test::ToolResult second = Sim(CatchRun());
   ASSERT_EQ(second.exitCode, 0) << second.output;
-  EXPECT_EQ(second.Report(), first.Report());
+  EXPECT_EQ(Report(second), Report(first));
   const Json afterSecond = SavedStats();
   // The same run once more: every total doubles, so the second run started from the first one's save.
   EXPECT_NEAR(afterSecond["TotalRunningDistance"].get<double>(), 2 * distance, 1e-3);
   for (const auto& [key, value] : afterFirst.items()) {
-    if (key != "TotalRunningDistance") EXPECT_EQ(afterSecond[key], 2 * value.get<int>()) << key;
+    if (key != "TotalRunningDistance") {
+      EXPECT_EQ(afterSecond[key], 2 * value.get<int>()) << key;
+    }
   }
   const Json items = Json::parse(
       Json::parse(FileUtils::ReadAllText(saveFolder_ / UserDataManager::kFileName, true))["ShopData"]["Items"]
@@ -167,21 +149,21 @@ TEST_F(SimWithSaveTest, AWinAddsTheRunsStatisticsAndTheNextRunReadsThemBack) {
 TEST_F(SimWithSaveTest, WithoutTheSaveNothingIsWritten) {
   std::vector<std::string> args = CatchRun();
   args.resize(args.size() - 2);
-  const SimRun run = Sim(args);
+  const tools_test::ToolResult run = Sim(args);
   ASSERT_EQ(run.exitCode, 0) << run.output;
-  EXPECT_EQ(run.Report()["result"], "win");
+  EXPECT_EQ(Report(run)["result"], "win");
   EXPECT_FALSE(fs::exists(saveFolder_));
 }
 
 TEST_F(SimWithSaveTest, BrokenCataloguesOrArgumentsFailClearly) {
   fs::remove(content_ / "Commons" / "Shop_payed.xml");
-  const SimRun missing = Sim(CatchRun());
+  const tools_test::ToolResult missing = Sim(CatchRun());
   EXPECT_EQ(missing.exitCode, 1) << missing.output;
   EXPECT_NE(missing.output.find("cannot read the catalogues"), std::string::npos) << missing.output;
   EXPECT_NE(missing.output.find("Shop_payed.xml"), std::string::npos) << missing.output;
   EXPECT_FALSE(fs::exists(saveFolder_ / UserDataManager::kFileName));
 
-  const SimRun noFolder = Sim({"--content", content_.string(), "--level", "SHELL_CATCH.xml", "--data", ""});
+  const tools_test::ToolResult noFolder = Sim({"--content", content_.string(), "--level", "SHELL_CATCH.xml", "--data", ""});
   EXPECT_EQ(noFolder.exitCode, 2) << noFolder.output;
   EXPECT_NE(noFolder.output.find("--data needs a folder"), std::string::npos) << noFolder.output;
 }

@@ -1,10 +1,8 @@
 #include "shell/catalogue/location_manager.h"
 
-#include <memory>
-
-#include "engine/log.h"
 #include "foundation/content_error.h"
 #include "foundation/xml/xml_utils.h"
+#include "shell/catalogue/catalogue_file.h"
 
 namespace freerun {
 
@@ -66,20 +64,7 @@ CoinType CoinOf(std::string_view type) {
 }  // namespace
 
 bool LocationManager::InitInternal() {
-  const std::string file = std::string(kFolder) + "/" + ListFilename;
-  const std::unique_ptr<pugi::xml_document> document =
-      XmlUtils::OpenXMLDocument(kFolder, ListFilename, XmlUtils::OpenXmlType::Normal, true);
-  if (!document) {
-    engine::Log::Error("Location catalogue " + file + " cannot be read");
-    return false;
-  }
-  try {
-    Read(*document);
-  } catch (const ContentError& e) {
-    engine::Log::Error(e.InFile(file, *document).what());
-    return false;
-  }
-  return true;
+  return ReadCatalogueFile(kFolder, ListFilename, "Location catalogue", [this](pugi::xml_node document) { Read(document); });
 }
 
 void LocationManager::Read(pugi::xml_node document) {

@@ -1,10 +1,8 @@
 #include "shell/catalogue/store_manager.h"
 
-#include <memory>
-
-#include "engine/log.h"
 #include "foundation/content_error.h"
 #include "foundation/xml/xml_utils.h"
+#include "shell/catalogue/catalogue_file.h"
 
 namespace freerun {
 
@@ -23,20 +21,7 @@ StoreManager::StoreManager() {
 }
 
 bool StoreManager::InitInternal() {
-  const std::string file = std::string(kFolder) + "/" + FilePath;
-  const std::unique_ptr<pugi::xml_document> document =
-      XmlUtils::OpenXMLDocument(kFolder, FilePath, XmlUtils::OpenXmlType::Normal, true);
-  if (!document) {
-    engine::Log::Error("Store catalogue " + file + " cannot be read");
-    return false;
-  }
-  try {
-    Read(*document);
-  } catch (const ContentError& e) {
-    engine::Log::Error(e.InFile(file, *document).what());
-    return false;
-  }
-  return true;
+  return ReadCatalogueFile(kFolder, FilePath, "Store catalogue", [this](pugi::xml_node document) { Read(document); });
 }
 
 void StoreManager::Read(pugi::xml_node document) {

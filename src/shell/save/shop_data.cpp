@@ -60,25 +60,21 @@ bool ShopData::IsEquippedGadgetNotEmpty(std::string_view itemId) const {
 }
 
 bool ShopData::Equip(std::string_view itemId) {
-  OwnedItem* item = Find(itemId);
-  if (!item) return false;
-  item->isEquip = true;
-  SaveData();
-  return true;
+  return Change(itemId, [](OwnedItem& item) { item.isEquip = true; });
 }
 
 bool ShopData::Unequip(std::string_view itemId) {
-  OwnedItem* item = Find(itemId);
-  if (!item) return false;
-  item->isEquip = false;
-  SaveData();
-  return true;
+  return Change(itemId, [](OwnedItem& item) { item.isEquip = false; });
 }
 
 bool ShopData::Consume(std::string_view itemId) {
+  return Change(itemId, [](OwnedItem& item) { --item.count; });
+}
+
+bool ShopData::Change(std::string_view itemId, const std::function<void(OwnedItem&)>& change) {
   OwnedItem* item = Find(itemId);
   if (!item) return false;
-  --item->count;
+  change(*item);
   SaveData();
   return true;
 }

@@ -56,6 +56,8 @@ class ShopData : public BaseUserHolder {
   std::function<void(const ShopData&)> Updated;
 
  private:
+  // Changes an owned item and saves; false for an id that is not owned.
+  bool Change(std::string_view itemId, const std::function<void(OwnedItem&)>& change);
   OwnedItem* Find(std::string_view itemId);
   const OwnedItem* Find(std::string_view itemId) const;
 
