@@ -148,6 +148,13 @@ INSTANTIATE_TEST_SUITE_P(
         CatalogueFault{"star_rule_of_no_story", "Commons/list_paid_mob.xml", R"(Subject="Track" Name="DOWNTOWN_STORY_01")",
                        R"(Subject="Track" Name="DOWNTOWN_STORY_09")",
                        {"Location[4]/Groups/Group[1]/Story/Conditions/Stars: names no story \"DOWNTOWN_STORY_09\""}},
+        CatalogueFault{"location_missing", "Commons/list_paid_mob.xml",
+                       "<Location Name=\"TECHPARK\">\n      <Conditions>\n        <Payment Required=\"2500\"/>\n"
+                       "      </Conditions>\n      <Groups>\n        <Group Name=\"STORY\"/>\n"
+                       "        <Group Name=\"BONUS\"/>\n      </Groups>\n    </Location>",
+                       "",
+                       {"LocationList/Locations: no location of type Techpark in Classic mode",
+                        "Location[5]/Conditions/Stars: names no location \"TECHPARK\" of the catalogue"}},
         CatalogueFault{"location_missing_in_a_mode", "Commons/list_paid_mob.xml", R"(<Location Name="TECHPARK_HUNTER")",
                        R"(<Location Name="CONSTRUCTION_TOO")",
                        {"does not load: ", "location \"CONSTRUCTION_TOO\" repeats a location type and mode"}},

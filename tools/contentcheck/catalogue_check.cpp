@@ -163,9 +163,16 @@ class CatalogueChecker {
 
   void CheckRule(const std::string& file, pugi::xml_node owner, const LocationManager& catalogue) {
     const pugi::xml_node stars = owner.child("Conditions").child("Stars");
-    if (std::string_view(stars.attribute("Subject").value()) != "Track") return;
-    const std::string story = stars.attribute("Name").value();
-    if (!catalogue.GetStoryInfo(story)) Fault(file, ElementPath(stars), "names no story " + Quoted(story));
+    const std::string_view subject = stars.attribute("Subject").value();
+    const std::string name = stars.attribute("Name").value();
+    if (subject == "Track" && !catalogue.GetStoryInfo(name)) {
+      Fault(file, ElementPath(stars), "names no story " + Quoted(name));
+    } else if (subject == "Location") {
+      const auto locator = LocationManager::ParseLocationId(name);
+      if (locator && !catalogue.GetLocationInfo(locator->locationType, locator->locationModeType)) {
+        Fault(file, ElementPath(stars), "names no location " + Quoted(name) + " of the catalogue");
+      }
+    }
   }
 
   void CheckStory(const std::string& file, pugi::xml_node story, const LocationManager& catalogue, bool storeLoaded) {
