@@ -122,6 +122,19 @@ TEST_F(SaveImportTest, APreviousEngineSaveThatIsNoXmlIsReportedAndDeleted) {
   EXPECT_FALSE(fs::exists(data_ / LegacyEngineMigration::filename));
 }
 
+TEST_F(SaveImportTest, TextThatIsNoUtf8CannotStopTheSave) {
+  WriteText(data_ / LegacyEngineMigration::filename,
+            "<Root><User Name=\"run\xff\xfener\"><GameStats><Coins Value=\"5\"/></GameStats>"
+            "<ShopData><A><Item ID=\"GEAR_\xc3\" Count=\"1\"/></A></ShopData></User></Root>");
+  UserDataManager& userData = Start();
+  userData.MainData().AddCoins(1);
+  UserDataManager::Clear();
+  UserDataManager& again = Start();
+  EXPECT_EQ(again.MainData().GetCoins(), 6);
+  EXPECT_EQ(again.OldData().data().at("User"), "run\xef\xbf\xbd\xef\xbf\xbdner");
+  EXPECT_EQ(again.ShopData().GetCount("GEAR_\xef\xbf\xbd"), 1);
+}
+
 TEST_F(SaveImportTest, TheOlderJsonSaveComesOverFieldByField) {
   PlaceOlderJson("playerData.json");
   UserDataManager& userData = Start();

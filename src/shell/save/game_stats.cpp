@@ -113,7 +113,7 @@ std::string GameStats::Serialize(const TrackStats& trackStats) {
   for (const auto& [id, record] : trackStats) {
     map[id] = {{"Points", record.Points}, {"Stars", record.Stars}, {"TimeSpan", FormatTimeSpan(record.TimeSpan)}};
   }
-  return map.dump();
+  return save_values::Compact(map);
 }
 
 GameStats::TrackStats GameStats::Deserialize(std::string_view text) {

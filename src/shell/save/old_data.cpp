@@ -17,7 +17,7 @@ void OldData::ParseData() {
 void OldData::WriteData() {
   Json map = Json::object();
   for (const auto& [key, value] : _oldData) map[key] = value;
-  Section()["Data"] = map.dump();
+  Section()["Data"] = save_values::Compact(map);
 }
 
 void OldData::Migrate(const PlayerDataComponent& data) {

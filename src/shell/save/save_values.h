@@ -13,6 +13,10 @@ namespace freerun::save_values {
 
 using Json = JsonUtils::Json;
 
+// Compact JSON text for a section string. Text that is no UTF-8 (an older save may bring it) is written with
+// replacement characters instead of failing the save.
+inline std::string Compact(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
 // A float as the JSON number of its shortest decimal text, so 0.4f is written "0.4".
 inline Json Float(float value) {
   char text[32];

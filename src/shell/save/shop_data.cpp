@@ -93,7 +93,7 @@ const OwnedItem* ShopData::Find(std::string_view itemId) const {
 std::string ShopData::Serialize(const std::vector<OwnedItem>& items) {
   Json list = Json::array();
   for (const OwnedItem& item : items) list.push_back({{"id", item.id}, {"count", item.count}, {"isEquip", item.isEquip}});
-  return list.dump();
+  return save_values::Compact(list);
 }
 
 std::vector<OwnedItem> ShopData::Deserialize(std::string_view text) {

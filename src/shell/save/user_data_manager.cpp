@@ -144,7 +144,7 @@ bool UserDataManager::SaveUserDate() {
   for (BaseUserHolder* holder : _allHolder) holder->WriteData();
   if (!canWrite_) return false;
   try {
-    FileUtils::WriteAllText(UserDataFileName(), _userJsonRoot.dump(2), true);
+    FileUtils::WriteAllText(UserDataFileName(), _userJsonRoot.dump(2, ' ', false, Json::error_handler_t::replace), true);
     return true;
   } catch (const std::exception& e) {
     engine::Log::Error(std::string("Error write data: ") + e.what() + "; the previous save is kept");
