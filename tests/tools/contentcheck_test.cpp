@@ -125,5 +125,78 @@ TEST_F(ContentCheckFaults, MissingMovesFile) {
   ExpectFaults(Check(root_), {"Animations/moves.xml: the moves file does not load"});
 }
 
+// --- Catalogues -------------------------------------------------------------------------------------------
+
+struct CatalogueFault {
+  const char* name;
+  const char* file;  // under the content root
+  std::string find;  // replaced once by `replace`
+  std::string replace;
+  std::vector<std::string> lines;
+  friend void PrintTo(const CatalogueFault& f, std::ostream* os) { *os << f.name; }
+};
+
+class ContentCheckCatalogues : public ContentCheckFaults, public ::testing::WithParamInterface<CatalogueFault> {};
+
+TEST_P(ContentCheckCatalogues, NamesTheFileAndElement) {
+  const CatalogueFault& f = GetParam();
+  const std::filesystem::path path = root_ / f.file;
+  std::string text = ReadFile(path);
+  const std::size_t at = text.find(f.find);
+  ASSERT_NE(at, std::string::npos) << f.find;
+  text.replace(at, f.find.size(), f.replace);
+  WriteFile(path, text);
+  ExpectFaults(Check(root_), f.lines);
+}
+
+const std::string kSecondStory =
+    R"(</Story><Story Name="DOWNTOWN_STORY_02"><Tricks/><Reward Template="REWARD_EASY"/></Story>)";
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, ContentCheckCatalogues,
+    ::testing::Values(
+        CatalogueFault{"story_without_level", "Commons/list_paid_mob.xml", "</Story>", kSecondStory,
+                       {"Commons/list_paid_mob.xml: LocationList/Locations/Location[1]/Groups/Group[1]/Story[2]: its "
+                        "place in the group names the level LevelXmls/DOWNTOWN_STORY_02.xml, which does not exist"}},
+        CatalogueFault{"unknown_reward_template", "Commons/list_paid_mob.xml", R"(<Reward Template="REWARD_EASY"/>)",
+                       R"(<Reward Template="REWARD_NONE"/>)",
+                       {"Location[1]/Groups/Group[1]/Story/Reward: names no reward template \"REWARD_NONE\""}},
+        CatalogueFault{"template_without_three_stars", "Commons/list_paid_mob.xml", R"(<Star Count="3" Coins="100"/>)",
+                       "", {"LocationList/Templates/Reward[1]: gives no coins for 3 stars"}},
+        CatalogueFault{"trick_not_in_store", "Commons/list_paid_mob.xml", R"(<Trick Name="TRICK_JUMPTUMBLE"/>)",
+                       R"(<Trick Name="TRICK_BACKFLIP"/>)",
+                       {"Story/Tricks/Trick: names no trick \"TRICK_BACKFLIP\" of the store"}},
+        CatalogueFault{"star_rule_of_no_story", "Commons/list_paid_mob.xml", R"(Subject="Track" Name="DOWNTOWN_STORY_01")",
+                       R"(Subject="Track" Name="DOWNTOWN_STORY_09")",
+                       {"Location[4]/Groups/Group[1]/Story/Conditions/Stars: names no story \"DOWNTOWN_STORY_09\""}},
+        CatalogueFault{"location_missing", "Commons/list_paid_mob.xml",
+                       "<Location Name=\"TECHPARK\">\n      <Conditions>\n        <Payment Required=\"2500\"/>\n"
+                       "      </Conditions>\n      <Groups>\n        <Group Name=\"STORY\"/>\n"
+                       "        <Group Name=\"BONUS\"/>\n      </Groups>\n    </Location>",
+                       "",
+                       {"LocationList/Locations: no location of type Techpark in Classic mode",
+                        "Location[5]/Conditions/Stars: names no location \"TECHPARK\" of the catalogue"}},
+        CatalogueFault{"location_missing_in_a_mode", "Commons/list_paid_mob.xml", R"(<Location Name="TECHPARK_HUNTER")",
+                       R"(<Location Name="CONSTRUCTION_TOO")",
+                       {"does not load: ", "location \"CONSTRUCTION_TOO\" repeats a location type and mode"}},
+        CatalogueFault{"coin_kind_missing", "Commons/list_paid_mob.xml", R"(<Coin Type="Gold" Nominal="10" Chance="0.25" Count="3"/>)", "",
+                       {"LocationList/CoinSettings: the CoinsAfterVideo coins system lacks the Gold coin"}},
+        CatalogueFault{"malformed_catalogue", "Commons/list_paid_mob.xml", R"(<Location Name="CONSTRUCTION")",
+                       R"(<Location Title="CONSTRUCTION")",
+                       {"Commons/list_paid_mob.xml: does not load: ",
+                        "element \"LocationList/Locations/Location[2]\", attribute \"Name\""}},
+        CatalogueFault{"gear_without_model", "Commons/Shop_payed.xml", R"(Name="GEAR_SCARF")", R"(Name="GEAR_HAT")",
+                       {"Commons/Shop_payed.xml: Shop/Category[3]/Item: gear \"GEAR_HAT\" has no model file"}},
+        CatalogueFault{"gadget_missing", "Commons/Shop_payed.xml", "GADGET_FORCEBLASTER", "GADGET_OTHER",
+                       {"Commons/Shop_payed.xml: Shop: the gadget GADGET_FORCEBLASTER is missing"}},
+        CatalogueFault{"starting_trick_missing", "Commons/Shop_payed.xml", "TRICK_SPINNINGVAULT", "TRICK_SPIN",
+                       {"the starting trick TRICK_SPINNINGVAULT is missing"}},
+        CatalogueFault{"store_price_not_a_number", "Commons/Shop_payed.xml", R"(Price="300")", R"(Price="lots")",
+                       {"Commons/Shop_payed.xml: does not load: ", "attribute \"Price\": value \"lots\""}},
+        CatalogueFault{"trick_area_of_no_store_trick", "LevelXmls/DOWNTOWN_STORY_01.xml", "<Content>",
+                       R"(<Content><Area Type="Trick" Name="TrickJumpTumble" ItemName="TRICK_NOPE"/>)",
+                       {"LevelXmls/DOWNTOWN_STORY_01.xml: ", "trick area names no trick \"TRICK_NOPE\" of the store"}}),
+    [](const ::testing::TestParamInfo<CatalogueFault>& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace freerun::tools_test

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -33,10 +34,9 @@ inline std::string Quote(const std::string& text) {
 }
 
 // Runs `tool` with the arguments (each quoted for the shell).
-template <class... Args>
-ToolResult RunTool(const std::string& tool, const Args&... args) {
+inline ToolResult RunToolWith(const std::string& tool, const std::vector<std::string>& args) {
   std::string command = Quote(ToolPath(tool).string());
-  ((command += " " + Quote(std::string(args))), ...);
+  for (const std::string& arg : args) command += " " + Quote(arg);
   command += " 2>&1";
   ToolResult result;
   FILE* pipe = popen(command.c_str(), "r");
@@ -47,6 +47,11 @@ ToolResult RunTool(const std::string& tool, const Args&... args) {
   const int status = pclose(pipe);
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return result;
+}
+
+template <class... Args>
+ToolResult RunTool(const std::string& tool, const Args&... args) {
+  return RunToolWith(tool, {std::string(args)...});
 }
 
 inline void WriteFile(const std::filesystem::path& path, const std::string& text) {

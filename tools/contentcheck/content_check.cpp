@@ -1,5 +1,7 @@
 #include "content_check.h"
 
+#include "catalogue_check.h"
+
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -61,6 +63,7 @@ class Checker {
     CheckMoves();
     CheckFrameFolder();
     CheckAtlases();
+    CheckCatalogues(root_, report_);
     return std::move(report_);
   }
 

@@ -3,8 +3,9 @@
 // "0" for parts, skins and gear), the moves file loads, every name in it resolves (reaction targets, pivot
 // nodes, NodesWI nodes, event and reaction groups, trick parts), every frame file decodes with one point per
 // node of the body, and every interval with an OnEnd event ends before its move's last frame (a move never
-// announces its last frame, so such an event would never fire), and every sprite atlas index under
-// LevelContent parses and names a sheet that exists. Each fault names the file and the element.
+// announces its last frame, so such an event would never fire), every sprite atlas index under LevelContent
+// parses and names a sheet that exists, and the two catalogues hold together with the pack
+// (catalogue_check.h). Each fault names the file and the element.
 
 #include <filesystem>
 #include <string>
@@ -24,6 +25,8 @@ struct ContentReport {
   int moves = 0;
   int frameFiles = 0;
   int atlases = 0;
+  int locations = 0;
+  int storeItems = 0;
 };
 
 ContentReport CheckContent(const std::filesystem::path& root);

@@ -28,7 +28,9 @@ int main(int argc, char** argv) {
     std::printf("contentcheck: %zu fault(s) in %s\n", report.faults.size(), content.c_str());
     return 1;
   }
-  std::printf("contentcheck: %s is sound: %d models, %d moves, %d frame files, %d sprite atlases\n",
-              content.c_str(), report.models, report.moves, report.frameFiles, report.atlases);
+  std::printf("contentcheck: %s is sound: %d models, %d moves, %d frame files, %d sprite atlases, %d locations, "
+              "%d store items\n",
+              content.c_str(), report.models, report.moves, report.frameFiles, report.atlases, report.locations,
+              report.storeItems);
   return 0;
 }

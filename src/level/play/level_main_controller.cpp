@@ -114,6 +114,7 @@ bool LevelMainController::CreateLocation() {
   options.hunterMode = isHunterMode_;
   // The props, particles and flights draw from the level's generator and follow its slow motion.
   options.stepContext = hooks_.get();
+  options.gear = services_.Gear();
   // The build logs what is wrong, naming the file.
   std::unique_ptr<freerun::Sets> sets = freerun::Sets::Load(levelFile_, options);
   if (!sets) return false;

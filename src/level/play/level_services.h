@@ -16,6 +16,7 @@
 namespace freerun {
 
 class ControllerStatistics;
+class GearQuery;
 
 // What the player chose to play.
 struct LevelSelection {
@@ -59,6 +60,8 @@ class LevelServices {
   // The owned count of a store item; using one writes the save.
   virtual int GetItemCount(std::string_view itemId) const = 0;
   virtual void ConsumeItem(std::string_view itemId) = 0;
+  // The player's equipped gear, for the figures the level builds; nothing: no gear.
+  virtual const GearQuery* Gear() const { return nullptr; }
 
   // --- Sound
   virtual void PlayBackground(std::string_view music, bool loop) = 0;

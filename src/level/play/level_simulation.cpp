@@ -26,7 +26,7 @@ namespace {
 
 constexpr std::string_view kUsage =
     "usage: freerun-sim --content DIR --level FILE [--mode classic|hunter] [--seed N] "
-    "[--keys \"STEP:KEY,...\"] [--steps N]";
+    "[--keys \"STEP:KEY,...\"] [--steps N] [--data DIR]";
 
 std::optional<std::uint32_t> ParseCount(std::string_view text) {
   std::uint32_t value = 0;
@@ -159,7 +159,7 @@ std::optional<SimulationOptions> ParseSimulationArguments(std::span<const std::s
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& name = args[i];
     if (name != "--content" && name != "--level" && name != "--mode" && name != "--seed" && name != "--keys" &&
-        name != "--steps") {
+        name != "--steps" && name != "--data") {
       error = "unknown argument \"" + name + "\"\n" + std::string(kUsage);
       return std::nullopt;
     }
@@ -173,6 +173,12 @@ std::optional<SimulationOptions> ParseSimulationArguments(std::span<const std::s
       hasContent = true;
     } else if (name == "--level") {
       options.level = value;
+    } else if (name == "--data") {
+      if (value.empty()) {
+        error = "--data needs a folder";
+        return std::nullopt;
+      }
+      options.data = value;
     } else if (name == "--mode") {
       if (value != "classic" && value != "hunter") {
         error = "bad --mode \"" + value + "\": expected classic or hunter";
@@ -199,7 +205,8 @@ std::optional<SimulationOptions> ParseSimulationArguments(std::span<const std::s
   return options;
 }
 
-std::optional<nlohmann::ordered_json> RunSimulation(const SimulationOptions& options, std::string& error) {
+std::optional<nlohmann::ordered_json> RunSimulation(const SimulationOptions& options, std::string& error,
+                                                    const SimulationServicesFactory& makeServices) {
   std::error_code ec;
   if (!std::filesystem::is_directory(options.content, ec)) {
     error = "content folder \"" + options.content.string() + "\" does not exist";
@@ -222,12 +229,20 @@ std::optional<nlohmann::ordered_json> RunSimulation(const SimulationOptions& opt
   library.LoadAllFrames();
 
   // Before the engine, so the scene (and the level) still find them while the engine tears down.
-  HeadlessLevelServices services(LevelSelection{options.level, options.hunterMode});
+  std::unique_ptr<LevelServices> services;
+  if (options.data.empty()) {
+    services = std::make_unique<HeadlessLevelServices>(LevelSelection{options.level, options.hunterMode});
+  } else if (!makeServices) {
+    error = "--data is not supported by this program";
+    return std::nullopt;
+  } else if (!(services = makeServices(options, error))) {
+    return std::nullopt;
+  }
   auto clock = std::make_unique<engine::ManualClock>();
   engine::ManualClock& time = *clock;
   engine::Engine engine(std::move(clock));
   engine::Object& sceneRoot = engine.CreateObject("Level");
-  sceneRoot.AddComponent<LevelSceneController>(services, options.seed);
+  sceneRoot.AddComponent<LevelSceneController>(*services, options.seed);
   // A frame without time: the scene starts and builds the level, no step yet.
   engine.RunFrame();
   LevelMainController* level = LevelMainController::current();
@@ -252,7 +267,8 @@ std::optional<nlohmann::ordered_json> RunSimulation(const SimulationOptions& opt
   return report;
 }
 
-int SimulationMain(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+int SimulationMain(std::span<const std::string> args, std::ostream& out, std::ostream& err,
+                   const SimulationServicesFactory& services) {
   std::string error;
   const std::optional<SimulationOptions> options = ParseSimulationArguments(args, error);
   if (!options) {
@@ -260,7 +276,7 @@ int SimulationMain(std::span<const std::string> args, std::ostream& out, std::os
     return 2;
   }
   engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
-  const std::optional<nlohmann::ordered_json> report = RunSimulation(*options, error);
+  const std::optional<nlohmann::ordered_json> report = RunSimulation(*options, error, services);
   if (!report) {
     err << "freerun-sim: " << error << "\n";
     return 1;

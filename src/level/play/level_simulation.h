@@ -4,9 +4,15 @@
 // object. The same content, seed and key script give the same report, step for step.
 //
 //   freerun-sim --content DIR --level FILE [--mode classic|hunter] [--seed N] [--keys "STEP:KEY,..."] [--steps N]
+//               [--data DIR]
+//
+// With --data the run plays against the player's save in DIR (read at the start, written as the game writes
+// it); the services for that come from the layer above, through a factory.
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <span>
@@ -17,8 +23,10 @@
 #include <nlohmann/json.hpp>
 
 #include "character/input/key.h"
+#include "level/play/level_services.h"
 
 namespace freerun {
+
 
 struct SimulationKey {
   std::uint32_t step = 0;
@@ -35,15 +43,25 @@ struct SimulationOptions {
   // In step order (a stable sort keeps the script's order within a step).
   std::vector<SimulationKey> keys;
   std::uint32_t steps = kDefaultSteps;
+  // The data folder of the save; empty: the run uses no save.
+  std::filesystem::path data;
 };
+
+// Makes the services a run with a save plays against, after the content root is set; nothing, with `error`
+// set, when they cannot be made.
+using SimulationServicesFactory =
+    std::function<std::unique_ptr<LevelServices>(const SimulationOptions& options, std::string& error)>;
 
 // The options of a command line without the program name; nothing, with `error` set, for a bad one.
 std::optional<SimulationOptions> ParseSimulationArguments(std::span<const std::string> args, std::string& error);
 
 // Runs the level; the report, or nothing with `error` set when the content or the level cannot be read.
-std::optional<nlohmann::ordered_json> RunSimulation(const SimulationOptions& options, std::string& error);
+// A run with a data folder needs `services`.
+std::optional<nlohmann::ordered_json> RunSimulation(const SimulationOptions& options, std::string& error,
+                                                    const SimulationServicesFactory& services = {});
 
 // The whole tool: the report on `out` and exit code 0, or a message on `err` and a non-zero code.
-int SimulationMain(std::span<const std::string> args, std::ostream& out, std::ostream& err);
+int SimulationMain(std::span<const std::string> args, std::ostream& out, std::ostream& err,
+                   const SimulationServicesFactory& services = {});
 
 }  // namespace freerun

@@ -1,0 +1,39 @@
+#pragma once
+// The running level's services backed by the shell: the save (run statistics, coins, store items), the
+// catalogue's coin settings, the player's selection and the equipped gear. Sound, screens, analytics and the
+// clock stay the headless recording stand-ins until those services exist.
+
+#include <string>
+#include <vector>
+
+#include "character/settings/gear_query.h"
+#include "level/play/level_services.h"
+
+namespace freerun {
+
+class UserDataManager;
+
+class ShellLevelServices : public HeadlessLevelServices, private GearQuery {
+ public:
+  // `levelFile`, when given, is played in place of the file the selection names (tools that name a level).
+  explicit ShellLevelServices(UserDataManager& userData, std::string levelFile = {});
+
+  bool HasSave() const override { return true; }
+  void AddRunStatistics(const ControllerStatistics& statistics) override;
+  void AddCoins(int score) override;
+  int GetItemCount(std::string_view itemId) const override;
+  void ConsumeItem(std::string_view itemId) override;
+  int TakeCoinsSystemType() override;
+  CoinSettings GetCoinsSettings(int coinsSystemType, CoinType coin) const override;
+  LevelSelection Selection() const override;
+  const GearQuery* Gear() const override { return this; }
+
+ private:
+  // The store's gear items the save marks as equipped, in catalogue order.
+  std::vector<std::string> EquippedGearIds() const override;
+
+  UserDataManager& userData_;
+  std::string levelFile_;
+};
+
+}  // namespace freerun

@@ -1,0 +1,51 @@
+#pragma once
+// The previous engine's XML save "Records.dat" in the application's private files folder. At a start that
+// finds it, its values are copied into the sections and the file is deleted. Values are read entry by entry:
+// a missing required element or attribute, or a number that does not parse, leaves that entry out and is
+// named in Faults(), so a damaged file still gives what it holds.
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <pugixml.hpp>
+
+namespace freerun {
+
+class GameStats;
+class MainData;
+class Options;
+class ShopData;
+class Stats;
+
+class LegacyEngineMigration {
+ public:
+  static constexpr const char* filename = "Records.dat";
+
+  static bool HasOldData(const std::filesystem::path& folder);
+  static void Clear(const std::filesystem::path& folder);
+
+  // Opens the document; a file that is no XML leaves nothing to import and is named in Faults().
+  explicit LegacyEngineMigration(const std::filesystem::path& folder);
+  ~LegacyEngineMigration();
+
+  void GetMainData(MainData& mainData);
+  void GetStats(Stats& stats);
+  void GetOptions(Options& options);
+  void GetGameStats(GameStats& gameStats);
+  void GetShopData(ShopData& shopData);
+  std::map<std::string, std::string> GetMisc();
+
+  const std::vector<std::string>& Faults() const { return faults_; }
+
+ private:
+  pugi::xml_node User() const;
+  void Fault(std::string text) { faults_.push_back(std::move(text)); }
+
+  std::unique_ptr<pugi::xml_document> document_;
+  std::vector<std::string> faults_;
+};
+
+}  // namespace freerun

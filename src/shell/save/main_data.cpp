@@ -1,0 +1,27 @@
+#include "shell/save/main_data.h"
+
+#include "shell/save/player_data_storage.h"
+
+namespace freerun {
+
+void MainData::ParseData() { _coins = JsonUtils::GetInt(Section(), "Coins", 0); }
+
+void MainData::WriteData() {
+  Section()["Coins"] = _coins;
+}
+
+void MainData::Migrate(const PlayerDataComponent& data) {
+  _coins = JsonUtils::GetInt(data.wallet, "Coins", _coins);
+  SaveData();
+}
+
+void MainData::SetCoins(int newValue) {
+  const int old = _coins;
+  _coins = newValue;
+  if (CoinsChangedEvent) CoinsChangedEvent(old, _coins);
+  SaveData();
+}
+
+void MainData::AddCoins(int value) { SetCoins(_coins + value); }
+
+}  // namespace freerun

@@ -1,0 +1,117 @@
+#pragma once
+// The player's whole progress: one JSON document kept enciphered in "UserData.data" in the data folder. At
+// start-up the document is loaded, handed section by section to the six holders, written back whole, the
+// older saves are imported and the starting tricks granted. Every change of a section rewrites the file
+// atomically.
+//
+// A save that cannot be deciphered or parsed, or whose values have the wrong type, is reported ("Error read
+// data: ..."), kept aside as "UserData.data.bad" and replaced by a fresh document. A file that exists but
+// cannot be read right now (a passing system error) is left untouched: the run goes on with a fresh document
+// and writes nothing. Without a data folder nothing is read or written.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/json/json_utils.h"
+#include "shell/abstract_manager.h"
+#include "shell/runtime_info.h"
+#include "shell/save/game_stats.h"
+#include "shell/save/main_data.h"
+#include "shell/save/old_data.h"
+#include "shell/save/options.h"
+#include "shell/save/shop_data.h"
+#include "shell/save/stats.h"
+#include "shell/save/user_data_hooks.h"
+
+namespace freerun {
+
+class LocationInfo;
+
+struct UserDataSettings {
+  // The application's persistent data folder; empty when the platform gave none.
+  std::filesystem::path dataFolder;
+  // The folder of the previous engine's "Records.dat"; empty: the data folder.
+  std::filesystem::path legacyFolder;
+  // Sound, language and crash reporting; may be null.
+  UserDataHooks* hooks = nullptr;
+};
+
+class UserDataManager : public AbstractManager<UserDataManager> {
+ public:
+  using Json = JsonUtils::Json;
+
+  static constexpr const char* kManagerName = "freerun::UserDataManager";
+  static constexpr int VERSION = 1;
+  static constexpr const char* kFileName = "UserData.data";
+  static constexpr const char* kBadFileName = "UserData.data.bad";
+  static constexpr const char* kFontsFolder = "Fonts";
+  static constexpr const char* kStartingTricks[] = {"TRICK_JUMPTUMBLE", "TRICK_SPINNINGVAULT"};
+
+  explicit UserDataManager(UserDataSettings settings);
+  ~UserDataManager() override;
+
+  // The player's selection for this run of the application; made on first use, never saved.
+  static freerun::RuntimeInfo& RuntimeInfo();
+
+  // Serialises the document and rewrites the file. A failed write is logged and keeps the old file; the
+  // values in memory stay and the next save writes them. False when nothing was written.
+  bool SaveUserDate();
+
+  void SetClassicMode();
+  void SetHunterMode();
+  // The catalogue's location of the selected location type and mode; nothing without it.
+  const LocationInfo* CurrentBalanceLocation() const;
+
+  freerun::MainData& MainData() { return *mainData_; }
+  freerun::Stats& Stats() { return *stats_; }
+  freerun::Options& Options() { return *options_; }
+  freerun::GameStats& GameStats() { return *gameStats_; }
+  freerun::ShopData& ShopData() { return *shopData_; }
+  freerun::OldData& OldData() { return *oldData_; }
+  const freerun::ShopData& ShopData() const { return *shopData_; }
+  const freerun::GameStats& GameStats() const { return *gameStats_; }
+
+  // The document's root object, which the sections belong to.
+  Json& Root() { return _userJsonRoot; }
+  const UserDataHooks& Hooks() const { return *hooks_; }
+  UserDataHooks& Hooks() { return *hooks_; }
+  // The save file; empty without a data folder.
+  std::filesystem::path UserDataFileName() const;
+  // False when this run writes nothing (no data folder, or the save could not be read).
+  bool CanWrite() const { return canWrite_; }
+
+ protected:
+  bool InitInternal() override;
+
+ private:
+  // Reads the file into the root and makes the holders from it; a bad document is set aside and a fresh one
+  // used.
+  void LoadDocument();
+  void RemoveLeftoverTemporaryFiles();
+  // The file's text; empty when there is none. Sets `bad` for a file that is no save.
+  std::string ReadFile(std::string& bad);
+  void MakeHolders();
+  void SetAside(const std::string& reason);
+  void ReportReadError(const std::string& reason);
+  void MigrateFromLegacyEngine();
+  void MigrateFromBadFormat();
+  void DeleteFontsFolder();
+  void InitDataFromScratch();
+
+  UserDataSettings settings_;
+  UserDataHooks defaultHooks_;
+  UserDataHooks* hooks_;
+  bool canWrite_ = true;
+  Json _userJsonRoot;
+  std::vector<BaseUserHolder*> _allHolder;
+  std::unique_ptr<freerun::MainData> mainData_;
+  std::unique_ptr<freerun::Stats> stats_;
+  std::unique_ptr<freerun::Options> options_;
+  std::unique_ptr<freerun::GameStats> gameStats_;
+  std::unique_ptr<freerun::ShopData> shopData_;
+  std::unique_ptr<freerun::OldData> oldData_;
+};
+
+}  // namespace freerun

@@ -1,0 +1,261 @@
+// The save document: a fresh start's exact document, what a second start changes, the treatment of saves
+// that cannot be used, passing read errors, failed writes and keys the game does not know.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "foundation/cipher/encrypt_util.h"
+#include "foundation/cipher/encryption_util.h"
+#include "shell_test_support.h"
+
+namespace freerun::shell_testing {
+namespace {
+
+using SaveDocumentTest = ShellTest;
+
+TEST_F(SaveDocumentTest, AFreshStartWritesTheGoldenDocument) {
+  Start();
+  const std::string text = FileUtils::ReadAllText(SavePath(), true);
+  EXPECT_EQ(text + "\n", ReadText(kShellData / "golden" / "fresh_save.json"));
+  // Start-up applied the options and the device's language.
+  ASSERT_EQ(hooks_.volumes.size(), 1u);
+  EXPECT_EQ(hooks_.volumes[0], (std::pair<float, float>{1, 1}));
+  EXPECT_EQ(hooks_.locales.back(), std::optional<std::string>("eng"));
+  EXPECT_TRUE(hooks_.exceptions.empty());
+  EXPECT_EQ(UserDataManager::RuntimeInfo().LocationModeType, LocationModeType::Classic);
+}
+
+TEST_F(SaveDocumentTest, ASecondStartRaisesTheStartingTricksAndReadsEverythingBack) {
+  {
+    UserDataManager& first = Start();
+    first.MainData().AddCoins(250);
+    first.Stats().SetInitialData(12.5f, 1, 2, 3, 4, 5, 6, 7, 8, 9);
+    first.Stats().SaveData();
+    first.Options().SoundLevel = 0.4f;
+    first.Options().Music = false;
+    first.Options().GDPR = true;
+    first.Options().Locale = "deu";
+    first.Options().CurrentLocaleIndex = 2;
+    first.Options().SaveData();
+    ASSERT_TRUE(first.GameStats().TrackStatsAdd("DOWNTOWN_STORY_01", Record{1234, 2, 651230000}));
+    first.ShopData().Add("GADGET_FORCEBLASTER", 3, true);
+    first.OldData().SetOldData({{"User", "runner"}, {"Rating", "4.5"}});
+  }
+  UserDataManager::Clear();
+  UserDataManager& second = Start();
+  EXPECT_EQ(second.MainData().GetCoins(), 250);
+  const Stats& stats = second.Stats();
+  EXPECT_FLOAT_EQ(stats.TotalRunningDistance, 12.5f);
+  EXPECT_EQ((std::vector<int>{stats.JumpsCount, stats.SlidesCount, stats.BonusCollected, stats.CoinsCollected,
+                              stats.TricksPerformed, stats.Death, stats.DeathByHunter, stats.HuntersKilled,
+                              stats.GlassBroken}),
+            (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  EXPECT_FLOAT_EQ(second.Options().SoundLevel, 0.4f);
+  EXPECT_FALSE(second.Options().Music);
+  EXPECT_TRUE(second.Options().GDPR);
+  EXPECT_EQ(second.Options().Locale, std::optional<std::string>("deu"));
+  EXPECT_EQ(second.Options().CurrentLocaleIndex, 2);
+  // The stored language is applied, not the device's.
+  EXPECT_EQ(hooks_.locales.back(), std::optional<std::string>("deu"));
+  const Record* record = second.GameStats().GetTrackStats("DOWNTOWN_STORY_01");
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->Points, 1234);
+  EXPECT_EQ(record->Stars, 2);
+  EXPECT_EQ(record->TimeSpan, 651230000);
+  EXPECT_EQ(SavedEmbedded("GameStats", "TrackStats")["DOWNTOWN_STORY_01"]["TimeSpan"], "00:01:05.1230000");
+  EXPECT_EQ(second.ShopData().GetCount("GADGET_FORCEBLASTER"), 3);
+  EXPECT_TRUE(second.ShopData().IsEquipped("GADGET_FORCEBLASTER"));
+  EXPECT_EQ(second.OldData().data(), (OldData::Data{{"Rating", "4.5"}, {"User", "runner"}}));
+  for (const char* trick : UserDataManager::kStartingTricks) {
+    EXPECT_EQ(second.ShopData().GetCount(trick), 2) << trick;
+    EXPECT_TRUE(second.ShopData().IsEquipped(trick)) << trick;
+  }
+  EXPECT_EQ(SavedEmbedded("ShopData", "Items")[0]["id"], "TRICK_JUMPTUMBLE");
+  EXPECT_TRUE(hooks_.exceptions.empty());
+}
+
+TEST_F(SaveDocumentTest, ASecondStartOfAFreshSaveChangesOnlyTheTrickCounts) {
+  Start();
+  UserDataManager::Clear();
+  Start();
+  Json expected = Json::parse(ReadText(kShellData / "golden" / "fresh_save.json"));
+  expected["ShopData"]["Items"] =
+      R"([{"id":"TRICK_JUMPTUMBLE","count":2,"isEquip":true},{"id":"TRICK_SPINNINGVAULT","count":2,"isEquip":true}])";
+  EXPECT_EQ(SavedDocument(), expected);
+}
+
+TEST_F(SaveDocumentTest, UnknownKeysSurviveAndMissingSectionsTakeDefaults) {
+  WriteSave(Json::parse(R"({"V": 7, "Extra": {"a": [1, 2]},
+                            "MainData": {"Coins": 40, "Gems": 3},
+                            "Stats": {"JumpsCount": "12"},
+                            "ShopData": {"Items": "[{\"id\":\"GEAR_SCARF\",\"count\":1,\"isEquip\":false}]"}})"));
+  UserDataManager& userData = Start();
+  EXPECT_EQ(userData.MainData().GetCoins(), 40);
+  EXPECT_EQ(userData.Stats().JumpsCount, 12);
+  EXPECT_FALSE(userData.Options().GDPR);
+  EXPECT_EQ(hooks_.locales.back(), std::optional<std::string>("eng"));
+  const Json saved = SavedDocument();
+  EXPECT_EQ(saved["V"], 7);
+  EXPECT_EQ(saved["Extra"], Json::parse(R"({"a": [1, 2]})"));
+  EXPECT_EQ(saved["MainData"]["Gems"], 3);
+  EXPECT_EQ(saved["Options"]["SoundLevel"], 1.0);
+  EXPECT_EQ(saved["Options"]["Locale"], nullptr);
+  EXPECT_EQ(SavedEmbedded("ShopData", "Items").size(), 3u);
+  EXPECT_FALSE(fs::exists(BadPath()));
+  EXPECT_TRUE(hooks_.exceptions.empty());
+}
+
+// --- Saves that cannot be used -------------------------------------------------------------------------
+
+struct BadSave {
+  const char* name;
+  // The bytes of the file, made from a valid save's bytes.
+  std::function<Bytes(const Bytes& valid)> bytes;
+};
+
+Bytes Enciphered(std::string_view text) {
+  static const Bytes iv(16, 7);  // a fixed IV, so every run damages the same bytes
+  return EncryptUtil::Encrypt(text, iv);
+}
+
+Bytes WithSection(const std::string& json) {
+  Json document = Json::parse(ReadText(kShellData / "golden" / "fresh_save.json"));
+  const Json changes = Json::parse(json);
+  for (const auto& [key, value] : changes.items()) {
+    for (const auto& [member, inner] : value.items()) document[key][member] = inner;
+  }
+  return Enciphered(document.dump(2));
+}
+
+class BadSaveTable : public SaveDocumentTest, public ::testing::WithParamInterface<BadSave> {};
+
+TEST_P(BadSaveTable, IsReportedKeptAsideAndReplacedByAFreshDocument) {
+  const Bytes valid = Enciphered(ReadText(kShellData / "golden" / "fresh_save.json"));
+  const Bytes bytes = GetParam().bytes(valid);
+  FileUtils::WriteAllBytes(SavePath(), bytes);
+  engine::LogCapture log;
+  UserDataManager& userData = Start();
+  ASSERT_EQ(hooks_.exceptions.size(), 1u);
+  EXPECT_TRUE(hooks_.exceptions[0].starts_with("Error read data: ")) << hooks_.exceptions[0];
+  EXPECT_EQ(log.Count(engine::LogLevel::Error, "Error read data: "), 1);
+  ASSERT_TRUE(fs::exists(BadPath()));
+  EXPECT_EQ(FileUtils::ReadAllBytes(BadPath()), bytes);
+  EXPECT_EQ(FileUtils::ReadAllText(SavePath(), true) + "\n", ReadText(kShellData / "golden" / "fresh_save.json"));
+  EXPECT_EQ(userData.MainData().GetCoins(), 0);
+  EXPECT_TRUE(userData.CanWrite());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadSaveTable,
+    ::testing::Values(
+        BadSave{"empty", [](const Bytes&) { return Bytes{}; }},
+        BadSave{"short", [](const Bytes&) { return Bytes{1, 2, 3, 4, 5}; }},
+        BadSave{"iv_only", [](const Bytes& valid) { return Bytes(valid.begin(), valid.begin() + 16); }},
+        BadSave{"truncated_to_a_block", [](const Bytes& valid) { return Bytes(valid.begin(), valid.begin() + 16 * 9); }},
+        BadSave{"truncated_mid_block", [](const Bytes& valid) { return Bytes(valid.begin(), valid.end() - 5); }},
+        BadSave{"corrupt_middle",
+                [](const Bytes& valid) {
+                  Bytes b = valid;
+                  for (std::size_t i = 64; i < 96; ++i) b[i] ^= 0x5a;
+                  return b;
+                }},
+        BadSave{"other_key",
+                [](const Bytes&) {
+                  const Bytes key(16, 0x11);
+                  return *EncryptionUtil::Encrypt(std::string_view(R"({"V":1})"), key, Bytes(16, 3));
+                }},
+        BadSave{"plain_text_json", [](const Bytes&) { const std::string t = R"({"V": 1, "MainData": {"Coins": 5}})"; return Bytes(t.begin(), t.end()); }},
+        BadSave{"not_json", [](const Bytes&) { return Enciphered("hello, save"); }},
+        BadSave{"json_array", [](const Bytes&) { return Enciphered("[1, 2, 3]"); }},
+        BadSave{"empty_text", [](const Bytes&) { return Enciphered(""); }},
+        BadSave{"section_not_an_object", [](const Bytes&) { return Enciphered(R"({"V": 1, "MainData": 5})"); }},
+        BadSave{"coins_not_a_number", [](const Bytes&) { return WithSection(R"({"MainData": {"Coins": "lots"}})"); }},
+        BadSave{"count_null", [](const Bytes&) { return WithSection(R"({"Stats": {"JumpsCount": null}})"); }},
+        BadSave{"level_an_array", [](const Bytes&) { return WithSection(R"({"Options": {"MusicLevel": [1]}})"); }},
+        BadSave{"locale_a_number", [](const Bytes&) { return WithSection(R"({"Options": {"Locale": 5}})"); }},
+        BadSave{"track_stats_not_json", [](const Bytes&) { return WithSection(R"({"GameStats": {"TrackStats": "{oops"}})"); }},
+        BadSave{"track_time_no_duration",
+                [](const Bytes&) {
+                  return WithSection(R"({"GameStats": {"TrackStats": "{\"A\":{\"Points\":1,\"Stars\":1,\"TimeSpan\":\"soon\"}}"}})");
+                }},
+        BadSave{"track_stars_text",
+                [](const Bytes&) {
+                  return WithSection(R"({"GameStats": {"TrackStats": "{\"A\":{\"Stars\":\"three\"}}"}})");
+                }},
+        BadSave{"items_not_a_list", [](const Bytes&) { return WithSection(R"({"ShopData": {"Items": "{}"}})"); }},
+        BadSave{"item_without_id", [](const Bytes&) { return WithSection(R"({"ShopData": {"Items": "[{\"count\":1}]"}})"); }},
+        BadSave{"item_listed_twice",
+                [](const Bytes&) {
+                  return WithSection(R"({"ShopData": {"Items": "[{\"id\":\"A\",\"count\":1},{\"id\":\"A\",\"count\":2}]"}})");
+                }},
+        BadSave{"old_data_a_list", [](const Bytes&) { return WithSection(R"({"OldData": {"Data": "[1]"}})"); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SaveDocumentTest, APassingReadErrorTouchesNothing) {
+  // A folder in the file's place: it exists but every read fails.
+  fs::create_directories(SavePath());
+  WriteText(SavePath() / "inside", "kept");
+  UserDataManager& userData = Start();
+  ASSERT_EQ(hooks_.exceptions.size(), 1u);
+  EXPECT_TRUE(hooks_.exceptions[0].starts_with("Error read data: "));
+  EXPECT_FALSE(userData.CanWrite());
+  userData.MainData().AddCoins(5);
+  EXPECT_EQ(userData.MainData().GetCoins(), 5);
+  EXPECT_FALSE(userData.SaveUserDate());
+  EXPECT_TRUE(fs::is_directory(SavePath()));
+  EXPECT_EQ(ReadText(SavePath() / "inside"), "kept");
+  EXPECT_FALSE(fs::exists(BadPath()));
+}
+
+TEST_F(SaveDocumentTest, AFailedWriteKeepsTheOldFileAndTheNextSaveCatchesUp) {
+  UserDataManager& userData = Start();
+  for (WriteStage stage : {WriteStage::Create, WriteStage::Write, WriteStage::Sync, WriteStage::Close, WriteStage::Rename}) {
+    const Bytes before = FileUtils::ReadAllBytes(SavePath());
+    FileUtils::SetWriteFault(stage);
+    engine::LogCapture log;
+    userData.MainData().AddCoins(10);
+    FileUtils::SetWriteFault(std::nullopt);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "Error write data"), 1);
+    EXPECT_EQ(FileUtils::ReadAllBytes(SavePath()), before);
+  }
+  EXPECT_EQ(userData.MainData().GetCoins(), 50);
+  userData.MainData().AddCoins(1);
+  EXPECT_EQ(SavedDocument()["MainData"]["Coins"], 51);
+  // No temporary file is left behind.
+  int files = 0;
+  for (const auto& entry : fs::directory_iterator(data_)) files += entry.is_regular_file();
+  EXPECT_EQ(files, 1);
+}
+
+TEST_F(SaveDocumentTest, LeftoversOfCutWritesAreRemovedAtStart) {
+  WriteText(data_ / "UserData.data.tmp-Ab12Cd", "half a save");
+  WriteText(data_ / "other.tmp-1", "not ours");
+  Start();
+  EXPECT_FALSE(fs::exists(data_ / "UserData.data.tmp-Ab12Cd"));
+  EXPECT_TRUE(fs::exists(data_ / "other.tmp-1"));
+}
+
+TEST_F(SaveDocumentTest, WithoutADataFolderNothingIsReadOrWritten) {
+  UserDataManager* userData = UserDataManager::Init(UserDataSettings{{}, {}, &hooks_});
+  ASSERT_NE(userData, nullptr);
+  EXPECT_FALSE(userData->CanWrite());
+  EXPECT_TRUE(userData->UserDataFileName().empty());
+  EXPECT_EQ(userData->ShopData().GetCount("TRICK_JUMPTUMBLE"), 1);
+  userData->MainData().AddCoins(3);
+  EXPECT_FALSE(fs::exists(fs::path("/") / UserDataManager::kFileName));
+}
+
+TEST_F(SaveDocumentTest, ManagersBeforeInitAndAfterClear) {
+  UserDataManager::Clear();
+  engine::LogCapture log;
+  EXPECT_EQ(UserDataManager::Instance(), nullptr);
+  EXPECT_TRUE(log.Contains("[freerun::UserDataManager] Run Init before use"));
+  UserDataManager* first = &Start();
+  UserDataManager* second = &Start();
+  EXPECT_NE(first, nullptr);
+  EXPECT_EQ(UserDataManager::Instance(), second);
+}
+
+}  // namespace
+}  // namespace freerun::shell_testing

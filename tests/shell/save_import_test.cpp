@@ -1,0 +1,235 @@
+// Imports of the two older saves: every field of a full save of each format, damaged saves giving what they
+// hold, both files deleted afterwards, and the leftover "Fonts" folder.
+
+#include <gtest/gtest.h>
+
+#include "foundation/cipher/encrypt_util.h"
+#include "shell/save/legacy_engine_migration.h"
+#include "shell/save/player_data_storage.h"
+#include "shell/save/time_span.h"
+#include "shell_test_support.h"
+
+namespace freerun::shell_testing {
+namespace {
+
+const fs::path kSaves = kShellData / "saves";
+
+class SaveImportTest : public ShellTest {
+ protected:
+  void PlaceLegacy(const char* fixture) { fs::copy_file(kSaves / fixture, data_ / LegacyEngineMigration::filename); }
+  void PlaceOlderJson(const char* fixture) {
+    FileUtils::WriteAllBytes(data_ / PlayerDataStorage::kFileName, EncryptUtil::Encrypt(ReadText(kSaves / fixture)));
+  }
+  bool AllReportsName(const char* file) const {
+    for (const std::string& text : hooks_.exceptions) {
+      if (!text.starts_with("Error read data: ") || text.find(file) == std::string::npos) return false;
+    }
+    return true;
+  }
+  static std::map<std::string, std::pair<int, bool>> Items(const ShopData& shop) {
+    std::map<std::string, std::pair<int, bool>> items;
+    for (const OwnedItem& item : shop.items()) items[item.id] = {item.count, item.isEquip};
+    return items;
+  }
+  static std::vector<int> Counts(const Stats& s) {
+    return {s.JumpsCount, s.SlidesCount, s.BonusCollected, s.CoinsCollected, s.TricksPerformed,
+            s.Death,      s.DeathByHunter, s.HuntersKilled, s.GlassBroken};
+  }
+  static std::map<std::string, std::tuple<int, int, std::int64_t>> Records(const GameStats& stats) {
+    std::map<std::string, std::tuple<int, int, std::int64_t>> records;
+    for (const auto& [id, r] : stats.trackStats()) records[id] = {r.Points, r.Stars, r.TimeSpan};
+    return records;
+  }
+};
+
+TEST_F(SaveImportTest, ThePreviousEnginesSaveComesOverFieldByField) {
+  {
+    UserDataManager& before = Start();
+    before.Options().GDPR = true;
+    before.Options().Locale = "deu";
+    before.Options().LastUsedSetMusicValue = 0.9f;
+    before.Options().SaveData();
+    before.GameStats().TrackStatsAdd("TECHPARK_STORY_01", Record{5, 1, 0});
+  }
+  UserDataManager::Clear();
+  PlaceLegacy("Records.dat");
+  UserDataManager& userData = Start();
+
+  EXPECT_EQ(userData.MainData().GetCoins(), 1450);
+  EXPECT_FLOAT_EQ(userData.Stats().TotalRunningDistance, 1234.56f);
+  EXPECT_EQ(Counts(userData.Stats()), (std::vector<int>{10, 11, 12, 13, 14, 15, 16, 17, 18}));
+  const Options& options = userData.Options();
+  EXPECT_FLOAT_EQ(options.MusicLevel, 0.5f);
+  EXPECT_FLOAT_EQ(options.SoundLevel, 0.75f);
+  EXPECT_FALSE(options.Music);  // MuteMusic "true"
+  EXPECT_TRUE(options.Sound);
+  EXPECT_EQ(options.CurrentLocaleIndex, 3);
+  EXPECT_FALSE(options.GDPR);  // consent is asked again
+  EXPECT_FLOAT_EQ(options.LastUsedSetMusicValue, 0.9f);
+  EXPECT_EQ(options.Locale, std::optional<std::string>("deu"));
+  // The imported records replace the map; a zero value makes no record, a time always does.
+  EXPECT_EQ(Records(userData.GameStats()),
+            (std::map<std::string, std::tuple<int, int, std::int64_t>>{
+                {"DOWNTOWN_STORY_01", {3200, 3, 65123 * kTicksPerMillisecond}},
+                {"CONSTRUCTION_STORY_01", {0, 0, 48007 * kTicksPerMillisecond}}}));
+  EXPECT_EQ(SavedEmbedded("GameStats", "TrackStats")["DOWNTOWN_STORY_01"]["TimeSpan"], "00:01:05.1230000");
+  const auto items = Items(userData.ShopData());
+  EXPECT_EQ(items.at("TRICK_B"), std::make_pair(1, false));
+  EXPECT_EQ(items.at("GADGET_FORCEBLASTER"), std::make_pair(4, true));
+  EXPECT_EQ(items.at("GEAR_SCARF"), std::make_pair(1, true));
+  EXPECT_EQ(items.at("GEAR_CAP"), std::make_pair(1, false));
+  EXPECT_EQ(userData.OldData().data(),
+            (OldData::Data{{"User", "old runner"}, {"Intro", "1"}, {"SteamLocal", "0"}, {"ShowRating", "1"},
+                           {"showDialog", "0"}, {"Rating", "4"}, {"SpendMoney", "900"}, {"DeathBoneBreak", "2"}}));
+  EXPECT_FALSE(fs::exists(data_ / LegacyEngineMigration::filename));
+  EXPECT_TRUE(hooks_.exceptions.empty()) << hooks_.exceptions.front();
+  // What was imported is in the file.
+  EXPECT_EQ(SavedDocument()["MainData"]["Coins"], 1450);
+  EXPECT_EQ(SavedDocument()["Options"]["GDPR"], false);
+}
+
+TEST_F(SaveImportTest, ADamagedPreviousEngineSaveGivesWhatItHoldsAndGoes) {
+  PlaceLegacy("Records_broken.dat");
+  UserDataManager& userData = Start();
+  EXPECT_EQ(userData.MainData().GetCoins(), 0);
+  EXPECT_FLOAT_EQ(userData.Stats().TotalRunningDistance, 2.5f);
+  EXPECT_EQ(userData.Stats().BonusCollected, 4);
+  EXPECT_EQ(userData.Stats().SlidesCount, 0);
+  EXPECT_EQ(Records(userData.GameStats()),
+            (std::map<std::string, std::tuple<int, int, std::int64_t>>{{"TECHPARK_STORY_01", {700, 0, 0}}}));
+  const auto items = Items(userData.ShopData());
+  EXPECT_EQ(items.count("GADGET_FORCEBLASTER"), 0u);
+  EXPECT_EQ(items.at("GEAR_CAP"), std::make_pair(1, false));
+  EXPECT_EQ(userData.OldData().data().at("User"), "old runner");
+  EXPECT_FALSE(userData.Options().GDPR);
+  EXPECT_FALSE(fs::exists(data_ / LegacyEngineMigration::filename));
+  // Each fault is reported on its own, naming the file.
+  EXPECT_GE(hooks_.exceptions.size(), 8u);
+  EXPECT_TRUE(AllReportsName("Records.dat"));
+  // The next start is clean.
+  UserDataManager::Clear();
+  hooks_.exceptions.clear();
+  Start();
+  EXPECT_TRUE(hooks_.exceptions.empty());
+}
+
+TEST_F(SaveImportTest, APreviousEngineSaveThatIsNoXmlIsReportedAndDeleted) {
+  PlaceLegacy("Records_not_xml.dat");
+  UserDataManager& userData = Start();
+  EXPECT_EQ(userData.MainData().GetCoins(), 0);
+  ASSERT_EQ(hooks_.exceptions.size(), 1u);
+  EXPECT_TRUE(AllReportsName("Records.dat"));
+  EXPECT_FALSE(fs::exists(data_ / LegacyEngineMigration::filename));
+}
+
+TEST_F(SaveImportTest, TextThatIsNoUtf8CannotStopTheSave) {
+  WriteText(data_ / LegacyEngineMigration::filename,
+            "<Root><User Name=\"run\xff\xfener\"><GameStats><Coins Value=\"5\"/></GameStats>"
+            "<ShopData><A><Item ID=\"GEAR_\xc3\" Count=\"1\"/></A></ShopData></User></Root>");
+  UserDataManager& userData = Start();
+  userData.MainData().AddCoins(1);
+  UserDataManager::Clear();
+  UserDataManager& again = Start();
+  EXPECT_EQ(again.MainData().GetCoins(), 6);
+  EXPECT_EQ(again.OldData().data().at("User"), "run\xef\xbf\xbd\xef\xbf\xbdner");
+  EXPECT_EQ(again.ShopData().GetCount("GEAR_\xef\xbf\xbd"), 1);
+}
+
+TEST_F(SaveImportTest, TheOlderJsonSaveComesOverFieldByField) {
+  PlaceOlderJson("playerData.json");
+  UserDataManager& userData = Start();
+  EXPECT_EQ(userData.MainData().GetCoins(), 880);
+  EXPECT_FLOAT_EQ(userData.Stats().TotalRunningDistance, 345.5f);
+  EXPECT_EQ(Counts(userData.Stats()), (std::vector<int>{21, 22, 23, 24, 25, 26, 27, 28, 29}));
+  const Options& options = userData.Options();
+  EXPECT_FLOAT_EQ(options.SoundLevel, 0.3f);
+  EXPECT_FLOAT_EQ(options.MusicLevel, 0.6f);
+  EXPECT_FLOAT_EQ(options.LastUsedSetSoundValue, 0.35f);
+  EXPECT_FLOAT_EQ(options.LastUsedSetMusicValue, 0.65f);
+  EXPECT_TRUE(options.Sound);
+  EXPECT_FALSE(options.Music);
+  EXPECT_TRUE(options.GDPR);
+  EXPECT_EQ(options.Locale, std::optional<std::string>("fra"));
+  EXPECT_EQ(options.CurrentLocaleIndex, 4);
+  EXPECT_EQ(Records(userData.GameStats()),
+            (std::map<std::string, std::tuple<int, int, std::int64_t>>{
+                {"DOWNTOWN_STORY_01", {2100, 2, 62300 * kTicksPerMillisecond}},
+                {"TECHPARK_STORY_01", {900, 1, 40 * kTicksPerSecond}}}));
+  const auto items = Items(userData.ShopData());
+  EXPECT_EQ(items.at("TRICK_B"), std::make_pair(1, true));
+  EXPECT_EQ(items.at("GADGET_FORCEBLASTER"), std::make_pair(2, false));
+  // Imported before the starting tricks are granted.
+  EXPECT_EQ(items.at("TRICK_JUMPTUMBLE"), std::make_pair(2, true));
+  EXPECT_EQ(userData.OldData().data(), (OldData::Data{{"User", "older runner"}, {"Intro", "1"}}));
+  EXPECT_FALSE(fs::exists(data_ / PlayerDataStorage::kFileName));
+  EXPECT_TRUE(hooks_.exceptions.empty()) << hooks_.exceptions.front();
+}
+
+TEST_F(SaveImportTest, ADamagedOlderJsonSaveGivesWhatItHoldsAndGoes) {
+  PlaceOlderJson("playerData_broken.json");
+  UserDataManager& userData = Start();
+  EXPECT_EQ(userData.MainData().GetCoins(), 0);
+  EXPECT_FLOAT_EQ(userData.Stats().TotalRunningDistance, 12);
+  EXPECT_EQ(userData.Stats().JumpsCount, 0);
+  EXPECT_EQ(userData.Stats().SlidesCount, 0);
+  EXPECT_EQ(userData.Stats().BonusCollected, 3);
+  EXPECT_FLOAT_EQ(userData.Options().SoundLevel, 1);
+  EXPECT_FLOAT_EQ(userData.Options().MusicLevel, 0.25f);
+  EXPECT_TRUE(userData.Options().Sound);
+  EXPECT_FALSE(userData.Options().Music);
+  EXPECT_FALSE(userData.Options().Locale);
+  EXPECT_EQ(Records(userData.GameStats()),
+            (std::map<std::string, std::tuple<int, int, std::int64_t>>{{"TECHPARK_STORY_01", {900, 1, 40 * kTicksPerSecond}}}));
+  const auto items = Items(userData.ShopData());
+  EXPECT_EQ(items.count("TRICK_B"), 0u);
+  EXPECT_EQ(items.at("GEAR_CAP"), std::make_pair(1, true));
+  EXPECT_EQ(userData.OldData().data(), (OldData::Data{{"User", "older runner"}}));
+  EXPECT_FALSE(fs::exists(data_ / PlayerDataStorage::kFileName));
+  EXPECT_EQ(hooks_.exceptions.size(), 11u);
+  EXPECT_TRUE(AllReportsName("playerData.dat"));
+}
+
+TEST_F(SaveImportTest, AnUndecipherableOlderJsonSaveIsReportedAndDeleted) {
+  FileUtils::WriteAllBytes(data_ / PlayerDataStorage::kFileName, Bytes(40, 9));
+  UserDataManager& userData = Start();
+  EXPECT_EQ(userData.MainData().GetCoins(), 0);
+  ASSERT_EQ(hooks_.exceptions.size(), 1u);
+  EXPECT_TRUE(AllReportsName("playerData.dat"));
+  EXPECT_FALSE(fs::exists(data_ / PlayerDataStorage::kFileName));
+}
+
+TEST_F(SaveImportTest, BothImportsInOneStartTheFirstKeepsATrackBothBring) {
+  PlaceLegacy("Records.dat");
+  PlaceOlderJson("playerData.json");
+  UserDataManager& userData = Start();
+  // Coins: the older JSON save's wallet comes last.
+  EXPECT_EQ(userData.MainData().GetCoins(), 880);
+  const auto records = Records(userData.GameStats());
+  EXPECT_EQ(records.at("DOWNTOWN_STORY_01"), std::make_tuple(3200, 3, 65123 * kTicksPerMillisecond));
+  EXPECT_EQ(records.at("TECHPARK_STORY_01"), std::make_tuple(900, 1, 40 * kTicksPerSecond));
+  EXPECT_EQ(records.size(), 3u);
+  ASSERT_EQ(hooks_.exceptions.size(), 1u);
+  EXPECT_NE(hooks_.exceptions[0].find("DOWNTOWN_STORY_01"), std::string::npos);
+  EXPECT_FALSE(fs::exists(data_ / LegacyEngineMigration::filename));
+  EXPECT_FALSE(fs::exists(data_ / PlayerDataStorage::kFileName));
+}
+
+TEST_F(SaveImportTest, TheLeftoverFontsFolderGoesOnlyFromTheDataFolder) {
+  fs::create_directories(data_ / "Fonts" / "deep");
+  WriteText(data_ / "Fonts" / "deep" / "old.ttf", "glyphs");
+  Start();
+  EXPECT_FALSE(fs::exists(data_ / "Fonts"));
+
+  // Without a data folder a relative "Fonts" of the working folder is left alone.
+  UserDataManager::Clear();
+  const fs::path work = data_ / "work";
+  fs::create_directories(work / "Fonts");
+  const fs::path saved = fs::current_path();
+  fs::current_path(work);
+  UserDataManager::Init(UserDataSettings{{}, {}, &hooks_});
+  fs::current_path(saved);
+  EXPECT_TRUE(fs::exists(work / "Fonts"));
+}
+
+}  // namespace
+}  // namespace freerun::shell_testing

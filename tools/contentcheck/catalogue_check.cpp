@@ -1,0 +1,217 @@
+#include "catalogue_check.h"
+
+#include <algorithm>
+#include <set>
+#include <string>
+
+#include <pugixml.hpp>
+
+#include "engine/log.h"
+#include "foundation/content_error.h"
+#include "level/build/current_track_info.h"
+#include "shell/catalogue/location_manager.h"
+#include "shell/catalogue/store_manager.h"
+#include "shell/save/user_data_manager.h"
+
+namespace freerun::tools {
+
+namespace {
+
+constexpr const char* kGadget = "GADGET_FORCEBLASTER";
+constexpr LocationType kLocations[] = {LocationType::Downtown, LocationType::Construction, LocationType::Techpark};
+constexpr LocationModeType kModes[] = {LocationModeType::Classic, LocationModeType::Hunter};
+constexpr CoinType kCoins[] = {CoinType::CT_DEFAULT, CoinType::CT_BRONZE, CoinType::CT_GOLD};
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+class CatalogueChecker {
+ public:
+  CatalogueChecker(std::filesystem::path root, ContentReport& report) : root_(std::move(root)), report_(report) {}
+
+  void Run() {
+    const bool store = Load<StoreManager>(std::string("Commons/") + StoreManager::FilePath);
+    const bool locations = Load<LocationManager>(std::string("Commons/") + LocationManager::ListFilename);
+    if (store) CheckStore();
+    if (locations) CheckLocations(store);
+    if (store) CheckTrickAreas();
+    StoreManager::Clear();
+    LocationManager::Clear();
+  }
+
+ private:
+  void Fault(std::string file, std::string element, std::string message) {
+    report_.faults.push_back({std::move(file), std::move(element), std::move(message)});
+  }
+
+  // The manager as the game makes it; its logged error names the element of the first fault.
+  template <class Manager>
+  bool Load(const std::string& file) {
+    engine::LogCapture capture;
+    const bool loaded = Manager::Init() != nullptr;
+    if (!loaded) {
+      std::string error;
+      for (const engine::LogRecord& record : capture.Records()) {
+        if (record.level >= engine::LogLevel::Error) error = record.text;
+      }
+      Fault(file, {}, "does not load: " + error);
+    }
+    return loaded;
+  }
+
+  pugi::xml_document Open(const std::string& file) {
+    pugi::xml_document doc;
+    doc.load_file((root_ / file).c_str());
+    return doc;
+  }
+
+  void CheckStore() {
+    const std::string file = std::string("Commons/") + StoreManager::FilePath;
+    const StoreManager& store = *StoreManager::Instance();
+    std::set<std::string> seen;
+    for (StoreItemType type : {StoreItemType::Tricks, StoreItemType::Gadgets, StoreItemType::Gear}) {
+      for (const Item& item : store.GetItems(type)) {
+        ++report_.storeItems;
+        if (!seen.insert(item.Id).second) Fault(file, ItemPath(file, item.Id), "item " + Quoted(item.Id) + " is listed twice");
+      }
+    }
+    for (const Item& gear : store.GetItems(StoreItemType::Gear)) {
+      std::error_code ec;
+      if (!std::filesystem::is_regular_file(root_ / "Models" / (gear.Id + ".xml"), ec)) {
+        Fault(file, ItemPath(file, gear.Id), "gear " + Quoted(gear.Id) + " has no model file Models/" + gear.Id + ".xml");
+      }
+    }
+    if (!HasItem(StoreItemType::Gadgets, kGadget)) Fault(file, "Shop", std::string("the gadget ") + kGadget + " is missing");
+    for (const char* trick : UserDataManager::kStartingTricks) {
+      if (!HasItem(StoreItemType::Tricks, trick)) Fault(file, "Shop", std::string("the starting trick ") + trick + " is missing");
+    }
+  }
+
+  static bool HasItem(StoreItemType type, const std::string& id) {
+    const auto& items = StoreManager::Instance()->GetItems(type);
+    return std::any_of(items.begin(), items.end(), [&](const Item& item) { return item.Id == id; });
+  }
+
+  std::string ItemPath(const std::string& file, const std::string& id) {
+    const pugi::xml_document doc = Open(file);
+    const pugi::xml_node item = doc.find_node([&](pugi::xml_node n) { return id == n.attribute("Name").value() && n.parent() != doc.child("Shop"); });
+    return ElementPath(item);
+  }
+
+  void CheckLocations(bool storeLoaded) {
+    const std::string file = std::string("Commons/") + LocationManager::ListFilename;
+    const LocationManager& catalogue = *LocationManager::Instance();
+    for (LocationType type : kLocations) {
+      for (LocationModeType mode : kModes) {
+        if (!catalogue.GetLocationInfo(type, mode)) {
+          Fault(file, "LocationList/Locations",
+                std::string("no location of type ") + std::string(EnumName(type)) +
+                    (mode == LocationModeType::Hunter ? " in Hunter mode" : " in Classic mode"));
+        } else {
+          ++report_.locations;
+        }
+      }
+    }
+    const pugi::xml_document doc = Open(file);
+    const pugi::xml_node root = doc.child("LocationList");
+    for (pugi::xml_node reward : root.child("Templates").children("Reward")) {
+      const LocationManager::Rewards* coins = catalogue.GetRewards(reward.attribute("Name").value());
+      for (int stars = 1; stars <= 3; ++stars) {
+        if (coins && !coins->count(stars)) Fault(file, ElementPath(reward), "gives no coins for " + std::to_string(stars) + " stars");
+      }
+    }
+    for (pugi::xml_node location : root.child("Locations").children()) {
+      if (location.type() != pugi::node_element || !location.first_attribute()) continue;
+      CheckRule(file, location, catalogue);
+      const auto locator = LocationManager::ParseLocationId(location.attribute("Name").value());
+      for (pugi::xml_node group : location.child("Groups").children()) {
+        if (group.type() != pugi::node_element) continue;
+        const StoryType storyType = std::string_view(group.attribute("Name").value()) == "BONUS" ? StoryType::Bonus : StoryType::Story;
+        int index = 0;
+        for (pugi::xml_node story : group.children()) {
+          if (story.type() != pugi::node_element) continue;
+          CheckStory(file, story, catalogue, storeLoaded);
+          const std::optional<std::string> level = CurrentTrackInfo::LevelFileName(locator->locationType, storyType, index++);
+          std::error_code ec;
+          if (level && !std::filesystem::is_regular_file(root_ / "LevelXmls" / *level, ec)) {
+            Fault(file, ElementPath(story), "its place in the group names the level LevelXmls/" + *level + ", which does not exist");
+          }
+        }
+      }
+    }
+    for (const auto& [type, system] : std::map<CoinsSystemType, const char*>{{CoinsSystemType::CST_DEFAULT, "default"},
+                                                                               {CoinsSystemType::CST_AFTER_VIDEO, "CoinsAfterVideo"}}) {
+      const CoinsSystemSettings* settings = catalogue.coinsSystem().Get(type);
+      if (!settings) {
+        Fault(file, "LocationList/CoinSettings", std::string("the ") + system + " coins system is missing");
+        continue;
+      }
+      for (CoinType coin : kCoins) {
+        if (!settings->GetCoinsSettings(coin)) {
+          Fault(file, "LocationList/CoinSettings", std::string("the ") + system + " coins system lacks the " +
+                                                        (coin == CoinType::CT_DEFAULT ? "plain" : coin == CoinType::CT_GOLD ? "Gold" : "Ruby") + " coin");
+        }
+      }
+    }
+  }
+
+  static std::string_view EnumName(LocationType type) {
+    for (const auto& entry : EnumNames<LocationType>::values) {
+      if (entry.value == type) return entry.name;
+    }
+    return "?";
+  }
+
+  void CheckRule(const std::string& file, pugi::xml_node owner, const LocationManager& catalogue) {
+    const pugi::xml_node stars = owner.child("Conditions").child("Stars");
+    const std::string_view subject = stars.attribute("Subject").value();
+    const std::string name = stars.attribute("Name").value();
+    if (subject == "Track" && !catalogue.GetStoryInfo(name)) {
+      Fault(file, ElementPath(stars), "names no story " + Quoted(name));
+    } else if (subject == "Location") {
+      const auto locator = LocationManager::ParseLocationId(name);
+      if (locator && !catalogue.GetLocationInfo(locator->locationType, locator->locationModeType)) {
+        Fault(file, ElementPath(stars), "names no location " + Quoted(name) + " of the catalogue");
+      }
+    }
+  }
+
+  void CheckStory(const std::string& file, pugi::xml_node story, const LocationManager& catalogue, bool storeLoaded) {
+    CheckRule(file, story, catalogue);
+    const std::string reward = story.child("Reward").attribute("Template").value();
+    if (!catalogue.GetRewards(reward)) Fault(file, ElementPath(story.child("Reward")), "names no reward template " + Quoted(reward));
+    if (!storeLoaded) return;
+    for (pugi::xml_node trick : story.child("Tricks").children()) {
+      if (trick.type() != pugi::node_element) continue;
+      const std::string id = trick.attribute("Name").value();
+      if (!HasItem(StoreItemType::Tricks, id)) Fault(file, ElementPath(trick), "names no trick " + Quoted(id) + " of the store");
+    }
+  }
+
+  // Trick areas name the store trick whose ownership turns them on.
+  void CheckTrickAreas() {
+    std::vector<std::filesystem::path> levels;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(root_ / "LevelXmls", ec)) {
+      if (entry.is_regular_file() && entry.path().extension() == ".xml") levels.push_back(entry.path());
+    }
+    std::sort(levels.begin(), levels.end());
+    for (const auto& path : levels) {
+      pugi::xml_document doc;
+      if (!doc.load_file(path.c_str())) continue;
+      const std::string file = "LevelXmls/" + path.filename().string();
+      for (pugi::xpath_node hit : doc.select_nodes("//*[@Type='Trick'][@ItemName]")) {
+        const std::string id = hit.node().attribute("ItemName").value();
+        if (!HasItem(StoreItemType::Tricks, id)) Fault(file, ElementPath(hit.node()), "trick area names no trick " + Quoted(id) + " of the store");
+      }
+    }
+  }
+
+  std::filesystem::path root_;
+  ContentReport& report_;
+};
+
+}  // namespace
+
+void CheckCatalogues(const std::filesystem::path& root, ContentReport& report) { CatalogueChecker(root, report).Run(); }
+
+}  // namespace freerun::tools
