@@ -320,10 +320,11 @@ TEST_F(LevelTest, SetUpReportsTheTrackAndStartsTheMusic) {
   EXPECT_EQ(services_.backgroundMusic, "music_test");
   EXPECT_TRUE(level.CanPauseOrReload());
   ASSERT_NE(level.controllerGadgets(), nullptr);
-  LevelMainController::Clear();
+  LevelMainController::Clear(services_);
   EXPECT_EQ(services_.crashKeys["Track"], "-");
   EXPECT_EQ(LevelMainController::current(), nullptr);
-  EXPECT_FALSE(LevelMainController::IsHunterMode());
+  // The result screen still reads the mode after the level is cleared.
+  EXPECT_TRUE(LevelMainController::IsHunterMode());
 }
 
 // A level that cannot be built logs the file, never steps, refuses every end, and can still be left.

@@ -21,6 +21,8 @@ namespace freerun {
 namespace {
 
 LevelMainController* currentLevel = nullptr;
+// The mode of the newest level; it outlives the level, for the result screen.
+bool hunterMode = false;
 
 constexpr std::string_view kTrackEvent = "Track";
 constexpr int kEndVideoStory = 10;
@@ -56,6 +58,7 @@ std::unique_ptr<LevelMainController> LevelMainController::Init(LevelServices& se
                                                                std::unique_ptr<LevelCamera> camera) {
   std::unique_ptr<LevelMainController> level(new LevelMainController(services, scene, seed, std::move(camera)));
   level->isHunterMode_ = services.Selection().hunterMode;
+  hunterMode = level->isHunterMode_;
   currentLevel = level.get();
   level->InitLevel();
   return level;
@@ -70,18 +73,22 @@ LevelMainController::~LevelMainController() {
   if (currentLevel == this) currentLevel = nullptr;
 }
 
-void LevelMainController::Clear() {
-  if (currentLevel) currentLevel->services_.SetCrashKey("Track", "-");
+void LevelMainController::Clear(LevelServices& services) {
+  services.SetCrashKey("Track", "-");
   currentLevel = nullptr;
 }
 
 LevelMainController* LevelMainController::current() { return currentLevel; }
 
-bool LevelMainController::IsHunterMode() { return currentLevel && currentLevel->isHunterMode_; }
+bool LevelMainController::IsHunterMode() { return hunterMode; }
 
 void LevelMainController::InitLevel() {
   levelFile_ = services_.Selection().locationFile;
-  trackIDForAnalytic_ = levelFile_.ends_with(".xml") ? levelFile_.substr(0, levelFile_.size() - 4) : levelFile_;
+  trackIDForAnalytic_ = levelFile_;
+  constexpr std::string_view kXml = ".xml";
+  for (std::size_t at = trackIDForAnalytic_.find(kXml); at != std::string::npos; at = trackIDForAnalytic_.find(kXml, at)) {
+    trackIDForAnalytic_.erase(at, kXml.size());
+  }
   if (isHunterMode_) trackIDForAnalytic_ += "_h";
   Track("Start");
   services_.SetCrashKey("Track", levelFile_);

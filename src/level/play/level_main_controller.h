@@ -58,10 +58,10 @@ class LevelMainController {
   // stands where it starts. A level that cannot be built is still returned: it never steps and can be left.
   static std::unique_ptr<LevelMainController> Init(LevelServices& services, LevelSceneController* scene,
                                                    std::uint32_t seed, std::unique_ptr<LevelCamera> camera = nullptr);
-  // The crash key "Track" becomes "-" and no level is current.
-  static void Clear();
+  // The crash key "Track" becomes "-" (whether or not a level is current) and no level is current.
+  static void Clear(LevelServices& services);
   static LevelMainController* current();
-  // The current level runs in Hunter mode (false without one).
+  // The newest level was set up in Hunter mode; kept after it is cleared (the result screen reads it).
   static bool IsHunterMode();
 
   // Cancels the level's delayed calls; stops being current.
