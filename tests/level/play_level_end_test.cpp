@@ -329,7 +329,8 @@ TEST_F(LevelTest, SetUpReportsTheTrackAndStartsTheMusic) {
 
 // A level that cannot be built logs the file, never steps, refuses every end, and can still be left.
 TEST_F(LevelTest, AFailedBuildLeavesALevelThatCanBeLeft) {
-  for (const char* file : {"MISSING.xml", "PLAY_BROKEN.xml", "PLAY_NO_MUSIC.xml", "PLAY_NO_LAYER.xml"}) {
+  for (const char* file :
+       {"MISSING.xml", "PLAY_BROKEN.xml", "PLAY_NO_MUSIC.xml", "PLAY_NO_LAYER.xml", "PLAY_BAD_MODEL.xml"}) {
     log_.Clear();
     services_ = HeadlessLevelServices();
     LevelMainController& level = StartLevel(file);
@@ -340,6 +341,11 @@ TEST_F(LevelTest, AFailedBuildLeavesALevelThatCanBeLeft) {
     EXPECT_GE(log_.Errors(), 1) << file;
     if (std::string(file) == "MISSING.xml") {
       EXPECT_TRUE(log_.Contains("Can't open location file MISSING.xml"));
+    }
+    if (std::string(file) == "PLAY_BAD_MODEL.xml") {
+      // The character's error names the model file that failed; no figure is left behind.
+      EXPECT_TRUE(log_.Contains("Models/NO_SUCH_GEAR.xml")) << file;
+      EXPECT_TRUE(log_.Contains("\"Hunter\"")) << file;
     }
     level.Render();
     level.Reload();
