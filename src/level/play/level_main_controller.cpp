@@ -125,20 +125,22 @@ bool LevelMainController::AddModeles() {
   return true;
 }
 
-void LevelMainController::InitCoins() {
-  const int coinsSystem = services_.TakeCoinsSystemType();
-  const CoinSettings plain = services_.GetCoinsSettings(coinsSystem, CoinType::CT_DEFAULT);
-  const CoinSettings bronze = services_.GetCoinsSettings(coinsSystem, CoinType::CT_BRONZE);
-  const CoinSettings gold = services_.GetCoinsSettings(coinsSystem, CoinType::CT_GOLD);
+void SetUpCoins(const std::vector<LevelCoin*>& coins, LevelServices& services, Random& random) {
+  const int coinsSystem = services.TakeCoinsSystemType();
+  const CoinSettings plain = services.GetCoinsSettings(coinsSystem, CoinType::CT_DEFAULT);
+  const CoinSettings bronze = services.GetCoinsSettings(coinsSystem, CoinType::CT_BRONZE);
+  const CoinSettings gold = services.GetCoinsSettings(coinsSystem, CoinType::CT_GOLD);
   std::vector<LevelCoin*> active;
-  for (LevelCoin* coin : location_->GetAllCoins()) {
+  for (LevelCoin* coin : coins) {
     if (!coin->IsCoinEnabled()) continue;
     coin->SetCoinScore(plain.nominal);
     active.push_back(coin);
   }
-  UpgradeCoins(active, gold, kGoldColor, random_);
-  UpgradeCoins(active, bronze, kBronzeColor, random_);
+  UpgradeCoins(active, gold, LevelMainController::kGoldColor, random);
+  UpgradeCoins(active, bronze, LevelMainController::kBronzeColor, random);
 }
+
+void LevelMainController::InitCoins() { SetUpCoins(location_->GetAllCoins(), services_, random_); }
 
 void LevelMainController::CreateCamera() {
   camera_->Zooming(camera_->CurrentZoom(), true);

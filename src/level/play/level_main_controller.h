@@ -38,6 +38,9 @@ enum class RunEnd { None, Win, Death, Loss, Arrest, Murder };
 // chance × 100 gives a random coin of `active` the pass's nominal and colour and takes it off the list.
 void UpgradeCoins(std::vector<LevelCoin*>& active, const CoinSettings& settings, const Color& color,
                   Random& random);
+// This run's coin values: the coins system of the run is taken (a boost serves one run only), every enabled
+// coin gets the plain nominal, then the gold pass and the bronze pass upgrade some of them.
+void SetUpCoins(const std::vector<LevelCoin*>& coins, LevelServices& services, Random& random);
 
 class LevelMainController {
  public:
