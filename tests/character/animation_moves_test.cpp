@@ -261,6 +261,31 @@ TEST(MovesFileGroups, LaterGroupsReplaceEarlierAndEventGroupsAreReadOnce) {
   EXPECT_EQ(AnimationReaction::Reactions().size(), 3u);
 }
 
+// A trick keeps the part record it found when it was read; a later move of the part's name replaces the
+// table's entry only, and the trick still loads and plays its own part.
+TEST(MovesFileTricks, ATrickKeepsThePartItResolvedWhenThePartIsRedefined) {
+  TempContentRoot root;
+  root.WriteFrames("a.bytes", NumberedFrames(2, 3));
+  root.WriteFrames("b.bytes", NumberedFrames(5, 3));
+  root.WriteFrames("t.bytes", NumberedFrames(3, 3));
+  root.WriteMoves(MovesXml(R"(<Tuck ID="1" Part="1" FileName="a" PivotNode="COM"/>
+                              <Flip Trick="1" Parts="Tuck" FileName="t" PivotNode="COM"/>
+                              <Tuck ID="2" FileName="b" PivotNode="COM"/>)"));
+  AnimationLibrary library;
+  ASSERT_TRUE(library.Loader().Init());
+  library.LoadAllFrames();
+  auto& flip = static_cast<AnimationTrickInfo&>(*Animations::Animation().Find("Flip"));
+  ASSERT_EQ(flip._animationParts.size(), 1u);
+  const AnimationInfo& part = *flip._animationParts[0];
+  const AnimationInfo& table = *Animations::Animation().Find("Tuck");
+  EXPECT_NE(&part, &table);
+  EXPECT_EQ(part.Id, 1);
+  EXPECT_EQ(table.Id, 2);
+  ASSERT_NE(part.Frames(), nullptr);
+  ASSERT_NE(table.Frames(), nullptr);
+  EXPECT_NE(part.Frames(), table.Frames());  // the part plays its own file
+}
+
 TEST_F(MovesFile, ReactionElementsAreReadWithTheirDeltaLists) {
   const AnimationReaction& r = *library.Groups().GetGroup("detailed")->Reactions.at(0);
   EXPECT_EQ(r.Name, "ClimbUp");
