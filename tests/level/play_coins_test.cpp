@@ -100,9 +100,10 @@ TEST(SetUpCoinsTest, EachKindsSettingsGoToItsPassAndTheBoostServesOneRun) {
   std::vector<int> scores;
   for (const FakeCoin& coin : coins) {
     scores.push_back(coin.score);
-    if (coin.score == 50) EXPECT_EQ(coin.color, LevelMainController::kGoldColor);
-    if (coin.score == 20) EXPECT_EQ(coin.color, LevelMainController::kBronzeColor);
-    if (coin.score == 5) EXPECT_EQ(coin.color, Color{});
+    const Color expected = coin.score == 50   ? LevelMainController::kGoldColor
+                           : coin.score == 20 ? LevelMainController::kBronzeColor
+                                              : Color{};
+    EXPECT_EQ(coin.color, expected) << coin.score;
   }
   std::sort(scores.begin(), scores.end());
   EXPECT_EQ(scores, (std::vector<int>{5, 20, 50}));
