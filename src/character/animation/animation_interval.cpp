@@ -53,7 +53,9 @@ void WarnNeverFires(pugi::xml_node node, const char* attribute, const std::strin
 // A value other than 0, 1 or 2 is kept: it matches no detector event, so the event never fires.
 DetectorEventType DetectorTypeOf(pugi::xml_node node) {
   const int type = XmlUtils::ParseInt(node.attribute("Type"), 0);
-  if (type < 0 || type > 2) WarnNeverFires(node, "Type", "detector event type " + std::to_string(type) + " is not 0, 1 or 2");
+  if (type < 0 || type > 2) {
+    WarnNeverFires(node, "Type", "detector event type " + std::to_string(type) + " is not 0, 1 or 2");
+  }
   return static_cast<DetectorEventType>(type);
 }
 
@@ -100,13 +102,12 @@ AnimationInterval AnimationInterval::ReadEvents(pugi::xml_node node, AnimationLi
 
 void AnimationInterval::Append(const AnimationInterval& group, pugi::xml_node node, AnimationLibrary& library) {
   // Counted before anything is copied, so a large group named thousands of times is refused early.
-  const auto count = [](const auto& events, std::size_t& n, std::size_t& entries) {
-    n += events.size();
-    for (const auto& e : events) entries += e.Param.Reaction.size() + e.Param.Sound.size();
-  };
   std::size_t events = 0;
   std::size_t entries = 0;
-  group.ForEachList([&](const auto& list) { count(list, events, entries); });
+  group.ForEachList([&](const auto& list) {
+    events += list.size();
+    for (const auto& e : list) entries += e.Param.Reaction.size() + e.Param.Sound.size();
+  });
   library.Spend(events, entries, node);
   AppendEvents(DetectorHEvents, group.DetectorHEvents);
   AppendEvents(DetectorVEvents, group.DetectorVEvents);

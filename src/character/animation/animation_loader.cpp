@@ -16,7 +16,6 @@ namespace freerun {
 
 namespace {
 
-
 // The element children of `node`, skipping text.
 template <class F>
 void ForEachElement(pugi::xml_node node, F&& f) {

@@ -1,7 +1,5 @@
 #include "character/animation/animation_xml.h"
 
-#include <charconv>
-#include <cmath>
 #include <stdexcept>
 
 #include "foundation/content_error.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <limits>
 #include <string_view>
 #include <utility>
@@ -127,6 +128,9 @@ void CheckGridReach(const QuadRunner& quad, const Point& offset) {
   const std::array<const Vector3d*, 4> corners{&quad.Point1, &quad.Point2, &quad.Point3, &quad.Point4};
   double minX = corners[0]->X, maxX = minX, minY = corners[0]->Y, maxY = minY;
   for (const Vector3d* corner : corners) {
+    if (!std::isfinite(corner->X) || !std::isfinite(corner->Y)) {
+      throw ContentError("the element cannot be placed: its corners are not finite numbers");
+    }
     minX = std::min(minX, corner->X);
     maxX = std::max(maxX, corner->X);
     minY = std::min(minY, corner->Y);
