@@ -22,6 +22,12 @@ struct BadMoves {
 
 const std::string kWalk = "<Walk PivotNode=\"COM\"/>";
 
+std::string Repeated(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
 std::vector<BadMoves> BadFiles() {
   return {
       {"no_config", "<root><EventGroups/><ReactionGroups/><Moves/></root>", {"\"root\"", "Config"}},
@@ -51,8 +57,16 @@ std::vector<BadMoves> BadFiles() {
       {"box_without_rb", MovesXml("<Run PivotNode=\"COM\"><Interval LT=\"1|1\"/></Run>"), {"Interval", "RB"}},
       {"bad_collision_type", MovesXml("<Run PivotNode=\"COM\"><Interval><OnCollision Types=\"1|a\"/></Interval></Run>"),
        {"OnCollision", "Types"}},
-      {"bad_detector_type", MovesXml("<Run PivotNode=\"COM\"><Interval><DetectorH Type=\"5\"/></Interval></Run>"),
+      {"bad_detector_type", MovesXml("<Run PivotNode=\"COM\"><Interval><DetectorH Type=\"on\"/></Interval></Run>"),
        {"DetectorH", "Type"}},
+      // A small file that names a large group thousands of times would build millions of entries.
+      {"event_group_named_too_often", MovesXml("<Run PivotNode=\"COM\"><Interval Groups=\"" + Repeated("e|", 999) + "e\"/></Run>",
+                                               "<E Name=\"e\">" + Repeated("<OnArea/>", 100) + "</E>"),
+       {"root/Moves/Run/Interval", "50000 animation events"}},
+      {"reaction_group_named_too_often",
+       MovesXml("<Run PivotNode=\"COM\"><Interval><OnEnd Groups=\"" + Repeated("g|", 2999) + "g\"/></Interval></Run>", "",
+                "<G Name=\"g\">" + Repeated("<Walk Priority=\"1\"/>", 100) + "</G>"),
+       {"root/Moves/Run/Interval/OnEnd", "200000 reaction and sound entries"}},
       {"bad_sides", MovesXml(kWalk, "", "<G Name=\"g\"><Run Sides=\"1|top\"/></G>"), {"root/ReactionGroups/G/Run", "Sides"}},
       {"delta_without_type", MovesXml(kWalk, "", "<G Name=\"g\"><Run Priority=\"1\"><Width Min=\"1\"/></Run></G>"),
        {"Width", "Type"}},

@@ -212,6 +212,80 @@ TEST_F(MovesFile, IntervalLookupFillsOneSharedList) {
   EXPECT_TRUE(kept->empty());
 }
 
+// Values outside the kinds are events that match nothing, each with one warning; the file still loads.
+TEST(MovesFileValues, OutOfRangeDetectorAndCollisionTypesLoadAsEventsThatNeverFire) {
+  TempContentRoot root;
+  root.WriteMoves(MovesXml(
+      "<Run PivotNode=\"COM\"><Interval><DetectorH Type=\"7\"/><DetectorV Type=\"-1\"/>"
+      "<OnCollision Types=\"4\"/><OnCollision Types=\"\"/><OnCollision Types=\"1|9\"/></Interval></Run>"));
+  AnimationLibrary library;
+  LogCapture log;
+  ASSERT_TRUE(library.Loader().Init());
+  EXPECT_EQ(log.Errors(), 0);
+  EXPECT_EQ(log.Count(LogLevel::Warning), 4);
+  EXPECT_TRUE(log.Contains("root/Moves/Run/Interval/DetectorH"));
+  const AnimationInterval& in = Animations::Animation().Find("Run")->Intervals.at(0);
+  // Neither On, Off nor None (which would react to both).
+  EXPECT_EQ(static_cast<int>(in.DetectorHEvents.at(0).Type), 7);
+  EXPECT_EQ(static_cast<int>(in.DetectorVEvents.at(0).Type), -1);
+  using Type = AnimationEventCollision::Type;
+  ASSERT_EQ(in.CollisionEvents.size(), 3u);
+  EXPECT_EQ(in.CollisionEvents[0].Types, (std::vector<Type>{static_cast<Type>(4)}));
+  EXPECT_TRUE(in.CollisionEvents[1].Types.empty());  // an empty list means any kind
+  EXPECT_EQ(in.CollisionEvents[2].Types, (std::vector<Type>{Type::Quad, static_cast<Type>(9)}));
+}
+
+// A later group of a name replaces the earlier; an event group named by many intervals is read once, so its
+// reactions are made once and shared.
+TEST(MovesFileGroups, LaterGroupsReplaceEarlierAndEventGroupsAreReadOnce) {
+  TempContentRoot root;
+  root.WriteMoves(MovesXml("<Run PivotNode=\"COM\"><Interval Groups=\"e\"><OnEnd Groups=\"g\"/></Interval>"
+                           "<Interval Groups=\"e|e\"/></Run><Walk PivotNode=\"COM\"><Interval Groups=\"e\"/></Walk>",
+                           "<A Name=\"e\"><Keys Key=\"Up\"/></A><B Name=\"e\"><Keys Key=\"Down\"><Reactions>"
+                           "<Walk Priority=\"2\"/></Reactions></Keys></B>",
+                           "<G Name=\"g\"><Walk Priority=\"1\"/></G><G Name=\"g\"><Run Priority=\"3\"/></G>"));
+  AnimationLibrary library;
+  ASSERT_TRUE(library.Loader().Init());
+  const AnimationInfo& run = *Animations::Animation().Find("Run");
+  const AnimationInterval& first = run.Intervals.at(0);
+  EXPECT_EQ(Names(first.EndEvents.at(0).Reaction()), (std::vector<std::string>{"Run"}));
+  ASSERT_EQ(first.KeyEvents.size(), 1u);
+  EXPECT_EQ(first.KeyEvents[0].Key, Key::Down);
+  const AnimationInterval& twice = run.Intervals.at(1);
+  ASSERT_EQ(twice.KeyEvents.size(), 2u);
+  const AnimationReaction* shared = first.KeyEvents[0].Reaction().at(0);
+  EXPECT_EQ(twice.KeyEvents[0].Reaction().at(0), shared);
+  EXPECT_EQ(twice.KeyEvents[1].Reaction().at(0), shared);
+  EXPECT_EQ(Animations::Animation().Find("Walk")->Intervals.at(0).KeyEvents.at(0).Reaction().at(0), shared);
+  // Both groups "g" and the used event group "e" were read: three reactions in all.
+  EXPECT_EQ(AnimationReaction::Reactions().size(), 3u);
+}
+
+// A trick keeps the part record it found when it was read; a later move of the part's name replaces the
+// table's entry only, and the trick still loads and plays its own part.
+TEST(MovesFileTricks, ATrickKeepsThePartItResolvedWhenThePartIsRedefined) {
+  TempContentRoot root;
+  root.WriteFrames("a.bytes", NumberedFrames(2, 3));
+  root.WriteFrames("b.bytes", NumberedFrames(5, 3));
+  root.WriteFrames("t.bytes", NumberedFrames(3, 3));
+  root.WriteMoves(MovesXml(R"(<Tuck ID="1" Part="1" FileName="a" PivotNode="COM"/>
+                              <Flip Trick="1" Parts="Tuck" FileName="t" PivotNode="COM"/>
+                              <Tuck ID="2" FileName="b" PivotNode="COM"/>)"));
+  AnimationLibrary library;
+  ASSERT_TRUE(library.Loader().Init());
+  library.LoadAllFrames();
+  auto& flip = static_cast<AnimationTrickInfo&>(*Animations::Animation().Find("Flip"));
+  ASSERT_EQ(flip._animationParts.size(), 1u);
+  const AnimationInfo& part = *flip._animationParts[0];
+  const AnimationInfo& table = *Animations::Animation().Find("Tuck");
+  EXPECT_NE(&part, &table);
+  EXPECT_EQ(part.Id, 1);
+  EXPECT_EQ(table.Id, 2);
+  ASSERT_NE(part.Frames(), nullptr);
+  ASSERT_NE(table.Frames(), nullptr);
+  EXPECT_NE(part.Frames(), table.Frames());  // the part plays its own file
+}
+
 TEST_F(MovesFile, ReactionElementsAreReadWithTheirDeltaLists) {
   const AnimationReaction& r = *library.Groups().GetGroup("detailed")->Reactions.at(0);
   EXPECT_EQ(r.Name, "ClimbUp");

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,62 @@ class CollisionsPassTest : public ::testing::Test {
   std::vector<const QuadRunner*> triggersSeen_;
   Grid grid_;
 };
+
+// --- Order of the pass ------------------------------------------------------------------------------------
+
+// Notes each other figure the pass offers, with what the pass had done by then.
+class RecordingCatching : public CatchingPart {
+ public:
+  explicit RecordingCatching(std::function<void()> onRender) : onRender_(std::move(onRender)) {}
+  void Render(ModelHuman&) override { onRender_(); }
+  void Stop() override {}
+
+ private:
+  std::function<void()> onRender_;
+};
+
+// The quads the figure stands on come first, from the belong list walked newest first and each once (even
+// when both detectors stand on it), then the grid's other quads, then the items, the props and the other
+// figures.
+TEST_F(CollisionsPassTest, StandingQuadsFirstNewestFirstThenTheGridThenItemsPropsAndFigures) {
+  Play();
+  // Three platforms that both legs cross.
+  auto older = MakePlatform(-20, -30, 40, 10, "older");
+  auto newer = MakePlatform(-20, -30, 40, 10, "newer");
+  auto other = MakePlatform(-20, -30, 40, 10, "other");
+  for (DetectorLine* detector :
+       {figure_->ModelObject()->DetectorVerticalLine(), figure_->ModelObject()->DetectorHorizontalLine()}) {
+    detector->Node->Start->Set(0, -25, 0);
+    detector->Node->End->Set(0, -25, 0);
+    detector->Update();
+  }
+  ControllerPlatforms& platforms = *collisions_->ControllerPlatforms();
+  DetectorLine& vertical = *figure_->ModelObject()->DetectorVerticalLine();
+  platforms.Render(*older, vertical);
+  platforms.Render(*newer, vertical);
+  platforms.Render(*newer, *figure_->ModelObject()->DetectorHorizontalLine());
+  ASSERT_EQ(platforms.Belongs().size(), 3u);
+  for (PlatformRunner* quad : {other.get(), older.get(), newer.get()}) grid_.Add(quad);
+  figure_->platformHits.clear();
+
+  std::vector<std::string> steps;
+  auto prop = MakeProp({-50, -25, 0}, {50, -25, 0});
+  ModelHuman otherFigure(ProbeUser(library_), level_, &level_);
+  collisions_->SetControllerCatching(std::make_unique<RecordingCatching>([&] {
+    steps.push_back("figure after " + std::to_string(prop->strikes.size()) + " strikes");
+  }));
+  std::vector<ModelPrimitive*> props{prop.get()};
+  std::vector<ModelHuman*> figures{figure_.get(), &otherFigure};
+  collisions_->Pass(grid_, props, figures, [&](ModelHuman&) {
+    steps.push_back("items after " + std::to_string(figure_->platformHits.size()) + " quads, " +
+                    std::to_string(prop->strikes.size()) + " strikes");
+  });
+
+  std::vector<const QuadRunner*> hits;
+  for (const Collision& hit : figure_->platformHits) hits.push_back(hit.Platform);
+  EXPECT_EQ(hits, (std::vector<const QuadRunner*>{newer.get(), older.get(), other.get()}));
+  EXPECT_EQ(steps, (std::vector<std::string>{"items after 3 quads, 0 strikes", "figure after 2 strikes"}));
+}
 
 // --- Dispatch of the quad kinds ---------------------------------------------------------------------------
 

@@ -152,6 +152,21 @@ TEST_F(CollisionsDetectorTest, LeavingTheFirstOfTwoKeepsTheSecondWithoutAnOffEve
   EXPECT_EQ(OffEvents(), 1);
 }
 
+// A platform that moves away leaves the detector with no contact at all: that is a leaving too.
+TEST_F(CollisionsDetectorTest, APlatformMovingAwayLeavesWithAnOffEvent) {
+  auto a = MakePlatform(0, 0, 100, 100, "a");
+  MoveDetector(30);
+  Offer({a.get()});
+  ASSERT_EQ(OnEvents(), 1);
+  a->Move({0, 1000});
+  MoveDetector(30);
+  Offer({a.get()});
+  EXPECT_EQ(OffEvents(), 1);
+  EXPECT_EQ(detector_->Platform(), nullptr);
+  EXPECT_TRUE(platforms_->Vertical().empty());
+  EXPECT_TRUE(platforms_->Belongs().empty());
+}
+
 TEST_F(CollisionsDetectorTest, ResetForgetsThePlatformsButKeepsTheBelongList) {
   auto a = MakePlatform(0, 0, 100, 100, "a");
   MoveDetector(30);

@@ -80,6 +80,33 @@ TEST_F(ModelHumanStepTest, OnlyTheFirstEndOfARunCounts) {
   EXPECT_EQ(figure->controllerStatistics().deathBoneBreak(), 0);
 }
 
+// The detectors look four steps ahead along the body's velocity plus the carry-along: the vertical one
+// AutoPositionDetectorV ahead of the centre of mass in the facing direction, the horizontal one at the
+// leading toe (the larger x facing right, the smaller facing left), its y left as posed.
+TEST_F(ModelHumanStepTest, DetectorsArePlacedAheadAlongTheVelocityByFacing) {
+  auto figure = MakeFigure(RunnerData());
+  Spawn(*figure, 0, false);
+  for (const int sign : {1, -1}) {
+    SCOPED_TRACE(sign);
+    figure->PlayAnimation("Run", sign == -1, 0);  // the run: AutoPositionDetectorH 0, AutoPositionDetectorV 40
+    ASSERT_EQ(figure->Sign(), sign);
+    ModelObject& body = *figure->ModelObject();
+    ModelNode& com = *body.CenterOfMassNode();
+    com.Start->Set(Vector3d(100, -50, 0));
+    com.End->Set(Vector3d(97, -48, 0));  // the body moves (3, -2) per step
+    figure->SetVelocityQuads(Vector3d(1, 0.5, 0));  // and a platform carries it (1, 0.5)
+    body.ToeRight()->Start->X = 10;
+    body.ToeLeft()->Start->X = 20;
+    body.DetectorHorizontalNode()->Start->Y = -3;
+    figure->DetectorsVelocity();
+    // v = (4, -1.5): four steps of it is (16, -6).
+    EXPECT_DOUBLE_EQ(body.DetectorVerticalNode()->Start->X, 100 + 16 + 40 * sign);
+    EXPECT_DOUBLE_EQ(body.DetectorVerticalNode()->Start->Y, -50 - 6);
+    EXPECT_DOUBLE_EQ(body.DetectorHorizontalNode()->Start->X, (sign == 1 ? 20 : 10) + 16);
+    EXPECT_DOUBLE_EQ(body.DetectorHorizontalNode()->Start->Y, -3);
+  }
+}
+
 class ModelHumanContactTest : public ContentFigureTest {
  protected:
   void SetUp() override {
@@ -181,6 +208,50 @@ TEST_F(ModelHumanContactTest, SafeIntervalOrSafeDetectorOnThatPlatformMakesTheCo
     EXPECT_EQ(figure->IsPlay(), c.harmless);
     EXPECT_EQ(figure->IsPhysics(), !c.harmless);
     EXPECT_EQ(level_.deaths.size(), c.harmless ? 0u : 1u);
+  }
+}
+
+// The game's moves with the run given a collision reaction: a crash into any quad slides.
+class ModelHumanCollisionReactionTest : public ModelHumanContactTest {
+ protected:
+  std::string Moves() const override {
+    std::string moves = GameMoves();
+    const std::string slideKey = R"(<Keys Key="Down"><Reactions><Slide SafeH="1"/></Reactions></Keys>)";
+    const std::size_t at = moves.find(slideKey);
+    EXPECT_NE(at, std::string::npos);
+    moves.insert(at, R"(<OnCollision Types=""><Reactions><Slide Priority="1"/></Reactions></OnCollision>)");
+    return moves;
+  }
+  // A crash of the figure's first collisible line into `bar`.
+  static void Crash(ModelHuman& figure, PlatformRunner& bar) {
+    Collision contact;
+    contact.Edge = figure.ModelObject()->CollisibleEdges().front();
+    contact.Model = &figure;
+    contact.Platform = &bar;
+    contact.Point = Vector3d(400, -180, 0);
+    figure.OnCollisionPlatform(ModelEvent<Collision>(contact, false, false));
+  }
+};
+
+// The fourth harmless contact: the move's collision reaction saves the figure. It is tried last, so a
+// contact already harmless by a safe detector starts no reaction.
+TEST_F(ModelHumanCollisionReactionTest, AMovesCollisionReactionSavesTheFigureAndIsTriedLast) {
+  auto bar = MakePlatform(400, -190, 100, 20, "bar");
+  for (const bool safeDetector : {false, true}) {
+    SCOPED_TRACE(safeDetector);
+    auto figure = MakeFigure(RunnerData());
+    StartRunning(*figure);
+    DetectorLine& vertical = *figure->ModelObject()->DetectorVerticalLine();
+    vertical.Safe = false;
+    if (safeDetector) {
+      vertical.SetPlatform(bar.get());
+      vertical.Safe = true;
+    }
+    Crash(*figure, *bar);
+    EXPECT_TRUE(figure->IsPlay());
+    EXPECT_FALSE(figure->IsPhysics());
+    EXPECT_TRUE(level_.deaths.empty());
+    EXPECT_EQ(figure->AnimationName(), safeDetector ? "Run" : "Slide");
   }
 }
 

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,11 +64,36 @@ class ContentFigureTest : public ::testing::Test {
 
   void SetUp() override {
     savedRoot_ = ResourceManager::Root();
-    ResourceManager::SetRoot(FREERUN_CONTENT_DIR);
+    const std::string moves = Moves();
+    if (moves.empty()) {
+      ResourceManager::SetRoot(FREERUN_CONTENT_DIR);
+    } else {
+      namespace fs = std::filesystem;
+      const fs::path game = FREERUN_CONTENT_DIR;
+      const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+      ownRoot_ = fs::path(::testing::TempDir()) / ("freerun_figure_" + std::string(info->name()));
+      fs::remove_all(ownRoot_);
+      fs::create_directories(ownRoot_ / "Animations");
+      fs::copy(game / "Models", ownRoot_ / "Models", fs::copy_options::recursive);
+      fs::copy(game / "Animations" / "Data", ownRoot_ / "Animations" / "Data", fs::copy_options::recursive);
+      std::ofstream(ownRoot_ / "Animations" / "moves.xml", std::ios::binary) << moves;
+      ResourceManager::SetRoot(ownRoot_);
+    }
     ASSERT_TRUE(library_.Loader().Init());
     library_.LoadAllFrames();
   }
-  void TearDown() override { ResourceManager::SetRoot(savedRoot_); }
+  void TearDown() override {
+    ResourceManager::SetRoot(savedRoot_);
+    std::error_code ec;
+    if (!ownRoot_.empty()) std::filesystem::remove_all(ownRoot_, ec);
+  }
+
+  // A moves file to read in place of the game's, with the game's body and frames; empty: the game's own.
+  virtual std::string Moves() const { return {}; }
+  static std::string GameMoves() {
+    std::ifstream in(std::string(FREERUN_CONTENT_DIR) + "/Animations/moves.xml", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
 
   UserData RunnerData(bool isSelf = true) const {
     UserData data;
@@ -99,6 +126,7 @@ class ContentFigureTest : public ::testing::Test {
 
  private:
   std::filesystem::path savedRoot_;
+  std::filesystem::path ownRoot_;
   AnimationLibrary library_;
   AnimationReaction jumpOff_{"JumpOff", 0};
 };

@@ -10,6 +10,7 @@
 #include "character/model/node_names.h"
 #include "engine/log.h"
 #include "model_test_support.h"
+#include "animation_test_support.h"
 
 namespace freerun {
 namespace {
@@ -180,6 +181,60 @@ TEST(ModelObjectLoad, LeftAndRightNodesFormPairsOnce) {
   const int toe2 = model->GetNodeIdByName("NToe_2");
   // NArm_Left_1/_2 carry two underscores and NTail_7 has no partner: neither forms a pair.
   EXPECT_EQ(model->BothNodeList(), (std::vector<std::array<int, 2>>{{heel1, heel2}, {toe1, toe2}}));
+}
+
+// Each node with a pair index and in no pair yet takes the first node of another name with its pair name,
+// even one already paired or one whose own index is 0; a name written twice is found at its first node.
+TEST(ModelObjectLoad, PairListCornerCases) {
+  auto model = LoadFixtureModel({"pair_corners"});
+  ASSERT_NE(model, nullptr);
+  EXPECT_EQ(model->BothNodeList(), (std::vector<std::array<int, 2>>{{0, 1}, {3, 0}, {4, 5}, {8, 10}, {9, 10}}));
+  EXPECT_EQ(model->GetNodeIdByName("NFoot_1"), 6);
+  EXPECT_EQ(model->GetNodeIdByName("NHand_1"), 8);
+}
+
+// Nodes, then lines, then figures, whatever the order of their blocks; each kind in document order.
+TEST(ModelObjectLoad, BlocksAreReadNodesThenEdgesThenFigures) {
+  LogCapture log;
+  auto model = LoadFixtureModel({"blocks_out_of_order"});
+  ASSERT_NE(model, nullptr);
+  EXPECT_EQ(log.Errors(), 0);
+  EXPECT_EQ(Names(model->NodesAll()), (std::vector<std::string>{"NRoot", "NTip", "MLater"}));
+  ASSERT_EQ(model->EdgesAll().size(), 1u);
+  EXPECT_EQ(model->EdgesAll()[0]->Start, model->GetNode("NRoot"));
+  ASSERT_EQ(model->Capsules().size(), 1u);
+  ASSERT_EQ(model->Triangles().size(), 1u);
+  EXPECT_EQ(model->Triangles()[0]->Node2, model->GetNode("MLater"));
+}
+
+// Tens of thousands of nodes, lines and pairs: lookups by name and the pair list stay linear.
+TEST(ModelObjectLoad, ALargeModelLoadsWithEveryPair) {
+  constexpr int kPairs = 15000;
+  std::string xml = "<Scene><Nodes>";
+  for (int i = 0; i < kPairs; ++i) {
+    const std::string n = "N" + std::to_string(i);
+    xml += "<" + n + "_1 Type=\"Node\" X=\"" + std::to_string(i) + "\"/><" + n + "_2 Type=\"Node\" Y=\"1\"/>";
+  }
+  xml += "<MAll Type=\"MacroNode\" NodesCount=\"2\" ChildNode1=\"N0_1\" ChildNode2=\"N" + std::to_string(kPairs - 1) +
+         "_2\"/></Nodes><Edges>";
+  for (int i = 0; i < kPairs; ++i) {
+    const std::string n = "N" + std::to_string(i);
+    xml += "<E" + std::to_string(i) + " Type=\"Edge\" End1=\"" + n + "_1\" End2=\"" + n + "_2\" Length=\"1\"/>";
+  }
+  xml += "</Edges><Figures>";
+  for (int i = 0; i < kPairs; i += 100) xml += "<C Type=\"Capsule\" Edge=\"E" + std::to_string(i) + "\"/>";
+  xml += "</Figures></Scene>";
+  testing_support::TempContentRoot root;
+  root.WriteText("Models/large.xml", xml);
+  LogCapture log;
+  auto model = ModelObject::Load({"large"});
+  ASSERT_NE(model, nullptr);
+  EXPECT_EQ(log.Errors(), 0);
+  EXPECT_EQ(model->NodesAll().size(), 2u * kPairs + 1);
+  ASSERT_EQ(model->BothNodeList().size(), static_cast<std::size_t>(kPairs));
+  EXPECT_EQ(model->BothNodeList().back(), (std::array<int, 2>{2 * kPairs - 2, 2 * kPairs - 1}));
+  EXPECT_EQ(model->GetEdge("E14999")->End, model->GetNode("N14999_2"));
+  EXPECT_EQ(model->Capsules().size(), static_cast<std::size_t>(kPairs / 100));
 }
 
 TEST(ModelObjectLoad, NamedNodesBind) {

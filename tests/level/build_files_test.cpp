@@ -174,6 +174,25 @@ INSTANTIATE_TEST_SUITE_P(
                  {"inline.xml", "Content/Area", "Score"}},
         BadLevel{"malformed coin group", LevelBuildTest::OneObject(R"(<Item Type="1" GroupId="first"/>)"),
                  {"inline.xml", "Content/Item", "GroupId"}},
+        // The grid's cells grow from the origin: a quad far away or of extreme size would make millions.
+        BadLevel{"platform at extreme coordinates", LevelBuildTest::OneObject(R"(<Platform X="1e30" Width="10" Height="10"/>)"),
+                 {"inline.xml", "Root/Track/Object/Content/Platform", "extent"}},
+        BadLevel{"trigger of extreme size",
+                 LevelBuildTest::OneObject(R"(<Trigger Name="t" Width="3e38" Height="3e38"/>)"),
+                 {"inline.xml", "Content/Trigger", "extent"}},
+        BadLevel{"trapezoid below the extent", LevelBuildTest::OneObject(R"(<Trapezoid Y="-20201" Width="5" Height1="2"/>)"),
+                 {"inline.xml", "Content/Trapezoid", "extent"}},
+        BadLevel{"area covering too many cells within the extent",
+                 LevelBuildTest::OneObject(
+                     R"(<Area Type="Plain" Name="a" X="-190000" Y="-19000" Width="380000" Height="38000"/>)"),
+                 {"inline.xml", "Content/Area", "grid cells"}},
+        BadLevel{"platform carried beyond the extent by its object",
+                 LevelBuildTest::Level(R"(<Object Factor="1" X="150000"><Content><Object X="50000"><Content>
+                                           <Platform X="300" Width="10" Height="10"/></Content></Object></Content></Object>)"),
+                 {"inline.xml", "Root/Track/Object/Content/Object/Content/Platform", "extent"}},
+        BadLevel{"definitions fanning out into too many elements",
+                 LevelBuildTest::OneObject(R"(<Object Name="Fan1"/>)", "", "fan.xml"),
+                 {"fan.xml", "Root/Objects/Object[3]/Content/Platform", "20000 elements"}},
         BadLevel{"spawn move without a frame", LevelBuildTest::OneObject(R"(<Spawn Name="s" Animation="start"/>)"),
                  {"inline.xml", "Content/Spawn", "Animation"}}),
     [](const ::testing::TestParamInfo<BadLevel>& info) {
@@ -194,6 +213,16 @@ TEST_F(LevelBuildTest, ADefinitionThatContainsItselfFailsTheBuild) {
     EXPECT_NE(message.find("contains itself"), std::string::npos) << message;
     EXPECT_NE(message.find("loops.xml"), std::string::npos) << message;
   }
+}
+
+// The far corners of the grid's extent and a whole-level zone are still built.
+TEST_F(LevelBuildTest, QuadsUpToTheGridsExtentAreBuilt) {
+  LogCapture log;
+  auto sets = BuildText(OneObject(R"(<Platform X="-200000" Y="-20000" Width="10" Height="10"/>
+                                     <Platform X="200100" Y="20100" Width="99" Height="99"/>
+                                     <Trigger Name="all" X="-10000" Y="-5000" Width="200000" Height="10000"/>)"));
+  ASSERT_NE(sets, nullptr) << log.Records().back().text;
+  EXPECT_EQ(sets->QuadsAll.size(), 3u);
 }
 
 TEST_F(LevelBuildTest, ADefinitionUsedTwiceSideBySideIsNoLoop) {

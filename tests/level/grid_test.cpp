@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "level/runtime/grid.h"
@@ -166,6 +168,48 @@ TEST(GridMoving, AMovingQuadIsFoundEverywhereUntilItStops) {
   EXPECT_TRUE(Query(grid, 9000, 9000, 1, 1).empty());
   EXPECT_EQ(Query(grid, 10, 10, 1, 1), (QuadSet{still.get()}));
   EXPECT_EQ(Query(grid, 1050, 10, 1, 1), (QuadSet{mover.get()}));
+}
+
+// A quad moved far beyond the grid's reach (nothing a level build accepts) falls into the outermost cells:
+// the grid stays small and a query out there still finds it.
+TEST(GridReach, AQuadMovedFarAwayIsHeldInTheOutermostCells) {
+  Grid grid;
+  const auto mover = MakePlatform(0, 0, 100, 20);
+  grid.Add(mover.get());
+  mover->TransformationStart();
+  mover->UpdatePosition({1e30f, -1e30f});
+  mover->TransformationEnd();
+  EXPECT_EQ(grid.Columns.Right.size(), static_cast<std::size_t>(Grid::Reach::Columns) + 1);
+  EXPECT_EQ(grid.Cells.at(mover.get()).size(), 1u);
+  EXPECT_TRUE(grid.Columns.Right.back().Down.back()->contains(mover.get()));
+  EXPECT_EQ(Query(grid, 5e29f, -5e29f, 1, 1), (QuadSet{mover.get()}));
+  EXPECT_TRUE(Query(grid, 0, 0, 1, 1).empty());
+}
+
+// What the level build refuses: beyond the reach (or not a number), or more cells than one quad may cover.
+TEST(GridReach, RefusalNamesWhatIsWrong) {
+  const struct {
+    Rectangle r;
+    const char* mention;  // "" when accepted
+  } cases[] = {
+      {Rectangle(-200000, -20000, 10, 10), ""},
+      {Rectangle(200100, 20100, 99, 99), ""},
+      {Rectangle(-10000, -5000, 200000, 10000), ""},  // a zone over a whole long level
+      {Rectangle(-200001, 0, 10, 10), "extent"},
+      {Rectangle(0, 20200, 10, 10), "extent"},
+      {Rectangle(0, std::numeric_limits<float>::quiet_NaN(), 10, 10), "extent"},
+      {Rectangle(0, 0, 3e38f, 3e38f), "extent"},
+      {Rectangle(-100000, -10000, 200000, 20000), "grid cells"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mention);
+    const std::string refusal = Grid::Refusal(c.r);
+    if (*c.mention == 0) {
+      EXPECT_EQ(refusal, "");
+    } else {
+      EXPECT_NE(refusal.find(c.mention), std::string::npos) << refusal;
+    }
+  }
 }
 
 TEST(GridReset, AfterAReloadEveryQuadRestsAtItsDefaultCells) {

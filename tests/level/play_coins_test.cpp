@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "foundation/util/random.h"
@@ -81,6 +82,35 @@ TEST(UpgradeCoinsTest, TheSameSeedPicksTheSameCoins) {
     return scores;
   };
   EXPECT_EQ(picks(), picks());
+}
+
+// The set-up wiring: the plain nominal for every enabled coin, the gold pass with gold's settings and
+// colour, the bronze pass with bronze's, and the coins system taken once.
+TEST(SetUpCoinsTest, EachKindsSettingsGoToItsPassAndTheBoostServesOneRun) {
+  HeadlessLevelServices services;
+  services.coinSettings[CoinType::CT_DEFAULT] = {5, 0, 0};
+  services.coinSettings[CoinType::CT_GOLD] = {50, 1.0f, 1};
+  services.coinSettings[CoinType::CT_BRONZE] = {20, 1.0f, 1};
+  services.coinsSystemType = 2;  // a boost bought for the next run
+  std::vector<FakeCoin> coins(3);
+  Random random(3);
+  SetUpCoins(Active(coins), services, random);
+  EXPECT_EQ(services.coinsSystemsAsked, (std::vector<int>{2, 2, 2}));
+  EXPECT_EQ(services.coinsSystemType, 0);
+  std::vector<int> scores;
+  for (const FakeCoin& coin : coins) {
+    scores.push_back(coin.score);
+    const Color expected = coin.score == 50   ? LevelMainController::kGoldColor
+                           : coin.score == 20 ? LevelMainController::kBronzeColor
+                                              : Color{};
+    EXPECT_EQ(coin.color, expected) << coin.score;
+  }
+  std::sort(scores.begin(), scores.end());
+  EXPECT_EQ(scores, (std::vector<int>{5, 20, 50}));
+
+  // The next choice (a reload) is back on the default system.
+  SetUpCoins(Active(coins), services, random);
+  EXPECT_EQ(services.coinsSystemsAsked, (std::vector<int>{2, 2, 2, 0, 0, 0}));
 }
 
 }  // namespace

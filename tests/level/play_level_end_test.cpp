@@ -126,6 +126,9 @@ TEST_P(EndOfRunTest, AcceptsOrRefusesWithItsFlagsAndDelay) {
   EXPECT_TRUE(level.IsDeath());
   EXPECT_FALSE(level.IsWin());
   EXPECT_TRUE(model.IsDeath());
+  // Only a death makes the figure limp, and only a loss stops the camera.
+  EXPECT_EQ(model.IsPhysics(), c.end == RunEnd::Death);
+  EXPECT_EQ(static_cast<HeadlessLevelCamera&>(level.Camera()).IsStopped(), c.end == RunEnd::Loss);
   FrameAt(delay - 0.25);
   EXPECT_EQ(EventCount("Reload"), 0);
   EXPECT_TRUE(level.IsDeath());
@@ -320,15 +323,29 @@ TEST_F(LevelTest, SetUpReportsTheTrackAndStartsTheMusic) {
   EXPECT_EQ(services_.backgroundMusic, "music_test");
   EXPECT_TRUE(level.CanPauseOrReload());
   ASSERT_NE(level.controllerGadgets(), nullptr);
-  LevelMainController::Clear();
+  // The boost served the set-up's coin choice; the reload's choice is on the default system.
+  level.Reload();
+  EXPECT_EQ(services_.coinsSystemsAsked, (std::vector<int>{2, 2, 2, 0, 0, 0}));
+  LevelMainController::Clear(services_);
   EXPECT_EQ(services_.crashKeys["Track"], "-");
   EXPECT_EQ(LevelMainController::current(), nullptr);
-  EXPECT_FALSE(LevelMainController::IsHunterMode());
+  // The result screen still reads the mode after the level is cleared.
+  EXPECT_TRUE(LevelMainController::IsHunterMode());
+  services_.crashKeys["Track"] = "stale";
+  LevelMainController::Clear(services_);
+  EXPECT_EQ(services_.crashKeys["Track"], "-");
+}
+
+// The analytics id is the file name with every ".xml" taken out, even where the level is not built.
+TEST_F(LevelTest, TheTrackIdDropsEveryXmlOfTheFileName) {
+  EXPECT_EQ(StartLevel("STORY.xml_COPY.xml").trackIDForAnalytic(), "STORY_COPY");
+  EXPECT_EQ(StartLevel("NO_SUFFIX", true).trackIDForAnalytic(), "NO_SUFFIX_h");
 }
 
 // A level that cannot be built logs the file, never steps, refuses every end, and can still be left.
 TEST_F(LevelTest, AFailedBuildLeavesALevelThatCanBeLeft) {
-  for (const char* file : {"MISSING.xml", "PLAY_BROKEN.xml", "PLAY_NO_MUSIC.xml", "PLAY_NO_LAYER.xml"}) {
+  for (const char* file :
+       {"MISSING.xml", "PLAY_BROKEN.xml", "PLAY_NO_MUSIC.xml", "PLAY_NO_LAYER.xml", "PLAY_BAD_MODEL.xml"}) {
     log_.Clear();
     services_ = HeadlessLevelServices();
     LevelMainController& level = StartLevel(file);
@@ -339,6 +356,11 @@ TEST_F(LevelTest, AFailedBuildLeavesALevelThatCanBeLeft) {
     EXPECT_GE(log_.Errors(), 1) << file;
     if (std::string(file) == "MISSING.xml") {
       EXPECT_TRUE(log_.Contains("Can't open location file MISSING.xml"));
+    }
+    if (std::string(file) == "PLAY_BAD_MODEL.xml") {
+      // The character's error names the model file that failed; no figure is left behind.
+      EXPECT_TRUE(log_.Contains("Models/NO_SUCH_GEAR.xml")) << file;
+      EXPECT_TRUE(log_.Contains("\"Hunter\"")) << file;
     }
     level.Render();
     level.Reload();

@@ -4,6 +4,7 @@
 #include "character/animation/animation_library.h"
 #include "character/animation/animation_reaction.h"
 #include "character/animation/animation_xml.h"
+#include "engine/log.h"
 #include "foundation/content_error.h"
 #include "foundation/xml/xml_utils.h"
 
@@ -19,14 +20,17 @@ AnimationEventParam GetEventParam(pugi::xml_node node, bool honourGroups, Animat
       if (r.type() == pugi::node_element) param.Reaction.push_back(AnimationReaction::Read(r, library));
     }
   }
+  library.Spend(1, param.Reaction.size(), node);
   if (pugi::xml_attribute groups = node.attribute("Groups"); honourGroups && groups) {
     for (const std::string& name : animation_xml::SplitPipe(groups.value())) {
       const AnimationGroup* group = library.Groups().GetGroup(name);
       if (!group) throw ContentError::ForAttribute(groups, "no reaction group is named \"" + name + "\"");
+      library.Spend(0, group->Reactions.size(), node);
       param.Reaction.insert(param.Reaction.end(), group->Reactions.begin(), group->Reactions.end());
     }
   }
   for (pugi::xml_node sound : node.children("Sound")) {
+    library.Spend(0, 1, sound);
     const std::string name = XmlUtils::Require(sound, "Name").value();
     param.Sound.emplace_back(name, animation_xml::RequireInt(sound, "Type"));
   }
@@ -41,32 +45,68 @@ Key KeyOf(std::string_view text) {
   return Key::None;
 }
 
+void WarnNeverFires(pugi::xml_node node, const char* attribute, const std::string& what) {
+  engine::Log::Warning("[AnimationLoader]: element \"" + ElementPath(node) + "\", attribute \"" + attribute +
+                       "\": " + what + "; the event never fires for it");
+}
+
+// A value other than 0, 1 or 2 is kept: it matches no detector event, so the event never fires.
 DetectorEventType DetectorTypeOf(pugi::xml_node node) {
   const int type = XmlUtils::ParseInt(node.attribute("Type"), 0);
   if (type < 0 || type > 2) {
-    throw ContentError::ForAttribute(node.attribute("Type"), "detector event type must be 0, 1 or 2");
+    WarnNeverFires(node, "Type", "detector event type " + std::to_string(type) + " is not 0, 1 or 2");
   }
   return static_cast<DetectorEventType>(type);
 }
 
+// A value other than 1, 2 or 3 is kept: it matches no collision kind.
 std::vector<AnimationEventCollision::Type> CollisionTypesOf(pugi::xml_node node) {
   std::vector<AnimationEventCollision::Type> types;
   for (int t : animation_xml::ParseIntList(node.attribute("Types"))) {
-    if (t < 1 || t > 3) throw ContentError::ForAttribute(node.attribute("Types"), "collision types are 1, 2 or 3");
+    if (t < 1 || t > 3) WarnNeverFires(node, "Types", "collision type " + std::to_string(t) + " is not 1, 2 or 3");
     types.push_back(static_cast<AnimationEventCollision::Type>(t));
   }
   return types;
 }
 
+template <class Event>
+void AppendEvents(std::vector<Event>& to, const std::vector<Event>& from) {
+  to.insert(to.end(), from.begin(), from.end());
+}
+
 }  // namespace
 
-AnimationInterval AnimationInterval::Read(pugi::xml_node node, std::span<const pugi::xml_node> groups,
+AnimationInterval AnimationInterval::Read(pugi::xml_node node, std::span<const AnimationInterval* const> groups,
                                           AnimationLibrary& library) {
   AnimationInterval interval;
   interval.PreParse(node);
   interval.Parse(node, library);
-  for (pugi::xml_node group : groups) interval.Parse(group, library);
+  for (const AnimationInterval* group : groups) interval.Append(*group, node, library);
   return interval;
+}
+
+AnimationInterval AnimationInterval::ReadEvents(pugi::xml_node node, AnimationLibrary& library) {
+  AnimationInterval events;
+  events.Parse(node, library);
+  return events;
+}
+
+void AnimationInterval::Append(const AnimationInterval& group, pugi::xml_node node, AnimationLibrary& library) {
+  // Counted before anything is copied, so a large group named thousands of times is refused early.
+  std::size_t events = 0;
+  std::size_t entries = 0;
+  group.ForEachList([&](const auto& list) {
+    events += list.size();
+    for (const auto& e : list) entries += e.Param.Reaction.size() + e.Param.Sound.size();
+  });
+  library.Spend(events, entries, node);
+  AppendEvents(DetectorHEvents, group.DetectorHEvents);
+  AppendEvents(DetectorVEvents, group.DetectorVEvents);
+  AppendEvents(EndEvents, group.EndEvents);
+  AppendEvents(KeyEvents, group.KeyEvents);
+  AppendEvents(CollisionEvents, group.CollisionEvents);
+  AppendEvents(AreaEvents, group.AreaEvents);
+  AppendEvents(FrameEvents, group.FrameEvents);
 }
 
 void AnimationInterval::PreParse(pugi::xml_node node) {

@@ -18,11 +18,14 @@ class AnimationLibrary;
 
 class AnimationInterval {
  public:
-  // Reads an Interval element, then the events of each event-group element in `groups`, in order, so that
-  // group events follow the interval's own in every list. Reaction groups named by events are looked up in
-  // `library`, which also owns the reactions read. Throws ContentError on bad content.
-  static AnimationInterval Read(pugi::xml_node node, std::span<const pugi::xml_node> groups,
+  // Reads an Interval element, then appends the events of each event group in `groups` (read once with
+  // ReadEvents and shared by every interval naming it), in order, so that group events follow the
+  // interval's own in every list. Reaction groups named by events are looked up in `library`, which also
+  // owns the reactions read and counts what is built. Throws ContentError on bad content.
+  static AnimationInterval Read(pugi::xml_node node, std::span<const AnimationInterval* const> groups,
                                 AnimationLibrary& library);
+  // The events of an event-group element (no interval attributes are read).
+  static AnimationInterval ReadEvents(pugi::xml_node node, AnimationLibrary& library);
 
   // Debug names of the causes: "CONTROLLER" ... "ON_FRAME"; "" for anything else.
   static std::string TypeToString(AnimationEventType type);
@@ -55,6 +58,19 @@ class AnimationInterval {
  private:
   void PreParse(pugi::xml_node node);
   void Parse(pugi::xml_node node, AnimationLibrary& library);
+  // Appends copies of `group`'s events to the interval read from `node`, counted in `library`.
+  void Append(const AnimationInterval& group, pugi::xml_node node, AnimationLibrary& library);
+  // Calls `f` with each event list.
+  template <class F>
+  void ForEachList(F&& f) const {
+    f(DetectorHEvents);
+    f(DetectorVEvents);
+    f(EndEvents);
+    f(KeyEvents);
+    f(CollisionEvents);
+    f(AreaEvents);
+    f(FrameEvents);
+  }
 };
 
 }  // namespace freerun

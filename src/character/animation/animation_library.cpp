@@ -2,6 +2,7 @@
 
 #include "character/animation/animation_info.h"
 #include "character/animation/animation_reaction.h"
+#include "foundation/content_error.h"
 
 namespace freerun {
 
@@ -21,6 +22,20 @@ AnimationLibrary* AnimationLibrary::Current() { return g_current; }
 AnimationReaction* AnimationLibrary::AddReaction(std::unique_ptr<AnimationReaction> reaction) {
   _reactions.push_back(std::move(reaction));
   return _reactions.back().get();
+}
+
+void AnimationLibrary::Spend(std::size_t events, std::size_t entries, pugi::xml_node where) {
+  _eventsBuilt += events;
+  _entriesBuilt += entries;
+  if (_eventsBuilt > kMaxEvents) {
+    throw ContentError("the moves file builds more than " + std::to_string(kMaxEvents) + " animation events",
+                       ElementPath(where));
+  }
+  if (_entriesBuilt > kMaxEventEntries) {
+    throw ContentError("the moves file builds more than " + std::to_string(kMaxEventEntries) +
+                       " reaction and sound entries of events",
+                       ElementPath(where));
+  }
 }
 
 void AnimationLibrary::LoadAllFrames() {
@@ -50,6 +65,7 @@ void AnimationLibrary::Clear() {
   AnimationInfo::ClearTempIntervalList();
   _moves.Clear();
   _reactions.clear();
+  ResetBudget();
   Camera = {};
   Catching = {};
 }

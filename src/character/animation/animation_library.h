@@ -4,8 +4,11 @@
 // the static accessors (Animations::Animation, AnimationReaction::Reactions, AnimationLoader::Current) reach
 // it. Destroying it frees everything it read, so a second library starts from nothing.
 
+#include <cstddef>
 #include <memory>
 #include <vector>
+
+#include <pugixml.hpp>
 
 #include "character/animation/animation_binary_parser.h"
 #include "character/animation/animation_group.h"
@@ -38,6 +41,15 @@ class AnimationLibrary {
   AnimationBinaryParser& Binary() { return _binary; }
   AnimationLoader& Loader() { return _loader; }
 
+  // What one moves file may build: naming a large event group or reaction group many times copies its
+  // events or reaction entries each time, so a small file could otherwise build millions of them.
+  static constexpr std::size_t kMaxEvents = 50000;
+  // Reaction entries of events (own or from groups) and their sounds.
+  static constexpr std::size_t kMaxEventEntries = 200000;
+  // Counts `events` more events and `entries` more entries; a ContentError naming `where` past either bound.
+  void Spend(std::size_t events, std::size_t entries, pugi::xml_node where);
+  void ResetBudget() { _eventsBuilt = _entriesBuilt = 0; }
+
   LocationCameraSettings Camera;
   CatchingSettings Catching;
 
@@ -60,6 +72,8 @@ class AnimationLibrary {
   std::vector<std::unique_ptr<AnimationReaction>> _reactions;
   AnimationBinaryParser _binary;
   std::vector<AnimationTrickInfo*> _tricksLoaded;
+  std::size_t _eventsBuilt = 0;
+  std::size_t _entriesBuilt = 0;
   AnimationLoader _loader{*this};
 };
 

@@ -16,8 +16,6 @@ namespace freerun {
 
 namespace {
 
-using EventGroupMap = std::map<std::string, pugi::xml_node, std::less<>>;
-
 // The element children of `node`, skipping text.
 template <class F>
 void ForEachElement(pugi::xml_node node, F&& f) {
@@ -90,9 +88,10 @@ void AnimationLoader::Parse(const pugi::xml_document& document) {
   catching.Timeout = XmlUtils::ParseFloat(taser.attribute("Time"), 0.3f);
   catching.HeightFactor = XmlUtils::ParseFloat(taser.attribute("HeightFactor"), 1);
 
+  _library.ResetBudget();
   EventGroupMap eventGroups;
   ForEachElement(eventGroupsNode, [&](pugi::xml_node group) {
-    eventGroups.insert_or_assign(XmlUtils::Require(group, "Name").value(), group);
+    eventGroups.insert_or_assign(XmlUtils::Require(group, "Name").value(), EventGroup{group, nullptr});
   });
 
   ForEachElement(reactionGroupsNode, [&](pugi::xml_node node) {
@@ -107,7 +106,7 @@ void AnimationLoader::Parse(const pugi::xml_document& document) {
   _library.Binary().ClearCachedBinary();
 }
 
-void AnimationLoader::ReadMove(pugi::xml_node node, const EventGroupMap& eventGroups) {
+void AnimationLoader::ReadMove(pugi::xml_node node, EventGroupMap& eventGroups) {
   const bool isTrick = XmlUtils::ParseInt(node.attribute("Trick"), 0) != 0;
   std::unique_ptr<AnimationInfo> owned = isTrick ? std::make_unique<AnimationTrickInfo>() : std::make_unique<AnimationInfo>();
   AnimationInfo& info = *owned;
@@ -148,12 +147,17 @@ void AnimationLoader::ReadMove(pugi::xml_node node, const EventGroupMap& eventGr
   }
 
   for (pugi::xml_node intervalNode : node.children("Interval")) {
-    std::vector<pugi::xml_node> groups;
+    std::vector<const AnimationInterval*> groups;
     if (pugi::xml_attribute names = intervalNode.attribute("Groups")) {
       for (const std::string& name : animation_xml::SplitPipe(names.value())) {
         auto it = eventGroups.find(name);
         if (it == eventGroups.end()) throw ContentError::ForAttribute(names, "no event group is named \"" + name + "\"");
-        groups.push_back(it->second);
+        // Read at its first use only, then shared: its reactions are made once.
+        EventGroup& group = it->second;
+        if (!group.events) {
+          group.events = std::make_unique<AnimationInterval>(AnimationInterval::ReadEvents(group.node, _library));
+        }
+        groups.push_back(group.events.get());
       }
     }
     info.Intervals.push_back(AnimationInterval::Read(intervalNode, groups, _library));

@@ -19,6 +19,7 @@
 namespace freerun {
 
 class AnimationInfo;
+class AnimationInterval;
 class AnimationLibrary;
 class AnimationReaction;
 
@@ -45,7 +46,14 @@ class AnimationLoader {
 
  private:
   void Parse(const pugi::xml_document& document);
-  void ReadMove(pugi::xml_node node, const std::map<std::string, pugi::xml_node, std::less<>>& eventGroups);
+  // An event group: its element, and its events once an interval has named it.
+  struct EventGroup {
+    pugi::xml_node node;
+    std::unique_ptr<AnimationInterval> events;
+  };
+  using EventGroupMap = std::map<std::string, EventGroup, std::less<>>;
+
+  void ReadMove(pugi::xml_node node, EventGroupMap& eventGroups);
 
   AnimationLibrary& _library;
   std::string _xmlPath;

@@ -1,7 +1,5 @@
 #include "character/animation/animation_xml.h"
 
-#include <charconv>
-#include <cmath>
 #include <stdexcept>
 
 #include "foundation/content_error.h"
@@ -21,18 +19,7 @@ std::vector<std::string> SplitPipe(std::string_view text) {
   return pieces;
 }
 
-std::optional<float> ParseFloatPiece(std::string_view text) {
-  auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-  while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
-  while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
-  if (text.size() > 1 && text.front() == '+' && text[1] != '-') text.remove_prefix(1);
-  float value = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
-    return std::nullopt;
-  }
-  return value;
-}
+std::optional<float> ParseFloatPiece(std::string_view text) { return XmlUtils::ReadFloat(text); }
 
 std::vector<int> ParseIntList(pugi::xml_attribute attr) {
   std::vector<int> values;

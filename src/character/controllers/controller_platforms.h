@@ -1,8 +1,8 @@
 #pragma once
 // The two detectors of a figure against the platforms the collision pass offers: raises detector on and off
 // events for the animation player and keeps, per detector, the platforms it is on in order of entry. A
-// detector reports an on event at the first of overlapping platforms and an off event only after leaving
-// the last; its platform is always the newest one still held.
+// detector reports an on event for every platform it enters, overlapping ones included, and an off event
+// only after leaving the last; its platform is always the newest one still held.
 
 #include <vector>
 

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include <pugixml.hpp>
 
@@ -59,17 +61,11 @@ void ModelObject::ParseFile(const pugi::xml_node& scene, std::string_view file) 
   }
   auto render = std::make_unique<ModelRender>("[Skins] " + std::string(file));
   render->Color = color_;
-  // Children are read in document order; anything but the three known blocks is ignored.
-  for (pugi::xml_node child = scene.first_child(); child; child = child.next_sibling()) {
-    const std::string_view name = child.name();
-    if (name == "Nodes") {
-      ParseNodes(child);
-    } else if (name == "Edges") {
-      ParseEdges(child, *render);
-    } else if (name == "Figures") {
-      ParseFigures(child, *render);
-    }
-  }
+  // Every Nodes block, then every Edges block, then every Figures block, each kind in document order, so
+  // lines and figures may come before the nodes they name; anything else is ignored.
+  for (pugi::xml_node child : scene.children("Nodes")) ParseNodes(child);
+  for (pugi::xml_node child : scene.children("Edges")) ParseEdges(child, *render);
+  for (pugi::xml_node child : scene.children("Figures")) ParseFigures(child, *render);
   renders_.push_back(std::move(render));
 }
 
@@ -121,6 +117,7 @@ void ModelObject::ParseNodes(const pugi::xml_node& nodes) {
     }
     if (raw->IsCollisible) collisibleNodes_.push_back(raw);
     nodesAll_.push_back(raw);
+    nodesByName_.emplace(raw->Name(), raw);  // the first of a name is the one found
     ownedNodes_.push_back(std::move(node));
   }
 }
@@ -146,6 +143,7 @@ void ModelObject::ParseEdges(const pugi::xml_node& edges, ModelRender& render) {
     if (raw->Collisible) collisibleEdges_.push_back(raw);
     if (end1.IsPhysics || end2.IsPhysics) edgesPhysic_.push_back(raw);
     edgesAll_.push_back(raw);
+    edgesByName_.emplace(raw->Name(), raw);
     render.Add(*raw);
     ownedLines_.push_back(std::move(line));
   }
@@ -205,21 +203,33 @@ void ModelObject::BindNamedNodes() {
   UpdateBoundingBox();
 }
 
-// A node with a pair index but no partner of the same pair name records no pair.
+// Each node with a pair index and in no pair yet is paired with the first node of another name that shares
+// its pair name (which may itself be paired already); a node without such a partner records no pair. In
+// linear time: per pair name, its first node and the first node whose name differs from that one's.
 void ModelObject::CreateBothNodeList() {
   bothNodeList_.clear();
-  auto paired = [this](int id) {
-    return std::any_of(bothNodeList_.begin(), bothNodeList_.end(),
-                       [id](const std::array<int, 2>& pair) { return pair[0] == id || pair[1] == id; });
+  struct Candidates {
+    const ModelNode* first = nullptr;
+    const ModelNode* firstOtherName = nullptr;
   };
+  std::unordered_map<std::string_view, Candidates> byPairName;
   for (const ModelNode* node : nodesAll_) {
-    if (node->BothIndex() == 0 || paired(node->Id)) continue;
-    for (const ModelNode* other : nodesAll_) {
-      if (other->Name() != node->Name() && other->BothName() == node->BothName()) {
-        bothNodeList_.push_back({node->Id, other->Id});
-        break;
-      }
+    Candidates& c = byPairName[node->BothName()];
+    if (!c.first) {
+      c.first = node;
+    } else if (!c.firstOtherName && node->Name() != c.first->Name()) {
+      c.firstOtherName = node;
     }
+  }
+  std::vector<bool> paired(nodesAll_.size(), false);
+  for (const ModelNode* node : nodesAll_) {
+    if (node->BothIndex() == 0 || paired[static_cast<std::size_t>(node->Id)]) continue;
+    const Candidates& c = byPairName[node->BothName()];
+    const ModelNode* other = c.first->Name() != node->Name() ? c.first : c.firstOtherName;
+    if (!other) continue;
+    bothNodeList_.push_back({node->Id, other->Id});
+    paired[static_cast<std::size_t>(node->Id)] = true;
+    paired[static_cast<std::size_t>(other->Id)] = true;
   }
 }
 
@@ -259,10 +269,8 @@ void ModelObject::SetColor(const LineColor& color) {
 }
 
 ModelNode* ModelObject::GetNode(std::string_view name) const {
-  for (ModelNode* node : nodesAll_) {
-    if (node->Name() == name) return node;
-  }
-  return nullptr;
+  const auto it = nodesByName_.find(name);
+  return it == nodesByName_.end() ? nullptr : it->second;
 }
 
 ModelNode* ModelObject::GetNode(int id) const {
@@ -289,10 +297,8 @@ ModelNode* ModelObject::GetNodeToLow(std::string_view name) const {
 }
 
 ModelLine* ModelObject::GetEdge(std::string_view name) const {
-  for (ModelLine* line : edgesAll_) {
-    if (line->Name() == name) return line;
-  }
-  return nullptr;
+  const auto it = edgesByName_.find(name);
+  return it == edgesByName_.end() ? nullptr : it->second;
 }
 
 void ModelObject::Position(const Vector3d& vector, std::string_view name) {

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "character/model/camera_node.h"
@@ -163,6 +164,9 @@ class ModelObject {
   std::vector<ModelNode*> nodes_;
   std::vector<ModelNode*> macroNodes_;
   std::vector<ModelNode*> nodesAll_;
+  // Name to the first node or line of that name; the names are those the nodes and lines own.
+  std::unordered_map<std::string_view, ModelNode*> nodesByName_;
+  std::unordered_map<std::string_view, ModelLine*> edgesByName_;
   std::vector<ModelNode*> collisibleNodes_;
   std::vector<ModelLine*> edges_;
   std::vector<ModelLine*> muscules_;

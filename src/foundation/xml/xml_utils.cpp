@@ -24,6 +24,31 @@ std::string_view TrimSpace(std::string_view text) {
 
 enum class NumberStatus { Ok, Malformed, OutOfRange };
 
+// For a decimal in the C syntax that does not fit a floating type: whether it is too small (its magnitude
+// below 1) rather than too large. The decimal exponent of its first significant digit decides.
+bool IsTooSmall(std::string_view text) {
+  if (!text.empty() && text.front() == '-') text.remove_prefix(1);
+  const std::size_t e = text.find_first_of("eE");
+  const std::string_view mantissa = text.substr(0, e);
+  const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+  const std::size_t first = mantissa.find_first_of("123456789");
+  if (first == std::string_view::npos) return true;  // all zeros
+  long long exponent = first < point ? static_cast<long long>(point - first) - 1
+                                     : -static_cast<long long>(first - point);
+  if (e != std::string_view::npos) {
+    std::string_view digits = text.substr(e + 1);
+    bool negative = false;
+    if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) {
+      negative = digits.front() == '-';
+      digits.remove_prefix(1);
+    }
+    long long value = 0;
+    for (char c : digits) value = std::min(value * 10 + (c - '0'), 1000000000LL);  // saturates
+    exponent += negative ? -value : value;
+  }
+  return exponent < 0;
+}
+
 template <class T>
 NumberStatus ReadNumber(std::string_view text, T& out) {
   if (!text.empty() && text.front() == '+') {
@@ -34,6 +59,16 @@ NumberStatus ReadNumber(std::string_view text, T& out) {
   const char* end = text.data() + text.size();
   T value{};
   auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if constexpr (std::is_floating_point_v<T>) {
+    // A decimal too small for the type is the nearest value: a subnormal when a wider type holds it, else 0.
+    if (ec == std::errc::result_out_of_range && ptr == end && IsTooSmall(text)) {
+      long double wide = 0;
+      const auto [wideEnd, wideError] = std::from_chars(text.data(), end, wide);
+      const bool negative = text.front() == '-';
+      out = wideError == std::errc() && wideEnd == end ? static_cast<T>(wide) : (negative ? -T(0) : T(0));
+      return NumberStatus::Ok;
+    }
+  }
   if (ec == std::errc::result_out_of_range && ptr == end) return NumberStatus::OutOfRange;
   if (ec != std::errc() || ptr != end) return NumberStatus::Malformed;
   if constexpr (std::is_floating_point_v<T>) {
@@ -101,6 +136,12 @@ bool XmlUtils::SameTextIgnoringCase(std::string_view a, std::string_view b) {
 
 bool XmlUtils::ReadEnumNumber(std::string_view text, long long& number) {
   return ReadNumber(text, number) == NumberStatus::Ok;
+}
+
+std::optional<float> XmlUtils::ReadFloat(std::string_view text) {
+  float value = 0;
+  if (ReadNumber(TrimSpace(text), value) != NumberStatus::Ok) return std::nullopt;
+  return value;
 }
 
 void XmlUtils::WarnUndefinedEnum(pugi::xml_attribute attr) {

@@ -8,6 +8,7 @@
 // ContentError naming the attribute and its value.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -58,6 +59,10 @@ class XmlUtils {
   static pugi::xml_attribute Require(pugi::xml_node node, const char* name);
   // The first child element `name` of `node`; throws ContentError naming both when missing.
   static pugi::xml_node RequireChild(pugi::xml_node node, const char* name);
+
+  // A trimmed decimal in the attribute syntax (a value too small for a float gives the nearest, 0 at
+  // worst); nothing when it is malformed, too large or not finite.
+  static std::optional<float> ReadFloat(std::string_view text);
 
  private:
   static std::string_view Trim(std::string_view text);

@@ -61,4 +61,10 @@ void BuildContext::Enter(const std::string& name, pugi::xml_node where) {
   instantiating_.push_back(name);
 }
 
+void BuildContext::CountElement() {
+  if (++elements_ > kMaxElements) {
+    throw ContentError("the level builds more than " + std::to_string(kMaxElements) + " elements and objects");
+  }
+}
+
 }  // namespace freerun

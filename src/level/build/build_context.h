@@ -3,6 +3,7 @@
 // the transformation readers, which file each node came from (so errors name it) and the definitions
 // being instantiated (so a definition that contains itself is caught). Lives only during the build.
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <string_view>
@@ -47,6 +48,12 @@ class BuildContext {
   void Enter(const std::string& name, pugi::xml_node where);
   void Leave() { instantiating_.pop_back(); }
 
+  // Far more than any level holds; definitions that each hold many of the next could otherwise build
+  // millions of objects within the nesting cap.
+  static constexpr std::size_t kMaxElements = 20000;
+  // Counts one more element or object of the level; a ContentError past kMaxElements.
+  void CountElement();
+
   Choices choices;
   // The object definitions by Name; later definitions replace earlier ones.
   std::map<std::string, pugi::xml_node, std::less<>> definitions;
@@ -59,6 +66,7 @@ class BuildContext {
  private:
   std::map<const void*, std::string> files_;
   std::vector<std::string> instantiating_;
+  std::size_t elements_ = 0;
 };
 
 }  // namespace freerun

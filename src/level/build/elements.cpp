@@ -1,6 +1,9 @@
 #include "level/build/elements.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
 #include <string_view>
 #include <utility>
 
@@ -16,6 +19,7 @@
 #include "level/runtime/area_runner.h"
 #include "level/runtime/coin_runner.h"
 #include "level/build/visual_runner.h"
+#include "level/runtime/grid.h"
 #include "level/runtime/platform_runner.h"
 #include "level/runtime/trapezoid_runner.h"
 
@@ -141,6 +145,27 @@ std::unique_ptr<Runner> MakeCamera(Elements& block, pugi::xml_node node, const B
   return File(std::make_unique<CameraRunner>(node), block.Cameras);
 }
 
+// A quad the grid cannot hold is refused here, where its file and element are known; `offset` is the
+// owning object's position, by which the object's Init will move it.
+void CheckGridReach(const QuadRunner& quad, const Point& offset) {
+  const std::array<const Vector3d*, 4> corners{&quad.Point1, &quad.Point2, &quad.Point3, &quad.Point4};
+  double minX = corners[0]->X, maxX = minX, minY = corners[0]->Y, maxY = minY;
+  for (const Vector3d* corner : corners) {
+    if (!std::isfinite(corner->X) || !std::isfinite(corner->Y)) {
+      throw ContentError("the element cannot be placed: its corners are not finite numbers");
+    }
+    minX = std::min(minX, corner->X);
+    maxX = std::max(maxX, corner->X);
+    minY = std::min(minY, corner->Y);
+    maxY = std::max(maxY, corner->Y);
+  }
+  const Rectangle placed(static_cast<float>(minX + offset.X), static_cast<float>(minY + offset.Y),
+                         static_cast<float>(maxX - minX), static_cast<float>(maxY - minY));
+  if (const std::string refusal = Grid::Refusal(placed); !refusal.empty()) {
+    throw ContentError("the element cannot be placed: " + refusal);
+  }
+}
+
 struct ElementKind {
   std::string_view element;
   Maker make;
@@ -163,6 +188,7 @@ std::uint32_t Elements::Parse(pugi::xml_node content, BuildContext& context) {
     if (child.type() != pugi::node_element) continue;
     try {
       if (!context.Selected(child)) continue;
+      context.CountElement();
       if (std::string_view(child.name()) == "Object") {
         number = parent_->CreateChild(child, context, number);
       } else {
@@ -184,6 +210,9 @@ void Elements::AddElement(pugi::xml_node child, std::uint32_t number, BuildConte
   if (kind == std::end(kKinds)) return;
   std::unique_ptr<Runner> runner = kind->make(*this, child, context);
   if (!runner) return;
+  if (const auto* quad = dynamic_cast<const QuadRunner*>(runner.get())) {
+    CheckGridReach(*quad, parent_ ? parent_->Position : Point());
+  }
   runner->SetLayer(parent_ ? parent_->Layer() : nullptr);
   if (context.readers.forRunner) runner->ParseTransformation(child, context.readers.forRunner);
   runner->SetIndex(runner->TypeClass == RunnerType::Item ? Index : number);

@@ -1,6 +1,7 @@
 #include "level/build/sets.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <utility>
 
 #include "engine/log.h"
@@ -19,9 +20,9 @@ namespace freerun {
 
 namespace {
 
-// Appends `name` unless it is already listed (the lists keep their first-mention order).
-void AddOnce(std::vector<std::string>& list, std::string name) {
-  if (std::find(list.begin(), list.end(), name) == list.end()) list.push_back(std::move(name));
+// Appends `name` unless `seen` already holds it (the lists keep their first-mention order).
+void AddOnce(std::vector<std::string>& list, std::unordered_set<std::string>& seen, std::string name) {
+  if (seen.insert(name).second) list.push_back(std::move(name));
 }
 
 }  // namespace
@@ -66,12 +67,18 @@ void Sets::LoadLevel(BuildContext& context, const LevelBuildOptions& options) {
   if (!root) context.Fail(*document_, "required element \"Root\" is missing");
   std::vector<std::string> filesBuilds;
   std::vector<std::string> filesObjects;
+  std::unordered_set<std::string> seenBuilds;
+  std::unordered_set<std::string> seenObjects;
   const pugi::xml_node sets = root.child("Sets");
   if (!sets) context.Fail(root, "required element \"Sets\" is missing");
   for (pugi::xml_node child = sets.first_child(); child; child = child.next_sibling()) {
     if (child.type() != pugi::node_element) continue;
     std::string file = context.Require(child, "FileName").value();
-    AddOnce(std::string_view(child.name()) == "City" ? filesBuilds : filesObjects, std::move(file));
+    if (std::string_view(child.name()) == "City") {
+      AddOnce(filesBuilds, seenBuilds, std::move(file));
+    } else {
+      AddOnce(filesObjects, seenObjects, std::move(file));
+    }
   }
 
   for (const std::string& file : filesBuilds) {
@@ -81,7 +88,7 @@ void Sets::LoadLevel(BuildContext& context, const LevelBuildOptions& options) {
     }
     xmlBuilds_.push_back(objects);
     for (pugi::xml_node child = objects.parent().child("Sets").first_child(); child; child = child.next_sibling()) {
-      if (child.type() == pugi::node_element) AddOnce(filesObjects, context.Require(child, "FileName").value());
+      if (child.type() == pugi::node_element) AddOnce(filesObjects, seenObjects, context.Require(child, "FileName").value());
     }
   }
   // A level that names no object file has nothing more to read.

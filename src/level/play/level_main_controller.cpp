@@ -25,6 +25,8 @@ namespace freerun {
 namespace {
 
 LevelMainController* currentLevel = nullptr;
+// The mode of the newest level; it outlives the level, for the result screen.
+bool hunterMode = false;
 
 constexpr std::string_view kTrackEvent = "Track";
 constexpr int kEndVideoStory = 10;
@@ -62,6 +64,7 @@ std::unique_ptr<LevelMainController> LevelMainController::Init(LevelServices& se
                                                                std::unique_ptr<LevelCamera> camera) {
   std::unique_ptr<LevelMainController> level(new LevelMainController(services, scene, seed, std::move(camera)));
   level->isHunterMode_ = services.Selection().hunterMode;
+  hunterMode = level->isHunterMode_;
   currentLevel = level.get();
   level->InitLevel();
   return level;
@@ -76,21 +79,23 @@ LevelMainController::~LevelMainController() {
   if (currentLevel == this) currentLevel = nullptr;
 }
 
-void LevelMainController::Clear() {
-  if (currentLevel) {
-    currentLevel->services_.SetCrashKey("Track", "-");
-    currentLevel->areas_->Clear();
-  }
+void LevelMainController::Clear(LevelServices& services) {
+  services.SetCrashKey("Track", "-");
+  if (currentLevel) currentLevel->areas_->Clear();
   currentLevel = nullptr;
 }
 
 LevelMainController* LevelMainController::current() { return currentLevel; }
 
-bool LevelMainController::IsHunterMode() { return currentLevel && currentLevel->isHunterMode_; }
+bool LevelMainController::IsHunterMode() { return hunterMode; }
 
 void LevelMainController::InitLevel() {
   levelFile_ = services_.Selection().locationFile;
-  trackIDForAnalytic_ = levelFile_.ends_with(".xml") ? levelFile_.substr(0, levelFile_.size() - 4) : levelFile_;
+  trackIDForAnalytic_ = levelFile_;
+  constexpr std::string_view kXml = ".xml";
+  for (std::size_t at = trackIDForAnalytic_.find(kXml); at != std::string::npos; at = trackIDForAnalytic_.find(kXml, at)) {
+    trackIDForAnalytic_.erase(at, kXml.size());
+  }
   if (isHunterMode_) trackIDForAnalytic_ += "_h";
   Track("Start");
   services_.SetCrashKey("Track", levelFile_);
@@ -130,21 +135,25 @@ bool LevelMainController::AddModeles() {
   return true;
 }
 
-void LevelMainController::InitCoins() {
-  const std::vector<CoinRunner*> coins = location_->GetAllCoins();
-  CoinSetter::SetCoins(coins, location_->Sets().TotalCoins, random_);
-  const int coinsSystem = services_.TakeCoinsSystemType();
-  const CoinSettings plain = services_.GetCoinsSettings(coinsSystem, CoinType::CT_DEFAULT);
-  const CoinSettings bronze = services_.GetCoinsSettings(coinsSystem, CoinType::CT_BRONZE);
-  const CoinSettings gold = services_.GetCoinsSettings(coinsSystem, CoinType::CT_GOLD);
+void SetUpCoins(const std::vector<LevelCoin*>& coins, LevelServices& services, Random& random) {
+  const int coinsSystem = services.TakeCoinsSystemType();
+  const CoinSettings plain = services.GetCoinsSettings(coinsSystem, CoinType::CT_DEFAULT);
+  const CoinSettings bronze = services.GetCoinsSettings(coinsSystem, CoinType::CT_BRONZE);
+  const CoinSettings gold = services.GetCoinsSettings(coinsSystem, CoinType::CT_GOLD);
   std::vector<LevelCoin*> active;
-  for (CoinRunner* coin : coins) {
+  for (LevelCoin* coin : coins) {
     if (!coin->IsCoinEnabled()) continue;
     coin->SetCoinScore(plain.nominal);
     active.push_back(coin);
   }
-  UpgradeCoins(active, gold, kGoldColor, random_);
-  UpgradeCoins(active, bronze, kBronzeColor, random_);
+  UpgradeCoins(active, gold, LevelMainController::kGoldColor, random);
+  UpgradeCoins(active, bronze, LevelMainController::kBronzeColor, random);
+}
+
+void LevelMainController::InitCoins() {
+  const std::vector<CoinRunner*> coins = location_->GetAllCoins();
+  CoinSetter::SetCoins(coins, location_->Sets().TotalCoins, random_);
+  SetUpCoins(std::vector<LevelCoin*>(coins.begin(), coins.end()), services_, random_);
 }
 
 void LevelMainController::CreateCamera() {

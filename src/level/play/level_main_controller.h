@@ -40,6 +40,9 @@ enum class RunEnd { None, Win, Death, Loss, Arrest, Murder };
 // chance × 100 gives a random coin of `active` the pass's nominal and colour and takes it off the list.
 void UpgradeCoins(std::vector<LevelCoin*>& active, const CoinSettings& settings, const Color& color,
                   Random& random);
+// This run's coin values: the coins system of the run is taken (a boost serves one run only), every enabled
+// coin gets the plain nominal, then the gold pass and the bronze pass upgrade some of them.
+void SetUpCoins(const std::vector<LevelCoin*>& coins, LevelServices& services, Random& random);
 
 class LevelMainController {
  public:
@@ -60,10 +63,10 @@ class LevelMainController {
   // stands where it starts. A level that cannot be built is still returned: it never steps and can be left.
   static std::unique_ptr<LevelMainController> Init(LevelServices& services, LevelSceneController* scene,
                                                    std::uint32_t seed, std::unique_ptr<LevelCamera> camera = nullptr);
-  // The crash key "Track" becomes "-" and no level is current.
-  static void Clear();
+  // The crash key "Track" becomes "-" (whether or not a level is current) and no level is current.
+  static void Clear(LevelServices& services);
   static LevelMainController* current();
-  // The current level runs in Hunter mode (false without one).
+  // The newest level was set up in Hunter mode; kept after it is cleared (the result screen reads it).
   static bool IsHunterMode();
 
   // Cancels the level's delayed calls; stops being current.

@@ -41,7 +41,7 @@ void LevelSceneController::FixedUpdate() {
 void LevelSceneController::OnDestroy() {
   Detach();
   if (level_ && level_->Location()) level_->Location()->Runners().Reset();
-  LevelMainController::Clear();
+  LevelMainController::Clear(services_);
   level_.reset();
   canRender_ = false;
 }

@@ -31,7 +31,8 @@ int HeadlessLevelServices::TakeCoinsSystemType() {
   return type;
 }
 
-CoinSettings HeadlessLevelServices::GetCoinsSettings(int, CoinType coin) const {
+CoinSettings HeadlessLevelServices::GetCoinsSettings(int coinsSystemType, CoinType coin) const {
+  coinsSystemsAsked.push_back(coinsSystemType);
   const auto it = coinSettings.find(coin);
   return it == coinSettings.end() ? CoinSettings{} : it->second;
 }

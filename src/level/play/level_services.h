@@ -139,6 +139,8 @@ class HeadlessLevelServices : public LevelServices {
   int coinsSystemType = 0;
   // Each coin kind's settings; by default plain coins of 1 and no upgrades.
   std::map<CoinType, CoinSettings> coinSettings;
+  // The coins system of every settings query, in order.
+  mutable std::vector<int> coinsSystemsAsked;
 };
 
 }  // namespace freerun

@@ -88,6 +88,13 @@ ModelHuman* Location::CreateModelHuman(const freerun::UserData& userData) {
     return nullptr;
   }
   auto model = std::make_unique<ModelHuman>(userData, context_, hooks_);
+  if (!model->ModelObject()) {
+    std::string files;
+    for (const std::string& skin : userData.Skins) files += (files.empty() ? "\"Models/" : ", \"Models/") + skin + "\"";
+    engine::Log::Error("Level build failed: the model of the character \"" + userData.Name +
+                       "\" cannot be loaded from " + files);
+    return nullptr;
+  }
   model->SetControllerModelEffect(std::make_unique<ControllerModelEffect>(*model));
   model->SetLayer(layer->second->Object());
   if (catching_ && model->ControllerCollisions()) {

@@ -46,7 +46,8 @@ class Location {
   void Reload();
 
   // Makes a figure from a character entry in the layer of factor 1 and starts it at its birth spawn. None,
-  // with a logged error, when the level has no layer of factor 1.
+  // with a logged error, when the level has no layer of factor 1 or the figure's model files do not load
+  // (the level build then fails).
   ModelHuman* CreateModelHuman(const freerun::UserData& userData);
 
   // The first match in level order, or none.

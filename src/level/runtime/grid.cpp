@@ -7,13 +7,13 @@ namespace freerun {
 
 namespace {
 
-// Far beyond any level (2e8 units); keeps a corrupt coordinate from overflowing the index arithmetic.
-constexpr float kMaxCellIndex = 1000000;
+// floor(coordinate / cellSize), unclamped (NaN stays NaN).
+double RawCellIndex(float coordinate, float cellSize) { return std::floor(static_cast<double>(coordinate) / cellSize); }
 
-int CellIndex(float coordinate, float cellSize) {
-  const float index = std::floor(coordinate / cellSize);
+int CellIndex(float coordinate, float cellSize, int reach) {
+  const double index = RawCellIndex(coordinate, cellSize);
   if (std::isnan(index)) return 0;
-  return static_cast<int>(std::clamp(index, -kMaxCellIndex, kMaxCellIndex));
+  return static_cast<int>(std::clamp(index, -static_cast<double>(reach), static_cast<double>(reach)));
 }
 
 // Visits the elements of the signed index range min..max of a pair of lists (index k >= 0 is from0[k],
@@ -50,11 +50,30 @@ Columns::Columns() { Left.emplace_back(); }
 
 RectangleInt Grid::Bounds(const Rectangle& r) {
   RectangleInt b;
-  b.MinX = CellIndex(r.MinX(), Cell::Width);
-  b.MaxX = CellIndex(r.MaxX(), Cell::Width);
-  b.MinY = CellIndex(r.MinY(), Cell::Height);
-  b.MaxY = CellIndex(r.MaxY(), Cell::Height);
+  b.MinX = CellIndex(r.MinX(), Cell::Width, Reach::Columns);
+  b.MaxX = CellIndex(r.MaxX(), Cell::Width, Reach::Columns);
+  b.MinY = CellIndex(r.MinY(), Cell::Height, Reach::Rows);
+  b.MaxY = CellIndex(r.MaxY(), Cell::Height, Reach::Rows);
   return b;
+}
+
+std::string Grid::Refusal(const Rectangle& r) {
+  const auto within = [](float coordinate, float cellSize, int reach) {
+    const double index = RawCellIndex(coordinate, cellSize);
+    return index >= -reach && index <= reach;  // false for NaN
+  };
+  if (!within(r.MinX(), Cell::Width, Reach::Columns) || !within(r.MaxX(), Cell::Width, Reach::Columns) ||
+      !within(r.MinY(), Cell::Height, Reach::Rows) || !within(r.MaxY(), Cell::Height, Reach::Rows)) {
+    return "it reaches beyond the level's extent (x within +-" +
+           std::to_string(static_cast<int>(Reach::Columns * Cell::Width)) + ", y within +-" +
+           std::to_string(static_cast<int>(Reach::Rows * Cell::Height)) + ")";
+  }
+  const RectangleInt b = Bounds(r);
+  const long long cells = (static_cast<long long>(b.MaxX) - b.MinX + 1) * (static_cast<long long>(b.MaxY) - b.MinY + 1);
+  if (cells > kMaxCellsPerQuad) {
+    return "it covers " + std::to_string(cells) + " grid cells, more than " + std::to_string(kMaxCellsPerQuad);
+  }
+  return {};
 }
 
 void Grid::Add(const std::vector<QuadRunner*>& quads) {

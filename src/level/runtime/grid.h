@@ -1,10 +1,15 @@
 #pragma once
-// The location's spatial hash of its quads: square cells of 200 level units, unbounded in all four
-// directions and made only where quads are entered. A quad that a transformation moves leaves its cells
-// and sits in a moving set that every query returns until it stops.
+// The location's spatial hash of its quads: square cells of 200 level units in all four directions, made
+// as quads are entered. A quad that a transformation moves leaves its cells and sits in a moving set that
+// every query returns until it stops.
+//
+// The cell lists grow from the origin, so the grid reaches only so far (Reach): the level build refuses a
+// quad beyond it, and indexes beyond it (a quad moved far away, a far query) fall into the outermost cells,
+// which keeps the grid's size bounded whatever the content does.
 
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -49,10 +54,22 @@ class Grid : public engine::Trackable {
     static constexpr float Width = 200;
     static constexpr float Height = 200;
   };
+  // The largest column and row indexes, either sign: x within +-200000 and y within +-20000 level units,
+  // far beyond any level. At most (2 * 1000 + 1) * (2 * 100 + 1) cells exist.
+  struct Reach {
+    static constexpr int Columns = 1000;
+    static constexpr int Rows = 100;
+  };
+  // The most cells one quad may be entered into (a zone over a whole long level covers a few thousand).
+  static constexpr long long kMaxCellsPerQuad = 65536;
+
+  // Why a quad with this bounding rectangle cannot be entered (beyond the reach, or covering too many cells),
+  // or "" when it can.
+  static std::string Refusal(const Rectangle& r);
 
   Grid() = default;
 
-  // The column and row index ranges of a rectangle: floor(coordinate / 200).
+  // The column and row index ranges of a rectangle: floor(coordinate / 200), held within the reach.
   static RectangleInt Bounds(const Rectangle& r);
 
   void Add(const std::vector<QuadRunner*>& quads);
