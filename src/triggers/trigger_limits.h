@@ -8,8 +8,6 @@ namespace freerun::trigger_limits {
 inline constexpr int kExpressionTokens = 256;
 // Bracket depth inside one expression.
 inline constexpr int kExpressionBrackets = 32;
-// Values written inside values (function arguments, functions inside expressions) in one text.
-inline constexpr int kValueNesting = 8;
 // Nested evaluations one read of a value may cost (expressions over expression variables included).
 inline constexpr int kEvaluationDepth = 512;
 // Nesting of template references, blocks, operators and choices while one zone is read.

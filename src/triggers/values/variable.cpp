@@ -20,16 +20,14 @@ bool InSignRange(char c) { return c >= '+' && c <= '9'; }
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
-// One leading "+" is allowed besides the "-" that from_chars reads itself.
-std::string_view WithoutPlus(std::string_view text) {
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  return text;
-}
-
+// One sign: from_chars reads a "-" itself, a "+" is taken off first.
 template <class T>
 bool ReadWhole(std::string_view text, T& out) {
-  text = WithoutPlus(text);
-  if (text.empty() || text.front() == '+') return false;
+  if (!text.empty() && text.front() == '+') {
+    text.remove_prefix(1);
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) return false;
+  }
+  if (text.empty()) return false;
   T value{};
   auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (ec != std::errc() || ptr != text.data() + text.size()) return false;
@@ -39,23 +37,6 @@ bool ReadWhole(std::string_view text, T& out) {
   out = value;
   return true;
 }
-
-// Values nest through function arguments and names inside expressions; one text may nest only so deep.
-thread_local int g_nesting = 0;
-
-class NestingGuard {
- public:
-  explicit NestingGuard(std::string_view text) {
-    if (g_nesting >= trigger_limits::kValueNesting) {
-      throw ContentError("value " + Quoted(text) + " nests more than " +
-                         std::to_string(trigger_limits::kValueNesting) + " values deep");
-    }
-    ++g_nesting;
-  }
-  ~NestingGuard() { --g_nesting; }
-  NestingGuard(const NestingGuard&) = delete;
-  NestingGuard& operator=(const NestingGuard&) = delete;
-};
 
 }  // namespace
 
@@ -109,7 +90,6 @@ VariableTypeE Variable::GetTypeByValue(std::string_view text) {
 
 std::unique_ptr<Variable> Variable::createVariable(std::string_view value, std::string_view name,
                                                    TriggerScope* parent) {
-  NestingGuard guard(value);
   std::unique_ptr<Variable> made;
   switch (GetTypeByValue(value)) {
     case VariableTypeE::VT_INT: {
