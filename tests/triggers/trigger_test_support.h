@@ -1,14 +1,14 @@
 #pragma once
-// Fakes for the trigger tests: figures and a world that answer what the functions and events read, a zone
-// host that runs the instant actions of fired loops (SetVariable, AppendValue, SetTimer) and steps like a
-// level (the figures' pass, then the per-tick runners), and helpers to read a zone from XML text.
-
-#include <gtest/gtest.h>
+// Fakes for the trigger tests and fuzz targets: figures and a world that answer what the functions and
+// events read, a zone host that runs the instant actions of fired loops (SetVariable, AppendValue,
+// SetTimer) and steps like a level (the figures' pass, then the per-tick runners), and helpers to read a
+// zone from XML text. Free of the test framework, so the fuzz targets can use it too.
 
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <stdexcept>
 #include <string_view>
 #include <vector>
 
@@ -146,9 +146,10 @@ class FakeZone : public TriggerScriptHost {
     }
     return steps;
   }
+  // The declared variable `name` (throws for an undeclared one, which fails the test).
   Variable& Var(const std::string& name) const {
     Variable* variable = script.GetVar("_" + name);
-    EXPECT_NE(variable, nullptr) << name;
+    if (!variable) throw std::logic_error("the zone declares no " + name);
     return *variable;
   }
 
