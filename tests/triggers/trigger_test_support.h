@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/log.h"
+#include "foundation/content_error.h"
 #include "foundation/util/random.h"
 #include "foundation/xml/xml_utils.h"
 #include "triggers/script/trigger_script.h"
@@ -192,6 +193,17 @@ class FakeZone : public TriggerScriptHost {
   std::string name_;
   std::unique_ptr<pugi::xml_document> document_;
 };
+
+// The message of the ContentError that `make` throws; "" when it throws none.
+template <class Make>
+std::string ContentErrorOf(Make make) {
+  try {
+    make();
+  } catch (const ContentError& e) {
+    return e.what();
+  }
+  return {};
+}
 
 // A templates module over a text.
 inline std::unique_ptr<TemplateModule> TemplatesFromText(std::string text, int* reads = nullptr) {

@@ -2,6 +2,7 @@
 // the right, a missing operand is 0), float arithmetic with its division and remainder by zero, the
 // integer view of any result, caching of constant expressions and the errors of malformed texts.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,6 +19,8 @@
 namespace freerun {
 namespace {
 
+using ::testing::HasSubstr;
+using trigger_testing::ContentErrorOf;
 using trigger_testing::FakeScope;
 using trigger_testing::FakeWorld;
 
@@ -179,12 +182,7 @@ TEST(ExpressionTest, MalformedExpressionsAreContentErrorsWithTheirMessage) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    try {
-      Variable::createVariable(c.text, "", &scope);
-      ADD_FAILURE() << "no error";
-    } catch (const ContentError& e) {
-      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
-    }
+    EXPECT_THAT(ContentErrorOf([&] { Variable::createVariable(c.text, "", &scope); }), HasSubstr(c.message));
   }
 }
 

@@ -1,6 +1,7 @@
 // Trigger functions over a fake level: figure and node getters, the figure named through a variable, the
 // seeded Random, the value and log when a figure or node is missing, and the errors of malformed texts.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -17,6 +18,8 @@ namespace freerun {
 namespace {
 
 using trigger_testing::FakeFigure;
+using ::testing::HasSubstr;
+using trigger_testing::ContentErrorOf;
 using trigger_testing::FakeScope;
 using trigger_testing::FakeWorld;
 
@@ -191,12 +194,7 @@ TEST_F(FunctionTest, MalformedFunctionTextsAreContentErrors) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    try {
-      Variable::createVariable(c.text, "", &scope);
-      ADD_FAILURE() << "no error";
-    } catch (const ContentError& e) {
-      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
-    }
+    EXPECT_THAT(ContentErrorOf([&] { Variable::createVariable(c.text, "", &scope); }), HasSubstr(c.message));
   }
 }
 

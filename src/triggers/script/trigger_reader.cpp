@@ -289,6 +289,19 @@ pugi::xml_node TriggerScriptReader::Follow(pugi::xml_node node, const char* kind
   return node;
 }
 
+template <class Read>
+void TriggerScriptReader::ReadBlock(pugi::xml_node block, const char* kind, bool renames, Read read) {
+  const std::string_view reference = RequiredText(block, "Template");
+  const pugi::xml_node templateLoop = templates_.getTemplateLoopXML(reference);
+  const pugi::xml_node element = templateLoop.child(kind);
+  if (!element) return;  // a template loop without that part contributes nothing
+  const pugi::xml_attribute prefix = block.attribute("Prefix");
+  const RenameMap map = renames && prefix ? BuildRenameMap(templateLoop, prefix) : RenameMap();
+  Nesting nesting(*this);
+  nesting.Follow(element, reference);
+  read(element, map);
+}
+
 TriggerScriptReader::RenameMap TriggerScriptReader::BuildRenameMap(pugi::xml_node templateLoop,
                                                                    pugi::xml_attribute prefix) const {
   if (!*prefix.value()) throw ContentError("the value is empty", {}, "Prefix");
@@ -319,12 +332,7 @@ void TriggerScriptReader::ParseEvents(pugi::xml_node node, TriggerLoop& loop) {
   ForEachElement(node, [&](pugi::xml_node child) {
     try {
       if (Named(child, "EventBlock")) {
-        const std::string_view reference = RequiredText(child, "Template");
-        const pugi::xml_node events = templates_.getTemplateEventsXml(reference);
-        if (!events) return;
-        Nesting block(*this);
-        block.Follow(events, reference);
-        ParseEvents(events, loop);
+        ReadBlock(child, "Events", false, [&](pugi::xml_node events, const RenameMap&) { ParseEvents(events, loop); });
       } else {
         loop.Events.push_back(CreateEvent(child, loop));
       }
@@ -392,15 +400,9 @@ void TriggerScriptReader::ParseConditionChildren(pugi::xml_node node, Conditions
   ForEachElement(node, [&](pugi::xml_node child) {
     try {
       if (Named(child, "ConditionBlock")) {
-        const std::string_view reference = RequiredText(child, "Template");
-        const pugi::xml_node templateLoop = templates_.getTemplateLoopXML(reference);
-        const pugi::xml_node conditions = templateLoop.child("Conditions");
-        if (!conditions) return;
-        const pugi::xml_attribute prefix = child.attribute("Prefix");
-        const RenameMap blockMap = prefix ? BuildRenameMap(templateLoop, prefix) : RenameMap();
-        Nesting block(*this);
-        block.Follow(conditions, reference);
-        ParseConditions(conditions, target, blockMap);
+        ReadBlock(child, "Conditions", true, [&](pugi::xml_node conditions, const RenameMap& blockMap) {
+          ParseConditions(conditions, target, blockMap);
+        });
       } else if (std::unique_ptr<TriggerCondition> condition = CreateCondition(child, map)) {
         target.push_back(std::move(condition));
       }
@@ -443,15 +445,9 @@ void TriggerScriptReader::ParseActions(pugi::xml_node node, std::vector<TriggerA
   ForEachElement(followed, [&](pugi::xml_node child) {
     try {
       if (Named(child, "ActionBlock")) {
-        const std::string_view reference = RequiredText(child, "Template");
-        const pugi::xml_node templateLoop = templates_.getTemplateLoopXML(reference);
-        const pugi::xml_node actions = templateLoop.child("Actions");
-        if (!actions) return;
-        const pugi::xml_attribute prefix = child.attribute("Prefix");
-        const RenameMap blockMap = prefix ? BuildRenameMap(templateLoop, prefix) : RenameMap();
-        Nesting block(*this);
-        block.Follow(actions, reference);
-        ParseActions(actions, target, blockMap);
+        ReadBlock(child, "Actions", true, [&](pugi::xml_node actions, const RenameMap& blockMap) {
+          ParseActions(actions, target, blockMap);
+        });
       } else if (std::optional<TriggerActionSpec> action = CreateAction(child, own)) {
         target.push_back(std::move(*action));
       }

@@ -58,6 +58,9 @@ class TriggerScriptReader {
   void ParseActions(pugi::xml_node node, std::vector<TriggerActionSpec>& target, const RenameMap& map);
   std::optional<TriggerActionSpec> CreateAction(pugi::xml_node node, const RenameMap& map);
 
+  // Reads the `kind` part of the template loop a block names, renamed by the block's Prefix when `renames`.
+  template <class Read>
+  void ReadBlock(pugi::xml_node block, const char* kind, bool renames, Read read);
   // Follows `node`'s Template references to the `kind` child of each named template loop.
   pugi::xml_node Follow(pugi::xml_node node, const char* kind, Nesting& nesting);
   RenameMap BuildRenameMap(pugi::xml_node templateLoop, pugi::xml_attribute prefix) const;

@@ -83,18 +83,6 @@ pugi::xml_node TemplateModule::getTemplateLoopXML(std::string_view reference) {
   throw ContentError("template " + Quoted(templateName) + " has no loop named " + Quoted(loopName));
 }
 
-pugi::xml_node TemplateModule::getTemplateActionsXML(std::string_view reference) {
-  return getTemplateLoopXML(reference).child("Actions");
-}
-
-pugi::xml_node TemplateModule::getTemplateConditionsXML(std::string_view reference) {
-  return getTemplateLoopXML(reference).child("Conditions");
-}
-
-pugi::xml_node TemplateModule::getTemplateEventsXml(std::string_view reference) {
-  return getTemplateLoopXML(reference).child("Events");
-}
-
 bool TemplateModule::Holds(pugi::xml_node node) const {
   return document && node && node.root() == *document;
 }

@@ -38,11 +38,6 @@ class TemplateModule {
   // The first Loop of the template named before the reference's first point whose Name is the piece after
   // it. Throws ContentError for a reference without a point, an unknown template or an unknown loop.
   pugi::xml_node getTemplateLoopXML(std::string_view reference);
-  // That loop's first Actions, Conditions or Events element; none when the loop has none (a ContentError
-  // when the loop does not exist).
-  pugi::xml_node getTemplateActionsXML(std::string_view reference);
-  pugi::xml_node getTemplateConditionsXML(std::string_view reference);
-  pugi::xml_node getTemplateEventsXml(std::string_view reference);
 
   // `node` lies in the templates file.
   bool Holds(pugi::xml_node node) const;
