@@ -194,9 +194,7 @@ void TriggerScriptReader::ReadContent(pugi::xml_node content) {
     ReadDeclarations(content.child("Init"));
   } catch (const ElementLimit& limit) {
     complete = false;
-    Report(ContentError("the trigger reads more than " + std::to_string(trigger_limits::kZoneElements) +
-                        " declarations, events, conditions and actions (templates expanded); the rest is skipped"),
-           limit.where);
+    ReportLimit(limit);
   }
   try {
     script_.BindReservedVariables();
@@ -208,12 +206,16 @@ void TriggerScriptReader::ReadContent(pugi::xml_node content) {
       if (pugi::xml_node reference = content.child("Template")) ReadTemplateLoops(reference);
       for (pugi::xml_node loop : content.children("Loop")) ReadLoopElement(loop);
     } catch (const ElementLimit& limit) {
-      Report(ContentError("the trigger reads more than " + std::to_string(trigger_limits::kZoneElements) +
-                          " declarations, events, conditions and actions (templates expanded); the rest is skipped"),
-             limit.where);
+      ReportLimit(limit);
     }
   }
   script_.CollectEvents();
+}
+
+void TriggerScriptReader::ReportLimit(const ElementLimit& limit) const {
+  Report(ContentError("the trigger reads more than " + std::to_string(trigger_limits::kZoneElements) +
+                      " declarations, events, conditions and actions (templates expanded); the rest is skipped"),
+         limit.where);
 }
 
 void TriggerScriptReader::ReadDeclarations(pugi::xml_node init) {

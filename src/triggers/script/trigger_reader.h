@@ -74,6 +74,7 @@ class TriggerScriptReader {
 
   void CountElement(pugi::xml_node node);
   void Report(const ContentError& error, pugi::xml_node where) const;
+  void ReportLimit(const ElementLimit& limit) const;
   const std::string& FileOf(pugi::xml_node node) const;
 
   TriggerScript& script_;
