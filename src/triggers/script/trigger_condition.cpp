@@ -1,0 +1,51 @@
+#include "triggers/script/trigger_condition.h"
+
+namespace freerun {
+
+std::string TriggerCondition::ToString() const { return (_IsNot ? "Not " : "") + Describe(); }
+
+bool TC_Compare::Test() const {
+  switch (Type()) {
+    case ConditionsType::TCT_Equal: {
+      const int second = _Value2->ValueInt();
+      return _Value1->ValueInt() == second;
+    }
+    case ConditionsType::TCT_Greater: return _Value1->ValueInt() > _Value2->ValueInt();
+    case ConditionsType::TCT_Less: return _Value1->ValueInt() < _Value2->ValueInt();
+    case ConditionsType::TCT_GreaterEqual: return _Value1->ValueInt() >= _Value2->ValueInt();
+    case ConditionsType::TCT_LessEqual: return _Value1->ValueInt() <= _Value2->ValueInt();
+    default: return false;
+  }
+}
+
+std::string TC_Compare::Describe() const {
+  const char* name = "Compare";
+  switch (Type()) {
+    case ConditionsType::TCT_Equal: name = "Equal"; break;
+    case ConditionsType::TCT_Greater: name = "Greater"; break;
+    case ConditionsType::TCT_Less: name = "Less"; break;
+    case ConditionsType::TCT_GreaterEqual: name = "GreaterEqual"; break;
+    case ConditionsType::TCT_LessEqual: name = "LessEqual"; break;
+    default: break;
+  }
+  return std::string(name) + " Value1=" + _Value1.Text() + " Value2=" + _Value2.Text();
+}
+
+bool TC_Operator::Test() const {
+  const bool isOr = Type() == ConditionsType::TCT_OperatorOr;
+  for (const auto& condition : _Conditions) {
+    if (condition->Check() == isOr) return isOr;
+  }
+  return !isOr;
+}
+
+std::string TC_Operator::Describe() const {
+  std::string text = Type() == ConditionsType::TCT_OperatorOr ? "Or (" : "And (";
+  for (std::size_t i = 0; i < _Conditions.size(); ++i) {
+    if (i > 0) text += "; ";
+    text += _Conditions[i]->ToString();
+  }
+  return text + ")";
+}
+
+}  // namespace freerun

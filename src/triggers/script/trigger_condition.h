@@ -1,0 +1,79 @@
+#pragma once
+// The conditions of a loop: comparisons of two values' integer views and the Or / And of child conditions.
+// Every condition may be inverted by its Not attribute.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "triggers/values/value_ref.h"
+
+namespace freerun {
+
+class TriggerCondition {
+ public:
+  enum class ConditionsType {
+    TCT_None = 0,
+    TCT_Equal = 1,
+    TCT_OperatorOr = 2,
+    TCT_OperatorAnd = 3,
+    TCT_Greater = 4,
+    TCT_Less = 5,
+    TCT_GreaterEqual = 6,
+    TCT_LessEqual = 7,
+  };
+
+  virtual ~TriggerCondition() = default;
+
+  // A one-line label ("Equal Value1=_$Key Value2=Up", "Not Or (...)").
+  virtual std::string ToString() const;
+  // The test, inverted when Not is set.
+  bool Check() const { return Test() != _IsNot; }
+
+  ConditionsType Type() const { return _Type; }
+  bool IsNot() const { return _IsNot; }
+
+ protected:
+  TriggerCondition(ConditionsType type, bool isNot) : _Type(type), _IsNot(isNot) {}
+  virtual bool Test() const = 0;
+  virtual std::string Describe() const = 0;
+
+ private:
+  ConditionsType _Type;
+  bool _IsNot;
+};
+
+// Value1 against Value2 on their integer views. Equal reads Value2 first, the others Value1 first (this
+// matters only for values that draw random numbers).
+class TC_Compare : public TriggerCondition {
+ public:
+  TC_Compare(ConditionsType type, bool isNot, ValueRef value1, ValueRef value2)
+      : TriggerCondition(type, isNot), _Value1(std::move(value1)), _Value2(std::move(value2)) {}
+
+  const ValueRef& Value1() const { return _Value1; }
+  const ValueRef& Value2() const { return _Value2; }
+
+ protected:
+  bool Test() const override;
+  std::string Describe() const override;
+
+ private:
+  ValueRef _Value1;
+  ValueRef _Value2;
+};
+
+// Or: some child holds (none: false), stopping at the first that does. And: every child holds (none:
+// true), stopping at the first that does not.
+class TC_Operator : public TriggerCondition {
+ public:
+  TC_Operator(bool isOr, bool isNot)
+      : TriggerCondition(isOr ? ConditionsType::TCT_OperatorOr : ConditionsType::TCT_OperatorAnd, isNot) {}
+
+  std::vector<std::unique_ptr<TriggerCondition>> _Conditions;
+
+ protected:
+  bool Test() const override;
+  std::string Describe() const override;
+};
+
+}  // namespace freerun

@@ -1,0 +1,50 @@
+#pragma once
+// The watcher of one Line event: a horizontal line at the zone's YQuad + position or a vertical one at its
+// XQuad + position. Each step, for every figure inside the zone, it samples which side of the line the
+// zone's tested node is on (integer positions, truncated toward zero): on or below a horizontal line, on
+// or right of a vertical one. A figure's first sample only records its side; a later sample on the other
+// side makes the zone check a Line event with this watcher's id. Sides are kept while a figure is
+// outside the zone and forgotten only by Reset.
+
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "triggers/values/value_ref.h"
+
+namespace freerun {
+
+class TriggerFigure;
+class TriggerScript;
+
+enum class TriggerLineType { NONE = 0, VERTICAL = 1, HORIZONTAL = 2 };
+
+class TriggerLine {
+ public:
+  TriggerLine(TriggerScript& parent, TriggerLineType type, ValueRef position, int eventId)
+      : _Type(type), _Line(std::move(position)), _EventID(eventId), _Parent(parent) {}
+
+  // "Vertical", "Horizontal", anything else NONE.
+  static TriggerLineType GetLineType(std::string_view text);
+
+  // One sample of `model`; a figure lacking the tested node is not sampled.
+  void Check(TriggerFigure& model);
+  void Reset() { _StatusModel.clear(); }
+
+  bool IsVertical() const { return _Type == TriggerLineType::VERTICAL; }
+  TriggerLineType Type() const { return _Type; }
+  // The position's integer view now.
+  int GetValue() const { return _Line->ValueInt(); }
+  const ValueRef& Position() const { return _Line; }
+  int EventID() const { return _EventID; }
+
+ private:
+  TriggerLineType _Type;
+  ValueRef _Line;
+  int _EventID;
+  TriggerScript& _Parent;
+  // The side each figure was last seen on.
+  std::vector<std::pair<const TriggerFigure*, bool>> _StatusModel;
+};
+
+}  // namespace freerun

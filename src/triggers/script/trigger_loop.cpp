@@ -1,0 +1,42 @@
+#include "triggers/script/trigger_loop.h"
+
+#include "triggers/script/trigger_script.h"
+
+namespace freerun {
+
+bool TriggerLoop::CheckEvent(const TriggerEvent& event) {
+  for (const auto& own : Events) {
+    if (!own->IsEqual(event)) continue;
+    ExtraActionsOnEvent(event);
+    if (CheckConditions()) return true;
+  }
+  return false;
+}
+
+bool TriggerLoop::CheckConditions() const {
+  for (const auto& condition : Conditions) {
+    if (!condition->Check()) return false;
+  }
+  return true;
+}
+
+void TriggerLoop::ExtraActionsOnEvent(const TriggerEvent& event) {
+  _Parent.SetModelVar();
+  if (event.Type() == TriggerEvent::EventType::TET_ACTIVATE) {
+    _Parent.SetActionIdVar(static_cast<const TE_Activate&>(event).ActionID);
+  } else if (event.Type() == TriggerEvent::EventType::TET_KEY) {
+    _Parent.SetKeyVar(static_cast<const TE_Key&>(event).Key);
+  }
+}
+
+std::string TriggerLoop::ToString() const {
+  std::string text = "Name:" + _Name + "\n Events:";
+  for (const auto& event : Events) text += "\n   " + event->ToString();
+  text += "\n Conditions:";
+  for (const auto& condition : Conditions) text += "\n   " + condition->ToString();
+  text += "\n Actions:";
+  for (const auto& action : Actions) text += "\n   " + action.ToString();
+  return text;
+}
+
+}  // namespace freerun

@@ -1,0 +1,51 @@
+#pragma once
+// A rule of a zone's script: when one of its events matches the event being checked and all its conditions
+// hold, the loop fires and the zone runs its actions.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "triggers/script/trigger_action_spec.h"
+#include "triggers/script/trigger_condition.h"
+#include "triggers/script/trigger_event.h"
+
+namespace freerun {
+
+class TriggerScript;
+
+class TriggerLoop {
+ public:
+  TriggerLoop(TriggerScript& parent, std::string name) : _Parent(parent), _Name(std::move(name)) {}
+  TriggerLoop(const TriggerLoop&) = delete;
+  TriggerLoop& operator=(const TriggerLoop&) = delete;
+
+  // Walks the events in order; for each that matches, the zone's special variables are written ($Model,
+  // and $ActionID or $Key from `event`), then the conditions are tested in order, stopping at the first
+  // that fails. True, and the walk stops, once they all hold; a loop with two matching events may test its
+  // conditions twice.
+  bool CheckEvent(const TriggerEvent& event);
+  bool CheckConditions() const;
+
+  // "Name:..." then the events, conditions and actions, one per line.
+  std::string ToString() const;
+
+  const std::string& Name() const { return _Name; }
+  TriggerScript& ParentTrigger() const { return _Parent; }
+  // The loop's place in its zone's list, so the zone can keep per-loop state beside it.
+  int Index() const { return index_; }
+  void SetIndex(int index) { index_ = index; }
+
+  std::vector<std::unique_ptr<TriggerEvent>> Events;
+  std::vector<std::unique_ptr<TriggerCondition>> Conditions;
+  std::vector<TriggerActionSpec> Actions;
+
+ private:
+  void ExtraActionsOnEvent(const TriggerEvent& event);
+
+  TriggerScript& _Parent;
+  std::string _Name;
+  int index_ = 0;
+};
+
+}  // namespace freerun

@@ -1,0 +1,563 @@
+#include "triggers/script/trigger_reader.h"
+
+#include <array>
+#include <span>
+
+#include "engine/log.h"
+#include "foundation/content_error.h"
+#include "foundation/xml/xml_utils.h"
+#include "triggers/script/trigger_script.h"
+#include "triggers/templates/template_module.h"
+#include "triggers/trigger_limits.h"
+
+namespace freerun {
+namespace {
+
+using EventType = TriggerEvent::EventType;
+using ConditionsType = TriggerCondition::ConditionsType;
+
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+bool Named(pugi::xml_node node, std::string_view name) { return name == node.name(); }
+
+// The text of a required attribute; a ContentError naming it when it is missing or empty.
+std::string_view RequiredText(pugi::xml_node node, const char* name) {
+  const pugi::xml_attribute attribute = node.attribute(name);
+  if (!attribute) throw ContentError("required attribute is missing", {}, name);
+  if (!*attribute.value()) throw ContentError("the value is empty", {}, name);
+  return attribute.value();
+}
+
+template <class Visit>
+void ForEachElement(pugi::xml_node node, Visit visit) {
+  for (pugi::xml_node child : node.children()) {
+    if (child.type() == pugi::node_element) visit(child);
+  }
+}
+
+// --- Action attributes ------------------------------------------------------------------------------
+
+enum class Binding {
+  Renamed,  // "_name" after the block's renaming, else a literal
+  Exact,    // "_name" exactly as written, else a literal (the Value of SetVariable and AppendValue)
+  Target,   // a name without its underscore, or a "?" function (the Name of SetVariable and AppendValue)
+  Text,     // kept as text (a colour, a style name)
+};
+
+struct AttributeRule {
+  const char* name;
+  Binding binding = Binding::Renamed;
+  // The value of an absent attribute; none makes the attribute required unless it is optional.
+  const char* defaultText = nullptr;
+  bool optional = false;
+};
+
+struct ActionRule {
+  std::string_view kind;
+  std::span<const AttributeRule> attributes;
+  // What SetVariable and AppendValue report for an undeclared Value and Name.
+  std::string_view undeclaredValue = {};
+  std::string_view undeclaredName = {};
+};
+
+constexpr AttributeRule kWait[] = {{"Frames"}};
+constexpr AttributeRule kAssign[] = {{"Name", Binding::Target}, {"Value", Binding::Exact}};
+constexpr AttributeRule kSetTimer[] = {{"Frames"}};
+constexpr AttributeRule kActivate[] = {{"ActionID"}};
+constexpr AttributeRule kChoose[] = {{"Set", Binding::Renamed, "0"}, {"Order"}};
+constexpr AttributeRule kPress[] = {{"Key"}, {"Model"}};
+constexpr AttributeRule kForceAnimation[] = {
+    {"Name"}, {"Model"}, {"Frame", Binding::Renamed, "-1"}, {"Reversed", Binding::Renamed, "0"}};
+constexpr AttributeRule kControl[] = {{"Model"}, {"Switch"}};
+constexpr AttributeRule kEndGame[] = {{"Result"}, {"Model"}, {"Frames", Binding::Renamed, "80"}};
+constexpr AttributeRule kSpawn[] = {{"Model"}, {"Spawn"}};
+constexpr AttributeRule kTransform[] = {{"Name"}};
+constexpr AttributeRule kModelExecute[] = {{"AnimName"}, {"AnimFrame"}};
+constexpr AttributeRule kKill[] = {{"Model"}};
+constexpr AttributeRule kMessageOnScreen[] = {{"Text"},
+                                              {"Color", Binding::Text},
+                                              {"Frames"},
+                                              {"AppearStyle", Binding::Text, nullptr, true},
+                                              {"DisappearStyle", Binding::Text, nullptr, true}};
+constexpr AttributeRule kSound[] = {{"Name"}};
+constexpr AttributeRule kCamera[] = {{"Follow", Binding::Renamed, nullptr, true},
+                                     {"Zoom", Binding::Renamed, nullptr, true},
+                                     {"Smoothness", Binding::Renamed, nullptr, true},
+                                     {"Stop", Binding::Renamed, nullptr, true},
+                                     {"Effect", Binding::Renamed, nullptr, true},
+                                     {"Frames", Binding::Renamed, nullptr, true}};
+
+const ActionRule kActions[] = {
+    {"Wait", kWait},
+    {"SetVariable", kAssign, "Error create Action SetVariable no found : ", "Error create Action SetVariable not found ="},
+    {"AppendValue", kAssign, "Error create Action SetVariable not found", "Error create Action SetVariable not found = "},
+    {"SetTimer", kSetTimer},
+    {"Activate", kActivate},
+    {"Choose", kChoose},
+    {"Press", kPress},
+    {"ForceAnimation", kForceAnimation},
+    {"Control", kControl},
+    {"EndGame", kEndGame},
+    {"Spawn", kSpawn},
+    {"Transform", kTransform},
+    {"Execute", {}},
+    {"ModelExecute", kModelExecute},
+    {"Kill", kKill},
+    {"MessageOnScreen", kMessageOnScreen},
+    {"Sound", kSound},
+    {"Camera", kCamera},
+};
+
+const ActionRule* FindAction(std::string_view kind) {
+  for (const ActionRule& rule : kActions) {
+    if (rule.kind == kind) return &rule;
+  }
+  return nullptr;
+}
+
+// --- Events and conditions --------------------------------------------------------------------------
+
+struct EventKind {
+  std::string_view element;
+  EventType type;
+};
+
+constexpr EventKind kEvents[] = {
+    {"Enter", EventType::TET_ENTER},         {"Exit", EventType::TET_EXIT},
+    {"Line", EventType::TET_LINE},           {"Timeout", EventType::TET_TIMEOUT},
+    {"KeyPressed", EventType::TET_KEY},      {"Activate", EventType::TET_ACTIVATE},
+    {"Collision", EventType::TET_COLISION},  {"ValueChange", EventType::TET_VAR_CHANGE},
+    {"OnShow", EventType::TET_ON_SHOW},      {"OnHide", EventType::TET_ON_HIDE},
+    {"OnStartGame", EventType::TET_ON_START_GAME},
+};
+
+struct ConditionKind {
+  std::string_view element;
+  ConditionsType type;
+};
+
+constexpr ConditionKind kComparisons[] = {
+    {"Equal", ConditionsType::TCT_Equal},
+    {"Greater", ConditionsType::TCT_Greater},
+    {"Less", ConditionsType::TCT_Less},
+    {"GreaterEqual", ConditionsType::TCT_GreaterEqual},
+    {"LessEqual", ConditionsType::TCT_LessEqual},
+};
+
+}  // namespace
+
+// One level of nesting (a followed template reference, a block, an operator or a choice) for as long as it
+// lives; a followed reference is also kept on the chain, so a reference back to an element being read is
+// caught as a cycle.
+class TriggerScriptReader::Nesting {
+ public:
+  explicit Nesting(TriggerScriptReader& reader)
+      : reader_(reader), chainSize_(reader.chain_.size()), depth_(reader.depth_) {}
+  ~Nesting() {
+    reader_.chain_.resize(chainSize_);
+    reader_.depth_ = depth_;
+  }
+  Nesting(const Nesting&) = delete;
+  Nesting& operator=(const Nesting&) = delete;
+
+  void Enter() {
+    if (++reader_.depth_ > trigger_limits::kReadNesting) {
+      throw ContentError("templates, blocks, operators and choices nest more than " +
+                         std::to_string(trigger_limits::kReadNesting) + " deep");
+    }
+  }
+
+  // Reading goes on at `target`, reached through `reference`.
+  void Follow(pugi::xml_node target, std::string_view reference) {
+    Enter();
+    for (std::size_t i = 0; i < reader_.chain_.size(); ++i) {
+      if (reader_.chain_[i].target != target) continue;
+      std::string cycle;
+      for (std::size_t j = i; j < reader_.chain_.size(); ++j) cycle += reader_.chain_[j].text + " -> ";
+      throw ContentError("template references form a cycle: " + cycle + std::string(reference));
+    }
+    reader_.chain_.push_back({target, std::string(reference)});
+  }
+
+ private:
+  TriggerScriptReader& reader_;
+  std::size_t chainSize_;
+  int depth_;
+};
+
+TriggerScriptReader::TriggerScriptReader(TriggerScript& script, TemplateModule& templates, std::string file)
+    : script_(script), templates_(templates), file_(std::move(file)) {}
+
+void TriggerScriptReader::ReadContent(pugi::xml_node content) {
+  bool complete = true;
+  try {
+    ReadDeclarations(content.child("Init"));
+  } catch (const ElementLimit& limit) {
+    complete = false;
+    ReportLimit(limit);
+  }
+  try {
+    script_.BindReservedVariables();
+  } catch (const ContentError& e) {
+    Report(e, content);
+  }
+  if (complete) {
+    try {
+      if (pugi::xml_node reference = content.child("Template")) ReadTemplateLoops(reference);
+      for (pugi::xml_node loop : content.children("Loop")) ReadLoopElement(loop);
+    } catch (const ElementLimit& limit) {
+      ReportLimit(limit);
+    }
+  }
+  script_.CollectEvents();
+}
+
+void TriggerScriptReader::ReportLimit(const ElementLimit& limit) const {
+  Report(ContentError("the trigger reads more than " + std::to_string(trigger_limits::kZoneElements) +
+                      " declarations, events, conditions and actions (templates expanded); the rest is skipped"),
+         limit.where);
+}
+
+void TriggerScriptReader::ReadDeclarations(pugi::xml_node init) {
+  for (pugi::xml_node declaration : init.children("SetVariable")) {
+    try {
+      CountElement(declaration);
+      const std::string name(RequiredText(declaration, "Name"));
+      const pugi::xml_attribute value = declaration.attribute("Value");
+      if (!value) throw ContentError("required attribute is missing", {}, "Value");
+      std::string key = "_" + name;
+      if (script_.GetVar(key)) throw ContentError("variable " + Quoted(name) + " is declared twice", {}, "Name");
+      std::unique_ptr<Variable> variable;
+      try {
+        variable = Variable::createVariable(value.value(), name, &script_);
+      } catch (const ContentError& e) {
+        throw ContentError(e.Detail(), {}, "Value");
+      }
+      script_.Declare(std::move(key), std::move(variable));
+    } catch (const ContentError& e) {
+      Report(e, declaration);
+    }
+  }
+}
+
+void TriggerScriptReader::ReadTemplateLoops(pugi::xml_node reference) {
+  pugi::xml_node found;
+  try {
+    const std::string_view name = RequiredText(reference, "Name");
+    found = templates_.getTemplateXmlNode(name);
+    if (!found) throw ContentError("no template is named " + Quoted(name) + " in " + Quoted(templates_.File()), {}, "Name");
+  } catch (const ContentError& e) {
+    Report(e, reference);
+    return;
+  }
+  for (pugi::xml_node loop : found.children("Loop")) ReadLoopElement(loop);
+}
+
+void TriggerScriptReader::ReadLoopElement(pugi::xml_node node) {
+  try {
+    Nesting nesting(*this);
+    pugi::xml_node resolved = node;
+    while (resolved.attribute("Template")) {
+      const std::string_view reference = RequiredText(resolved, "Template");
+      const pugi::xml_node next = templates_.getTemplateLoopXML(reference);
+      nesting.Follow(next, reference);
+      resolved = next;
+    }
+    auto loop = std::make_unique<TriggerLoop>(script_, resolved.attribute("Name").value());
+    // Each part's own reference errors are reported at that part; the loop keeps the others.
+    auto part = [this](pugi::xml_node element, auto read) {
+      try {
+        read(element);
+      } catch (const ContentError& e) {
+        Report(e, element);
+      }
+    };
+    part(resolved.child("Events"), [&](pugi::xml_node e) { ParseEvents(e, *loop); });
+    part(resolved.child("Conditions"), [&](pugi::xml_node e) { ParseConditions(e, loop->Conditions, {}); });
+    part(resolved.child("Actions"), [&](pugi::xml_node e) { ParseActions(e, loop->Actions, {}); });
+    script_.AddLoop(std::move(loop));
+  } catch (const ContentError& e) {
+    Report(e, node);
+  }
+}
+
+pugi::xml_node TriggerScriptReader::Follow(pugi::xml_node node, const char* kind, Nesting& nesting) {
+  while (node && node.attribute("Template")) {
+    const std::string_view reference = RequiredText(node, "Template");
+    const pugi::xml_node next = templates_.getTemplateLoopXML(reference).child(kind);
+    if (next) nesting.Follow(next, reference);
+    node = next;
+  }
+  return node;
+}
+
+template <class Read>
+void TriggerScriptReader::ReadBlock(pugi::xml_node block, const char* kind, bool renames, Read read) {
+  const std::string_view reference = RequiredText(block, "Template");
+  const pugi::xml_node templateLoop = templates_.getTemplateLoopXML(reference);
+  const pugi::xml_node element = templateLoop.child(kind);
+  if (!element) return;  // a template loop without that part contributes nothing
+  const pugi::xml_attribute prefix = block.attribute("Prefix");
+  const RenameMap map = renames && prefix ? BuildRenameMap(templateLoop, prefix) : RenameMap();
+  Nesting nesting(*this);
+  nesting.Follow(element, reference);
+  read(element, map);
+}
+
+TriggerScriptReader::RenameMap TriggerScriptReader::BuildRenameMap(pugi::xml_node templateLoop,
+                                                                   pugi::xml_attribute prefix) const {
+  if (!*prefix.value()) throw ContentError("the value is empty", {}, "Prefix");
+  const pugi::xml_node names = templateLoop.child("Using");
+  if (!names) {
+    throw ContentError("a block with a Prefix needs a Using list in its template loop " +
+                           Quoted(templateLoop.attribute("Name").value()),
+                       {}, "Prefix");
+  }
+  RenameMap map;
+  ForEachElement(names, [&](pugi::xml_node entry) {
+    if (!entry.attribute("ComplexName")) return;
+    const pugi::xml_attribute name = entry.attribute("Name");
+    if (!name || !*name.value()) {
+      throw ContentError("a renamed name needs a Name", ElementPath(entry), "Name", FileOf(entry));
+    }
+    map[name.value()] = std::string(prefix.value()) + name.value();
+  });
+  return map;
+}
+
+// --- Events ---------------------------------------------------------------------------------------------
+
+void TriggerScriptReader::ParseEvents(pugi::xml_node node, TriggerLoop& loop) {
+  Nesting nesting(*this);
+  node = Follow(node, "Events", nesting);
+  if (!node) return;
+  ForEachElement(node, [&](pugi::xml_node child) {
+    try {
+      if (Named(child, "EventBlock")) {
+        ReadBlock(child, "Events", false, [&](pugi::xml_node events, const RenameMap&) { ParseEvents(events, loop); });
+      } else {
+        loop.Events.push_back(CreateEvent(child, loop));
+      }
+    } catch (const ContentError& e) {
+      Report(e, child);
+    }
+  });
+}
+
+std::unique_ptr<TriggerEvent> TriggerScriptReader::CreateEvent(pugi::xml_node node, TriggerLoop& loop) {
+  const EventKind* kind = nullptr;
+  for (const EventKind& entry : kEvents) {
+    if (Named(node, entry.element)) kind = &entry;
+  }
+  if (!kind) throw ContentError("No Event type =" + std::string(node.name()));
+  CountElement(node);
+  switch (kind->type) {
+    case EventType::TET_ENTER: return std::make_unique<TE_Enter>(&loop);
+    case EventType::TET_EXIT: return std::make_unique<TE_Exit>(&loop);
+    case EventType::TET_TIMEOUT: return std::make_unique<TE_Timeout>(&loop);
+    case EventType::TET_KEY: return std::make_unique<TE_Key>(std::string(), &loop);
+    case EventType::TET_ACTIVATE: return std::make_unique<TE_Activate>(std::string(), &loop);
+    case EventType::TET_COLISION: return std::make_unique<TE_Collision>(&loop);
+    case EventType::TET_ON_SHOW: return std::make_unique<TE_OnShow>(&loop);
+    case EventType::TET_ON_HIDE: return std::make_unique<TE_OnHide>(&loop);
+    case EventType::TET_ON_START_GAME: return std::make_unique<TE_StartGame>(&loop);
+    case EventType::TET_VAR_CHANGE: {
+      // Never a reference: the watched value belongs to no zone.
+      const pugi::xml_attribute value = node.attribute("Value");
+      if (!value) throw ContentError("required attribute is missing", {}, "Value");
+      return std::make_unique<TE_ChangeVar>(&loop, Literal(value.value(), &script_.Detached(), "Value"));
+    }
+    case EventType::TET_LINE: {
+      const std::string_view positionText = RequiredText(node, "Position");
+      std::string type(RequiredText(node, "Type"));
+      ValueRef position = positionText.front() == '_'
+                              ? ExactReference(positionText, "Position", "")
+                              : Literal(positionText, &script_.Detached(), "Position");
+      if (type.front() == '_') {
+        const Variable* variable = script_.GetVar(type);
+        if (!variable) throw ContentError("variable " + Quoted(type) + " is not declared by the trigger", {}, "Type");
+        type = variable->ValueString();
+      }
+      const int id = script_.NextLineId();
+      TriggerLine& line = script_.AddLine(
+          std::make_unique<TriggerLine>(script_, TriggerLine::GetLineType(type), std::move(position), id));
+      return std::make_unique<TE_Line>(&loop, line.Position(), std::move(type), id);
+    }
+    case EventType::TET_NONE: break;
+  }
+  throw ContentError("No Event type =" + std::string(node.name()));
+}
+
+// --- Conditions -----------------------------------------------------------------------------------------
+
+void TriggerScriptReader::ParseConditions(pugi::xml_node node, Conditions& target, const RenameMap& map) {
+  Nesting nesting(*this);
+  const pugi::xml_node followed = Follow(node, "Conditions", nesting);
+  // A followed reference reads its conditions as written: the prefix no longer applies.
+  ParseConditionChildren(followed, target, followed == node ? map : RenameMap());
+}
+
+void TriggerScriptReader::ParseConditionChildren(pugi::xml_node node, Conditions& target, const RenameMap& map) {
+  if (!node) return;
+  ForEachElement(node, [&](pugi::xml_node child) {
+    try {
+      if (Named(child, "ConditionBlock")) {
+        ReadBlock(child, "Conditions", true, [&](pugi::xml_node conditions, const RenameMap& blockMap) {
+          ParseConditions(conditions, target, blockMap);
+        });
+      } else if (std::unique_ptr<TriggerCondition> condition = CreateCondition(child, map)) {
+        target.push_back(std::move(condition));
+      }
+    } catch (const ContentError& e) {
+      Report(e, child);
+    }
+  });
+}
+
+std::unique_ptr<TriggerCondition> TriggerScriptReader::CreateCondition(pugi::xml_node node, const RenameMap& map) {
+  const bool isOperator = Named(node, "Operator");
+  const ConditionKind* comparison = nullptr;
+  for (const ConditionKind& entry : kComparisons) {
+    if (Named(node, entry.element)) comparison = &entry;
+  }
+  if (!isOperator && !comparison) throw ContentError("Unknown condition " + std::string(node.name()));
+  CountElement(node);
+  const bool isNot = XmlUtils::ParseBool(node.attribute("Not"), false);
+  if (isOperator) {
+    const std::string_view type = RequiredText(node, "Type");
+    auto condition = std::make_unique<TC_Operator>(type == "Or", isNot);
+    Nesting nesting(*this);
+    nesting.Enter();
+    ParseConditionChildren(node, condition->_Conditions, {});
+    return condition;
+  }
+  ValueRef value1 = RenamedValue(node, "Value1", map);
+  ValueRef value2 = RenamedValue(node, "Value2", map);
+  return std::make_unique<TC_Compare>(comparison->type, isNot, std::move(value1), std::move(value2));
+}
+
+// --- Actions --------------------------------------------------------------------------------------------
+
+void TriggerScriptReader::ParseActions(pugi::xml_node node, std::vector<TriggerActionSpec>& target,
+                                       const RenameMap& map) {
+  Nesting nesting(*this);
+  const pugi::xml_node followed = Follow(node, "Actions", nesting);
+  if (!followed) return;
+  const RenameMap& own = followed == node ? map : RenameMap();
+  ForEachElement(followed, [&](pugi::xml_node child) {
+    try {
+      if (Named(child, "ActionBlock")) {
+        ReadBlock(child, "Actions", true, [&](pugi::xml_node actions, const RenameMap& blockMap) {
+          ParseActions(actions, target, blockMap);
+        });
+      } else if (std::optional<TriggerActionSpec> action = CreateAction(child, own)) {
+        target.push_back(std::move(*action));
+      }
+    } catch (const ContentError& e) {
+      Report(e, child);
+    }
+  });
+}
+
+std::optional<TriggerActionSpec> TriggerScriptReader::CreateAction(pugi::xml_node node, const RenameMap& map) {
+  if (Named(node, "ShowLog")) return std::nullopt;
+  const ActionRule* rule = FindAction(node.name());
+  if (!rule) throw ContentError("Error create Action = " + std::string(node.name()));
+  CountElement(node);
+  TriggerActionSpec action;
+  action.Kind = node.name();
+  action.File = FileOf(node);
+  action.Element = ElementPath(node);
+  for (const AttributeRule& attributeRule : rule->attributes) {
+    const pugi::xml_attribute attribute = node.attribute(attributeRule.name);
+    TriggerActionAttribute read{attributeRule.name, {}, {}};
+    if (!attribute) {
+      if (attributeRule.defaultText) {
+        read.Text = attributeRule.defaultText;
+        read.Value = Literal(read.Text, &script_, attributeRule.name);
+        action.Attributes.push_back(std::move(read));
+      } else if (!attributeRule.optional) {
+        throw ContentError("required attribute is missing", {}, attributeRule.name);
+      }
+      continue;
+    }
+    const std::string_view text = RequiredText(node, attributeRule.name);
+    read.Text = std::string(text);
+    switch (attributeRule.binding) {
+      case Binding::Renamed:
+        read.Value = RenamedValue(node, attributeRule.name, map);
+        read.Text = read.Value.Text();
+        break;
+      case Binding::Exact:
+        read.Value = text.front() == '_'
+                         ? ExactReference(text, attributeRule.name, std::string(rule->undeclaredValue) + std::string(text))
+                         : Literal(text, &script_, attributeRule.name);
+        break;
+      case Binding::Target:
+        read.Value = text.front() == '?' ? Literal(text, &script_, attributeRule.name)
+                                         : ExactReference("_" + std::string(text), attributeRule.name,
+                                                          std::string(rule->undeclaredName) + std::string(text));
+        break;
+      case Binding::Text:
+        break;
+    }
+    action.Attributes.push_back(std::move(read));
+  }
+  if (action.Kind == "Choose") {
+    // The children are read with no renaming; the Choose may take them from a template loop.
+    Nesting nesting(*this);
+    nesting.Enter();
+    ParseActions(node, action.Children, {});
+  }
+  return action;
+}
+
+// --- Values ---------------------------------------------------------------------------------------------
+
+ValueRef TriggerScriptReader::RenamedValue(pugi::xml_node node, const char* attribute, const RenameMap& map) {
+  const std::string_view text = RequiredText(node, attribute);
+  if (text.front() != '_') return Literal(text, &script_, attribute);
+  std::string key(text);
+  if (auto renamed = map.find(text.substr(1)); renamed != map.end()) key = "_" + renamed->second;
+  Variable* variable = script_.GetVar(key);
+  if (!variable) throw ContentError("variable " + Quoted(key) + " is not declared by the trigger", {}, attribute);
+  return ValueRef::Shared(*variable, key);
+}
+
+ValueRef TriggerScriptReader::ExactReference(std::string_view text, const char* attribute,
+                                             std::string_view undeclared) {
+  Variable* variable = script_.GetVar(text);
+  if (!variable) {
+    throw ContentError(undeclared.empty() ? "variable " + Quoted(text) + " is not declared by the trigger"
+                                          : std::string(undeclared),
+                       {}, attribute);
+  }
+  return ValueRef::Shared(*variable, std::string(text));
+}
+
+ValueRef TriggerScriptReader::Literal(std::string_view text, TriggerScope* scope, const char* attribute) const {
+  try {
+    return ValueRef::Owned(Variable::createVariable(text, "", scope), std::string(text));
+  } catch (const ContentError& e) {
+    throw ContentError(e.Detail(), {}, attribute);
+  }
+}
+
+// --- Bookkeeping ----------------------------------------------------------------------------------------
+
+void TriggerScriptReader::CountElement(pugi::xml_node node) {
+  if (++elements_ > trigger_limits::kZoneElements) throw ElementLimit{node};
+}
+
+const std::string& TriggerScriptReader::FileOf(pugi::xml_node node) const {
+  return templates_.Holds(node) ? templates_.File() : file_;
+}
+
+void TriggerScriptReader::Report(const ContentError& error, pugi::xml_node where) const {
+  const std::string element = error.Element().empty() ? ElementPath(where) : error.Element();
+  const std::string& file = error.File().empty() ? FileOf(where) : error.File();
+  const ContentError located(error.Detail(), element, error.Attribute(), file);
+  engine::Log::Error("Trigger " + Quoted(script_.ZoneName()) + ": " + located.what());
+}
+
+}  // namespace freerun

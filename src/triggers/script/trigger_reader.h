@@ -1,0 +1,89 @@
+#pragma once
+// Reads a trigger's Content element into its script: the Init declarations, the reserved variables, the
+// loops of the Content's Template, then the Content's own loops, each loop's Events, Conditions and
+// Actions with every template reference and block spliced in as if written in place.
+//
+// Renaming: a ConditionBlock or ActionBlock with a Prefix P reads its template loop's conditions or
+// actions with the names of that loop's Using list (those with a ComplexName) renamed from N to P + N, for
+// the "_name" references of its direct children only.
+//
+// Every malformed element is logged with its file (the level file, or the templates file for what comes
+// from there), its element path and the attribute, and skipped; the rest is kept. Template references that
+// form a cycle are refused naming the chain; nesting and the number of elements one zone reads are bounded.
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "triggers/script/trigger_loop.h"
+
+namespace freerun {
+
+class ContentError;
+class TemplateModule;
+class TriggerScript;
+
+class TriggerScriptReader {
+ public:
+  TriggerScriptReader(TriggerScript& script, TemplateModule& templates, std::string file);
+
+  void ReadContent(pugi::xml_node content);
+
+ private:
+  using RenameMap = std::map<std::string, std::string, std::less<>>;
+  using Conditions = std::vector<std::unique_ptr<TriggerCondition>>;
+  class Nesting;
+  struct ElementLimit {
+    pugi::xml_node where;
+  };
+  struct Reference {
+    pugi::xml_node target;
+    std::string text;
+  };
+
+  void ReadDeclarations(pugi::xml_node init);
+  void ReadTemplateLoops(pugi::xml_node reference);
+  void ReadLoopElement(pugi::xml_node node);
+
+  void ParseEvents(pugi::xml_node node, TriggerLoop& loop);
+  std::unique_ptr<TriggerEvent> CreateEvent(pugi::xml_node node, TriggerLoop& loop);
+  void ParseConditions(pugi::xml_node node, Conditions& target, const RenameMap& map);
+  void ParseConditionChildren(pugi::xml_node node, Conditions& target, const RenameMap& map);
+  std::unique_ptr<TriggerCondition> CreateCondition(pugi::xml_node node, const RenameMap& map);
+  void ParseActions(pugi::xml_node node, std::vector<TriggerActionSpec>& target, const RenameMap& map);
+  std::optional<TriggerActionSpec> CreateAction(pugi::xml_node node, const RenameMap& map);
+
+  // Reads the `kind` part of the template loop a block names, renamed by the block's Prefix when `renames`.
+  template <class Read>
+  void ReadBlock(pugi::xml_node block, const char* kind, bool renames, Read read);
+  // Follows `node`'s Template references to the `kind` child of each named template loop.
+  pugi::xml_node Follow(pugi::xml_node node, const char* kind, Nesting& nesting);
+  RenameMap BuildRenameMap(pugi::xml_node templateLoop, pugi::xml_attribute prefix) const;
+
+  // A condition or action value: "_name" is the zone's variable after `map`'s renaming, else a literal.
+  ValueRef RenamedValue(pugi::xml_node node, const char* attribute, const RenameMap& map);
+  // "_name" is the zone's variable of exactly that key; a ContentError (`undeclared`, when given) when the
+  // zone declares none.
+  ValueRef ExactReference(std::string_view text, const char* attribute, std::string_view undeclared);
+  ValueRef Literal(std::string_view text, TriggerScope* scope, const char* attribute) const;
+
+  void CountElement(pugi::xml_node node);
+  void Report(const ContentError& error, pugi::xml_node where) const;
+  void ReportLimit(const ElementLimit& limit) const;
+  const std::string& FileOf(pugi::xml_node node) const;
+
+  TriggerScript& script_;
+  TemplateModule& templates_;
+  std::string file_;
+  // The template references being read, innermost last.
+  std::vector<Reference> chain_;
+  int depth_ = 0;
+  int elements_ = 0;
+};
+
+}  // namespace freerun

@@ -1,0 +1,55 @@
+#include "triggers/values/trigger_expression.h"
+
+#include <string>
+
+#include "foundation/content_error.h"
+#include "triggers/values/trigger_scope.h"
+
+namespace freerun {
+namespace {
+
+std::string WithoutBracesAndSpaces(std::string_view text) {
+  std::string kept;
+  kept.reserve(text.size());
+  for (char c : text) {
+    if (c != '{' && c != '}' && c != ' ') kept += c;
+  }
+  return kept;
+}
+
+}  // namespace
+
+TriggerExpression::TriggerExpression(std::string_view value, std::string_view name, TriggerScope* zone)
+    : Variable(WithoutBracesAndSpaces(value), std::string(name), zone) {
+  SetKind(VariableTypeE::VT_EXPRESSION);
+  KeepAsDefault();
+  const std::string text = ValueString();
+  std::string whyNot;
+  try {
+    _Parser = ExprParser::Create(text, zone, whyNot);
+  } catch (const ContentError& e) {
+    throw ContentError("In Expression {" + text + "}: " + e.Detail());
+  }
+  if (!_Parser) throw ContentError("TRIGGER EXPRESSION: expression is incorrect! {" + text + "} holds " + whyNot);
+  if (!_Parser->RequiredVariables().empty()) {
+    for (const std::string& key : _Parser->RequiredVariables()) {
+      Variable* variable = zone ? zone->FindVar(key) : nullptr;
+      if (!variable) throw ContentError("In Expression {" + text + "} unknown var= " + key);
+      _Parser->AddVariable(key, *variable);
+    }
+    _Parser->ClearRequiredVariables();
+  }
+  if (!_Parser->NeedReCalc()) {
+    _Result = _Parser->Evaluate();
+    _IsCalculated = true;
+  }
+}
+
+float TriggerExpression::CalculateExpression() const {
+  if (_IsCalculated) return _Result;
+  _Result = _Parser->Evaluate();
+  _IsCalculated = !_Parser->NeedReCalc();
+  return _Result;
+}
+
+}  // namespace freerun

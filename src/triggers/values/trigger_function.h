@@ -1,0 +1,119 @@
+#pragma once
+// The function kind of value ("?..."): reads the level anew at every read. Two functions exist:
+//   ?getModel[model].getter                      a property of a figure (see TF_Model::Getter)
+//   ?getModel[model].getNode[node].nodegetter    a position of one of its nodes
+//   ?Random[min:max]                             a uniformly drawn integer, both bounds included
+// Arguments are bound when the function is made: "_name" is the zone's variable of exactly that key, any
+// other text a literal. Writing to a function value changes only its base fields, never what it reads.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "triggers/values/value_ref.h"
+#include "triggers/values/variable.h"
+
+namespace freerun {
+
+class Random;
+class TriggerFigure;
+
+class TriggerFunction : public Variable {
+ public:
+  // A TF_Model for a text containing "?getModel", else a TF_Random for one containing "?Random". Throws
+  // ContentError for any other text and for a malformed one (missing brackets, colon or point, an unknown
+  // getter, an undeclared "_name" argument).
+  static std::unique_ptr<TriggerFunction> Create(std::string_view value, std::string_view name,
+                                                 TriggerScope* zone);
+  // Binds one argument: "_name" is the zone's variable of that key (a ContentError when undeclared), any
+  // other text `createVariable(argument, "", zone)`.
+  static ValueRef InitFuncVar(TriggerScope* zone, std::string_view argument);
+
+ protected:
+  TriggerFunction(std::string_view value, std::string_view name, TriggerScope* zone);
+};
+
+// A node getter of ?getModel.
+class TF_ModelNode {
+ public:
+  enum class Getter { localPositionX, localPositionY, worldPositionX, worldPositionY };
+
+  TF_ModelNode(ValueRef node, Getter getter) : _ParamVar(std::move(node)), _Geter(getter) {}
+
+  // The getter on `model`; none when the model lacks the node.
+  std::optional<int> GetValue(const TriggerFigure& model, TriggerScope* zone) const;
+  const Variable& NodeArgument() const { return *_ParamVar; }
+  int EvaluationDepth() const { return _ParamVar->EvaluationDepth(); }
+
+ private:
+  ValueRef _ParamVar;
+  Getter _Geter;
+};
+
+class TF_Model : public TriggerFunction {
+ public:
+  enum class Getter {
+    AI,
+    localPositionX,
+    localPositionY,
+    worldPositionX,
+    worldPositionY,
+    direction,
+    isControlled,
+    isCameraFollow,
+    animationName,
+    animationFrame,
+    condition,
+  };
+
+  TF_Model(std::string_view value, std::string_view name, TriggerScope* zone);
+
+  // The getter's value; 0 (with a log that repeats only when what is missing changes) when no figure has
+  // the name, or the figure lacks the node.
+  int ValueInt() const override;
+  float ValueFloat() const override { return static_cast<float>(ValueInt()); }
+  std::string ValueString() const override { return std::to_string(ValueInt()); }
+  // "Model=null" when no figure has the name, else the value.
+  std::string DebugStringValue() const override;
+  int EvaluationDepth() const override;
+
+  // The figure named by the model argument now, or none.
+  TriggerFigure* GetModel() const;
+
+ private:
+  enum class Missing { Nothing, Model, Node };
+
+  // None when the figure lacks its centre of mass.
+  std::optional<int> ModelValue(const TriggerFigure& model) const;
+  void Report(Missing missing, std::string_view modelName, std::string_view nodeName) const;
+
+  std::unique_ptr<TF_ModelNode> _NodeFunc;
+  ValueRef paramVar;
+  Getter _Geter = Getter::condition;
+  // What the last read missed, so a figure missing at every step is reported once.
+  mutable Missing lastMissing_ = Missing::Nothing;
+};
+
+class TF_Random : public TriggerFunction {
+ public:
+  TF_Random(std::string_view value, std::string_view name, TriggerScope* zone);
+
+  // A new draw from min to max, both included (bounds given the wrong way round are swapped); min when
+  // the zone is in no level.
+  int ValueInt() const override;
+  float ValueFloat() const override { return static_cast<float>(ValueInt()); }
+  std::string ValueString() const override { return std::to_string(ValueInt()); }
+  // "Random[min:max]".
+  std::string DebugStringValue() const override;
+  int EvaluationDepth() const override;
+
+ private:
+  ValueRef _Min;
+  ValueRef _Max;
+};
+
+// An integer from `lo` to `hi`, both included, drawn uniformly; `lo` and `hi` may come in either order.
+int DrawInclusive(Random& random, int lo, int hi);
+
+}  // namespace freerun

@@ -1,0 +1,197 @@
+#include "triggers/values/variable.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <system_error>
+
+#include "engine/log.h"
+#include "foundation/content_error.h"
+#include "foundation/util/name_hash.h"
+#include "triggers/trigger_limits.h"
+#include "triggers/values/trigger_expression.h"
+#include "triggers/values/trigger_function.h"
+
+namespace freerun {
+namespace {
+
+bool InSignRange(char c) { return c >= '+' && c <= '9'; }
+
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+// One sign: from_chars reads a "-" itself, a "+" is taken off first.
+template <class T>
+bool ReadWhole(std::string_view text, T& out) {
+  if (!text.empty() && text.front() == '+') {
+    text.remove_prefix(1);
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) return false;
+  }
+  if (text.empty()) return false;
+  T value{};
+  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || ptr != text.data() + text.size()) return false;
+  if constexpr (std::is_floating_point_v<T>) {
+    if (!std::isfinite(value)) return false;
+  }
+  out = value;
+  return true;
+}
+
+}  // namespace
+
+int SaturatingInt(double value) {
+  if (std::isnan(value)) return 0;
+  if (value >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+  if (value <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+  return static_cast<int>(value);
+}
+
+std::string FloatText(float value) {
+  char buffer[32];
+  auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return ec == std::errc() ? std::string(buffer, ptr) : std::string("?");
+}
+
+Variable::Variable(std::string value, std::string name, TriggerScope* parent)
+    : name(std::move(name)), parent(parent) {
+  type = VariableTypeE::VT_STRING;
+  this->value.asInt = NameHash(value);
+  strValue = std::move(value);
+  KeepAsDefault();
+}
+
+Variable::Variable(int value, std::string name) : name(std::move(name)) {
+  this->value = {static_cast<float>(value), value};
+  KeepAsDefault();
+}
+
+Variable::Variable(float value, std::string name) : name(std::move(name)) {
+  type = VariableTypeE::VT_DOUBLE;
+  this->value = {value, 0};
+  KeepAsDefault();
+}
+
+void Variable::KeepAsDefault() {
+  defaultValue = value;
+  defaultType = type;
+  defaultStringValue = strValue;
+}
+
+VariableTypeE Variable::GetTypeByValue(std::string_view text) {
+  if (text.empty()) return VariableTypeE::VT_STRING;
+  if (InSignRange(text.front()) && InSignRange(text.back())) {
+    return text.find('.') != std::string_view::npos ? VariableTypeE::VT_DOUBLE : VariableTypeE::VT_INT;
+  }
+  if (text.front() == '?') return VariableTypeE::VT_FUNCTION;
+  if (text.front() == '{' && text.back() == '}') return VariableTypeE::VT_EXPRESSION;
+  return VariableTypeE::VT_STRING;
+}
+
+std::unique_ptr<Variable> Variable::createVariable(std::string_view value, std::string_view name,
+                                                   TriggerScope* parent) {
+  std::unique_ptr<Variable> made;
+  switch (GetTypeByValue(value)) {
+    case VariableTypeE::VT_INT: {
+      int n = 0;
+      if (!ReadWhole(value, n)) throw ContentError("value " + Quoted(value) + " is not a 32-bit integer");
+      made = std::make_unique<Variable>(n, std::string(name));
+      break;
+    }
+    case VariableTypeE::VT_DOUBLE: {
+      float x = 0;
+      if (!ReadWhole(value, x)) throw ContentError("value " + Quoted(value) + " is not a decimal number");
+      made = std::make_unique<Variable>(x, std::string(name));
+      break;
+    }
+    case VariableTypeE::VT_STRING:
+      made = std::make_unique<Variable>(std::string(value), std::string(name), parent);
+      break;
+    case VariableTypeE::VT_FUNCTION:
+      made = TriggerFunction::Create(value, name, parent);
+      break;
+    case VariableTypeE::VT_EXPRESSION:
+      made = std::make_unique<TriggerExpression>(value, name, parent);
+      break;
+  }
+  if (made->EvaluationDepth() > trigger_limits::kEvaluationDepth) {
+    throw ContentError("value " + Quoted(value) + " nests too deeply (its evaluation would go " +
+                       std::to_string(made->EvaluationDepth()) + " levels deep)");
+  }
+  return made;
+}
+
+std::string Variable::DebugStringValue() const {
+  switch (type) {
+    case VariableTypeE::VT_INT: return std::to_string(value.asInt);
+    case VariableTypeE::VT_STRING: return ValueString();
+    case VariableTypeE::VT_DOUBLE: return FloatText(value.asFloat);
+    default: return "Unknown value";
+  }
+}
+
+std::string Variable::ToString() const {
+  std::string text = name + " Type: ";
+  switch (type) {
+    case VariableTypeE::VT_INT: return text + "INT Value: " + DebugStringValue();
+    case VariableTypeE::VT_STRING: return text + "STR Value: " + DebugStringValue();
+    case VariableTypeE::VT_FUNCTION: return text + "Func Value: " + DebugStringValue();
+    case VariableTypeE::VT_DOUBLE: return text + "Float Value: " + FloatText(ValueFloat());
+    case VariableTypeE::VT_EXPRESSION: return text + "Expression";
+  }
+  return text;
+}
+
+void Variable::trace() const {
+  std::string text = "Name:" + name + " | TypeValue: ";
+  switch (type) {
+    case VariableTypeE::VT_INT: text += "INT Value: " + std::to_string(ValueInt()); break;
+    case VariableTypeE::VT_STRING: text += "STRING Value: " + ValueString(); break;
+    case VariableTypeE::VT_FUNCTION: text += "FUNC Value: NONE"; break;
+    case VariableTypeE::VT_DOUBLE: text += "Float Value: " + FloatText(ValueFloat()); break;
+    case VariableTypeE::VT_EXPRESSION: break;
+  }
+  engine::Log::Info(text);
+}
+
+void Variable::setValue(int n) {
+  type = VariableTypeE::VT_INT;
+  value = {static_cast<float>(n), n};
+}
+
+void Variable::setValue(float x) {
+  type = VariableTypeE::VT_DOUBLE;
+  value = {x, SaturatingInt(x)};
+}
+
+void Variable::setValue(std::string_view text) {
+  type = VariableTypeE::VT_STRING;
+  value.asInt = NameHash(text);
+  strValue = std::string(text);
+}
+
+void Variable::appendValue(int n) {
+  // Integer appends wrap around like the 32-bit sum they are.
+  value.asInt = static_cast<int>(static_cast<std::uint32_t>(value.asInt) + static_cast<std::uint32_t>(n));
+  value.asFloat = static_cast<float>(value.asInt);
+}
+
+void Variable::appendValue(float x) {
+  value.asFloat += x;
+  value.asInt = SaturatingInt(value.asFloat);
+}
+
+void Variable::appendValue(std::string_view text) {
+  std::string joined = strValue.value_or(std::string());
+  joined += text;
+  value.asInt = NameHash(joined);
+  strValue = std::move(joined);
+}
+
+void Variable::resetValues() {
+  type = defaultType;
+  value = defaultValue;
+  strValue = defaultStringValue;
+}
+
+}  // namespace freerun

@@ -1,0 +1,114 @@
+#pragma once
+// The one value type of the trigger language. A value has a kind (integer, text, function, decimal,
+// expression) and three views every reader may ask for: an integer, a float and a text. Conditions compare
+// integer views; the integer view of a text is its name hash, so two texts compare equal exactly when they
+// are the same text.
+//
+// A value text from a level or template file becomes a value through `createVariable`, whose kind follows
+// from the text (`GetTypeByValue`). Malformed texts (an integer that does not parse, an unknown function,
+// a broken expression, a reference to an undeclared variable) are ContentErrors thrown from the factory.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace freerun {
+
+class TriggerScope;
+
+enum class VariableTypeE { VT_INT = 0, VT_STRING = 1, VT_FUNCTION = 2, VT_DOUBLE = 3, VT_EXPRESSION = 4 };
+
+// A float truncated toward zero into the 32-bit range: out-of-range values saturate, NaN gives 0.
+int SaturatingInt(double value);
+
+class Variable {
+ public:
+  // The float and integer views, kept side by side.
+  struct TV_Value {
+    float asFloat = 0;
+    int asInt = 0;
+  };
+
+  // An empty value: kind VT_INT, no text.
+  Variable() = default;
+  // A text value: integer view the text's hash, float view 0.
+  Variable(std::string value, std::string name, TriggerScope* parent);
+  // An integer value (float view n), no text.
+  Variable(int value, std::string name);
+  // A decimal value whose integer view is 0, no text.
+  Variable(float value, std::string name);
+  virtual ~Variable() = default;
+  Variable(const Variable&) = delete;
+  Variable& operator=(const Variable&) = delete;
+
+  // The kind of a value text: "" is text; a text whose first and last characters are both in "+" .. "9"
+  // is a decimal when it holds a point, else an integer; then "?..." a function, "{...}" an expression;
+  // everything else (every "_name" included) text.
+  static VariableTypeE GetTypeByValue(std::string_view text);
+  // The value a text makes, of the kind GetTypeByValue gives. Throws ContentError for a malformed
+  // integer or decimal, an unknown or broken function, a broken expression or an undeclared name in one.
+  static std::unique_ptr<Variable> createVariable(std::string_view value, std::string_view name,
+                                                  TriggerScope* parent);
+
+  // --- Views ---------------------------------------------------------------------------------
+  // "name Type: INT Value: 5" and the like.
+  virtual std::string ToString() const;
+  virtual int ValueInt() const { return value.asInt; }
+  virtual float ValueFloat() const { return value.asFloat; }
+  // The text view; "" when the value has no text.
+  virtual std::string ValueString() const { return strValue.value_or(std::string()); }
+  // The value as a debug text by its kind.
+  virtual std::string DebugStringValue() const;
+
+  // --- Writes: setValue changes the kind, appendValue keeps it ----------------------------------
+  void setValue(int n);
+  void setValue(float x);
+  void setValue(std::string_view text);
+  void appendValue(int n);
+  void appendValue(float x);
+  void appendValue(std::string_view text);
+  // Back to the value it was made with: kind, views and text.
+  void resetValues();
+
+  // --- Comparisons of integer views --------------------------------------------------------------
+  bool isEquale(const Variable& other) const { return ValueInt() == other.ValueInt(); }
+  bool isGreater(const Variable& other) const { return ValueInt() > other.ValueInt(); }
+  bool isGreaterEqual(const Variable& other) const { return ValueInt() >= other.ValueInt(); }
+  bool isLess(const Variable& other) const { return ValueInt() < other.ValueInt(); }
+  bool isLessEqual(const Variable& other) const { return ValueInt() <= other.ValueInt(); }
+
+  VariableTypeE Type() const { return type; }
+  bool IsStringVar() const { return type == VariableTypeE::VT_STRING; }
+  const std::string& getName() const { return name; }
+  TriggerScope* Parent() const { return parent; }
+  // The text the value holds, or none (values made as integers or decimals).
+  const std::optional<std::string>& Text() const { return strValue; }
+  // How many nested evaluations one read of this value costs (1 for a plain value); bounded when values
+  // are made, so reading a value can never exhaust the stack.
+  virtual int EvaluationDepth() const { return 1; }
+
+  // Logs "Name:... | TypeValue: ..." as information.
+  void trace() const;
+
+ protected:
+  // The current state becomes the state resetValues restores.
+  void KeepAsDefault();
+  void SetKind(VariableTypeE kind) { type = kind; }
+  void SetText(std::string text) { strValue = std::move(text); }
+
+ private:
+  TV_Value value;
+  TV_Value defaultValue;
+  VariableTypeE type = VariableTypeE::VT_INT;
+  VariableTypeE defaultType = VariableTypeE::VT_INT;
+  std::string name;
+  std::optional<std::string> strValue;
+  std::optional<std::string> defaultStringValue;
+  TriggerScope* parent = nullptr;
+};
+
+// A float as a short text without locale ("2.5", "-0", "inf").
+std::string FloatText(float value);
+
+}  // namespace freerun
