@@ -1,7 +1,9 @@
 #pragma once
 // The location's spatial hash of its quads: square cells of 200 level units, unbounded in all four
 // directions and made only where quads are entered. A quad that a transformation moves leaves its cells
-// and sits in a moving set that every query returns until it stops.
+// and sits in a moving set that every query returns until it stops. Cells and the moving set keep their
+// quads in the order they came, so a query delivers the moving quads first (in the order they started
+// moving), then the cells' quads cell by cell in the order they were entered: the same on every run.
 
 #include <cstddef>
 #include <memory>
@@ -15,8 +17,8 @@
 
 namespace freerun {
 
-// One cell: the quads entered into it.
-using GridCell = std::unordered_set<QuadRunner*>;
+// One cell: the quads entered into it, in the order they were entered.
+using GridCell = QuadSet;
 
 // The cells of one column. Row k >= 0 is Up[k]; row k < 0 is Down[-k]. Down[0] is a placeholder.
 struct Rows {
@@ -61,8 +63,8 @@ class Grid : public engine::Trackable {
   void Add(QuadRunner* q);
   // Takes the quad out of the cells it was entered into; nothing when it is in none.
   void Remove(QuadRunner* q);
-  // Adds every moving quad, then every quad of the existing cells that `r` meets, to `result` (which is
-  // not cleared). Creates nothing.
+  // Adds every moving quad, then every quad of the existing cells that `r` meets (column by column, row by
+  // row; each cell's quads in the order entered), to `result` (which is not cleared). Creates nothing.
   void GetAll(const Rectangle& r, QuadSet& result) const;
   // Re-enters every moving quad (quads already back in cells are skipped) and empties the moving set.
   void Reset();
@@ -75,7 +77,7 @@ class Grid : public engine::Trackable {
   // The cells each entered quad was put into, for removal.
   std::unordered_map<QuadRunner*, std::vector<GridCell*>> Cells;
   freerun::Columns Columns;
-  // The moving quads, in no cell.
+  // The moving quads, in no cell, in the order they started moving.
   QuadSet Transformation;
 
  private:

@@ -1,0 +1,52 @@
+#pragma once
+// A set of quads walked in the order they were added, each once. The collision pass, the grid's cells and
+// its moving set all keep their quads in one, so a pass visits quads in the same order on every run (the
+// order the level was built and the quads started moving), whatever their addresses. Clearing keeps the
+// memory, so a set refilled every step allocates nothing once it has grown to its working size.
+
+#include <cstddef>
+#include <initializer_list>
+#include <vector>
+
+namespace freerun {
+
+class QuadRunner;
+
+class QuadSet {
+ public:
+  using const_iterator = std::vector<QuadRunner*>::const_iterator;
+
+  QuadSet() = default;
+  QuadSet(std::initializer_list<QuadRunner*> quads);
+
+  // Appends `q` unless it is already held; false when it was. Nothing for no quad.
+  bool insert(QuadRunner* q);
+  template <class Iterator>
+  void insert(Iterator first, Iterator last) {
+    for (; first != last; ++first) insert(*first);
+  }
+  // Takes `q` out, keeping the order of the rest; false when it was not held.
+  bool erase(QuadRunner* q);
+  bool contains(const QuadRunner* q) const;
+  // Empties the set and keeps its memory.
+  void clear();
+
+  std::size_t size() const { return order_.size(); }
+  bool empty() const { return order_.empty(); }
+  const_iterator begin() const { return order_.begin(); }
+  const_iterator end() const { return order_.end(); }
+
+  // The same quads in the same order.
+  friend bool operator==(const QuadSet& a, const QuadSet& b) { return a.order_ == b.order_; }
+
+ private:
+  std::size_t Slot(const QuadRunner* q) const;
+  void Place(QuadRunner* q);
+  void Rehash(std::size_t slots);
+
+  std::vector<QuadRunner*> order_;
+  // Open addressing with linear probing over a power-of-two table, at most half full; null marks a free slot.
+  std::vector<QuadRunner*> slots_;
+};
+
+}  // namespace freerun
