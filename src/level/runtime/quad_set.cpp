@@ -7,7 +7,7 @@ namespace freerun {
 
 namespace {
 
-constexpr std::size_t kFirstTable = 16;
+constexpr std::size_t kFirstTable = 64;
 
 }  // namespace
 
@@ -27,13 +27,16 @@ void QuadSet::Place(QuadRunner* q) {
   slots_[i] = q;
 }
 
-void QuadSet::Rehash(std::size_t slots) {
+void QuadSet::Rehash() {
+  std::size_t slots = std::max(kFirstTable, slots_.size());
+  while (slots < order_.size() * 2) slots *= 2;
   slots_.assign(slots, nullptr);
   for (QuadRunner* q : order_) Place(q);
 }
 
 bool QuadSet::contains(const QuadRunner* q) const {
-  if (!q || slots_.empty()) return false;
+  if (!q) return false;
+  if (!hashed_) return std::find(order_.begin(), order_.end(), q) != order_.end();
   for (std::size_t i = Slot(q); slots_[i]; i = (i + 1) & (slots_.size() - 1)) {
     if (slots_[i] == q) return true;
   }
@@ -43,10 +46,11 @@ bool QuadSet::contains(const QuadRunner* q) const {
 bool QuadSet::insert(QuadRunner* q) {
   if (!q || contains(q)) return false;
   order_.push_back(q);
-  if (order_.size() * 2 > slots_.size()) {
-    Rehash(std::max(kFirstTable, slots_.size() * 2));
-  } else {
+  if (hashed_ && order_.size() * 2 <= slots_.size()) {
     Place(q);
+  } else if (hashed_ || order_.size() > kScanLimit) {
+    hashed_ = true;
+    Rehash();
   }
   return true;
 }
@@ -56,13 +60,15 @@ bool QuadSet::erase(QuadRunner* q) {
   if (it == order_.end()) return false;
   order_.erase(it);
   // Rare (a quad starting or stopping to move, a figure's standing quads): rebuilding keeps the probing simple.
-  Rehash(slots_.size());
+  if (hashed_) Rehash();
   return true;
 }
 
 void QuadSet::clear() {
   order_.clear();
+  if (!hashed_) return;
   std::fill(slots_.begin(), slots_.end(), nullptr);
+  hashed_ = false;
 }
 
 }  // namespace freerun

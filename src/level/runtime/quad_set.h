@@ -2,7 +2,8 @@
 // A set of quads walked in the order they were added, each once. The collision pass, the grid's cells and
 // its moving set all keep their quads in one, so a pass visits quads in the same order on every run (the
 // order the level was built and the quads started moving), whatever their addresses. Clearing keeps the
-// memory, so a set refilled every step allocates nothing once it has grown to its working size.
+// memory, so a set refilled every step allocates nothing once it has grown to its working size. A few
+// quads are looked up by a plain scan; past kScanLimit a hash table over them takes over.
 
 #include <cstddef>
 #include <initializer_list>
@@ -15,6 +16,7 @@ class QuadRunner;
 class QuadSet {
  public:
   using const_iterator = std::vector<QuadRunner*>::const_iterator;
+  static constexpr std::size_t kScanLimit = 16;
 
   QuadSet() = default;
   QuadSet(std::initializer_list<QuadRunner*> quads);
@@ -42,11 +44,14 @@ class QuadSet {
  private:
   std::size_t Slot(const QuadRunner* q) const;
   void Place(QuadRunner* q);
-  void Rehash(std::size_t slots);
+  // Rebuilds the table with at least twice as many slots as quads.
+  void Rehash();
 
   std::vector<QuadRunner*> order_;
-  // Open addressing with linear probing over a power-of-two table, at most half full; null marks a free slot.
+  // While hashed_: open addressing with linear probing over a power-of-two table, at most half full; null
+  // marks a free slot.
   std::vector<QuadRunner*> slots_;
+  bool hashed_ = false;
 };
 
 }  // namespace freerun
