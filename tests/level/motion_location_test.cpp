@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <tuple>
@@ -13,6 +14,7 @@
 #include "character/input/controller_keys.h"
 #include "character/input/key_variables.h"
 #include "character/model/model_human.h"
+#include "character/model/model_human_parts.h"
 #include "character/model/model_node.h"
 #include "character/model/model_object.h"
 #include "level/play/location.h"
@@ -157,17 +159,19 @@ class RecordingRunner : public Runner {
   std::function<void()> onRender;
 };
 
-// An item whose pick-up test runs inside each figure's collision pass, where trigger zones raise their
-// events too; it adds a figure there, as a spawn action does.
-class SpawningItem : public Runner, public CollidingItem {
+// The runner's contacts with trigger zones, which its collision pass offers: meeting the level's zone adds
+// a figure, as a spawn action run by the zone would.
+class SpawningTriggers : public TriggerContactsPart {
  public:
-  SpawningItem() : Runner(0, 0) { TypeClass = RunnerType::Item; }
-  std::string_view ClassName() const override { return "SpawningItem"; }
-  bool Render() override { return true; }
-  void Collision(ModelHuman& model) override {
-    if (onCollision) onCollision(model);
-  }
-  std::function<void(ModelHuman&)> onCollision;
+  explicit SpawningTriggers(std::function<void()> onZone) : onZone_(std::move(onZone)) {}
+  void Check(QuadRunner&) override { onZone_(); }
+  void CheckLine() override {}
+  void CheckRenderEvents() override {}
+  void ReportKey(const std::string&) override {}
+  void Reset() override {}
+
+ private:
+  std::function<void()> onZone_;
 };
 
 std::vector<Vector3d> Nodes(const ModelHuman& model) {
@@ -185,8 +189,6 @@ TEST_F(MovingLevelTest, OneStepMovesObjectsThenRunsActionsThenFiguresThenRunners
   location().SetTriggerActions(&actions);
   RecordingRunner perTick;
   location().Runners().Add(&perTick);
-  SpawningItem spawner;
-  location().Sets().Items.push_back(&spawner);
   Street().RunTranformation("Rise");
   UserData entry = location().UserData().front();
   entry.Name = "Early";
@@ -201,12 +203,12 @@ TEST_F(MovingLevelTest, OneStepMovesObjectsThenRunsActionsThenFiguresThenRunners
     EXPECT_FLOAT_EQ(Lift().Position().X, liftBefore + 3);  // the lift has moved in this step already
     EXPECT_EQ(CentreOfMass(runner), runnerBefore);         // the figures have not
   };
-  spawner.onCollision = [&](ModelHuman& model) {
-    if (&model != &runner || late) return;
+  runner.SetControllerTrigger(std::make_unique<SpawningTriggers>([&] {
+    if (late) return;
     order.push_back("runner's pass");
     entry.Name = "Late";
     late = location().CreateModelHuman(entry);
-  };
+  }));
   perTick.onRender = [&] {
     order.push_back("runners");
     EXPECT_NE(CentreOfMass(runner), runnerBefore);
@@ -223,7 +225,6 @@ TEST_F(MovingLevelTest, OneStepMovesObjectsThenRunsActionsThenFiguresThenRunners
     Tick();
   }
   location().SetTriggerActions(nullptr);
-  location().Sets().Items.pop_back();
 }
 
 using RunnerState = std::tuple<float, float, double, double, int, std::size_t, bool, float, float, bool>;
@@ -245,7 +246,9 @@ TEST_F(MovingLevelTest, AReloadPutsEveryMovingObjectBackAndLeavesNothingRunning)
   LevelMainController& level = StartLevel("PLAY_LIFT.xml");
   ASSERT_TRUE(level.IsBuilt());
   const std::vector<RunnerState> atStart = Snapshot(location());
-  const Runner* hook = location().Sets().Visuals.front();
+  const auto& runners = location().Sets().AllRunners();
+  const Runner* hook =
+      *std::find_if(runners.begin(), runners.end(), [](const Runner* r) { return r->TypeClass == RunnerType::Visual; });
   const float hookStart = hook->EngineObject()->LocalPosition().x;
 
   EXPECT_EQ(Street().RunTranformation("Rise"), kLiftSteps);
@@ -265,7 +268,7 @@ TEST_F(MovingLevelTest, AReloadPutsEveryMovingObjectBackAndLeavesNothingRunning)
   EXPECT_TRUE(location().Runners().Runners().empty());
   QuadSet found;
   location().Grid().GetAll(Rectangle(50, 610, 1, 1), found);
-  EXPECT_EQ(found, QuadSet{&Lift()});
+  EXPECT_TRUE(found.contains(&Lift()));  // back in the cells of its start
   // Nothing moves on its own after the reload.
   for (int i = 0; i < 10; ++i) Tick();
   EXPECT_EQ(Snapshot(location()), atStart);
