@@ -72,13 +72,17 @@ TEST(LocationCameraSpring, StopRestsTwentyStepsAheadOfAMovingTarget) {
   camera.StartPosition(100, 0);
   const auto target = Target({100, 0, 0}, {97, 0, 0});  // 3 a step to the right
   camera.SetNode(CameraNode(target.get()));
+  EXPECT_FALSE(camera.IsStopped());
   camera.Stop();
+  EXPECT_TRUE(camera.IsStopped());
   EXPECT_EQ(camera.Position(), Vector3d(160, 0, 0));
   camera.Stop();  // stopping again on the resting point keeps it
   EXPECT_EQ(camera.Position(), Vector3d(160, 0, 0));
   for (int i = 0; i < 300; ++i) camera.UpdatePosition();
   EXPECT_NEAR(camera.X(), 160, 0.01);
   EXPECT_NEAR(camera.Point().Start->X - camera.Point().End->X, 0, 0.01);
+  camera.SetNode(CameraNode(target.get()));
+  EXPECT_FALSE(camera.IsStopped());
 }
 
 TEST(LocationCameraStatic, TheCurrentCameraIsTheLiveOne) {
