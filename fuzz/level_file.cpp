@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes as a level and the two library files it may name: the input is split at lines
 // "%%" into the level file, "LevelXmls/B.xml" and "LevelXmls/O.xml" (missing pieces are empty files), so
-// the build and object files are fuzzed along with the level. Content errors are expected; a crash or a
-// sanitizer report is a fault.
+// the build and object files are fuzzed along with the level. A level that builds runs every transformation
+// it names for a few steps. Content errors are expected; a crash or a sanitizer report is a fault.
 
 #include <array>
 #include <cstddef>
@@ -13,6 +13,8 @@
 #include "foundation/content_error.h"
 #include "foundation/xml/xml_utils.h"
 #include "level/build/sets.h"
+#include "level/runtime/transform_manager.h"
+#include "level/runtime/transform_system.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   (void)fuzz::ContentRoot();
@@ -33,10 +35,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   // Runners make their engine objects while the level builds.
   freerun::engine::Engine engine(std::make_unique<freerun::engine::ManualClock>());
+  // Before the level: the level's runners own the systems it runs.
+  freerun::TransformManager transformations;
   freerun::LevelBuildOptions options;
   options.hunterMode = size % 2 == 1;  // either mode's choice, so Models blocks follow both
+  options.transformations = freerun::MakeTransformationReaders(transformations);
   auto sets = freerun::Sets::Build(std::move(level), "L.xml", options);
   if (!sets) return 0;
+  for (const auto& object : sets->Objects) {
+    for (const auto& [name, transformation] : object->TransformationDictionary) object->RunTranformation(name);
+  }
+  for (int step = 0; step < 100; ++step) transformations.Update();
+  for (freerun::Runner* runner : sets->AllRunners()) runner->Reset();
+  transformations.Clear();
   (void)sets->totalPoints();
   (void)sets->totalBonus();
   (void)sets->totalTricks();

@@ -260,6 +260,18 @@ TEST_F(CollisionsPassTest, AQuadClearOfTheFiguresRectangleIsNotOffered) {
   EXPECT_TRUE(figure_->platformHits.empty());
 }
 
+// The pass meets the quads the grid holds in the level's own order: a quad that is moving first, then
+// the resting ones in the order they were entered, whatever order they were made in.
+TEST_F(CollisionsPassTest, ThePassMeetsMovingQuadsFirstThenTheRestInTheOrderEntered) {
+  auto entered2nd = MakeTrigger(-100, -100, 200, 200);
+  auto entered1st = MakeTrigger(-100, -100, 200, 200);
+  auto mover = MakeTrigger(-100, -100, 200, 200);
+  grid_.Add({entered1st.get(), mover.get(), entered2nd.get()});
+  mover->TransformationStart();
+  collisions_->Pass(grid_, {}, {});
+  EXPECT_EQ(triggersSeen_, (std::vector<const QuadRunner*>{mover.get(), entered1st.get(), entered2nd.get()}));
+}
+
 // --- The platform collision -----------------------------------------------------------------------------
 
 struct DispatchCase {

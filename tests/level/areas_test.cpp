@@ -234,7 +234,7 @@ TEST_F(AreaTest, AHunterAheadOfTheRunnerArrestsItOnlyThroughAnArmedCatchArea) {
       EXPECT_EQ(level->LastEnd(), RunEnd::Arrest);
       EXPECT_EQ(hunter->AnimationName(), "Arrest");
       // The camera turns to the hunter.
-      const auto& camera = static_cast<const HeadlessLevelCamera&>(level->Camera());
+      const auto& camera = level->Camera();
       EXPECT_EQ(camera.Node().Node, hunter->ModelObject()->CameraNode().Node);
     } else {
       EXPECT_GT(Centre(*hunter).X, 35400) << "ran through the area";

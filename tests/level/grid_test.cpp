@@ -28,6 +28,31 @@ QuadSet Query(const Grid& grid, float x, float y, float width, float height) {
 
 bool Holds(const std::unique_ptr<GridCell>& cell, QuadRunner* q) { return cell->contains(q); }
 
+// The set behind the cells and the collision pass: each quad once, walked in the order added, through the
+// growth of its table and the removals that rebuild it.
+TEST(GridQuadSet, KeepsEntryOrderThroughGrowthAndRemoval) {
+  std::vector<std::unique_ptr<PlatformRunner>> quads;
+  for (int i = 0; i < 100; ++i) quads.push_back(MakePlatform(static_cast<float>(i), 0, 1, 1));
+  QuadSet set;
+  for (int i = 99; i >= 0; --i) EXPECT_TRUE(set.insert(quads[static_cast<std::size_t>(i)].get()));
+  EXPECT_FALSE(set.insert(quads[50].get()));
+  EXPECT_FALSE(set.insert(nullptr));
+  for (int i = 0; i < 100; i += 3) EXPECT_TRUE(set.erase(quads[static_cast<std::size_t>(i)].get()));
+  EXPECT_FALSE(set.erase(quads[0].get()));
+
+  std::vector<QuadRunner*> expected;
+  for (int i = 99; i >= 0; --i) {
+    if (i % 3 != 0) expected.push_back(quads[static_cast<std::size_t>(i)].get());
+  }
+  EXPECT_EQ(std::vector<QuadRunner*>(set.begin(), set.end()), expected);
+  for (int i = 0; i < 100; ++i) EXPECT_EQ(set.contains(quads[static_cast<std::size_t>(i)].get()), i % 3 != 0) << i;
+
+  set.clear();
+  EXPECT_TRUE(set.empty());
+  EXPECT_FALSE(set.contains(quads[1].get()));
+  EXPECT_TRUE(set.insert(quads[1].get()));
+}
+
 TEST(GridBounds, CellIndexesRoundTowardMinusInfinity) {
   const struct {
     float min, max;
@@ -119,7 +144,7 @@ TEST(GridQuery, CreatesNothingAndVisitsBoundaryColumns) {
   grid.Add(atOrigin.get());
   ASSERT_EQ(grid.Columns.Right.size(), 3u);
 
-  EXPECT_EQ(Query(grid, 0, 0, 400, 10), (QuadSet{inColumn2.get(), atOrigin.get()}));  // MaxX = 400
+  EXPECT_EQ(Query(grid, 0, 0, 400, 10), (QuadSet{atOrigin.get(), inColumn2.get()}));  // MaxX = 400
   EXPECT_EQ(Query(grid, 0, 0, 399, 10), (QuadSet{atOrigin.get()}));
   EXPECT_TRUE(Query(grid, -5000, -5000, 100, 100).empty());
   EXPECT_TRUE(Query(grid, 5000, 5000, 100, 100).empty());
@@ -132,18 +157,29 @@ TEST(GridQuery, CreatesNothingAndVisitsBoundaryColumns) {
   EXPECT_EQ(grid.Columns.Right[0].Down.size(), 1u);
 }
 
-TEST(GridQuery, ResultIsAddedToAndOrderedByConstruction) {
+// The order is the one the level gives, not the quads' construction or addresses: the moving quads in the
+// order they started moving, then the cells column by column, each cell's quads in the order entered.
+TEST(GridQuery, DeliversMovingQuadsFirstThenEachCellInEntryOrder) {
   Grid grid;
-  const auto first = MakePlatform(0, 0, 10, 10);
-  const auto second = MakePlatform(5, 5, 10, 10);
-  const auto third = MakePlatform(-5, -5, 10, 10);
-  grid.Add(third.get());
-  grid.Add(first.get());
-  grid.Add(second.get());
-  QuadSet result{third.get()};
-  grid.GetAll(Rectangle(0, 0, 1, 1), result);
-  const std::vector<QuadRunner*> order(result.begin(), result.end());
-  EXPECT_EQ(order, (std::vector<QuadRunner*>{first.get(), second.get(), third.get()}));
+  const auto a = MakePlatform(0, 0, 10, 10);
+  const auto b = MakePlatform(5, 5, 10, 10);
+  const auto c = MakePlatform(-5, -5, 10, 10);  // cells of columns -1 and 0, rows -1 and 0
+  const auto early = MakePlatform(3000, 0, 10, 10);
+  const auto late = MakePlatform(4000, 0, 10, 10);
+  grid.Add({b.get(), c.get(), a.get(), late.get(), early.get()});
+  early->TransformationStart();
+  late->TransformationStart();
+
+  QuadSet result{a.get()};  // added to, not cleared
+  grid.GetAll(Rectangle(-1, -1, 2, 2), result);
+  EXPECT_EQ(result, (QuadSet{a.get(), early.get(), late.get(), c.get(), b.get()}));
+
+  // A quad that stops and starts again goes to the end of the moving set.
+  early->TransformationEnd();
+  early->TransformationStart();
+  result.clear();
+  grid.GetAll(Rectangle(9000, 9000, 1, 1), result);
+  EXPECT_EQ(result, (QuadSet{late.get(), early.get()}));
 }
 
 TEST(GridMoving, AMovingQuadIsFoundEverywhereUntilItStops) {

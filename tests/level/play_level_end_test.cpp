@@ -128,7 +128,7 @@ TEST_P(EndOfRunTest, AcceptsOrRefusesWithItsFlagsAndDelay) {
   EXPECT_TRUE(model.IsDeath());
   // Only a death makes the figure limp, and only a loss stops the camera.
   EXPECT_EQ(model.IsPhysics(), c.end == RunEnd::Death);
-  EXPECT_EQ(static_cast<HeadlessLevelCamera&>(level.Camera()).IsStopped(), c.end == RunEnd::Loss);
+  EXPECT_EQ(level.Camera().IsStopped(), c.end == RunEnd::Loss);
   FrameAt(delay - 0.25);
   EXPECT_EQ(EventCount("Reload"), 0);
   EXPECT_TRUE(level.IsDeath());

@@ -81,6 +81,10 @@ void AnimationLoader::Parse(const pugi::xml_document& document) {
 
   LocationCameraSettings& cam = _library.Camera;
   cam.MinZoom = XmlUtils::ParseFloat(camera.attribute("MinZoom"), 0.1f);
+  // The layers' zoom divides by it.
+  if (!(cam.MinZoom > 0)) {
+    throw ContentError::ForAttribute(camera.attribute("MinZoom"), "the camera's smallest zoom must be above 0");
+  }
   cam.MaxZoom = XmlUtils::ParseFloat(camera.attribute("MaxZoom"), 1.3f);
   cam.CurrentZoom = XmlUtils::ParseFloat(camera.attribute("CurrZoom"), 0.5f);
   CatchingSettings& catching = _library.Catching;

@@ -12,7 +12,7 @@ namespace freerun {
 
 float LevelCharacterHooks::SlowModeFrames() const { return level_.slowModeFrames(); }
 Random& LevelCharacterHooks::GetRandom() { return level_.GetRandom(); }
-float LevelCharacterHooks::CameraZoom() const { return level_.Camera().CurrentZoom(); }
+float LevelCharacterHooks::CameraZoom() const { return level_.Camera().Zoom(); }
 Vector3d LevelCharacterHooks::CameraPosition() const { return level_.Camera().Position(); }
 
 void LevelCharacterHooks::PlaySoundsOnce(std::string_view name, float volume) {

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "character/animation/animation_library.h"
 #include "character/gadgets/controller_gadgets.h"
 #include "character/input/controller_keys.h"
 #include "character/input/key_variables.h"
@@ -10,7 +11,6 @@
 #include "engine/log.h"
 #include "level/build/level_result.h"
 #include "level/play/level_area_hooks.h"
-#include "level/play/level_camera.h"
 #include "level/play/level_character_hooks.h"
 #include "level/play/level_scene_controller.h"
 #include "level/play/level_services.h"
@@ -19,6 +19,8 @@
 #include "level/runtime/coin_runner.h"
 #include "level/runtime/coin_setter.h"
 #include "level/runtime/level_areas.h"
+#include "level/runtime/transform_manager.h"
+#include "level/runtime/transform_system.h"
 
 namespace freerun {
 
@@ -49,20 +51,29 @@ void UpgradeCoins(std::vector<LevelCoin*>& active, const CoinSettings& settings,
 
 // --- Set-up and life ------------------------------------------------------------------------------------
 
-LevelMainController::LevelMainController(LevelServices& services, LevelSceneController* scene, std::uint32_t seed,
-                                         std::unique_ptr<LevelCamera> camera)
+namespace {
+
+// The camera settings of the moves file, else the defaults.
+LocationCameraSettings CameraSettings() {
+  const AnimationLibrary* library = AnimationLibrary::Current();
+  return library ? library->Camera : LocationCameraSettings{};
+}
+
+}  // namespace
+
+LevelMainController::LevelMainController(LevelServices& services, LevelSceneController* scene, std::uint32_t seed)
     : services_(services),
       levelSceneController_(scene),
       random_(seed),
-      camera_(camera ? std::move(camera) : std::make_unique<HeadlessLevelCamera>()),
+      camera_(std::make_unique<LocationCamera>(CameraSettings())),
       hooks_(std::make_unique<LevelCharacterHooks>(*this)),
       areaHooks_(std::make_unique<LevelAreaHooks>(*this)),
-      areas_(std::make_unique<LevelAreas>(areaHooks_.get())) {}
+      areas_(std::make_unique<LevelAreas>(areaHooks_.get())),
+      transformManager_(std::make_unique<freerun::TransformManager>()) {}
 
 std::unique_ptr<LevelMainController> LevelMainController::Init(LevelServices& services, LevelSceneController* scene,
-                                                               std::uint32_t seed,
-                                                               std::unique_ptr<LevelCamera> camera) {
-  std::unique_ptr<LevelMainController> level(new LevelMainController(services, scene, seed, std::move(camera)));
+                                                               std::uint32_t seed) {
+  std::unique_ptr<LevelMainController> level(new LevelMainController(services, scene, seed));
   level->isHunterMode_ = services.Selection().hunterMode;
   hunterMode = level->isHunterMode_;
   currentLevel = level.get();
@@ -120,10 +131,12 @@ bool LevelMainController::CreateLocation() {
   // The props, particles and flights draw from the level's generator and follow its slow motion.
   options.stepContext = hooks_.get();
   options.gear = services_.Gear();
+  options.transformations = MakeTransformationReaders(*transformManager_);
   // The build logs what is wrong, naming the file.
   std::unique_ptr<freerun::Sets> sets = freerun::Sets::Load(levelFile_, options);
   if (!sets) return false;
   location_ = std::make_unique<freerun::Location>(std::move(sets), *hooks_, hooks_.get(), hooks_.get());
+  location_->SetTransformations(transformManager_.get());
   return true;
 }
 
@@ -157,6 +170,8 @@ void LevelMainController::InitCoins() {
 }
 
 void LevelMainController::CreateCamera() {
+  camera_->Init();
+  camera_->Layers(location_->Sets());
   camera_->Zooming(camera_->CurrentZoom(), true);
   camera_->Update();
 }
@@ -291,6 +306,9 @@ void LevelMainController::ClearScene() {
   failureReload_.Kill();
   winScene_.Kill();
   areas_->Clear();
+  // Nothing reaches the cleared level's camera through the static any more.
+  camera_->SetFluencyCurrent(LocationCamera::kDefaultFluency);
+  if (LocationCamera::Current() == camera_.get()) LocationCamera::ClearCurrent();
   if (engine::Engine* engine = engine::Engine::CurrentOrNull()) {
     for (engine::Object* object : engine->FindAll([](const engine::Object& o) {
            return o.Name().find("Visual Container") != std::string::npos;

@@ -17,7 +17,7 @@
 #include "engine/tween.h"
 #include "foundation/util/color_utils.h"
 #include "foundation/util/random.h"
-#include "level/play/level_camera.h"
+#include "level/runtime/location_camera.h"
 
 namespace freerun {
 
@@ -31,6 +31,7 @@ class LevelSceneController;
 class LevelServices;
 class Location;
 class ModelHuman;
+class TransformManager;
 struct CoinSettings;
 
 // How the run ended (or none yet); the last accepted end.
@@ -59,10 +60,10 @@ class LevelMainController {
   static constexpr Color kBronzeColor{0.9647059f, 0.2901961f, 0.27450982f, 1};
 
   // Builds the running level from the selected level file and becomes current. `scene` (may be null) shows
-  // the tutorial hint; `seed` seeds the level's one generator; without a camera the level gets one that
-  // stands where it starts. A level that cannot be built is still returned: it never steps and can be left.
+  // the tutorial hint; `seed` seeds the level's one generator. The camera takes its zoom settings from the
+  // current moves file. A level that cannot be built is still returned: it never steps and can be left.
   static std::unique_ptr<LevelMainController> Init(LevelServices& services, LevelSceneController* scene,
-                                                   std::uint32_t seed, std::unique_ptr<LevelCamera> camera = nullptr);
+                                                   std::uint32_t seed);
   // The crash key "Track" becomes "-" (whether or not a level is current) and no level is current.
   static void Clear(LevelServices& services);
   static LevelMainController* current();
@@ -124,7 +125,9 @@ class LevelMainController {
   void SelectDebugModel();
 
   freerun::Location* Location() const { return location_.get(); }
-  LevelCamera& Camera() const { return *camera_; }
+  LocationCamera& Camera() const { return *camera_; }
+  // The level's running transformations (moving objects).
+  freerun::TransformManager& TransformManager() const { return *transformManager_; }
   freerun::ControllerGadgets* controllerGadgets() const { return controllerGadgets_.get(); }
   LevelServices& Services() const { return services_; }
   LevelSceneController* levelSceneController() const { return levelSceneController_; }
@@ -150,8 +153,7 @@ class LevelMainController {
   ModelHuman* debugModel() const { return debugModel_; }
 
  private:
-  LevelMainController(LevelServices& services, LevelSceneController* scene, std::uint32_t seed,
-                      std::unique_ptr<LevelCamera> camera);
+  LevelMainController(LevelServices& services, LevelSceneController* scene, std::uint32_t seed);
 
   void InitLevel();
   bool CreateLocation();
@@ -167,11 +169,13 @@ class LevelMainController {
   LevelServices& services_;
   LevelSceneController* levelSceneController_;
   Random random_;
-  std::unique_ptr<LevelCamera> camera_;
+  std::unique_ptr<LocationCamera> camera_;
   std::unique_ptr<LevelCharacterHooks> hooks_;
   // The areas' view of this level and the areas current in it; made before the level is built.
   std::unique_ptr<LevelAreaHooks> areaHooks_;
   std::unique_ptr<LevelAreas> areas_;
+  // Before the location, which holds it: the location's runners own the systems it runs.
+  std::unique_ptr<freerun::TransformManager> transformManager_;
   std::unique_ptr<freerun::Location> location_;
   std::unique_ptr<freerun::ControllerGadgets> controllerGadgets_;
   float slowModeFrames_ = 1;

@@ -6,6 +6,10 @@
 // The cell lists grow from the origin, so the grid reaches only so far (Reach): the level build refuses a
 // quad beyond it, and indexes beyond it (a quad moved far away, a far query) fall into the outermost cells,
 // which keeps the grid's size bounded whatever the content does.
+//
+// Cells and the moving set keep their quads in the order they came, so a query delivers the moving quads
+// first (in the order they started moving), then the cells' quads cell by cell in the order they were
+// entered: the same on every run.
 
 #include <cstddef>
 #include <memory>
@@ -20,8 +24,8 @@
 
 namespace freerun {
 
-// One cell: the quads entered into it.
-using GridCell = std::unordered_set<QuadRunner*>;
+// One cell: the quads entered into it, in the order they were entered.
+using GridCell = QuadSet;
 
 // The cells of one column. Row k >= 0 is Up[k]; row k < 0 is Down[-k]. Down[0] is a placeholder.
 struct Rows {
@@ -78,8 +82,8 @@ class Grid : public engine::Trackable {
   void Add(QuadRunner* q);
   // Takes the quad out of the cells it was entered into; nothing when it is in none.
   void Remove(QuadRunner* q);
-  // Adds every moving quad, then every quad of the existing cells that `r` meets, to `result` (which is
-  // not cleared). Creates nothing.
+  // Adds every moving quad, then every quad of the existing cells that `r` meets (column by column, row by
+  // row; each cell's quads in the order entered), to `result` (which is not cleared). Creates nothing.
   void GetAll(const Rectangle& r, QuadSet& result) const;
   // Re-enters every moving quad (quads already back in cells are skipped) and empties the moving set.
   void Reset();
@@ -92,7 +96,7 @@ class Grid : public engine::Trackable {
   // The cells each entered quad was put into, for removal.
   std::unordered_map<QuadRunner*, std::vector<GridCell*>> Cells;
   freerun::Columns Columns;
-  // The moving quads, in no cell.
+  // The moving quads, in no cell, in the order they started moving.
   QuadSet Transformation;
 
  private:

@@ -12,8 +12,6 @@ namespace freerun {
 
 namespace {
 
-std::uint64_t nextSerial = 0;
-
 // The single-precision 0.2 widened to double, as the push-out limit has always used it.
 constexpr double kFrictionFactor = static_cast<double>(0.2f);
 
@@ -28,8 +26,7 @@ QuadRunner::QuadRunner(const Vector3d& p1, const Vector3d& p2, const Vector3d& p
       Point1(p1),
       Point2(p2),
       Point3(p3),
-      Point4(p4),
-      serial_(nextSerial++) {
+      Point4(p4) {
   Name = std::move(name);
   // Linked at once so that no query can meet an empty edge before the quad is placed.
   LinkEdges();

@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -22,6 +21,7 @@
 #include "foundation/geometry/vector3d.h"
 #include "level/build/runner.h"
 #include "level/runtime/affiliation.h"
+#include "level/runtime/quad_set.h"
 
 namespace freerun {
 
@@ -103,9 +103,6 @@ class QuadRunner : public Runner {
   // Edges, bounding box and side lengths from the current corners.
   void SetProperties();
 
-  // Construction order, which orders QuadSet so that a collision pass visits quads the same way each run.
-  std::uint64_t Serial() const { return serial_; }
-
   // --- Fields ------------------------------------------------------------------------------------
   // Hash of Name (Runner::HashCode); 0 when the name is empty.
   int NameHash = 0;
@@ -141,17 +138,10 @@ class QuadRunner : public Runner {
   void LinkEdges();
   static void Raise(const std::vector<TransformationHandler>& handlers, QuadRunner& quad);
 
-  std::uint64_t serial_;
   // The grid that holds the quad (set by the grid when it first sees the quad).
   engine::Ref<Grid> grid_;
   // Reused by Side.
   std::vector<Cross> sideCrosses_;
 };
-
-struct QuadRunnerOrder {
-  bool operator()(const QuadRunner* a, const QuadRunner* b) const { return a->Serial() < b->Serial(); }
-};
-// A set of quads ordered by construction.
-using QuadSet = std::set<QuadRunner*, QuadRunnerOrder>;
 
 }  // namespace freerun
