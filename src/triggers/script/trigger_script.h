@@ -59,7 +59,8 @@ class TriggerScript : public TriggerScope {
 
   // --- Events --------------------------------------------------------------------------------------
   // Checks one event; `model` may be none. Dropped while $Active is not 1 (except Timeout and Activate),
-  // and for a figure in rag-doll physics (except Collision). $Model is "" afterwards.
+  // and for a figure in rag-doll physics (except Collision). $Model is "" afterwards, except after a check
+  // nested in another check of this zone, which gives the outer check back its $Model and figure.
   void CheckEvent(const TriggerEvent& event, TriggerFigure* model);
   // The watched values for one figure inside the zone: each that changed checks its ValueChange event.
   void CheckRenderEvent(TriggerFigure& model);
@@ -154,6 +155,10 @@ class TriggerScript : public TriggerScope {
   std::vector<TE_ChangeVar*> _renderEvents;
   bool needsVisibility_ = false;
   int nextLineId_ = 0;
+  // Checks of this zone running now (more than one while an Activate reaches its own zone).
+  int checkDepth_ = 0;
+  // The loops the outermost check fired.
+  std::vector<TriggerLoop*> fired_;
 };
 
 }  // namespace freerun
