@@ -1,6 +1,7 @@
 #include "content_check.h"
 
 #include "catalogue_check.h"
+#include "trigger_check.h"
 
 #include <algorithm>
 #include <map>
@@ -64,6 +65,7 @@ class Checker {
     CheckFrameFolder();
     CheckAtlases();
     CheckCatalogues(root_, report_);
+    CheckTriggers(root_, moveNames_, report_);
     return std::move(report_);
   }
 

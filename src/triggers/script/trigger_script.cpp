@@ -36,8 +36,9 @@ Variable& TriggerScript::Fallback(int value) {
   return *ownedVariables_.back();
 }
 
-void TriggerScript::Init(pugi::xml_node content, TemplateModule& templates, std::string_view file) {
-  TriggerScriptReader reader(*this, templates, std::string(file));
+void TriggerScript::Init(pugi::xml_node content, TemplateModule& templates, std::string_view file,
+                         const FaultSink& faults) {
+  TriggerScriptReader reader(*this, templates, std::string(file), faults);
   reader.ReadContent(content);
 }
 

@@ -9,6 +9,7 @@
 // What the script needs of its zone goes through TriggerScriptHost; what its functions read of the level
 // through TriggerWorld.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,6 +25,7 @@
 
 namespace freerun {
 
+class ContentError;
 class TemplateModule;
 class TriggerFigure;
 class TriggerWorld;
@@ -52,10 +54,14 @@ class TriggerScript : public TriggerScope {
   TriggerScript(const TriggerScript&) = delete;
   TriggerScript& operator=(const TriggerScript&) = delete;
 
+  // Where the reader's faults go besides the log (a content check collects them).
+  using FaultSink = std::function<void(const ContentError&)>;
+
   // Reads the zone's Content element (none reads nothing): Init's declarations, the reserved variables,
   // the loops of its Template, then its own loops. `file` names the file that holds `content`, for
-  // messages. Every malformed element is logged with its file, element and attribute and skipped.
-  void Init(pugi::xml_node content, TemplateModule& templates, std::string_view file);
+  // messages. Every malformed element is logged with its file, element and attribute (and handed to
+  // `faults` when given) and skipped.
+  void Init(pugi::xml_node content, TemplateModule& templates, std::string_view file, const FaultSink& faults = {});
 
   // --- Events --------------------------------------------------------------------------------------
   // Checks one event; `model` may be none. Dropped while $Active is not 1 (except Timeout and Activate),
