@@ -13,8 +13,9 @@ std::optional<engine::SpriteSource> AtlasSprites::Resolve(std::string_view atlas
     engine::Log::Error("Sprite atlas \"" + atlas->name + "\" has no frame \"" + std::string(frameName) + "\"");
     return std::nullopt;
   }
+  // The resource lookup would settle for another file of the same stem (the index itself): only the sheet counts.
   const std::optional<std::filesystem::path> image = ResourceManager::FindResource(atlas->image, ResourceManager::Kind::Binary);
-  if (!image) {
+  if (!image || image->filename() != std::filesystem::path(atlas->image).filename()) {
     engine::Log::Error("Sprite atlas \"" + atlas->name + "\": its sheet \"" + atlas->image + "\" is missing");
     return std::nullopt;
   }

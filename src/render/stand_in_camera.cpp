@@ -18,13 +18,15 @@ float LayerZoom(float factor, float zoom) {
   return std::floor(scale * 10.0f + 0.5f) / 10.0f;
 }
 
+void PlaceLayer(engine::Object& layer, float factor, engine::Vec2 point, float zoom) {
+  const float scale = LayerZoom(factor, zoom);
+  layer.SetLocalScale({scale, scale});
+  layer.SetLocalPosition({-(point.x * factor * scale), -(point.y * factor * scale), layer.LocalPosition().z});
+}
+
 void PlaceLayers(const Sets& sets, engine::Vec2 point, float zoom) {
   for (const auto& [factor, container] : sets.Containers()) {
-    engine::Object* layer = container->Object();
-    if (!layer) continue;
-    const float scale = LayerZoom(factor, zoom);
-    layer->SetLocalScale({scale, scale});
-    layer->SetLocalPosition({-(point.x * factor * scale), -(point.y * factor * scale), layer->LocalPosition().z});
+    if (engine::Object* layer = container->Object()) PlaceLayer(*layer, factor, point, zoom);
   }
 }
 

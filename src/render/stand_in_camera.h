@@ -16,13 +16,20 @@ class LevelMainController;
 class Sets;
 }  // namespace freerun
 
+namespace freerun::engine {
+class Object;
+}
+
 namespace freerun::render {
 
 // The scale of a layer of `factor` at camera zoom `zoom`: 1 / ((1 / zoom - 1) x factor + 1), rounded to 0.1
 // (a half upwards); the layer of the figures (factor 1) takes the zoom itself, a layer of factor 0 none.
 float LayerZoom(float factor, float zoom);
 
-// Each layer's local position becomes -(point x factor x scale) (its z kept) and its scale LayerZoom.
+// The layer's local position becomes -(point x factor x scale) (its z kept) and its scale LayerZoom, so the
+// camera point, seen through a layer of factor 1, lands at the world origin.
+void PlaceLayer(engine::Object& layer, float factor, engine::Vec2 point, float zoom);
+// Every layer container of the level.
 void PlaceLayers(const Sets& sets, engine::Vec2 point, float zoom);
 
 class StandInCamera : public engine::Component {

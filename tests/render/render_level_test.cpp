@@ -1,0 +1,209 @@
+// The first level as the window draws it: the stand-in camera's layers, the quads, the figure, and the frame
+// after the level was left.
+
+#include <gtest/gtest.h>
+
+#include "app/level_session.h"
+#include "character/model/model_human.h"
+#include "character/model/model_node.h"
+#include "character/model/model_object.h"
+#include "engine/headless/headless_renderer.h"
+#include "level/build/sets.h"
+#include "level/play/level_main_controller.h"
+#include "level/play/location.h"
+#include "level/runtime/platform_runner.h"
+#include "level/runtime/trapezoid_runner.h"
+#include "render/atlas_sprites.h"
+#include "render/draw_order.h"
+#include "render/level_view.h"
+#include "render/quad_draw.h"
+#include "render/stand_in_camera.h"
+#include "render_test_support.h"
+
+namespace freerun::render {
+namespace {
+
+TEST(LayerZoom, FollowsTheCameraZoomByDepthFactorToATenth) {
+  struct Case {
+    float factor, zoom, scale;
+  };
+  for (const Case& c : {Case{1, 0.5f, 0.5f}, Case{0.5f, 0.5f, 0.7f}, Case{0.2f, 0.5f, 0.8f}, Case{0, 0.5f, 1},
+                        Case{1, 1, 1}, Case{0.5f, 0.1f, 0.2f}, Case{1, 1.3f, 1.3f}}) {
+    EXPECT_FLOAT_EQ(LayerZoom(c.factor, c.zoom), c.scale) << "factor " << c.factor << " zoom " << c.zoom;
+  }
+}
+
+class FirstLevel : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SimulationOptions options;
+    options.content = FREERUN_CONTENT_DIR;
+    options.level = "DOWNTOWN_STORY_01.xml";
+    auto clock = std::make_unique<engine::ManualClock>();
+    clock_ = clock.get();
+    std::string error;
+    session_ = LevelSession::Start(options, std::move(clock), nullptr, error);
+    ASSERT_TRUE(session_) << error;
+    level_ = session_->Level();
+  }
+  void Ticks(int count) {
+    for (int i = 0; i < count; ++i) {
+      clock_->Advance(engine::GameTime::kFixedDeltaTime);
+      session_->RunFrame();
+    }
+  }
+  engine::Vec2 CentreOfMass() const {
+    const ModelNode* com = level_->UserModel()->ModelObject()->CenterOfMassNode();
+    return {static_cast<float>(com->Start->X), static_cast<float>(com->Start->Y)};
+  }
+  const engine::Object& Street() const { return *level_->Location()->Sets().Containers().at(1.0f)->Object(); }
+  // Where a level point of the street layer lands in the world (the view's origin is the camera point).
+  engine::Vec2 World(engine::Vec2 level) const { return Street().LocalToWorld().Apply(level); }
+
+  engine::ManualClock* clock_ = nullptr;
+  std::unique_ptr<LevelSession> session_;
+  LevelMainController* level_ = nullptr;
+};
+
+TEST_F(FirstLevel, TheStandInCameraKeepsTheRunnerMidViewAndPlacesEveryLayerByItsFactor) {
+  Ticks(1);
+  engine::Vec2 centre = World(CentreOfMass());
+  EXPECT_NEAR(centre.x, 0, 1e-3) << "the first step jumps to the runner";
+  EXPECT_NEAR(centre.y, 0, 1e-3);
+  EXPECT_FLOAT_EQ(Street().LocalScale().x, 0.5f) << "the figures' layer at the level's zoom";
+
+  Ticks(200);
+  centre = World(CentreOfMass());
+  EXPECT_GT(CentreOfMass().x, 1000) << "the runner has run";
+  EXPECT_LT(std::abs(centre.x), 40) << "and the camera has followed, a little behind";
+  EXPECT_LT(std::abs(centre.y), 40);
+  const std::optional<engine::Vec2> point = session_->Engine().FindObjectOfType<StandInCamera>()->Point();
+  ASSERT_TRUE(point);
+  for (const auto& [factor, container] : level_->Location()->Sets().Containers()) {
+    const engine::Object& layer = *container->Object();
+    const float scale = LayerZoom(factor, 0.5f);
+    EXPECT_FLOAT_EQ(layer.LocalScale().x, scale);
+    EXPECT_NEAR(layer.LocalPosition().x, -point->x * factor * scale, 1e-2) << "factor " << factor;
+    EXPECT_NEAR(layer.LocalPosition().y, -point->y * factor * scale, 1e-2);
+  }
+
+  level_->Reload();
+  Ticks(1);
+  centre = World(CentreOfMass());
+  EXPECT_NEAR(centre.x, 0, 1e-3) << "a restart jumps back to the runner";
+}
+
+TEST_F(FirstLevel, AFrameIsTheSkyThenTheQuadsBehindTheRunner) {
+  Ticks(30);
+  SpriteAtlasCache cache;
+  AtlasSprites sprites(cache);
+  const LevelView view(sprites, Palette::Load());
+  engine::HeadlessRenderer renderer;
+  renderer.BeginFrame();
+  view.Draw(renderer, session_->Engine(), level_);
+  renderer.EndFrame();
+  const auto& frame = renderer.LastFrame();
+  ASSERT_FALSE(frame.empty());
+  EXPECT_EQ(frame.front().command.index(), 3u) << "a mesh";
+  EXPECT_EQ(engine::SortOrderOf(frame.front().command), kBackdropOrder) << "the sky first";
+  EXPECT_FALSE(frame.front().view.yUp);
+  int quads = 0;
+  int figure = 0;
+  const int streetOrder = DepthOrder(Street().Position().z);
+  for (const engine::DrawCall& call : frame) {
+    const int order = engine::SortOrderOf(call.command);
+    quads += order == streetOrder ? 1 : 0;
+    figure += order >= DepthOrder(-15) && order <= DepthOrder(-16) ? 1 : 0;
+    if (order != kBackdropOrder) {
+      EXPECT_EQ(call.view, LevelView::ViewFor(renderer.Viewport()));
+    }
+  }
+  const Sets& sets = level_->Location()->Sets();
+  EXPECT_EQ(quads, static_cast<int>(sets.Platforms.size() + sets.Trapezoids.size()));
+  EXPECT_EQ(figure, 2) << "the runner's capsules and its feet";
+}
+
+TEST_F(FirstLevel, OffscreenTheRunnerIsMidFrameOverItsRoofUnderTheSky) {
+  Ticks(1);
+  SpriteAtlasCache cache;
+  AtlasSprites sprites(cache);
+  const Palette palette = Palette::Load();
+  const LevelView view(sprites, palette);
+  std::string error;
+  const auto target = engine::SdlOffscreenRenderer::Create({1280, 720}, error);
+  ASSERT_TRUE(target) << error;
+  target->SetSpriteResolver(&sprites);
+  target->BeginFrame();
+  view.Draw(*target, session_->Engine(), level_);
+  target->EndFrame();
+
+  const engine::Pixel middle = *target->PixelAt(640, 360);
+  EXPECT_TRUE(testing::Near(middle, testing::ToPixel(palette.figure.near), 40) ||
+              testing::Near(middle, testing::ToPixel(palette.figure.far), 40))
+      << "the centre of mass is inside the runner's body";
+  // The roof's top is (600 - centre of mass y) level units below the middle, at half a pixel per unit.
+  const int roofTop = 360 + static_cast<int>((600 - CentreOfMass().y) * 0.5f);
+  const engine::Pixel wall = *target->PixelAt(740, roofTop + 40);
+  const engine::Pixel sky = *target->PixelAt(740, roofTop - 40);
+  EXPECT_LT(wall.r + wall.g + wall.b, sky.r + sky.g + sky.b) << "a dark building under a lit sky";
+  EXPECT_TRUE(testing::Near(*target->PixelAt(640, 0), testing::ToPixel(palette.sky.front()), 8)) << "the sky's top";
+}
+
+TEST_F(FirstLevel, ALeftLevelDrawsOnlyItsSky) {
+  Ticks(5);
+  level_->ClearScene();
+  session_->RunFrame();  // the layers (and the figure's drawing place) go at the frame's end
+  SpriteAtlasCache cache;
+  AtlasSprites sprites(cache);
+  const Palette palette;
+  const LevelView view(sprites, palette);
+  engine::HeadlessRenderer renderer;
+  renderer.BeginFrame();
+  view.Draw(renderer, session_->Engine(), level_);
+  renderer.EndFrame();
+  EXPECT_EQ(renderer.LastFrame().size(), 1u);
+  Ticks(2);  // nor does the camera touch the layers that are gone
+}
+
+TEST(QuadDrawing, AQuadIsItsWallRoofAndRimInItsLayerBehindTheLayersImages) {
+  engine::Engine engine(std::make_unique<engine::ManualClock>());
+  engine::Object& layer = engine.CreateObject("[Visual Container]");
+  layer.SetLocalPosition({-100, 20, 10});
+  layer.SetLocalScale({0.5f, 0.5f});
+  BuildingPalette colors;
+  engine::HeadlessRenderer renderer;
+  const auto draw = [&](const QuadRunner& quad) {
+    renderer.BeginFrame();
+    DrawQuad(quad, &layer, colors, renderer);
+    renderer.EndFrame();
+    return renderer.LastFrame();
+  };
+
+  const TrapezoidRunner ramp("ramp", 2, 0, 500, 300, 900, 840, false);
+  auto frame = draw(ramp);
+  ASSERT_EQ(frame.size(), 1u);
+  const auto& mesh = std::get<engine::MeshDraw>(frame[0].command);
+  EXPECT_EQ(mesh.sortOrder, DepthOrder(10)) << "at the layer's own depth, behind its images (z 10 - 1 and nearer)";
+  ASSERT_EQ(mesh.vertices.size(), 12u);
+  EXPECT_EQ(mesh.indices.size(), 18u);
+  const auto at = [](float x, float y) { return engine::Vec2{-100 + x * 0.5f, 20 + y * 0.5f}; };
+  EXPECT_EQ(mesh.vertices[0].position, at(0, 500));
+  EXPECT_EQ(mesh.vertices[1].position, at(300, 560)) << "the slanted top";
+  EXPECT_EQ(mesh.vertices[2].position, at(300, 1400));
+  EXPECT_EQ(mesh.vertices[0].color, colors.wall);
+  EXPECT_EQ(mesh.vertices[3].color, colors.base);
+  EXPECT_EQ(mesh.vertices[4].color, colors.roof);
+  EXPECT_EQ(mesh.vertices[6].position, at(300, 560 + kRoofBand)) << "the roof band follows the slope";
+  EXPECT_EQ(mesh.vertices[8].color, colors.rim);
+
+  PlatformRunner ledge("ledge", 0, 0, 100, 4, false);
+  frame = draw(ledge);
+  const auto& thin = std::get<engine::MeshDraw>(frame[0].command);
+  EXPECT_EQ(thin.vertices[6].position, at(100, 4)) << "bands stay inside a quad thinner than they are";
+
+  ledge.SetIsEnabled(false);
+  EXPECT_TRUE(draw(ledge).empty());
+}
+
+}  // namespace
+}  // namespace freerun::render
