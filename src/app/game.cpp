@@ -149,6 +149,7 @@ int RunGame(const GameOptions& options, std::ostream& out, std::ostream& err, co
       if (endedAt && steps >= *endedAt + kStepsShownAfterEnd) quit = true;
     }
     if (options.quitAfter && steps >= *options.quitAfter) quit = true;
+    if (hooks.afterFrame) hooks.afterFrame(*session);
     if (!window->HasVsync()) {
       const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
                            static_cast<double>(SDL_GetPerformanceFrequency());
@@ -156,15 +157,15 @@ int RunGame(const GameOptions& options, std::ostream& out, std::ostream& err, co
     }
   }
   const std::uint32_t steps = session->Steps();
-  if (options.expect && !outcome && session->Level()) outcome = OutcomeOf(*session->Level(), steps);
+  if (!outcome && session->Level()) outcome = OutcomeOf(*session->Level(), steps);
   session.reset();
+  if (outcome) out << OutcomeJson(*outcome) << "\n";
   err << "freerun: played " << steps << " steps; " << errors.Count() << " errors logged\n";
   if (!options.expect) return 0;
   if (!outcome) {
     err << "freerun: the run ended before its level could be read\n";
     return 1;
   }
-  out << OutcomeJson(*outcome) << "\n";
   const std::string differences = CheckOutcome(*options.expect, *outcome);
   if (!differences.empty()) {
     err << "freerun: the run did not come out as recorded: " << differences << "\n";

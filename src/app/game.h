@@ -21,12 +21,17 @@ namespace freerun {
 inline constexpr int kExitBadArguments = 2;
 inline constexpr int kExitNoWindow = 3;
 
+class LevelSession;
+
 struct GameHooks {
   // Before each fixed step, after the key script's keys for it: tests push window events here.
   std::function<void(std::uint32_t step)> beforeStep;
+  // After each frame, to watch the level.
+  std::function<void(LevelSession& session)> afterFrame;
 };
 
-// Plays until the game ends; the exit code. A recorded run's outcome goes to `out` as one JSON line.
+// Plays until the game ends; the exit code. The level's outcome (a recorded run's when it has ended) goes to
+// `out` as one JSON line, a summary of steps played and errors logged to `err`.
 int RunGame(const GameOptions& options, std::ostream& out, std::ostream& err, const GameHooks& hooks = {});
 
 // The whole program: arguments, --help, then RunGame.

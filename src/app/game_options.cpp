@@ -22,12 +22,12 @@ std::optional<GameOptions> ParseGameArguments(std::span<const std::string> args,
   const std::string usage(GameOptions::kUsage);
   std::map<std::string, std::string, std::less<>> values;
   GameOptions options;
+  if (std::find(args.begin(), args.end(), "--help") != args.end()) {
+    options.help = true;
+    return options;
+  }
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& name = args[i];
-    if (name == "--help" || name == "-h") {
-      options.help = true;
-      return options;
-    }
     static const std::vector<std::string> kKnown{"--content", "--data", "--level",      "--mode",
                                                  "--seed",    "--keys", "--run", "--quit-after"};
     if (std::find(kKnown.begin(), kKnown.end(), name) == kKnown.end()) {

@@ -49,6 +49,7 @@ std::unique_ptr<SdlWindowRenderer> SdlWindowRenderer::Open(const WindowOptions& 
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(renderer, &info);
   const bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  Log::Info(std::string("Window: renderer ") + (info.name ? info.name : "?") + (vsync ? " with" : " without") + " vsync");
   return std::unique_ptr<SdlWindowRenderer>(new SdlWindowRenderer(window, renderer, options.logicalSize, vsync));
 }
 
