@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <optional>
@@ -114,7 +115,17 @@ int RunGame(const GameOptions& options, std::ostream& out, std::ostream& err, co
   FocusPause& focus = session->Engine().CreatePersistentObject("Focus Pause").AddComponent<FocusPause>();
 
   session->pollEvents = [&] { window->PumpEvents(input, &session->Engine()); };
-  session->beforeStep = hooks.beforeStep;
+  // A recorded run's outcome is read before the step after its end (or its last step), as freerun-sim does.
+  std::optional<RunOutcome> outcome;
+  std::optional<std::uint32_t> endedAt;
+  session->beforeStep = [&](std::uint32_t step) {
+    const LevelMainController* level = session->Level();
+    if (options.expect && level && !endedAt && (level->LastEnd() != RunEnd::None || step >= options.play.steps)) {
+      endedAt = step;
+      outcome = OutcomeOf(*level, step);
+    }
+    if (hooks.beforeStep) hooks.beforeStep(step);
+  };
   bool heldByLevel = false;
   session->draw = [&] {
     window->BeginFrame();
@@ -123,11 +134,15 @@ int RunGame(const GameOptions& options, std::ostream& out, std::ostream& err, co
     window->EndFrame();
   };
 
-  std::optional<RunOutcome> outcome;
-  std::optional<std::uint32_t> endedAt;
+  const int maxTicks = session->Engine().Timestep().MaxTicksPerFrame();
   bool quit = false;
   while (!quit) {
     const Uint64 frameStart = SDL_GetPerformanceCounter();
+    // A slow frame makes up its ticks, but never past the step the game is to quit at.
+    if (options.quitAfter) {
+      const std::uint32_t left = *options.quitAfter > session->Steps() ? *options.quitAfter - session->Steps() : 1;
+      session->Engine().Timestep().SetMaxTicksPerFrame(static_cast<int>(std::min<std::uint32_t>(left, maxTicks)));
+    }
     session->RunFrame();
     LevelMainController* level = session->Level();
     for (const engine::InputEvent& event : session->Input().Events()) {
@@ -137,17 +152,7 @@ int RunGame(const GameOptions& options, std::ostream& out, std::ostream& err, co
     }
     heldByLevel = level && level->pauseRender() && !focus.IsHolding();
     const std::uint32_t steps = session->Steps();
-    if (options.expect && level) {
-      if (!endedAt && level->LastEnd() != RunEnd::None) {
-        endedAt = steps;
-        outcome = OutcomeOf(*level, steps);
-      }
-      if (!endedAt && steps >= options.play.steps) {
-        endedAt = steps;
-        outcome = OutcomeOf(*level, steps);
-      }
-      if (endedAt && steps >= *endedAt + kStepsShownAfterEnd) quit = true;
-    }
+    if (endedAt && steps >= *endedAt + kStepsShownAfterEnd) quit = true;
     if (options.quitAfter && steps >= *options.quitAfter) quit = true;
     if (hooks.afterFrame) hooks.afterFrame(*session);
     if (!window->HasVsync()) {

@@ -27,21 +27,22 @@ void LevelView::DrawSky(engine::Renderer& renderer) const {
   const engine::ViewportSize size = renderer.Viewport();
   renderer.SetView(engine::ViewTransform::Pixels(size));
   const std::vector<engine::Rgba>& stops = palette_.sky;
-  if (stops.size() < 2) return;
-  engine::MeshDraw sky;
-  sky.sortOrder = kBackdropOrder;
+  if (stops.empty() || size.height <= 0) return;
+  // Bands of solid colour rather than one shaded mesh: a renderer without a GPU fills them many times faster,
+  // and steps of kSkyBand pixels between neighbouring shades do not show.
   const auto w = static_cast<float>(size.width);
   const auto h = static_cast<float>(size.height);
-  for (std::size_t i = 0; i < stops.size(); ++i) {
-    const float y = h * static_cast<float>(i) / static_cast<float>(stops.size() - 1);
-    sky.vertices.push_back({{0.0f, y}, stops[i]});
-    sky.vertices.push_back({{w, y}, stops[i]});
+  for (int top = 0; top < size.height; top += kSkyBand) {
+    const float t = std::min(1.0f, (static_cast<float>(top) + kSkyBand / 2.0f) / h);
+    const float at = t * static_cast<float>(stops.size() - 1);
+    const std::size_t i = std::min(static_cast<std::size_t>(at), stops.size() - 1);
+    const engine::Rgba& a = stops[i];
+    const engine::Rgba& b = stops[std::min(i + 1, stops.size() - 1)];
+    const float u = at - static_cast<float>(i);
+    const engine::Rgba color{a.r + (b.r - a.r) * u, a.g + (b.g - a.g) * u, a.b + (b.b - a.b) * u, 1.0f};
+    const auto y = static_cast<float>(top);
+    renderer.FillRect({{0.0f, y}, {w, std::min(h, y + kSkyBand)}, color, kBackdropOrder});
   }
-  for (std::uint32_t i = 0; i + 1 < stops.size(); ++i) {
-    const std::uint32_t top = 2 * i;
-    sky.indices.insert(sky.indices.end(), {top, top + 1, top + 3, top, top + 3, top + 2});
-  }
-  renderer.FillMesh(std::move(sky));
 }
 
 void LevelView::Draw(engine::Renderer& renderer, engine::Engine& engine, const LevelMainController* level) const {

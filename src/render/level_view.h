@@ -24,6 +24,8 @@ class AtlasSprites;
 class LevelView {
  public:
   static constexpr float kViewHeight = 720.0f;
+  // The sky's bands, pixels.
+  static constexpr int kSkyBand = 4;
 
   // `sprites` (not owned) must outlive the view.
   LevelView(AtlasSprites& sprites, Palette palette);

@@ -41,16 +41,29 @@ void DrawQuad(const QuadRunner& quad, const engine::Object* fallbackLayer, const
 
   engine::MeshDraw mesh;
   mesh.sortOrder = DepthOrder(layer->Position().z);
-  mesh.vertices = {{toWorld.Apply(p1), palette.wall},
-                   {toWorld.Apply(p2), palette.wall},
-                   {toWorld.Apply(p3), palette.base},
-                   {toWorld.Apply(p4), palette.base}};
-  mesh.indices = {0, 1, 2, 0, 2, 3};
+  // Solid shades, no blend across the wall: a renderer without a GPU fills solid triangles far faster.
   const float height = std::min(p4.y - p1.y, p3.y - p2.y);
-  if (height > 0.0f) {
-    AppendBand(p1, p2, std::min(kRoofBand, height), palette.roof, toWorld, mesh);
-    AppendBand(p1, p2, std::min(kRimBand, height), palette.rim, toWorld, mesh);
+  if (!(height > 0.0f)) return;
+  // The wall darkens from its top in kWallSteps steps of kWallStep units, then stays at the base colour.
+  float top = 0.0f;
+  for (int step = 0; step < kWallSteps && top < height; ++step) {
+    const float t = static_cast<float>(step) / kWallSteps;
+    const engine::Rgba shade{palette.wall.r + (palette.base.r - palette.wall.r) * t,
+                             palette.wall.g + (palette.base.g - palette.wall.g) * t,
+                             palette.wall.b + (palette.base.b - palette.wall.b) * t, palette.wall.a};
+    const float depth = std::min(kWallStep, height - top);
+    AppendBand({p1.x, p1.y + top}, {p2.x, p2.y + top}, depth, shade, toWorld, mesh);
+    top += depth;
   }
+  if (top < height || p3.y - p2.y != p4.y - p1.y) {
+    const auto first = static_cast<std::uint32_t>(mesh.vertices.size());
+    for (const engine::Vec2 p : {engine::Vec2{p1.x, p1.y + top}, engine::Vec2{p2.x, p2.y + top}, p3, p4}) {
+      mesh.vertices.push_back({toWorld.Apply(p), palette.base});
+    }
+    mesh.indices.insert(mesh.indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+  }
+  AppendBand(p1, p2, std::min(kRoofBand, height), palette.roof, toWorld, mesh);
+  AppendBand(p1, p2, std::min(kRimBand, height), palette.rim, toWorld, mesh);
   renderer.FillMesh(std::move(mesh));
 }
 

@@ -104,14 +104,18 @@ TEST_F(FirstLevel, AFrameIsTheSkyThenTheQuadsBehindTheRunner) {
   renderer.EndFrame();
   const auto& frame = renderer.LastFrame();
   ASSERT_FALSE(frame.empty());
-  EXPECT_EQ(frame.front().command.index(), 3u) << "a mesh";
-  EXPECT_EQ(engine::SortOrderOf(frame.front().command), kBackdropOrder) << "the sky first";
-  EXPECT_FALSE(frame.front().view.yUp);
+  int sky = 0;
   int quads = 0;
   int figure = 0;
   const int streetOrder = DepthOrder(Street().Position().z);
   for (const engine::DrawCall& call : frame) {
     const int order = engine::SortOrderOf(call.command);
+    if (&call - frame.data() < 720 / LevelView::kSkyBand) {
+      EXPECT_EQ(order, kBackdropOrder) << "the sky's bands first";
+      EXPECT_TRUE(std::holds_alternative<engine::RectDraw>(call.command));
+      EXPECT_EQ(call.view, engine::ViewTransform::Pixels(renderer.Viewport()));
+    }
+    sky += order == kBackdropOrder ? 1 : 0;
     quads += order == streetOrder ? 1 : 0;
     figure += order >= DepthOrder(-15) && order <= DepthOrder(-16) ? 1 : 0;
     if (order != kBackdropOrder) {
@@ -121,6 +125,7 @@ TEST_F(FirstLevel, AFrameIsTheSkyThenTheQuadsBehindTheRunner) {
   const Sets& sets = level_->Location()->Sets();
   EXPECT_EQ(quads, static_cast<int>(sets.Platforms.size() + sets.Trapezoids.size()));
   EXPECT_EQ(figure, 2) << "the runner's capsules and its feet";
+  EXPECT_EQ(sky, 720 / LevelView::kSkyBand) << "bands over the whole height";
 }
 
 TEST_F(FirstLevel, OffscreenTheRunnerIsMidFrameOverItsRoofUnderTheSky) {
@@ -161,48 +166,61 @@ TEST_F(FirstLevel, ALeftLevelDrawsOnlyItsSky) {
   renderer.BeginFrame();
   view.Draw(renderer, session_->Engine(), level_);
   renderer.EndFrame();
-  EXPECT_EQ(renderer.LastFrame().size(), 1u);
+  for (const engine::DrawCall& call : renderer.LastFrame()) EXPECT_EQ(engine::SortOrderOf(call.command), kBackdropOrder);
   Ticks(2);  // nor does the camera touch the layers that are gone
 }
 
-TEST(QuadDrawing, AQuadIsItsWallRoofAndRimInItsLayerBehindTheLayersImages) {
+TEST(QuadDrawing, AQuadIsItsShadedWallRoofAndRimInItsLayerBehindTheLayersImages) {
   engine::Engine engine(std::make_unique<engine::ManualClock>());
   engine::Object& layer = engine.CreateObject("[Visual Container]");
   layer.SetLocalPosition({-100, 20, 10});
   layer.SetLocalScale({0.5f, 0.5f});
   BuildingPalette colors;
   engine::HeadlessRenderer renderer;
+  std::vector<engine::DrawCall> frame;
   const auto draw = [&](const QuadRunner& quad) {
     renderer.BeginFrame();
     DrawQuad(quad, &layer, colors, renderer);
     renderer.EndFrame();
-    return renderer.LastFrame();
+    frame = renderer.LastFrame();
+  };
+  // Back from the world to level units.
+  const auto level = [](engine::Vec2 world) { return engine::Vec2{(world.x + 100) * 2, (world.y - 20) * 2}; };
+  const auto has = [&](const engine::MeshDraw& mesh, engine::Vec2 point, engine::Rgba color) {
+    return std::any_of(mesh.vertices.begin(), mesh.vertices.end(), [&](const engine::MeshVertex& v) {
+      const engine::Vec2 p = level(v.position);
+      return std::abs(p.x - point.x) < 1e-3f && std::abs(p.y - point.y) < 1e-3f && v.color == color;
+    });
   };
 
+  // Top from (0, 500) down to (300, 560), bottom at 1400.
   const TrapezoidRunner ramp("ramp", 2, 0, 500, 300, 900, 840, false);
-  auto frame = draw(ramp);
+  draw(ramp);
   ASSERT_EQ(frame.size(), 1u);
   const auto& mesh = std::get<engine::MeshDraw>(frame[0].command);
   EXPECT_EQ(mesh.sortOrder, DepthOrder(10)) << "at the layer's own depth, behind its images (z 10 - 1 and nearer)";
-  ASSERT_EQ(mesh.vertices.size(), 12u);
-  EXPECT_EQ(mesh.indices.size(), 18u);
-  const auto at = [](float x, float y) { return engine::Vec2{-100 + x * 0.5f, 20 + y * 0.5f}; };
-  EXPECT_EQ(mesh.vertices[0].position, at(0, 500));
-  EXPECT_EQ(mesh.vertices[1].position, at(300, 560)) << "the slanted top";
-  EXPECT_EQ(mesh.vertices[2].position, at(300, 1400));
-  EXPECT_EQ(mesh.vertices[0].color, colors.wall);
-  EXPECT_EQ(mesh.vertices[3].color, colors.base);
-  EXPECT_EQ(mesh.vertices[4].color, colors.roof);
-  EXPECT_EQ(mesh.vertices[6].position, at(300, 560 + kRoofBand)) << "the roof band follows the slope";
-  EXPECT_EQ(mesh.vertices[8].color, colors.rim);
+  EXPECT_EQ(mesh.indices.size() % 3, 0u);
+  for (const engine::MeshVertex& v : mesh.vertices) {
+    const engine::Vec2 p = level(v.position);
+    EXPECT_GE(p.x, -1e-3f);
+    EXPECT_LE(p.x, 300 + 1e-3f);
+    EXPECT_GE(p.y, 500 + p.x * 0.2f - 1e-2f) << "nothing above the slanted top";
+    EXPECT_LE(p.y, 1400 + 1e-3f);
+  }
+  EXPECT_TRUE(has(mesh, {0, 500}, colors.wall)) << "the wall is lightest at its top";
+  EXPECT_TRUE(has(mesh, {300, 1400}, colors.base)) << "and darkest at its bottom";
+  EXPECT_TRUE(has(mesh, {0, 1400}, colors.base));
+  EXPECT_TRUE(has(mesh, {300, 560 + kRoofBand}, colors.roof)) << "the roof band follows the slope";
+  EXPECT_TRUE(has(mesh, {0, 500 + kRimBand}, colors.rim));
 
   PlatformRunner ledge("ledge", 0, 0, 100, 4, false);
-  frame = draw(ledge);
+  draw(ledge);
   const auto& thin = std::get<engine::MeshDraw>(frame[0].command);
-  EXPECT_EQ(thin.vertices[6].position, at(100, 4)) << "bands stay inside a quad thinner than they are";
+  for (const engine::MeshVertex& v : thin.vertices) EXPECT_LE(level(v.position).y, 4 + 1e-3f) << "bands stay inside";
 
   ledge.SetIsEnabled(false);
-  EXPECT_TRUE(draw(ledge).empty());
+  draw(ledge);
+  EXPECT_TRUE(frame.empty());
 }
 
 }  // namespace

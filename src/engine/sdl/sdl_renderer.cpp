@@ -180,7 +180,10 @@ void SdlRenderer::DrawRectCall(const RectDraw& rect, const ViewTransform& view) 
   const SDL_FRect area{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
   const SDL_Color c = ToSdl(rect.color);
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+  // An opaque fill needs no blending, which spares the software renderer its per-pixel blend.
+  if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_RenderFillRectF(renderer_, &area);
+  if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 void SdlRenderer::DrawLineCall(const LineDraw& line, const ViewTransform& view) {
@@ -206,12 +209,16 @@ void SdlRenderer::DrawMeshCall(const MeshDraw& mesh, const ViewTransform& view) 
     return;
   }
   vertices_.clear();
+  bool opaque = true;
   for (const MeshVertex& v : mesh.vertices) {
     vertices_.push_back({ToPoint(view.ToPixels(v.position, viewport_)), ToSdl(v.color), {0, 0}});
+    opaque = opaque && vertices_.back().color.a == 255;
   }
   indices_.assign(mesh.indices.begin(), mesh.indices.end());
+  if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
                      static_cast<int>(indices_.size()));
+  if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 void SdlRenderer::DrawTextCall(const TextDraw& text, const ViewTransform& view) {
