@@ -31,17 +31,21 @@ def hex_color(text, alpha=255):
     return (int(text[0:2], 16), int(text[2:4], 16), int(text[4:6], 16), alpha)
 
 
+# The sky picture spans 2000 level units in a layer that moves at a fifth of the camera's pace, so the game
+# shows only its band from about 0.32 to 0.6 of its height above the roofs: the sunset sits in that band.
 SKY = [  # (position from the sky picture's top, colour)
-    (0.00, "#100E2E"),
-    (0.28, "#231A55"),
-    (0.45, "#4B2C6E"),
-    (0.58, "#8A3F78"),
-    (0.68, "#C9596A"),
-    (0.78, "#F08A4B"),
-    (0.90, "#FFC06E"),
-    (1.00, "#FFD98F"),
+    (0.00, "#0E0C2A"),
+    (0.25, "#1E1750"),
+    (0.36, "#35215F"),
+    (0.44, "#5C2E72"),
+    (0.50, "#8E3F77"),
+    (0.55, "#C95A6C"),
+    (0.60, "#F08A4B"),
+    (0.68, "#FFB765"),
+    (0.80, "#FFD48A"),
+    (1.00, "#FFE3A8"),
 ]
-SUN = (0.46, 0.80)  # where the sun sits in the sky picture, fractions of its width and height
+SUN = (0.46, 0.585)  # where the sun sits in the sky picture, fractions of its width and height
 FAR_SILHOUETTE = "#2C1F4A"
 FAR_HAZE = "#5A3566"
 MID_SILHOUETTE = "#30234E"
@@ -243,25 +247,26 @@ def write_atlas(folder, name, frames, pivot=None):
 
 
 def paint_sky():
-    # 4200 x 2000 level units in a layer drawn at 0.8: a smooth picture needs few pixels.
-    c = Canvas(525, 250)
+    # 4200 x 2000 level units in a layer drawn at 0.8, so about 3.2 screen pixels to a picture pixel: a smooth
+    # picture needs no more.
+    c = Canvas(1050, 500)
     c.vgradient(0, 0, c.width, c.height, SKY)
     sx, sy = SUN[0] * c.width, SUN[1] * c.height
-    c.glow(sx, sy, 150, with_alpha("#FFB070", 120), 1.6)
-    c.glow(sx, sy, 40, with_alpha("#FFE6B0", 200), 1.4)
-    c.disc(sx, sy, 9, hex_color("#FFF1CF"))
+    c.glow(sx, sy, 300, with_alpha("#FFB070", 110), 1.6)
+    c.glow(sx, sy, 80, with_alpha("#FFE6B0", 190), 1.4)
+    c.disc(sx, sy, 18, hex_color("#FFF1CF"))
     rng = random.Random(11)
-    for _ in range(70):  # a few first stars where the sky is darkest
-        x, y = rng.uniform(0, c.width), rng.uniform(0, c.height * 0.42)
-        c.blend(int(x), int(y), with_alpha("#FFFFFF", int(60 + 120 * (1 - y / (c.height * 0.42)))))
-    for y0, thickness, tint in ((0.62, 6, "#E07A78"), (0.7, 4, "#FFB38A"), (0.52, 5, "#B0568A")):
+    for _ in range(140):  # a few first stars where the sky is darkest
+        x, y = rng.uniform(0, c.width), rng.uniform(0, c.height * 0.4)
+        c.blend(int(x), int(y), with_alpha("#FFFFFF", int(40 + 100 * (1 - y / (c.height * 0.4)))))
+    for y0, thickness, tint in ((0.47, 7, "#E07A78"), (0.53, 5, "#FFB38A"), (0.40, 6, "#B0568A")):
         # long thin clouds lit from below
         y = y0 * c.height
-        x = rng.uniform(-40, 80)
+        x = rng.uniform(-80, 160)
         while x < c.width:
-            length = rng.uniform(60, 160)
-            c.line(x, y + rng.uniform(-8, 8), x + length, y + rng.uniform(-8, 8), thickness, with_alpha(tint, 70))
-            x += length + rng.uniform(30, 120)
+            length = rng.uniform(120, 320)
+            c.line(x, y + rng.uniform(-16, 16), x + length, y + rng.uniform(-16, 16), thickness, with_alpha(tint, 45))
+            x += length + rng.uniform(60, 240)
     return c
 
 

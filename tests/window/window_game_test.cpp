@@ -94,6 +94,25 @@ class WindowGame : public ::testing::Test {
   }
 };
 
+// The program runs below check what it prints and how it exits. Under the sanitizers its leak check stays off:
+// it would report the system libraries SDL unloads at exit (see sanitizer_support.cpp); the same code is
+// leak-checked in this process by the tests above.
+tools_test::ToolResult RunGameProgram(const std::vector<std::string>& args) {
+  if (const char* options = std::getenv("ASAN_OPTIONS")) {
+    setenv("ASAN_OPTIONS", (std::string(options) + ":detect_leaks=0").c_str(), 1);
+  }
+  std::string command = tools_test::Quote(tools_test::ToolPath("freerun").string());
+  for (const std::string& arg : args) command += " " + tools_test::Quote(arg);
+  tools_test::ToolResult result;
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  if (!pipe) return result;
+  char buffer[512];
+  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) result.output.append(buffer, n);
+  const int status = pclose(pipe);
+  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
 TEST_F(WindowGame, AScriptedPlayWithAnArrowKeyAndAMouseDragRunsTenSecondsOverTheFirstGaps) {
   bool failed = false;
   double farthest = 0;
@@ -165,8 +184,7 @@ TEST_F(WindowGame, EscapeAndTheCloseButtonEndTheGame) {
 }
 
 TEST_F(WindowGame, TheProgramPlaysTheFirstLevelAndQuitsAfterItsSteps) {
-  const auto result = tools_test::RunTool("freerun", "--content", kContent, "--level", "DOWNTOWN_STORY_01.xml",
-                                          "--quit-after", "600");
+  const auto result = RunGameProgram({"--content", kContent, "--level", "DOWNTOWN_STORY_01.xml", "--quit-after", "600"});
   ASSERT_NE(result.exitCode, kExitNoWindow) << result.output;
   EXPECT_EQ(result.exitCode, 0) << result.output;
   EXPECT_NE(result.output.find("played 600 steps; 0 errors logged"), std::string::npos) << result.output;
@@ -181,7 +199,7 @@ TEST_F(WindowGame, RecordedRunsPlayToTheirEndAndFailWhenTheyComeOutOtherwise) {
   for (const Case& c : {Case{"DOWNTOWN_STORY_01.classic.fall.json", 0, R"({"result":"death","steps":151,)"},
                         Case{"DOWNTOWN_STORY_01.classic.across.json", 0, R"({"result":"none","steps":900,)"},
                         Case{"DOWNTOWN_STORY_01.classic.wrong.json", 1, "did not come out as recorded: result death"}}) {
-    const auto result = tools_test::RunTool("freerun", "--content", kContent, "--run", (kRuns / c.run).string());
+    const auto result = RunGameProgram({"--content", kContent, "--run", (kRuns / c.run).string()});
     ASSERT_NE(result.exitCode, kExitNoWindow) << result.output;
     EXPECT_EQ(result.exitCode, c.exitCode) << c.run << "\n" << result.output;
     EXPECT_NE(result.output.find(c.shows), std::string::npos) << c.run << "\n" << result.output;
