@@ -34,6 +34,12 @@ class SheetFixture : public ::testing::Test, public SpriteSourceResolver {
     fill(0, 2, 4, 2, kBlue);
     fill(4, 0, 4, 4, kGreen);
     ASSERT_EQ(IMG_SavePNG(sheet, (dir_ / "sheet.png").c_str()), 0);
+    // "window": a green frame round a transparent middle.
+    SDL_FillRect(sheet, nullptr, 0);
+    fill(0, 0, 4, 4, kGreen);
+    const SDL_Rect middle{1, 1, 2, 2};
+    SDL_FillRect(sheet, &middle, SDL_MapRGBA(sheet->format, 0, 0, 0, 0));
+    ASSERT_EQ(IMG_SavePNG(sheet, (dir_ / "window.png").c_str()), 0);
     SDL_FreeSurface(sheet);
     std::string error;
     target_ = SdlOffscreenRenderer::Create({100, 80}, error);
@@ -51,6 +57,7 @@ class SheetFixture : public ::testing::Test, public SpriteSourceResolver {
     if (frame.empty() || frame == "split") return SpriteSource{dir_ / "sheet.png", 0, 0, 4, 4, 0.5f, 0.5f};
     if (frame == "corner") return SpriteSource{dir_ / "sheet.png", 0, 0, 4, 4, 0.0f, 0.0f};
     if (frame == "green") return SpriteSource{dir_ / "sheet.png", 4, 0, 4, 4, 0.5f, 0.5f};
+    if (frame == "window") return SpriteSource{dir_ / "window.png", 0, 0, 4, 4, 0.5f, 0.5f};
     return std::nullopt;
   }
 
@@ -118,6 +125,39 @@ TEST_F(SheetFixture, TransformMapsFramePixelsFromThePivotWithSkewAndFlips) {
   EXPECT_EQ(At(53, 52), kClear);
 }
 
+TEST_F(SheetFixture, TransparentPixelsAndTintsBlendOverWhatIsBelow) {
+  RectDraw blue{{0, 0}, {100, 80}, {0, 0, 1, 1}, 0};
+  SpriteDraw sprite;
+  sprite.atlas = "sheet";
+  sprite.frame = "window";
+  sprite.center = {50, 40};
+  sprite.width = 40;
+  sprite.height = 40;
+  target_->BeginFrame();
+  target_->FillRect(blue);
+  target_->DrawSprite(sprite);
+  target_->EndFrame();
+  EXPECT_EQ(At(50, 40), kBlue) << "the frame's transparent middle shows what is below";
+  EXPECT_EQ(At(33, 40), kGreen);
+
+  sprite.frame = "green";  // an image without transparent pixels
+  sprite.tint = {1, 1, 1, 0.5f};
+  target_->BeginFrame();
+  target_->FillRect(blue);
+  target_->DrawSprite(sprite);
+  target_->EndFrame();
+  const Pixel half = At(50, 40);
+  EXPECT_NEAR(half.g, 128, 3) << "half its colour";
+  EXPECT_NEAR(half.b, 127, 3) << "over half the blue";
+
+  sprite.tint = {1, 1, 1, 1};
+  target_->BeginFrame();
+  target_->FillRect(blue);
+  target_->DrawSprite(sprite);
+  target_->EndFrame();
+  EXPECT_EQ(At(50, 40), kGreen);
+}
+
 TEST_F(SheetFixture, LaterCallsDrawOverEarlierOnesAndSortOrderComesFirst) {
   SpriteDraw green;
   green.atlas = "sheet";
@@ -163,6 +203,37 @@ TEST_F(SheetFixture, MeshesFillTheirTrianglesInTheirVertexColours) {
   }
   EXPECT_EQ(At(50, 40), kClear) << "a mesh with an index past its vertices is not drawn";
   EXPECT_EQ(log.Count(LogLevel::Warning, "mesh"), 1);
+}
+
+TEST_F(SheetFixture, AMeshOfSolidRectanglesAndTrianglesKeepsItsOrder) {
+  // A solid rectangle (filled as a rectangle) and a triangle over it, then the other way round.
+  const auto rectangle = [](MeshDraw& mesh, Rgba c) {
+    const auto first = static_cast<std::uint32_t>(mesh.vertices.size());
+    for (const Vec2 p : {Vec2{20, 20}, Vec2{80, 20}, Vec2{80, 60}, Vec2{20, 60}}) mesh.vertices.push_back({p, c});
+    mesh.indices.insert(mesh.indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+  };
+  const auto triangle = [](MeshDraw& mesh, Rgba c) {
+    const auto first = static_cast<std::uint32_t>(mesh.vertices.size());
+    for (const Vec2 p : {Vec2{10, 10}, Vec2{90, 10}, Vec2{50, 70}}) mesh.vertices.push_back({p, c});
+    mesh.indices.insert(mesh.indices.end(), {first, first + 1, first + 2});
+  };
+  MeshDraw rectangleFirst;
+  rectangle(rectangleFirst, {1, 0, 0, 1});
+  triangle(rectangleFirst, {0, 0, 1, 1});
+  MeshDraw triangleFirst;
+  triangle(triangleFirst, {0, 0, 1, 1});
+  rectangle(triangleFirst, {1, 0, 0, 1});
+
+  target_->BeginFrame();
+  target_->FillMesh(rectangleFirst);
+  target_->EndFrame();
+  EXPECT_EQ(At(50, 30), kBlue);
+  EXPECT_EQ(At(25, 55), kRed) << "outside the triangle";
+  target_->BeginFrame();
+  target_->FillMesh(triangleFirst);
+  target_->EndFrame();
+  EXPECT_EQ(At(50, 30), kRed);
+  EXPECT_EQ(At(50, 15), kBlue);
 }
 
 TEST_F(SheetFixture, LinesAreBandsOfTheirWidth) {

@@ -171,7 +171,11 @@ void SdlRenderer::DrawSpriteCall(const SpriteDraw& sprite, const ViewTransform& 
   const Vec2 corners[4] = {
       view.ToPixels(place.Apply({left, top}), viewport_), view.ToPixels(place.Apply({right, top}), viewport_),
       view.ToPixels(place.Apply({right, bottom}), viewport_), view.ToPixels(place.Apply({left, bottom}), viewport_)};
-  DrawQuad(corners, ToSdl(sprite.tint), frame->texture, frame->uv);
+  const SDL_Color tint = ToSdl(sprite.tint);
+  const bool blend = !frame->opaque || tint.a < 255;
+  if (!blend) SDL_SetTextureBlendMode(frame->texture, SDL_BLENDMODE_NONE);
+  DrawQuad(corners, tint, frame->texture, frame->uv);
+  if (!blend) SDL_SetTextureBlendMode(frame->texture, SDL_BLENDMODE_BLEND);
 }
 
 void SdlRenderer::DrawRectCall(const RectDraw& rect, const ViewTransform& view) {
@@ -200,6 +204,29 @@ void SdlRenderer::DrawLineCall(const LineDraw& line, const ViewTransform& view) 
   DrawQuad(corners, ToSdl(line.color), nullptr, kNoTexture);
 }
 
+namespace {
+
+// The two triangles (a, b, c) and (a, c, d) at `indices` cover the axis-aligned rectangle a-b-c-d in one colour.
+bool IsSolidRect(const std::vector<SDL_Vertex>& v, const int* indices, SDL_FRect& rect) {
+  if (indices[3] != indices[0] || indices[4] != indices[2]) return false;
+  const SDL_Vertex& a = v[indices[0]];
+  const SDL_Vertex& b = v[indices[1]];
+  const SDL_Vertex& c = v[indices[2]];
+  const SDL_Vertex& d = v[indices[5]];
+  const auto same = [](SDL_Color x, SDL_Color y) { return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a; };
+  if (!same(a.color, b.color) || !same(a.color, c.color) || !same(a.color, d.color)) return false;
+  const bool rows = a.position.y == b.position.y && c.position.y == d.position.y && a.position.x == d.position.x &&
+                    b.position.x == c.position.x;
+  const bool columns = a.position.x == b.position.x && c.position.x == d.position.x && a.position.y == d.position.y &&
+                       b.position.y == c.position.y;
+  if (!rows && !columns) return false;
+  rect = {std::min(a.position.x, c.position.x), std::min(a.position.y, c.position.y),
+          std::abs(c.position.x - a.position.x), std::abs(c.position.y - a.position.y)};
+  return true;
+}
+
+}  // namespace
+
 void SdlRenderer::DrawMeshCall(const MeshDraw& mesh, const ViewTransform& view) {
   if (mesh.indices.empty()) return;
   const std::size_t count = mesh.vertices.size();
@@ -214,11 +241,37 @@ void SdlRenderer::DrawMeshCall(const MeshDraw& mesh, const ViewTransform& view) 
     vertices_.push_back({ToPoint(view.ToPixels(v.position, viewport_)), ToSdl(v.color), {0, 0}});
     opaque = opaque && vertices_.back().color.a == 255;
   }
-  indices_.assign(mesh.indices.begin(), mesh.indices.end());
-  if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
-                     static_cast<int>(indices_.size()));
-  if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  meshIndices_.assign(mesh.indices.begin(), mesh.indices.end());
+  const std::vector<int>& all = meshIndices_;
+  // Solid axis-aligned rectangles (a building's wall and bands) are filled as rectangles, which a renderer
+  // without a GPU does many times faster than triangles; the rest goes as triangles, in the mesh's order.
+  indices_.clear();
+  const auto flush = [&] {
+    if (indices_.empty()) return;
+    if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+                       static_cast<int>(indices_.size()));
+    if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    indices_.clear();
+  };
+  std::size_t i = 0;
+  while (i < all.size()) {
+    SDL_FRect rect;
+    if (i + 6 <= all.size() && IsSolidRect(vertices_, &all[i], rect)) {
+      flush();
+      const SDL_Color c = vertices_[all[i]].color;
+      SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+      if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+      SDL_RenderFillRectF(renderer_, &rect);
+      if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+      i += 6;
+    } else {
+      indices_.insert(indices_.end(), all.begin() + static_cast<std::ptrdiff_t>(i),
+                      all.begin() + static_cast<std::ptrdiff_t>(i + 3));
+      i += 3;
+    }
+  }
+  flush();
 }
 
 void SdlRenderer::DrawTextCall(const TextDraw& text, const ViewTransform& view) {
@@ -253,6 +306,7 @@ const SdlRenderer::Frame* SdlRenderer::FindFrame(const std::string& atlas, const
       const float tw = static_cast<float>(texture->width);
       const float th = static_cast<float>(texture->height);
       found = Frame{texture->texture,
+                    texture->opaque,
                     {source->x / tw, source->y / th, source->width / tw, source->height / th},
                     static_cast<float>(source->width),
                     static_cast<float>(source->height),
@@ -268,15 +322,23 @@ const SdlRenderer::Texture* SdlRenderer::LoadTexture(const std::filesystem::path
   const std::string key = image.string();
   if (const auto it = textures_.find(key); it != textures_.end()) return it->second ? &*it->second : nullptr;
   std::optional<Texture> loaded;
-  if (SDL_Texture* texture = IMG_LoadTexture(renderer_, key.c_str())) {
-    Texture t{texture, 0, 0};
-    SDL_QueryTexture(texture, nullptr, nullptr, &t.width, &t.height);
+  SDL_Surface* file = IMG_Load(key.c_str());
+  SDL_Surface* pixels = file ? SDL_ConvertSurfaceFormat(file, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+  SDL_Texture* texture = pixels ? SDL_CreateTextureFromSurface(renderer_, pixels) : nullptr;
+  if (texture) {
+    Texture t{texture, pixels->w, pixels->h, true};
+    for (int y = 0; y < pixels->h && t.opaque; ++y) {
+      const auto* row = static_cast<const Uint8*>(pixels->pixels) + static_cast<std::ptrdiff_t>(y) * pixels->pitch;
+      for (int x = 0; x < pixels->w && t.opaque; ++x) t.opaque = row[x * 4 + 3] == 255;
+    }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     loaded = t;
   } else {
-    Log::Error("Renderer: cannot load image " + key + ": " + IMG_GetError());
+    Log::Error("Renderer: cannot load image " + key + ": " + (file ? SDL_GetError() : IMG_GetError()));
   }
+  if (pixels) SDL_FreeSurface(pixels);
+  if (file) SDL_FreeSurface(file);
   const auto [it, added] = textures_.emplace(key, loaded);
   return it->second ? &*it->second : nullptr;
 }

@@ -4,7 +4,8 @@
 // placement, skew included), images load through SDL2_image and text through SDL2_ttf.
 //
 // - Sprites: the resolver names each frame's image and rectangle; images are loaded once and kept, and an
-//   atlas or frame the resolver does not know is logged once and skipped.
+//   atlas or frame the resolver does not know is logged once and skipped. An image without transparent pixels,
+//   drawn untinted, is drawn without blending: the same picture, many times faster without a GPU.
 // - Text: fonts are TrueType files looked up by name ("DejaVuSans" -> DejaVuSans.ttf) in the font folders;
 //   each distinct text, font and size is rendered to a texture once and reused, tinted per call. A text
 //   unused for kTextCacheFrames frames is dropped, so changing texts (a counter) do not pile up.
@@ -79,9 +80,11 @@ class SdlRenderer : public Renderer {
     SDL_Texture* texture = nullptr;
     int width = 0;
     int height = 0;
+    bool opaque = false;  ///< no pixel of the image is transparent
   };
   struct Frame {
     SDL_Texture* texture = nullptr;
+    bool opaque = false;
     SDL_FRect uv;  ///< the frame's rectangle in texture coordinates (0..1)
     float width = 0;
     float height = 0;
@@ -124,6 +127,7 @@ class SdlRenderer : public Renderer {
   std::vector<DrawCall> pending_;
   std::vector<SDL_Vertex> vertices_;  // reused by every geometry call
   std::vector<int> indices_;
+  std::vector<int> meshIndices_;
   std::map<std::string, std::optional<Frame>, std::less<>> frames_;
   std::map<std::string, std::optional<Texture>, std::less<>> textures_;
   std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
