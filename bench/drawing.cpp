@@ -10,11 +10,10 @@
 #include <chrono>
 #include <vector>
 
+#include "app/level_drawing.h"
 #include "app/level_session.h"
 #include "engine/log.h"
 #include "engine/sdl/sdl_offscreen_renderer.h"
-#include "render/atlas_sprites.h"
-#include "render/level_view.h"
 
 namespace {
 
@@ -37,10 +36,7 @@ void BM_DrawFirstLevelFrame(benchmark::State& state) {
   if (!session) return state.SkipWithError(error.c_str());
   const auto target = engine::SdlOffscreenRenderer::Create({1280, 720}, error);
   if (!target) return state.SkipWithError(error.c_str());
-  SpriteAtlasCache atlases;
-  render::AtlasSprites sprites(atlases);
-  target->SetSpriteResolver(&sprites);
-  const render::LevelView view(sprites, render::Palette::Load());
+  LevelDrawing drawing(*target, options.content);
   const auto step = [&] {
     time.Advance(engine::GameTime::kFixedDeltaTime);
     session->RunFrame();
@@ -51,9 +47,7 @@ void BM_DrawFirstLevelFrame(benchmark::State& state) {
   for (auto _ : state) {
     step();
     const auto start = std::chrono::steady_clock::now();
-    target->BeginFrame();
-    view.Draw(*target, session->Engine(), session->Level());
-    target->EndFrame();
+    drawing.DrawFrame(*session);
     const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
     state.SetIterationTime(spent.count());
     frameMs.push_back(spent.count() * 1000.0);

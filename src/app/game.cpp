@@ -7,16 +7,14 @@
 #include <memory>
 #include <optional>
 
+#include "app/level_drawing.h"
 #include "app/level_session.h"
 #include "engine/devices/devices.h"
 #include "engine/log.h"
 #include "engine/sdl/sdl_devices.h"
 #include "engine/sdl/sdl_input.h"
 #include "engine/sdl/sdl_window_renderer.h"
-#include "foundation/resources/sprite_atlas.h"
 #include "level/play/level_main_controller.h"
-#include "render/atlas_sprites.h"
-#include "render/level_view.h"
 
 namespace freerun {
 
@@ -107,11 +105,7 @@ int RunGame(const GameOptions& options, std::ostream& out, std::ostream& err, co
     err << "freerun: " << error << "\n";
     return 1;
   }
-  SpriteAtlasCache atlases;
-  render::AtlasSprites sprites(atlases);
-  window->SetSpriteResolver(&sprites);
-  window->SetFontFolders({options.play.content / "Fonts", "/usr/share/fonts/truetype/dejavu"});
-  const render::LevelView view(sprites, render::Palette::Load());
+  LevelDrawing drawing(*window, options.play.content);
   FocusPause& focus = session->Engine().CreatePersistentObject("Focus Pause").AddComponent<FocusPause>();
 
   session->pollEvents = [&] { window->PumpEvents(input, &session->Engine()); };
@@ -128,10 +122,9 @@ int RunGame(const GameOptions& options, std::ostream& out, std::ostream& err, co
   };
   bool heldByLevel = false;
   session->draw = [&] {
-    window->BeginFrame();
-    view.Draw(*window, session->Engine(), session->Level());
-    if (heldByLevel) DrawHeldNotice(*window);
-    window->EndFrame();
+    drawing.DrawFrame(*session, [&](engine::Renderer& renderer) {
+      if (heldByLevel) DrawHeldNotice(renderer);
+    });
   };
 
   const int maxTicks = session->Engine().Timestep().MaxTicksPerFrame();

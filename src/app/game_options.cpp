@@ -7,16 +7,12 @@
 
 namespace freerun {
 
-namespace {
-
-std::optional<std::uint32_t> ParseSteps(const std::string& text) {
+std::optional<std::uint32_t> ParseWholeNumber(std::string_view text) {
   std::uint32_t value = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
   return value;
 }
-
-}  // namespace
 
 std::optional<GameOptions> ParseGameArguments(std::span<const std::string> args, std::string& error) {
   const std::string usage(GameOptions::kUsage);
@@ -57,7 +53,7 @@ std::optional<GameOptions> ParseGameArguments(std::span<const std::string> args,
     }
   }
   if (has("--quit-after")) {
-    options.quitAfter = ParseSteps(values["--quit-after"]);
+    options.quitAfter = ParseWholeNumber(values["--quit-after"]);
     if (!options.quitAfter) {
       error = "bad --quit-after \"" + values["--quit-after"] + "\": expected a whole number of steps";
       return std::nullopt;

@@ -13,6 +13,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "app/recorded_run.h"
 #include "level/play/level_simulation.h"
@@ -33,6 +34,9 @@ struct GameOptions {
   std::optional<std::uint32_t> quitAfter;
   bool help = false;
 };
+
+// A whole number from 0 to 4294967295 written in full (no sign, no space, nothing after it); none otherwise.
+std::optional<std::uint32_t> ParseWholeNumber(std::string_view text);
 
 // The options of a command line without the program name; none, with `error` set, for a bad one. A run file
 // is read here, so a bad one is a bad argument.

@@ -4,7 +4,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include "../tools/tool_runner.h"
+#include "program_runner.h"
 #include "app/level_session.h"
 #include "app/recorded_run.h"
 #include "character/model/model_human.h"
@@ -21,17 +21,7 @@ using tools_test::ScratchDir;
 const std::string kContent = FREERUN_CONTENT_DIR;
 const std::string kKeys = "120:Up,232:Up,678:Up,800:Up";
 
-// Runs a shell command line, stdout and stderr together.
-tools_test::ToolResult RunCommand(const std::string& command) {
-  tools_test::ToolResult result;
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (!pipe) return result;
-  char buffer[512];
-  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) result.output.append(buffer, n);
-  const int status = pclose(pipe);
-  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
-}
+using app_testing::RunCommand;
 
 TEST(LevelSession, PlaysAKeyScriptStepForStepAsTheSimulatorDoes) {
   for (const std::string& keys : {std::string(), kKeys}) {

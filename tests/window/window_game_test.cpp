@@ -9,7 +9,7 @@
 #include <regex>
 #include <sstream>
 
-#include "../tools/tool_runner.h"
+#include "../app/program_runner.h"
 #include "app/game.h"
 #include "app/level_session.h"
 #include "character/model/model_human.h"
@@ -35,26 +35,25 @@ void PushKey(SDL_Keycode key) {
   }
 }
 
+SDL_Event MouseButton(Uint32 type, int x, int y) {
+  SDL_Event e{};
+  e.type = type;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = x;
+  e.button.y = y;
+  return e;
+}
+
 // A drag with the left button from (x, y0) to (x, y1), window pixels.
 void PushDrag(int x, int y0, int y1) {
-  SDL_Event e{};
-  e.type = SDL_MOUSEBUTTONDOWN;
-  e.button.button = SDL_BUTTON_LEFT;
-  e.button.x = x;
-  e.button.y = y0;
-  Push(e);
-  e = {};
-  e.type = SDL_MOUSEMOTION;
-  e.motion.state = SDL_BUTTON_LMASK;
-  e.motion.x = x;
-  e.motion.y = y1;
-  Push(e);
-  e = {};
-  e.type = SDL_MOUSEBUTTONUP;
-  e.button.button = SDL_BUTTON_LEFT;
-  e.button.x = x;
-  e.button.y = y1;
-  Push(e);
+  Push(MouseButton(SDL_MOUSEBUTTONDOWN, x, y0));
+  SDL_Event motion{};
+  motion.type = SDL_MOUSEMOTION;
+  motion.motion.state = SDL_BUTTON_LMASK;
+  motion.motion.x = x;
+  motion.motion.y = y1;
+  Push(motion);
+  Push(MouseButton(SDL_MOUSEBUTTONUP, x, y1));
 }
 
 void PushWindowEvent(Uint8 what) {
@@ -103,14 +102,7 @@ tools_test::ToolResult RunGameProgram(const std::vector<std::string>& args) {
   }
   std::string command = tools_test::Quote(tools_test::ToolPath("freerun").string());
   for (const std::string& arg : args) command += " " + tools_test::Quote(arg);
-  tools_test::ToolResult result;
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (!pipe) return result;
-  char buffer[512];
-  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) result.output.append(buffer, n);
-  const int status = pclose(pipe);
-  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
+  return app_testing::RunCommand(command);
 }
 
 TEST_F(WindowGame, AScriptedPlayWithAnArrowKeyAndAMouseDragRunsTenSecondsOverTheFirstGaps) {

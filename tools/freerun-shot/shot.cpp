@@ -1,15 +1,13 @@
 #include "shot.h"
 
 #include <algorithm>
-#include <charconv>
 #include <system_error>
 
+#include "app/game_options.h"
+#include "app/level_drawing.h"
 #include "app/level_session.h"
 #include "engine/log.h"
 #include "engine/sdl/sdl_offscreen_renderer.h"
-#include "foundation/resources/sprite_atlas.h"
-#include "render/atlas_sprites.h"
-#include "render/level_view.h"
 
 namespace freerun {
 
@@ -20,18 +18,11 @@ constexpr std::string_view kUsage =
     "[--steps N] --at STEP[,STEP...] --out DIR [--size WxH]";
 constexpr int kMaxSide = 8192;
 
-std::optional<std::uint32_t> ParseNumber(std::string_view text) {
-  std::uint32_t value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
-
 std::optional<std::vector<std::uint32_t>> ParseSteps(std::string_view text) {
   std::vector<std::uint32_t> steps;
   while (true) {
     const std::size_t comma = text.find(',');
-    const std::optional<std::uint32_t> step = ParseNumber(text.substr(0, comma));
+    const std::optional<std::uint32_t> step = ParseWholeNumber(text.substr(0, comma));
     if (!step) return std::nullopt;
     steps.push_back(*step);
     if (comma == std::string_view::npos) break;
@@ -45,8 +36,8 @@ std::optional<std::vector<std::uint32_t>> ParseSteps(std::string_view text) {
 std::optional<engine::ViewportSize> ParseSize(std::string_view text) {
   const std::size_t x = text.find('x');
   if (x == std::string_view::npos) return std::nullopt;
-  const std::optional<std::uint32_t> w = ParseNumber(text.substr(0, x));
-  const std::optional<std::uint32_t> h = ParseNumber(text.substr(x + 1));
+  const std::optional<std::uint32_t> w = ParseWholeNumber(text.substr(0, x));
+  const std::optional<std::uint32_t> h = ParseWholeNumber(text.substr(x + 1));
   if (!w || !h || *w < 1 || *h < 1 || *w > kMaxSide || *h > kMaxSide) return std::nullopt;
   return engine::ViewportSize{static_cast<int>(*w), static_cast<int>(*h)};
 }
@@ -143,20 +134,14 @@ int ShotMain(std::span<const std::string> args, std::ostream& out, std::ostream&
     err << "freerun-shot: " << error << "\n";
     return 1;
   }
-  SpriteAtlasCache atlases;
-  render::AtlasSprites sprites(atlases);
-  target->SetSpriteResolver(&sprites);
-  target->SetFontFolders({options->play.content / "Fonts", "/usr/share/fonts/truetype/dejavu"});
-  const render::LevelView view(sprites, render::Palette::Load());
+  LevelDrawing drawing(*target, options->play.content);
   const std::string stem = Stem(options->play.level);
   for (const std::uint32_t step : options->at) {
     while (session->Steps() < step) {
       time.Advance(engine::GameTime::kFixedDeltaTime);
       session->RunFrame();
     }
-    target->BeginFrame();
-    view.Draw(*target, session->Engine(), session->Level());
-    target->EndFrame();
+    drawing.DrawFrame(*session);
     const std::filesystem::path file = options->out / (stem + "-" + std::to_string(step) + ".png");
     if (!target->SavePng(file, error)) {
       err << "freerun-shot: " << error << "\n";
