@@ -152,6 +152,34 @@ TEST_F(WindowGame, LosingTheFocusHoldsTheLevelUntilItComesBack) {
   EXPECT_NEAR(levelSteps, 90, 4) << "the level made no step for the 60 steps out of focus";
 }
 
+TEST_F(WindowGame, AfterAFailedRunWithoutAKeyTheLevelWaitsForAClick) {
+  std::optional<std::uint32_t> heldFrom;
+  std::uint32_t stepsAfterClick = 0;
+  std::uint32_t clickedAt = 0;
+  GameHooks hooks;
+  hooks.afterFrame = [&](LevelSession& session) {
+    const LevelMainController* level = session.Level();
+    if (!level) return;
+    if (!heldFrom && level->pauseRender()) {
+      heldFrom = session.Steps();
+      clickedAt = session.Steps() + 60;
+    }
+    if (clickedAt && session.Steps() >= clickedAt) stepsAfterClick = std::max(stepsAfterClick, level->FrameCount());
+  };
+  hooks.beforeStep = [&](std::uint32_t step) {
+    if (clickedAt && step == clickedAt) {
+      Push(MouseButton(SDL_MOUSEBUTTONDOWN, 640, 360));
+      Push(MouseButton(SDL_MOUSEBUTTONUP, 640, 360));
+    }
+  };
+  const Played played = Play(FirstLevel(500), hooks);
+  ASSERT_NE(played.exitCode, kExitNoWindow) << played.err;
+  ASSERT_TRUE(heldFrom) << "the runner fell into the first gap, the level reloaded and held itself";
+  EXPECT_LT(*heldFrom, 300u);
+  EXPECT_GT(stepsAfterClick, 100u) << "the click played on: the level stepped again";
+  EXPECT_NE(played.err.find("0 errors logged"), std::string::npos) << played.err;
+}
+
 TEST_F(WindowGame, EscapeAndTheCloseButtonEndTheGame) {
   for (const bool escape : {true, false}) {
     GameHooks hooks;
