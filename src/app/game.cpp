@@ -96,6 +96,8 @@ int RunGame(const GameOptions& options, std::ostream& out, std::ostream& err, co
   }
   engine::SdlInput input;
   input.SetWindowSize(window->Viewport().width, window->Viewport().height);
+  // The platform services the shell will use (the save goes to the data folder); made now, so that a data
+  // folder that cannot be made shows at start.
   engine::Devices devices;
   engine::InstallSdlServices(devices, options.dataFolder, window->Window());
 
