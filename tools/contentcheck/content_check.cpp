@@ -162,7 +162,8 @@ class Checker {
     std::vector<std::filesystem::path> paths;
     for (std::filesystem::recursive_directory_iterator it(root_ / kAtlasFolder, ec), end; !ec && it != end;
          it.increment(ec)) {
-      if (it->is_regular_file() && it->path().extension() == ".json") paths.push_back(it->path());
+      // The atlases live in the folders; files beside them (the palette) are not atlases.
+      if (it->is_regular_file() && it->path().extension() == ".json" && it.depth() > 0) paths.push_back(it->path());
     }
     std::sort(paths.begin(), paths.end());
     for (const auto& path : paths) {
