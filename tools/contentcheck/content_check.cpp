@@ -1,6 +1,8 @@
 #include "content_check.h"
 
 #include "catalogue_check.h"
+#include "localization_check.h"
+#include "sound_check.h"
 
 #include <algorithm>
 #include <map>
@@ -64,6 +66,8 @@ class Checker {
     CheckFrameFolder();
     CheckAtlases();
     CheckCatalogues(root_, report_);
+    CheckLocalization(root_, report_);
+    CheckSounds(root_, report_);
     return std::move(report_);
   }
 

@@ -4,8 +4,9 @@
 // nodes, NodesWI nodes, event and reaction groups, trick parts), every frame file decodes with one point per
 // node of the body, and every interval with an OnEnd event ends before its move's last frame (a move never
 // announces its last frame, so such an event would never fire), every sprite atlas index under LevelContent
-// parses and names a sheet that exists, and the two catalogues hold together with the pack
-// (catalogue_check.h). Each fault names the file and the element.
+// parses and names a sheet that exists, the two catalogues hold together with the pack (catalogue_check.h), the
+// languages have their fonts and every text they are asked for (localization_check.h), and every sound clip
+// named exists (sound_check.h). Each fault names the file and the element.
 
 #include <filesystem>
 #include <string>
@@ -27,6 +28,9 @@ struct ContentReport {
   int atlases = 0;
   int locations = 0;
   int storeItems = 0;
+  int languages = 0;
+  int texts = 0;
+  int sounds = 0;
 };
 
 ContentReport CheckContent(const std::filesystem::path& root);

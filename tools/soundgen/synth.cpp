@@ -168,14 +168,13 @@ Clip RenderEffect(pugi::xml_node effect) {
 // "C4", "F#3", "Bb2" to a frequency.
 double NoteFrequency(std::string_view note, pugi::xml_node part) {
   static constexpr int kSteps[] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G from C
-  if (note.size() < 2 || note[0] < 'A' || note[0] > 'G') throw ContentError("bad note \"" + std::string(note) + "\"", ElementPath(part));
+  const auto bad = [&] { return ContentError("bad note \"" + std::string(note) + "\"", ElementPath(part)); };
+  if (note.size() < 2 || note[0] < 'A' || note[0] > 'G') throw bad();
   int semitone = kSteps[note[0] - 'A'];
   std::size_t i = 1;
   if (note[i] == '#') ++semitone, ++i;
   else if (note[i] == 'b') --semitone, ++i;
-  if (i + 1 != note.size() || note[i] < '0' || note[i] > '8') {
-    throw ContentError("bad note \"" + std::string(note) + "\"", ElementPath(part));
-  }
+  if (i + 1 != note.size() || note[i] < '0' || note[i] > '8') throw bad();
   const int midi = (note[i] - '0' + 1) * 12 + semitone;
   return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
 }
@@ -199,7 +198,9 @@ std::vector<Note> ParseNotes(pugi::xml_node part) {
     Note note;
     const std::string_view beats = token.substr(colon + 1);
     const auto [parsedTo, error] = std::from_chars(beats.data(), beats.data() + beats.size(), note.beats);
-    if (error != std::errc() || parsedTo != beats.data() + beats.size() || !(note.beats > 0) || note.beats > kMaxSeconds) throw ContentError("note \"" + std::string(token) + "\" lasts no beats", ElementPath(part));
+    if (error != std::errc() || parsedTo != beats.data() + beats.size() || !(note.beats > 0) || note.beats > kMaxSeconds) {
+      throw ContentError("note \"" + std::string(token) + "\" lasts no beats", ElementPath(part));
+    }
     const std::string_view pitches = token.substr(0, colon);
     if (pitches != "R") {
       for (std::size_t p = 0; p <= pitches.size();) {
@@ -258,7 +259,8 @@ void RenderDrums(pugi::xml_node drums, double beatSeconds, double totalBeats, st
         value = std::sin(2 * std::numbers::pi * phase) * std::exp(-t / 0.09);
       } else if (name == "Snare") {
         phase += 185.0 / kSampleRate;
-        value = 0.6 * filter.Step(noise.Next()) * std::exp(-t / 0.05) + 0.4 * std::sin(2 * std::numbers::pi * phase) * std::exp(-t / 0.03);
+        value = 0.6 * filter.Step(noise.Next()) * std::exp(-t / 0.05) +
+                0.4 * std::sin(2 * std::numbers::pi * phase) * std::exp(-t / 0.03);
       } else {
         value = 0.5 * filter.Step(noise.Next()) * std::exp(-t / 0.012);
       }

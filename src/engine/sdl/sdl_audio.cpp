@@ -48,6 +48,9 @@ std::unique_ptr<SdlAudio> SdlAudio::Open(const std::filesystem::path& contentRoo
     return nullptr;
   }
   Mix_AllocateChannels(kChannels);
+  // The mixer marks a paused channel with the tick count of the pause, and a count of 0 reads as not
+  // paused: a pause in SDL's first millisecond would be lost.
+  while (SDL_GetTicks() == 0) SDL_Delay(1);
   return std::unique_ptr<SdlAudio>(new SdlAudio(contentRoot));
 }
 

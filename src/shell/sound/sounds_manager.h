@@ -41,7 +41,9 @@ class SoundsManager : public AbstractManager<SoundsManager> {
 
   // --- Effects
   void PlaySounds(std::span<const SoundType> soundTypes);
-  void PlaySounds(std::initializer_list<SoundType> soundTypes) { PlaySounds(std::span(soundTypes.begin(), soundTypes.size())); }
+  void PlaySounds(std::initializer_list<SoundType> soundTypes) {
+    PlaySounds(std::span(soundTypes.begin(), soundTypes.size()));
+  }
   void PlaySounds(std::vector<std::string> soundNames);
   // Plays one clip beside the effect source's clip at `volume` (0 to 1) times the effect volume.
   void PlaySoundsOnce(std::string_view soundName, float volume);
