@@ -315,4 +315,18 @@ class Checker {
 
 ContentReport CheckContent(const std::filesystem::path& root) { return Checker(root).Run(); }
 
+void ForEachLevelFile(const std::filesystem::path& root,
+                      const std::function<void(const pugi::xml_document& doc, const std::string& file)>& visit) {
+  std::vector<std::filesystem::path> levels;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(root / "LevelXmls", ec)) {
+    if (entry.is_regular_file() && entry.path().extension() == ".xml") levels.push_back(entry.path());
+  }
+  std::sort(levels.begin(), levels.end());
+  for (const auto& path : levels) {
+    pugi::xml_document doc;
+    if (doc.load_file(path.c_str())) visit(doc, "LevelXmls/" + path.filename().string());
+  }
+}
+
 }  // namespace freerun::tools

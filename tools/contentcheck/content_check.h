@@ -9,8 +9,11 @@
 // named exists (sound_check.h). Each fault names the file and the element.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include <pugixml.hpp>
 
 namespace freerun::tools {
 
@@ -34,5 +37,10 @@ struct ContentReport {
 };
 
 ContentReport CheckContent(const std::filesystem::path& root);
+
+// Calls `visit` with each level, build and object file of `root`/LevelXmls that parses, in name order, and its
+// name relative to the root ("LevelXmls/DOWNTOWN_STORY_01.xml").
+void ForEachLevelFile(const std::filesystem::path& root,
+                      const std::function<void(const pugi::xml_document& doc, const std::string& file)>& visit);
 
 }  // namespace freerun::tools

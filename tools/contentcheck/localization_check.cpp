@@ -117,16 +117,7 @@ class LocalizationChecker {
         Use("item_" + name, file, ElementPath(story.node()));
       }
     }
-    std::vector<std::filesystem::path> levels;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(root_ / "LevelXmls", ec)) {
-      if (entry.is_regular_file() && entry.path().extension() == ".xml") levels.push_back(entry.path());
-    }
-    std::sort(levels.begin(), levels.end());
-    for (const auto& path : levels) {
-      pugi::xml_document doc;
-      if (!doc.load_file(path.c_str())) continue;
-      const std::string file = "LevelXmls/" + path.filename().string();
+    ForEachLevelFile(root_, [&](const pugi::xml_document& doc, const std::string& file) {
       for (pugi::xpath_node area : doc.select_nodes("//*[@Type='Help'][@Description]")) {
         Use(area.node().attribute("Description").value(), file, ElementPath(area.node()));
       }
@@ -137,7 +128,7 @@ class LocalizationChecker {
         const std::string text = message.node().attribute("Text").value();
         if (!text.starts_with("_")) Use(text, file, ElementPath(message.node()));  // "_": a trigger variable
       }
-    }
+    });
   }
 
   void CheckKey(const LocalizationManager& localization, const std::string& key, const tools::Use& use) {

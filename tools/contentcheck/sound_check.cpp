@@ -24,14 +24,9 @@ class SoundChecker {
   void Run() {
     for (std::string_view name : kSoundTypeNames) RequireClip("Sounds", std::string(name), "Sounds", "the code's effects");
     for (std::string_view name : kMusicTypeNames) RequireClip("Music", std::string(name), "Music", "the code's music");
-    CheckFile("Animations/moves.xml");
-    std::vector<std::filesystem::path> levels;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(root_ / "LevelXmls", ec)) {
-      if (entry.is_regular_file() && entry.path().extension() == ".xml") levels.push_back(entry.path());
-    }
-    std::sort(levels.begin(), levels.end());
-    for (const auto& path : levels) CheckFile("LevelXmls/" + path.filename().string());
+    pugi::xml_document moves;
+    if (moves.load_file((root_ / "Animations/moves.xml").c_str())) CheckFile(moves, "Animations/moves.xml");
+    ForEachLevelFile(root_, [&](const pugi::xml_document& doc, const std::string& file) { CheckFile(doc, file); });
     report_.sounds = static_cast<int>(found_.size());
   }
 
@@ -53,9 +48,8 @@ class SoundChecker {
     report_.faults.push_back({file, element, "names the clip \"" + name + "\", which " + folder + "/ lacks (.wav or .ogg)"});
   }
 
-  void CheckFile(const std::string& file) {
-    pugi::xml_document doc;
-    if (!doc.load_file((root_ / file).c_str())) return;  // the file's own check reports it
+  // A file that does not parse is reported by its own check.
+  void CheckFile(const pugi::xml_document& doc, const std::string& file) {
     for (pugi::xpath_node sound : doc.select_nodes("//Sound[@Name]")) {
       for (const std::string& name : animation_xml::SplitPipe(sound.node().attribute("Name").value())) {
         RequireClip("Sounds", name, file, ElementPath(sound.node()));
