@@ -1,19 +1,19 @@
 #pragma once
 // The running level's services backed by the shell: the save (run statistics, coins, store items), the
-// catalogue's coin settings, the player's selection and the equipped gear. Sound, screens, analytics and the
-// clock stay the headless recording stand-ins until those services exist.
+// catalogue's coin settings, the player's selection, the equipped gear and the sound service. Screens,
+// analytics and the clock stay the headless recording stand-ins until those services exist.
 
 #include <string>
 #include <vector>
 
 #include "character/settings/gear_query.h"
-#include "level/play/level_services.h"
+#include "shell/play/sound_level_services.h"
 
 namespace freerun {
 
 class UserDataManager;
 
-class ShellLevelServices : public HeadlessLevelServices, private GearQuery {
+class ShellLevelServices : public SoundLevelServices, private GearQuery {
  public:
   // `levelFile`, when given, is played in place of the file the selection names (tools that name a level).
   explicit ShellLevelServices(UserDataManager& userData, std::string levelFile = {});
