@@ -19,6 +19,7 @@
 #include "foundation/util/random.h"
 #include "shell/ads/ad_services.h"
 #include "shell/catalogue/coins_system.h"
+#include "../analytics/analytics_test_support.h"
 #include "../shell_test_support.h"
 
 namespace freerun::shell_testing {
@@ -112,6 +113,8 @@ class AdsTest : public ShellTest {
   }
   void TearDown() override {
     ads_.reset();
+    analytics_.reset();
+    post_.reset();
     engine_.reset();
     CoinsSystem::CurrentType = CoinsSystemType::CST_DEFAULT;
     ShellTest::TearDown();
@@ -124,7 +127,7 @@ class AdsTest : public ShellTest {
     AdServicesContext context;
     context.presentation = &presentation_;
     context.random = &random_;
-    context.alert = &alert_;
+    context.alert = alertForAds_;
     context.analytics = analytics;
     context.events = events_;
     ads_ = std::make_unique<AdServices>(std::move(service), "0123456789", context);
@@ -139,6 +142,30 @@ class AdsTest : public ShellTest {
   }
 
   LocalAdService& Local() { return *ads_->Local(); }
+
+  // The analytics stack over the local stand-ins recording into the scratch folder, ready.
+  AnalyticsHandler& MakeAnalytics() {
+    ServiceSettings settings;
+    settings.analytics = InstantAnalytics();
+    post_ = std::make_unique<DispatcherPost>();
+    analytics_ = std::make_unique<AnalyticsServices>(settings, data_, *post_, nullptr);
+    analytics_->Init();
+    AnalyticsHandler& analytics = analytics_->Analytics();
+    for (int frame = 0; frame < 100 && !analytics.isFullInit(); ++frame) {
+      EXPECT_TRUE(analytics_->LocalAnalytics()->WaitIdle());
+      Frame(0);
+    }
+    EXPECT_TRUE(analytics.isFullInit());
+    return analytics;
+  }
+  // The "AD" events recorded so far, as (parameter, value).
+  std::vector<std::pair<std::string, std::string>> AdEvents() const {
+    std::vector<std::pair<std::string, std::string>> ad;
+    for (const auto& [name, parameter, value] : RecordedEvents(data_ / LocalAnalyticsService::kFileName)) {
+      if (name == "AD") ad.emplace_back(parameter, value);
+    }
+    return ad;
+  }
 
   // Lets the service's thread raise what is due and the main thread take it in, over a few frames without
   // time (so no timer runs out).
@@ -168,8 +195,12 @@ class AdsTest : public ShellTest {
   UserDataManager* userData_ = nullptr;
   RecordingPresentation presentation_;
   engine::HeadlessAlert alert_;
+  // The native alert facility the ads get.
+  engine::Alert* alertForAds_ = &alert_;
   Random random_{1};
   ApplicationEventsHolder* events_ = nullptr;
+  std::unique_ptr<DispatcherPost> post_;
+  std::unique_ptr<AnalyticsServices> analytics_;
   std::unique_ptr<AdServices> ads_;
   std::vector<OnVideoRewardFailsReasons> results_;
   Multicast<OnVideoRewardFailsReasons>::Subscriber resultsHandler_;

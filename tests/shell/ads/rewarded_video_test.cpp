@@ -20,6 +20,8 @@ struct VideoCase {
   int coins;
 };
 
+void PrintTo(const VideoCase& c, std::ostream* os) { *os << c.name; }
+
 class RewardedVideoCases : public AdsTest, public ::testing::WithParamInterface<VideoCase> {};
 
 TEST_P(RewardedVideoCases, GiveTheDocumentedResultBlockerSoundAndReward) {
