@@ -144,31 +144,27 @@ void AnalyticsHandler::AnalyticLogEvent(std::string_view name, std::pair<std::st
   service_->LogEvent(name, {std::move(param1), std::move(param2)});
 }
 
-void AnalyticsHandler::LogException(std::string message) {
+template <class Queue, class Send>
+void AnalyticsHandler::QueueOrSend(Queue&& queue, Send&& send) {
   if (!IsSuported()) return;
-  if (!isFullInit()) {
-    _unsendData.AddLogException(std::move(message));
-    return;
+  if (isFullInit()) {
+    send();
+  } else {
+    queue();
   }
-  service_->LogException(message);
+}
+
+void AnalyticsHandler::LogException(std::string message) {
+  QueueOrSend([&] { _unsendData.AddLogException(std::move(message)); }, [&] { service_->LogException(message); });
 }
 
 void AnalyticsHandler::Log(std::string message) {
-  if (!IsSuported()) return;
-  if (!isFullInit()) {
-    _unsendData.AddLog(std::move(message));
-    return;
-  }
-  service_->Log(message);
+  QueueOrSend([&] { _unsendData.AddLog(std::move(message)); }, [&] { service_->Log(message); });
 }
 
 void AnalyticsHandler::SetCustomKey(std::string key, std::string value) {
-  if (!IsSuported()) return;
-  if (!isFullInit()) {
-    _unsendData.AddCustomKey(std::move(key), std::move(value));
-    return;
-  }
-  service_->SetCustomKey(key, value);
+  QueueOrSend([&] { _unsendData.AddCustomKey(std::move(key), std::move(value)); },
+              [&] { service_->SetCustomKey(key, value); });
 }
 
 void AnalyticsHandler::SetToken(const std::string& token) {

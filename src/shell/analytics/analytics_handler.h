@@ -90,6 +90,9 @@ class AnalyticsHandler : public IAnalyticsHandler {
   void OnDependenciesChecked(DependencyStatus status);
   void InitService(DependencyStatus status);
   void AddExtraDataToCrashReports();
+  // Nothing without the service; before it is ready `queue`, then `send`.
+  template <class Queue, class Send>
+  void QueueOrSend(Queue&& queue, Send&& send);
   // Runs `action` on the main thread later, unless the handler is gone by then.
   void PostToMain(std::function<void()> action);
 
