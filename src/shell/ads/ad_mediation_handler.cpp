@@ -98,8 +98,12 @@ void AdMediationHandler::AddCallback() {
   h.interstitialClicked = [this] {
     OnMainThread([this] { ActionExtenstions::InvokeSafe(OnInterstitialAdClickedEvent); });
   };
-  h.interstitialOpened = [this] { OnMainThread([this] { ActionExtenstions::InvokeSafe(OnInterstitialAdOpenedEvent); }); };
-  h.interstitialClosed = [this] { OnMainThread([this] { ActionExtenstions::InvokeSafe(OnInterstitialAdClosedEvent); }); };
+  h.interstitialOpened = [this] {
+    OnMainThread([this] { ActionExtenstions::InvokeSafe(OnInterstitialAdOpenedEvent); });
+  };
+  h.interstitialClosed = [this] {
+    OnMainThread([this] { ActionExtenstions::InvokeSafe(OnInterstitialAdClosedEvent); });
+  };
   h.interstitialShowSucceeded = [this] {
     DispatchInMainThread([this] { ActionExtenstions::InvokeSafe(OnInterstitialAdShowSucceededEvent); });
   };
@@ -179,7 +183,8 @@ void AdMediationHandler::RewardedVideoAdShowFailedEvent(const AdServiceError& er
 VideoAdsAvailability AdMediationHandler::CanShowVideo(std::string_view placement) {
   if (!isSupportedPlatform()) return VideoAdsAvailability::PlatformIsNotSupported;
   if (service_->IsRewardedVideoPlacementCapped(placement)) return VideoAdsAvailability::LimitReached;
-  return service_->IsRewardedVideoAvailable() ? VideoAdsAvailability::CanShow : VideoAdsAvailability::VideoIsNotAvailable;
+  return service_->IsRewardedVideoAvailable() ? VideoAdsAvailability::CanShow
+                                              : VideoAdsAvailability::VideoIsNotAvailable;
 }
 
 bool AdMediationHandler::ShowVideoAd(std::string_view placement) {

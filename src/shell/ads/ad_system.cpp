@@ -12,10 +12,14 @@ constexpr const char* kAdEvent = "AD";
 
 const char* DecisionName(Decision decision) {
   switch (decision) {
-    case Decision::NONE: return "NONE";
-    case Decision::SHOW_INTERSTITIAL: return "SHOW_INTERSTITIAL";
-    case Decision::SHOW_REWARD_VIDEO_DIALOG: return "SHOW_REWARD_VIDEO_DIALOG";
-    case Decision::SHOW_BOOST_DIALOG: return "SHOW_BOOST_DIALOG";
+    case Decision::NONE:
+      return "NONE";
+    case Decision::SHOW_INTERSTITIAL:
+      return "SHOW_INTERSTITIAL";
+    case Decision::SHOW_REWARD_VIDEO_DIALOG:
+      return "SHOW_REWARD_VIDEO_DIALOG";
+    case Decision::SHOW_BOOST_DIALOG:
+      return "SHOW_BOOST_DIALOG";
   }
   return "?";
 }
@@ -149,7 +153,9 @@ void AdSystem::ShowNativeNotice(std::string_view title, std::string_view text) {
   alert_->Show(std::move(request), [this](engine::AlertAnswer) { OnDecisionEnd(); });
 }
 
-void AdSystem::ShowAdErrorNotice() { ShowNativeNotice("store_getfree_video_error_title", "store_getfree_video_error_text"); }
+void AdSystem::ShowAdErrorNotice() {
+  ShowNativeNotice("store_getfree_video_error_title", "store_getfree_video_error_text");
+}
 
 void AdSystem::RewardedVideoShown(OnVideoRewardFailsReasons result) {
   engine::Log::Info(std::string("RewardedVideoShown ") + OnVideoRewardFailsReasonsName(result) + " " +

@@ -35,7 +35,10 @@ std::vector<LocalAdStep> LocalAdService::OutcomeSteps(const AdServiceSettings& s
     case LocalRewardedOutcome::RewardThenClose:
       return {{E::Opened, event}, {E::Started, 0}, {E::Ended, video}, {E::Rewarded, event}, {E::Closed, event}};
     case LocalRewardedOutcome::CloseThenReward:
-      return {{E::Opened, event}, {E::Started, 0}, {E::Ended, video}, {E::Closed, event},
+      return {{E::Opened, event},
+              {E::Started, 0},
+              {E::Ended, video},
+              {E::Closed, event},
               {E::Rewarded, settings.rewardDelaySeconds}};
     case LocalRewardedOutcome::CloseOnly:
       return {{E::Opened, event}, {E::Started, 0}, {E::Ended, video}, {E::Closed, event}};
@@ -91,14 +94,14 @@ void LocalAdService::ShowRewardedVideo(std::string_view placementName) {
     }
   }
   if (refused) {
-    Post(eventDelay, [this, error = *refused] { ActionExtenstions::InvokeSafe(events_.RewardedVideoAdShowFailed, error); });
+    Post(eventDelay,
+         [this, error = *refused] { ActionExtenstions::InvokeSafe(events_.RewardedVideoAdShowFailed, error); });
     return;
   }
   Post(0, [this] { ActionExtenstions::InvokeSafe(events_.RewardedVideoAvailabilityChanged, false); });
   for (const LocalAdStep& step : steps) {
-    Post(step.delaySeconds, [this, event = step.event, placement, videoSeconds] {
-      RunRewardedStep(event, placement, videoSeconds);
-    });
+    Post(step.delaySeconds,
+         [this, event = step.event, placement, videoSeconds] { RunRewardedStep(event, placement, videoSeconds); });
   }
   // After the last report the service can show the next video.
   Post(0, [this] {

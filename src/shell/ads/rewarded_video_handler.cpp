@@ -14,10 +14,14 @@ RewardedVideoHandler* liveHandler = nullptr;
 
 const char* OnVideoRewardFailsReasonsName(OnVideoRewardFailsReasons reason) {
   switch (reason) {
-    case OnVideoRewardFailsReasons::None: return "None";
-    case OnVideoRewardFailsReasons::AdServiceFails: return "AdServiceFails";
-    case OnVideoRewardFailsReasons::CallbackWaitTimeout: return "CallbackWaitTimeout";
-    case OnVideoRewardFailsReasons::ShowAdTimeout: return "ShowAdTimeout";
+    case OnVideoRewardFailsReasons::None:
+      return "None";
+    case OnVideoRewardFailsReasons::AdServiceFails:
+      return "AdServiceFails";
+    case OnVideoRewardFailsReasons::CallbackWaitTimeout:
+      return "CallbackWaitTimeout";
+    case OnVideoRewardFailsReasons::ShowAdTimeout:
+      return "ShowAdTimeout";
   }
   return "?";
 }
@@ -92,7 +96,9 @@ bool RewardedVideoHandler::ShowVideoAd(std::string_view placement) {
   return true;
 }
 
-void RewardedVideoHandler::Raise(OnVideoRewardFailsReasons result) { ActionExtenstions::InvokeSafe(OnVideoShown, result); }
+void RewardedVideoHandler::Raise(OnVideoRewardFailsReasons result) {
+  ActionExtenstions::InvokeSafe(OnVideoShown, result);
+}
 
 void RewardedVideoHandler::ResumeSound() {
   _soundMuted = false;

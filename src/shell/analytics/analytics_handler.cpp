@@ -82,13 +82,13 @@ void AnalyticsHandler::RegisterService() {
   }
   if (_serviceApp || _checkAndFixDependenciesProcess) return;
   _checkAndFixDependenciesProcess = true;
-  service_->CheckAndFixDependenciesAsync([this, post = &post_, weak = std::weak_ptr<AnalyticsHandler*>(self_)](
-                                             DependencyStatus status) {
-    // On the service's thread: only the post is touched here.
-    post->Post([this, weak, status] {
-      if (weak.lock()) OnDependenciesChecked(status);
-    });
-  });
+  service_->CheckAndFixDependenciesAsync(
+      [this, post = &post_, weak = std::weak_ptr<AnalyticsHandler*>(self_)](DependencyStatus status) {
+        // On the service's thread: only the post is touched here.
+        post->Post([this, weak, status] {
+          if (weak.lock()) OnDependenciesChecked(status);
+        });
+      });
 }
 
 void AnalyticsHandler::OnDependenciesChecked(DependencyStatus status) {

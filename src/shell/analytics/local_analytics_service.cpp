@@ -12,12 +12,12 @@ const char* DependencyStatusName(DependencyStatus status) {
   return status == DependencyStatus::Available ? "Available" : "Unavailable";
 }
 
-LocalAnalyticsService::LocalAnalyticsService(AnalyticsServiceSettings settings,
-                                             const std::filesystem::path& dataFolder)
+LocalAnalyticsService::LocalAnalyticsService(AnalyticsServiceSettings settings, const std::filesystem::path& dataFolder)
     : settings_(settings), record_(dataFolder.empty() ? std::filesystem::path() : dataFolder / kFileName) {}
 
 void LocalAnalyticsService::CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> onDone) {
-  const DependencyStatus status = settings_.checkAvailable ? DependencyStatus::Available : DependencyStatus::Unavailable;
+  const DependencyStatus status =
+      settings_.checkAvailable ? DependencyStatus::Available : DependencyStatus::Unavailable;
   thread_.Post(settings_.checkDelaySeconds, [this, status, onDone = std::move(onDone)] {
     record_.Append({{"call", "Check"}, {"result", DependencyStatusName(status)}});
     if (onDone) onDone(status);

@@ -54,7 +54,7 @@ class LocalAnalyticsService final : public AnalyticsService {
   JsonLinesFile record_;
   std::atomic<bool> tokenRegistrationOnInit_ = true;
   std::string token_ = "local-push-token-1";  // the service's thread only
-  ServiceThread thread_;  // last: stops before the rest goes
+  ServiceThread thread_;                      // last: stops before the rest goes
 };
 
 }  // namespace freerun

@@ -106,7 +106,7 @@ class MemberReader {
 };
 
 const std::vector<std::pair<const char*, ServiceChoice>> kServiceChoices = {{"local", ServiceChoice::Local},
-                                                                           {"none", ServiceChoice::None}};
+                                                                            {"none", ServiceChoice::None}};
 
 void ReadAds(const MemberReader& reader, AdServiceSettings& ads) {
   reader.Choice("service", ads.service, kServiceChoices);
@@ -121,9 +121,9 @@ void ReadAds(const MemberReader& reader, AdServiceSettings& ads) {
                                        {"close-only", LocalRewardedOutcome::CloseOnly},
                                        {"never-opens", LocalRewardedOutcome::NeverOpens},
                                        {"show-fails", LocalRewardedOutcome::ShowFails}});
-  reader.Choice<LocalInterstitialOutcome>("interstitialOutcome", ads.interstitialOutcome,
-                                          {{"close", LocalInterstitialOutcome::Close},
-                                           {"show-fails", LocalInterstitialOutcome::ShowFails}});
+  reader.Choice<LocalInterstitialOutcome>(
+      "interstitialOutcome", ads.interstitialOutcome,
+      {{"close", LocalInterstitialOutcome::Close}, {"show-fails", LocalInterstitialOutcome::ShowFails}});
   reader.Seconds("eventDelaySeconds", ads.eventDelaySeconds);
   reader.Seconds("rewardDelaySeconds", ads.rewardDelaySeconds);
   reader.Seconds("videoSeconds", ads.videoSeconds);

@@ -89,13 +89,13 @@ TEST_F(MediationTest, InitSubscribesOnceAndRemoveCallbackDropsEverySubscription)
   EXPECT_EQ(events.RewardedVideoAdClosed.Subscribers().size(), 1u);
 
   ads.Mediation().RemoveCallback();
-  for (bool empty :
-       {events.RewardedVideoAdOpened.Empty(), events.RewardedVideoAdClosed.Empty(), events.RewardedVideoAdRewarded.Empty(),
-        events.RewardedVideoAdShowFailed.Empty(), events.RewardedVideoAvailabilityChanged.Empty(),
-        events.RewardedVideoAdStarted.Empty(), events.RewardedVideoAdEnded.Empty(), events.InterstitialAdReady.Empty(),
-        events.InterstitialAdLoadFailed.Empty(), events.InterstitialAdShowSucceeded.Empty(),
-        events.InterstitialAdShowFailed.Empty(), events.InterstitialAdClicked.Empty(),
-        events.InterstitialAdOpened.Empty(), events.InterstitialAdClosed.Empty()}) {
+  for (bool empty : {events.RewardedVideoAdOpened.Empty(), events.RewardedVideoAdClosed.Empty(),
+                     events.RewardedVideoAdRewarded.Empty(), events.RewardedVideoAdShowFailed.Empty(),
+                     events.RewardedVideoAvailabilityChanged.Empty(), events.RewardedVideoAdStarted.Empty(),
+                     events.RewardedVideoAdEnded.Empty(), events.InterstitialAdReady.Empty(),
+                     events.InterstitialAdLoadFailed.Empty(), events.InterstitialAdShowSucceeded.Empty(),
+                     events.InterstitialAdShowFailed.Empty(), events.InterstitialAdClicked.Empty(),
+                     events.InterstitialAdOpened.Empty(), events.InterstitialAdClosed.Empty()}) {
     EXPECT_TRUE(empty);
   }
 }

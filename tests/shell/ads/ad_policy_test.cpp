@@ -207,11 +207,11 @@ TEST_P(AdPolicyFailures, GiveTheErrorNoticeAndEndOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Videos, AdPolicyFailures,
-    ::testing::Values(FailedVideo{"ShowFails", LocalRewardedOutcome::ShowFails, true, 0, engine::AlertAnswer::FirstButton},
-                      FailedVideo{"NeverOpens", LocalRewardedOutcome::NeverOpens, true, 5, engine::AlertAnswer::Dismissed},
-                      FailedVideo{"CloseOnly", LocalRewardedOutcome::CloseOnly, true, 5, engine::AlertAnswer::FirstButton},
-                      FailedVideo{"CannotStart", LocalRewardedOutcome::RewardThenClose, false, 0,
-                                  engine::AlertAnswer::Dismissed}),
+    ::testing::Values(
+        FailedVideo{"ShowFails", LocalRewardedOutcome::ShowFails, true, 0, engine::AlertAnswer::FirstButton},
+        FailedVideo{"NeverOpens", LocalRewardedOutcome::NeverOpens, true, 5, engine::AlertAnswer::Dismissed},
+        FailedVideo{"CloseOnly", LocalRewardedOutcome::CloseOnly, true, 5, engine::AlertAnswer::FirstButton},
+        FailedVideo{"CannotStart", LocalRewardedOutcome::RewardThenClose, false, 0, engine::AlertAnswer::Dismissed}),
     [](const ::testing::TestParamInfo<FailedVideo>& info) { return std::string(info.param.name); });
 
 TEST_F(AdPolicyTest, WithoutANativeAlertTheNoticesStillEndTheirFlows) {

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "../analytics/analytics_test_support.h"
+#include "../shell_test_support.h"
 #include "engine/engine.h"
 #include "engine/headless/headless_alert.h"
 #include "foundation/runtime/application_events_holder.h"
@@ -19,8 +21,6 @@
 #include "foundation/util/random.h"
 #include "shell/ads/ad_services.h"
 #include "shell/catalogue/coins_system.h"
-#include "../analytics/analytics_test_support.h"
-#include "../shell_test_support.h"
 
 namespace freerun::shell_testing {
 

@@ -53,15 +53,18 @@ TEST_P(RewardedVideoCases, GiveTheDocumentedResultBlockerSoundAndReward) {
 INSTANTIATE_TEST_SUITE_P(
     Endings, RewardedVideoCases,
     ::testing::Values(
-        VideoCase{"RewardBeforeClose", {{E::Opened}, {E::Started}, {E::Ended}, {E::Rewarded}, {E::Closed}}, {},
-                  {R::None}, 50},
+        VideoCase{"RewardBeforeClose",
+                  {{E::Opened}, {E::Started}, {E::Ended}, {E::Rewarded}, {E::Closed}},
+                  {},
+                  {R::None},
+                  50},
         VideoCase{"CloseThenReward", {{E::Opened}, {E::Closed}, {E::Rewarded}}, {}, {R::None}, 50},
         VideoCase{"CloseOnly", {{E::Opened}, {E::Closed}}, {}, {R::CallbackWaitTimeout}, 0},
         VideoCase{"LateReward", {{E::Opened}, {E::Closed}}, {E::Rewarded}, {R::CallbackWaitTimeout, R::None}, 50},
         VideoCase{"NeverOpened", {}, {}, {R::ShowAdTimeout}, 0},
         VideoCase{"ShowFailed", {{E::ShowFailed}}, {}, {R::AdServiceFails}, 0},
-        VideoCase{"OpensAfterTheShowTimeOut", {}, {E::Opened, E::Closed, E::Rewarded}, {R::ShowAdTimeout, R::None},
-                  50}),
+        VideoCase{
+            "OpensAfterTheShowTimeOut", {}, {E::Opened, E::Closed, E::Rewarded}, {R::ShowAdTimeout, R::None}, 50}),
     [](const ::testing::TestParamInfo<VideoCase>& info) { return std::string(info.param.name); });
 
 // The service's thread reports open, reward and close in every order while the main thread runs frames; the

@@ -4,10 +4,10 @@
 
 #include <memory>
 
+#include "../shell_test_support.h"
+#include "analytics_test_support.h"
 #include "engine/engine.h"
 #include "foundation/runtime/application_events_holder.h"
-#include "analytics_test_support.h"
-#include "../shell_test_support.h"
 
 namespace freerun::shell_testing {
 namespace {
@@ -90,11 +90,11 @@ TEST_F(AnalyticsTest, BeforeTheCheckEventsAreDroppedAndTheRestWaitsInOrder) {
   Frame();
   ASSERT_TRUE(analytics.isFullInit());
   // The memory key waits for the next frame.
-  EXPECT_EQ(Summary(Recorded()),
-            (std::vector<std::string>{"Check", "OpenApp", "Collection", "TokenRegistrationOnInit", "TokenRequest",
-                                      "key Track=DOWNTOWN_STORY_01.xml", "key IsHunterMode=0", "Log line 1",
-                                      "Log line 2", "Exception Error read data: before start-up",
-                                      "Exception second report"}));
+  EXPECT_EQ(
+      Summary(Recorded()),
+      (std::vector<std::string>{"Check", "OpenApp", "Collection", "TokenRegistrationOnInit", "TokenRequest",
+                                "key Track=DOWNTOWN_STORY_01.xml", "key IsHunterMode=0", "Log line 1", "Log line 2",
+                                "Exception Error read data: before start-up", "Exception second report"}));
   Frame();
   analytics.AnalyticLogEvent("Track", "DOWNTOWN_STORY_01", "Win");
   analytics.AnalyticLogEvent("AD", Param{"RewardD", "True"}, Param{"BoostD", "False"});

@@ -4,10 +4,10 @@
 
 #include <sstream>
 
+#include "../../tools/tool_runner.h"
+#include "../ads/ads_test_support.h"
 #include "level/play/level_simulation.h"
 #include "shell/play/shell_simulation.h"
-#include "../ads/ads_test_support.h"
-#include "../../tools/tool_runner.h"
 
 namespace freerun::shell_testing {
 namespace {
@@ -34,8 +34,8 @@ class ScriptedPlayTest : public AdsTest {
     WriteText(play_ / ServiceSettings::kFileName, kServices);
   }
   std::vector<std::string> CatchRun() const {
-    return {"--content", content_.string(), "--level", "SHELL_CATCH.xml", "--mode", "hunter", "--steps", "600",
-            "--data", play_.string()};
+    return {"--content", content_.string(), "--level", "SHELL_CATCH.xml", "--mode",
+            "hunter",    "--steps",         "600",     "--data",          play_.string()};
   }
   fs::path AnalyticsRecord() const { return play_ / LocalAnalyticsService::kFileName; }
   // No key in `text`.
@@ -57,7 +57,8 @@ TEST_F(ScriptedPlayTest, FreerunSimWithADataFolderLeavesItsTrackEvents) {
   EXPECT_EQ(events, (std::vector<EventRecord>{{"Track", "SHELL_CATCH_h", "Start"}, {"Track", "SHELL_CATCH_h", "Win"}}));
   std::vector<std::string> keys;
   for (const auto& record : Calls(ReadRecords(AnalyticsRecord()), "CrashKey")) {
-    if (record["key"] != "TotalRAM") keys.push_back(record["key"].get<std::string>() + "=" + record["value"].get<std::string>());
+    if (record["key"] != "TotalRAM")
+      keys.push_back(record["key"].get<std::string>() + "=" + record["value"].get<std::string>());
   }
   EXPECT_EQ(keys, (std::vector<std::string>{"Track=SHELL_CATCH.xml", "IsHunterMode=1", "Track=-"}));
 }
@@ -110,12 +111,11 @@ TEST_F(ScriptedPlayTest, RecordsTrackBuyAndAdEventsAndNoKeyAnywhere) {
   EXPECT_EQ(ends, 1);
   EXPECT_EQ(UserDataManager::Instance()->MainData().GetCoins(), 50);
 
-  EXPECT_EQ(RecordedEvents(AnalyticsRecord()),
-            (std::vector<EventRecord>{{"Track", "SHELL_CATCH_h", "Start"},
-                                      {"Track", "SHELL_CATCH_h", "Win"},
-                                      {"Buy", "Trick", "TRICK_JUMPTUMBLE"},
-                                      {"AD", "RewardD", "True"},
-                                      {"AD", "Reward", "Coins"}}));
+  EXPECT_EQ(RecordedEvents(AnalyticsRecord()), (std::vector<EventRecord>{{"Track", "SHELL_CATCH_h", "Start"},
+                                                                         {"Track", "SHELL_CATCH_h", "Win"},
+                                                                         {"Buy", "Trick", "TRICK_JUMPTUMBLE"},
+                                                                         {"AD", "RewardD", "True"},
+                                                                         {"AD", "Reward", "Coins"}}));
   for (const engine::LogRecord& record : log.Records()) ExpectNoKey(record.text, "the log");
   for (const char* record : {LocalAnalyticsService::kFileName, LocalAttributionService::kFileName}) {
     ExpectNoKey(ReadText(play_ / record), record);

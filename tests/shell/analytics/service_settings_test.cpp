@@ -1,10 +1,11 @@
 // The services' settings file: defaults, every member read, and bad files or members reported by name,
 // never by value.
 
+#include "shell/analytics/service_settings.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/log.h"
-#include "shell/analytics/service_settings.h"
 
 namespace freerun {
 namespace {
@@ -83,21 +84,23 @@ TEST_P(ServiceSettingsErrors, NameTheFileAndTheMemberButNeverTheValue) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, ServiceSettingsErrors,
-    ::testing::Values(
-        BadSettings{"NotJson", R"({"ads": {"appKeyMain": "SECRETKEY42" "appKeyOther": 1}})", "not valid JSON near byte"},
-        BadSettings{"Truncated", R"({"ads": {"appKeyMain": "SECRETKEY42)", "not valid JSON near byte"},
-        BadSettings{"NotAnObject", R"(["SECRETKEY42"])", "must be a JSON object"},
-        BadSettings{"KeyOfTheWrongType", R"({"ads": {"appKeyMain": ["SECRETKEY42"], "service": "local"}})",
-                    "\"ads.appKeyMain\" must be a text"},
-        BadSettings{"UnknownService", R"({"ads": {"service": "SECRETKEY42"}})",
-                    "\"ads.service\" must be one of \"local\", \"none\""},
-        BadSettings{"SectionNotAnObject", R"({"ads": "SECRETKEY42"})", "\"ads\" must be an object"},
-        BadSettings{"NegativeDelay", R"({"ads": {"appKeyOther": "SECRETKEY42", "eventDelaySeconds": -1}})",
-                    "\"ads.eventDelaySeconds\" must be a number of seconds"},
-        BadSettings{"BadLimit", R"({"ads": {"placementLimits": {"adInterstitial": "SECRETKEY42"}}})",
-                    "\"ads.placementLimits.adInterstitial\" must be a whole number"},
-        BadSettings{"BadCheckResult", R"({"analytics": {"checkResult": "SECRETKEY42"}})",
-                    "\"analytics.checkResult\" must be one of"}),
+    ::testing::Values(BadSettings{"NotJson", R"({"ads": {"appKeyMain": "SECRETKEY42" "appKeyOther": 1}})",
+                                  "not valid JSON near byte"},
+                      BadSettings{"Truncated", R"({"ads": {"appKeyMain": "SECRETKEY42)", "not valid JSON near byte"},
+                      BadSettings{"NotAnObject", R"(["SECRETKEY42"])", "must be a JSON object"},
+                      BadSettings{"KeyOfTheWrongType",
+                                  R"({"ads": {"appKeyMain": ["SECRETKEY42"], "service": "local"}})",
+                                  "\"ads.appKeyMain\" must be a text"},
+                      BadSettings{"UnknownService", R"({"ads": {"service": "SECRETKEY42"}})",
+                                  "\"ads.service\" must be one of \"local\", \"none\""},
+                      BadSettings{"SectionNotAnObject", R"({"ads": "SECRETKEY42"})", "\"ads\" must be an object"},
+                      BadSettings{"NegativeDelay",
+                                  R"({"ads": {"appKeyOther": "SECRETKEY42", "eventDelaySeconds": -1}})",
+                                  "\"ads.eventDelaySeconds\" must be a number of seconds"},
+                      BadSettings{"BadLimit", R"({"ads": {"placementLimits": {"adInterstitial": "SECRETKEY42"}}})",
+                                  "\"ads.placementLimits.adInterstitial\" must be a whole number"},
+                      BadSettings{"BadCheckResult", R"({"analytics": {"checkResult": "SECRETKEY42"}})",
+                                  "\"analytics.checkResult\" must be one of"}),
     [](const ::testing::TestParamInfo<BadSettings>& info) { return std::string(info.param.name); });
 
 TEST(ServiceSettings, OneBadMemberLeavesTheOthersRead) {
