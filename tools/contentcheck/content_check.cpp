@@ -1,6 +1,8 @@
 #include "content_check.h"
 
 #include "catalogue_check.h"
+#include "localization_check.h"
+#include "sound_check.h"
 #include "trigger_check.h"
 
 #include <algorithm>
@@ -65,6 +67,8 @@ class Checker {
     CheckFrameFolder();
     CheckAtlases();
     CheckCatalogues(root_, report_);
+    CheckLocalization(root_, report_);
+    CheckSounds(root_, report_);
     CheckTriggers(root_, moveNames_, report_);
     return std::move(report_);
   }
@@ -164,7 +168,8 @@ class Checker {
     std::vector<std::filesystem::path> paths;
     for (std::filesystem::recursive_directory_iterator it(root_ / kAtlasFolder, ec), end; !ec && it != end;
          it.increment(ec)) {
-      if (it->is_regular_file() && it->path().extension() == ".json") paths.push_back(it->path());
+      // The atlases live in the folders; files beside them (the palette) are not atlases.
+      if (it->is_regular_file() && it->path().extension() == ".json" && it.depth() > 0) paths.push_back(it->path());
     }
     std::sort(paths.begin(), paths.end());
     for (const auto& path : paths) {
@@ -312,5 +317,19 @@ class Checker {
 }  // namespace
 
 ContentReport CheckContent(const std::filesystem::path& root) { return Checker(root).Run(); }
+
+void ForEachLevelFile(const std::filesystem::path& root,
+                      const std::function<void(const pugi::xml_document& doc, const std::string& file)>& visit) {
+  std::vector<std::filesystem::path> levels;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(root / "LevelXmls", ec)) {
+    if (entry.is_regular_file() && entry.path().extension() == ".xml") levels.push_back(entry.path());
+  }
+  std::sort(levels.begin(), levels.end());
+  for (const auto& path : levels) {
+    pugi::xml_document doc;
+    if (doc.load_file(path.c_str())) visit(doc, "LevelXmls/" + path.filename().string());
+  }
+}
 
 }  // namespace freerun::tools

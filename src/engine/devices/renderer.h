@@ -4,6 +4,7 @@
 // breaking ties, so a figure can be drawn before its background and still appear on top of it.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <variant>
@@ -48,15 +49,23 @@ struct ViewTransform {
   friend bool operator==(const ViewTransform&, const ViewTransform&) = default;
 };
 
-// One frame of a sprite atlas placed in the view.
+// One frame of a sprite atlas placed in the view, in one of two ways:
+// - without `transform`: the frame's centre at `center`, `width` x `height` view units, turned by
+//   `rotationDegrees`, upright in the view whichever way its Y points;
+// - with `transform`: the affine map from the frame's own space to the view (one unit per frame pixel, the
+//   frame's pivot at the origin, Y up, as an engine object's sprite sits in its object), so an object's world
+//   matrix with scale, rotation and skew places the frame; center, size and rotation are then not used.
+// The flips mirror the frame about its own axes (through the pivot) before either placement.
 struct SpriteDraw {
   std::string atlas;             ///< texture or atlas resource name
-  std::string frame;             ///< frame within the atlas; empty for the whole texture
+  std::string frame;             ///< frame within the atlas; empty for its first frame
   Vec2 center;                ///< where the frame's centre goes, view units
   float width = 1.0f;            ///< view units
   float height = 1.0f;           ///< view units
   float rotationDegrees = 0.0f;  ///< counter-clockwise in a Y-up view
+  std::optional<Affine2> transform;
   bool flipX = false;
+  bool flipY = false;
   Rgba tint;
   int sortOrder = 0;
 };

@@ -19,9 +19,9 @@ struct ItemTemplate {
 };
 
 constexpr ItemTemplate kTemplates[] = {
-    {ItemGO::kScoreItem, "LevelContent/Animations/bonus_idle", "LevelContent/Animations/bonus_pickup",
+    {ItemGO::kScoreItem, "LevelContent/Animations/bonus_idle", "LevelContent/Animations/bonus_collect",
      {0, -70, -1}},
-    {ItemGO::kCoinItem, "LevelContent/Animations/coin_idle", "LevelContent/Animations/coin_pickup", {0, -50, -1}},
+    {ItemGO::kCoinItem, "LevelContent/Animations/coin_idle", "LevelContent/Animations/coin_collect", {0, -50, -1}},
 };
 
 const ItemTemplate& FindTemplate(std::string_view name) {

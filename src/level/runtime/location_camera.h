@@ -106,6 +106,8 @@ class LocationCamera : public LevelCamera {
   // Followed from the next step on.
   void SetNode(const CameraNode& node) { node_ = node; }
   const CameraNode& Node() const { return node_; }
+  // No target given since the start or the last reset: the camera point follows itself.
+  bool FollowsItself() const { return !node_.Node || node_.Node == position_.get(); }
   // Resting on the point a Stop fixed, until another target is given.
   bool IsStopped() const { return stopPoint_ && node_.Node == stopPoint_.get(); }
   // The camera point: Start its current, End its previous position.

@@ -1,0 +1,216 @@
+#include "app/game.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <optional>
+
+#include "app/level_drawing.h"
+#include "app/level_session.h"
+#include "engine/devices/devices.h"
+#include "engine/log.h"
+#include "engine/headless/headless_audio.h"
+#include "engine/sdl/sdl_audio.h"
+#include "engine/sdl/sdl_devices.h"
+#include "engine/sdl/sdl_input.h"
+#include "engine/sdl/sdl_window_renderer.h"
+#include "level/play/level_main_controller.h"
+#include "shell/services/sound_startup.h"
+#include "shell/sound/sounds_manager.h"
+
+namespace freerun {
+
+namespace {
+
+// After a recorded run has ended, the window stays on it this long so that it can be seen.
+constexpr std::uint32_t kStepsShownAfterEnd = 60;
+constexpr double kFrameSeconds = 1.0 / 60.0;
+
+// Holds the level while the window is out of focus, and lets it go when the focus comes back, unless
+// something else holds it by then.
+class FocusPause : public engine::Component {
+ public:
+  void OnApplicationFocus(bool hasFocus) override {
+    LevelMainController* level = LevelMainController::current();
+    if (!level) return;
+    if (!hasFocus && !level->pauseRender()) {
+      level->SetPauseRender(true);
+      holding_ = true;
+    } else if (hasFocus && holding_) {
+      holding_ = false;
+      if (level->pauseRender()) level->SetPauseRender(false);
+    }
+  }
+  bool IsHolding() const { return holding_; }
+
+ private:
+  bool holding_ = false;
+};
+
+// Counts the errors logged while it lives.
+class ErrorCount {
+ public:
+  ErrorCount()
+      : sink_(engine::Log::AddSink([this](const engine::LogRecord& record) {
+          if (record.level >= engine::LogLevel::Error) ++count_;
+        })) {}
+  ~ErrorCount() { engine::Log::RemoveSink(sink_); }
+  int Count() const { return count_; }
+
+ private:
+  std::atomic<int> count_ = 0;
+  int sink_;
+};
+
+bool IsQuit(const engine::InputEvent& event) {
+  return event.type == engine::InputEventType::Quit ||
+         (event.type == engine::InputEventType::KeyDown && event.key == engine::KeyCode::Escape);
+}
+
+bool IsPlayOn(const engine::InputEvent& event) {
+  return event.type == engine::InputEventType::PointerDown || event.type == engine::InputEventType::KeyDown;
+}
+
+void DrawHeldNotice(engine::Renderer& renderer) {
+  const engine::ViewportSize size = renderer.Viewport();
+  renderer.SetView(engine::ViewTransform::Pixels(size));
+  renderer.FillRect({{0.0f, size.height / 2.0f - 40.0f}, {static_cast<float>(size.width), size.height / 2.0f + 40.0f},
+                     {0.0f, 0.0f, 0.0f, 0.55f}, 1 << 30});
+  engine::TextDraw text;
+  text.text = "Paused: click or press a key to play on";
+  text.size = 32;
+  text.color = {1.0f, 0.93f, 0.8f, 1.0f};
+  text.position = {size.width / 2.0f, size.height / 2.0f - 20.0f};
+  text.align = engine::TextAlign::Center;
+  text.sortOrder = (1 << 30) + 1;
+  renderer.DrawText(std::move(text));
+}
+
+}  // namespace
+
+int RunGame(const GameOptions& options, std::ostream& out, std::ostream& err, const GameHooks& hooks) {
+  const ErrorCount errors;
+  std::string error;
+  std::unique_ptr<engine::SdlWindowRenderer> window = engine::SdlWindowRenderer::Open({}, error);
+  if (!window) {
+    err << "freerun: " << error << "\n";
+    return kExitNoWindow;
+  }
+  engine::SdlInput input;
+  input.SetWindowSize(window->Viewport().width, window->Viewport().height);
+  // The platform services the shell will use (the save goes to the data folder); made now, so that a data
+  // folder that cannot be made shows at start.
+  engine::Devices devices;
+  engine::InstallSdlServices(devices, options.dataFolder, window->Window());
+
+  // The sound service exists before the level is built, so that the level's music starts with it.
+  std::string audioError;
+  std::unique_ptr<engine::Audio> audio = engine::SdlAudio::Open(options.play.content, audioError);
+  if (!audio) {
+    engine::Log::Warning("No sound: " + audioError);
+    audio = std::make_unique<engine::HeadlessAudio>();
+  }
+  StartSoundService(*audio);
+  struct SoundServiceEnd {
+    ~SoundServiceEnd() { SoundsManager::Clear(); }
+  } soundServiceEnd;  // the service goes before the device it plays on
+
+  std::unique_ptr<LevelSession> session =
+      LevelSession::Start(options.play, std::make_unique<engine::SteadyClock>(), &input, error);
+  if (!session) {
+    err << "freerun: " << error << "\n";
+    return 1;
+  }
+  LevelDrawing drawing(*window, options.play.content);
+  FocusPause& focus = session->Engine().CreatePersistentObject("Focus Pause").AddComponent<FocusPause>();
+
+  session->pollEvents = [&] { window->PumpEvents(input, &session->Engine()); };
+  // A recorded run's outcome is read before the step after its end (or its last step), as freerun-sim does.
+  std::optional<RunOutcome> outcome;
+  std::optional<std::uint32_t> endedAt;
+  session->beforeStep = [&](std::uint32_t step) {
+    const LevelMainController* level = session->Level();
+    if (options.expect && level && !endedAt && (level->LastEnd() != RunEnd::None || step >= options.play.steps)) {
+      endedAt = step;
+      outcome = OutcomeOf(*level, step);
+    }
+    if (hooks.beforeStep) hooks.beforeStep(step);
+  };
+  bool heldByLevel = false;
+  session->draw = [&] {
+    drawing.DrawFrame(*session, [&](engine::Renderer& renderer) {
+      if (heldByLevel) DrawHeldNotice(renderer);
+    });
+  };
+
+  const int maxTicks = session->Engine().Timestep().MaxTicksPerFrame();
+  bool quit = false;
+  Uint64 previousFrameStart = SDL_GetPerformanceCounter();
+  while (!quit) {
+    const Uint64 frameStart = SDL_GetPerformanceCounter();
+    // A slow frame makes up its ticks, but never past the step the game is to quit at.
+    if (options.quitAfter) {
+      const std::uint32_t left = *options.quitAfter > session->Steps() ? *options.quitAfter - session->Steps() : 1;
+      session->Engine().Timestep().SetMaxTicksPerFrame(static_cast<int>(std::min<std::uint32_t>(left, maxTicks)));
+    }
+    session->RunFrame();
+    audio->Update(static_cast<double>(frameStart - previousFrameStart) / static_cast<double>(SDL_GetPerformanceFrequency()));
+    previousFrameStart = frameStart;
+    LevelMainController* level = session->Level();
+    for (const engine::InputEvent& event : session->Input().Events()) {
+      if (IsQuit(event)) quit = true;
+      // The level holds itself after a failed run without a key: a click or a key plays on.
+      if (heldByLevel && level && IsPlayOn(event)) level->SetPauseRender(false);
+    }
+    heldByLevel = level && level->pauseRender() && !focus.IsHolding();
+    const std::uint32_t steps = session->Steps();
+    if (endedAt && steps >= *endedAt + kStepsShownAfterEnd) quit = true;
+    if (options.quitAfter && steps >= *options.quitAfter) quit = true;
+    if (hooks.afterFrame) hooks.afterFrame(*session);
+    if (!window->HasVsync()) {
+      const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
+                           static_cast<double>(SDL_GetPerformanceFrequency());
+      if (spent < kFrameSeconds) SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000.0));
+    }
+  }
+  const std::uint32_t steps = session->Steps();
+  if (!outcome && session->Level()) outcome = OutcomeOf(*session->Level(), steps);
+  session.reset();
+  if (outcome) out << OutcomeJson(*outcome) << "\n";
+  err << "freerun: played " << steps << " steps; " << errors.Count() << " errors logged\n";
+  if (!options.expect) return 0;
+  if (!outcome) {
+    err << "freerun: the run ended before its level could be read\n";
+    return 1;
+  }
+  const std::string differences = CheckOutcome(*options.expect, *outcome);
+  if (!differences.empty()) {
+    err << "freerun: the run did not come out as recorded: " << differences << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+int GameMain(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+  std::string error;
+  const std::optional<GameOptions> options = ParseGameArguments(args, error);
+  if (!options) {
+    err << "freerun: " << error << "\n";
+    return kExitBadArguments;
+  }
+  if (options->help) {
+    out << GameOptions::kUsage << "\n\n"
+        << "Plays a level in a window: the first level, a level given with --level (with its mode, seed and key\n"
+           "script, keys as freerun-sim takes them) or a recorded run (--run tests/runs/X.json, which quits once\n"
+           "the run has ended and fails when it does not come out as recorded). Mouse drags and the arrow keys\n"
+           "are swipes; Escape or the window's close button quits; --quit-after STEPS quits after that many\n"
+           "fixed steps (60 a second). --data DIR keeps the game's data there instead of the user's folder.\n";
+    return 0;
+  }
+  engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
+  return RunGame(*options, out, err);
+}
+
+}  // namespace freerun

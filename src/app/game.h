@@ -1,0 +1,40 @@
+#pragma once
+// The game in its window. Until the start-up and the interface exist it opens the window and plays one level
+// (the first one, or the level or recorded run of the command line) at 60 fixed steps a second whatever the
+// frame rate, with mouse drags and the arrow keys as swipes. The level reloads itself after a failure; when
+// it holds itself because the player gave no key during a failed run, a click or key plays on. Losing the
+// window's focus pauses the level until the focus comes back. The window's close button or Escape ends the
+// game; so does --quit-after, and a recorded run once it has ended (or run its steps).
+
+#include <cstdint>
+#include <functional>
+#include <ostream>
+#include <span>
+#include <string>
+
+#include "app/game_options.h"
+
+namespace freerun {
+
+// Exit codes beyond 0 (success) and 1 (a recorded run that did not come out as expected, or a level that
+// cannot be played).
+inline constexpr int kExitBadArguments = 2;
+inline constexpr int kExitNoWindow = 3;
+
+class LevelSession;
+
+struct GameHooks {
+  // Before each fixed step, after the key script's keys for it: tests push window events here.
+  std::function<void(std::uint32_t step)> beforeStep;
+  // After each frame, to watch the level.
+  std::function<void(LevelSession& session)> afterFrame;
+};
+
+// Plays until the game ends; the exit code. The level's outcome (a recorded run's when it has ended) goes to
+// `out` as one JSON line, a summary of steps played and errors logged to `err`.
+int RunGame(const GameOptions& options, std::ostream& out, std::ostream& err, const GameHooks& hooks = {});
+
+// The whole program: arguments, --help, then RunGame.
+int GameMain(std::span<const std::string> args, std::ostream& out, std::ostream& err);
+
+}  // namespace freerun

@@ -1,0 +1,45 @@
+#pragma once
+// The game's command line:
+//
+//   freerun [--content DIR] [--data DIR] [--level FILE [--mode M] [--seed N] [--keys ...] | --run FILE]
+//           [--quit-after STEPS]
+//
+// Without --level or --run the game starts as a player does; until the start-up and the interface exist that
+// is the first level. --level starts straight into a level with a key script, --run plays a recorded run
+// (tests/runs/), and --quit-after ends the game cleanly after that many fixed steps.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "app/recorded_run.h"
+#include "level/play/level_simulation.h"
+
+namespace freerun {
+
+struct GameOptions {
+  static constexpr const char* kFirstLevel = "DOWNTOWN_STORY_01.xml";
+  static constexpr std::string_view kUsage =
+      "usage: freerun [--content DIR] [--data DIR] [--level FILE [--mode classic|hunter] [--seed N] "
+      "[--keys \"STEP:KEY,...\"] | --run FILE] [--quit-after STEPS]";
+
+  // The level to play: its content, file, mode, seed and key script.
+  SimulationOptions play;
+  // Set for --run: what the run must come to.
+  std::optional<RunExpectation> expect;
+  std::filesystem::path dataFolder;
+  std::optional<std::uint32_t> quitAfter;
+  bool help = false;
+};
+
+// A whole number from 0 to 4294967295 written in full (no sign, no space, nothing after it); none otherwise.
+std::optional<std::uint32_t> ParseWholeNumber(std::string_view text);
+
+// The options of a command line without the program name; none, with `error` set, for a bad one. A run file
+// is read here, so a bad one is a bad argument.
+std::optional<GameOptions> ParseGameArguments(std::span<const std::string> args, std::string& error);
+
+}  // namespace freerun

@@ -1,0 +1,129 @@
+#include "app/level_session.h"
+
+#include <system_error>
+
+#include "character/input/keyboard_controller.h"
+#include "character/input/key_variables.h"
+#include "character/input/touch_controller.h"
+#include "engine/log.h"
+#include "foundation/resources/resource_manager.h"
+#include "level/build/sets.h"
+#include "character/model/model_human.h"
+#include "character/model/model_object.h"
+#include "level/play/level_main_controller.h"
+#include "level/runtime/location_camera.h"
+#include "level/play/level_scene_controller.h"
+
+namespace freerun {
+
+namespace {
+
+// Keeps the first error logged while it lives, for the message of a failed start.
+class FirstLoggedError {
+ public:
+  FirstLoggedError()
+      : sink_(engine::Log::AddSink([this](const engine::LogRecord& record) {
+          if (text_.empty() && record.level >= engine::LogLevel::Error) text_ = record.text;
+        })) {}
+  ~FirstLoggedError() { engine::Log::RemoveSink(sink_); }
+  std::string Suffix() const { return text_.empty() ? "" : ": " + text_; }
+
+ private:
+  std::string text_;
+  int sink_;
+};
+
+}  // namespace
+
+ContentRootScope::ContentRootScope(const std::filesystem::path& root) : saved_(ResourceManager::Root()) {
+  ResourceManager::SetRoot(root);
+}
+
+ContentRootScope::~ContentRootScope() { ResourceManager::SetRoot(saved_); }
+
+LevelSession::LevelSession(const SimulationOptions& options, std::unique_ptr<engine::Clock> clock,
+                           engine::Input* input)
+    : root_(options.content),
+      services_(LevelSelection{options.level, options.hunterMode}),
+      input_(input),
+      keys_(options.keys),
+      engine_(std::make_unique<engine::Engine>(std::move(clock))) {}
+
+LevelSession::~LevelSession() {
+  // The level scene goes first, while the moves, the services and the content root are still there.
+  engine_.reset();
+}
+
+std::unique_ptr<LevelSession> LevelSession::Start(const SimulationOptions& options,
+                                                  std::unique_ptr<engine::Clock> clock, engine::Input* input,
+                                                  std::string& error) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(options.content, ec)) {
+    error = "content folder \"" + options.content.string() + "\" does not exist";
+    return nullptr;
+  }
+  std::unique_ptr<LevelSession> session(new LevelSession(options, std::move(clock), input));
+  const std::string levelPath = std::string(Sets::kFolder) + "/" + options.level;
+  if (!ResourceManager::FindResource(levelPath, ResourceManager::Kind::Text)) {
+    error = "level file \"" + levelPath + "\" not found under \"" + options.content.string() + "\"";
+    return nullptr;
+  }
+  const FirstLoggedError firstError;
+  if (!session->library_.Loader().Init()) {
+    error = "cannot read the moves file under \"" + options.content.string() + "\"" + firstError.Suffix();
+    return nullptr;
+  }
+  session->library_.LoadAllFrames();
+
+  engine::Engine& engine = *session->engine_;
+  KeyboardController* keyboard = nullptr;
+  TouchController* touch = nullptr;
+  if (input) {
+    engine::Object& watchers = engine.CreateObject("Input");
+    keyboard = &watchers.AddComponent<KeyboardController>(&session->inputFrame_);
+    touch = &watchers.AddComponent<TouchController>(&session->inputFrame_);
+  }
+  engine.CreateObject("Level").AddComponent<LevelSceneController>(session->services_, options.seed, keyboard, touch);
+  engine.Hooks().onEvents = [s = session.get()] {
+    if (s->pollEvents) s->pollEvents();
+    if (s->input_) s->inputFrame_.Drain(*s->input_);
+  };
+  engine.Hooks().onFixedTick = [s = session.get()] { s->BeforeTick(); };
+  engine.Hooks().onDraw = [s = session.get()] {
+    if (s->draw) s->draw();
+  };
+  // A first frame builds the level; with a still clock it makes no step.
+  engine.RunFrame();
+  const LevelMainController* level = session->Level();
+  if (!level || !level->IsBuilt()) {
+    error = "cannot build level \"" + options.level + "\"" + firstError.Suffix();
+    return nullptr;
+  }
+  return session;
+}
+
+// TEMPORARY, until levels start their camera by trigger: whenever nothing leads the camera (the start of a
+// run, after a reload) it follows the runner's camera node; a stop or a script's target is left alone.
+void LevelSession::FollowTheRunner(LevelMainController& level) {
+  if (!level.IsBuilt() || level.IsCleared() || !level.Camera().FollowsItself()) return;
+  if (const ModelHuman* player = level.UserModel(); player && player->ModelObject()) {
+    level.Camera().SetNode(player->ModelObject()->CameraNode());
+  }
+}
+
+LevelMainController* LevelSession::Level() const { return LevelMainController::current(); }
+
+void LevelSession::RunFrame() { engine_->RunFrame(); }
+
+void LevelSession::BeforeTick() {
+  if (LevelMainController* level = Level()) {
+    FollowTheRunner(*level);
+    for (; nextKey_ < keys_.size() && keys_[nextKey_].step <= steps_; ++nextKey_) {
+      level->KeysVariables(KeyVariables(keys_[nextKey_].key));
+    }
+  }
+  if (beforeStep) beforeStep(steps_);
+  ++steps_;
+}
+
+}  // namespace freerun

@@ -1,0 +1,398 @@
+#include "engine/sdl/sdl_renderer.h"
+
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <system_error>
+#include <utility>
+
+#include "engine/log.h"
+
+namespace freerun::engine {
+
+namespace {
+
+int g_mediaHolders = 0;
+
+Uint8 Channel(float value) {
+  if (!(value > 0.0f)) return 0;
+  if (value >= 1.0f) return 255;
+  return static_cast<Uint8>(std::lround(value * 255.0f));
+}
+
+SDL_Color ToSdl(const Rgba& c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
+
+SDL_FPoint ToPoint(Vec2 p) { return {p.x, p.y}; }
+
+const SDL_FRect kNoTexture{0, 0, 0, 0};
+
+std::string FrameKey(std::string_view atlas, std::string_view frame) {
+  std::string key(atlas);
+  key += '\n';
+  key += frame;
+  return key;
+}
+
+}  // namespace
+
+// --- Libraries -----------------------------------------------------------------------------------------
+
+SdlMediaLibraries::SdlMediaLibraries() {
+  if (g_mediaHolders++ > 0) return;
+  if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) Log::Error(std::string("SDL_image: no PNG support: ") + IMG_GetError());
+  if (TTF_Init() != 0) Log::Error(std::string("SDL_ttf could not start: ") + TTF_GetError());
+}
+
+SdlMediaLibraries::~SdlMediaLibraries() {
+  if (--g_mediaHolders > 0) return;
+  TTF_Quit();
+  IMG_Quit();
+}
+
+// --- Life ----------------------------------------------------------------------------------------------
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, ViewportSize viewport)
+    : renderer_(renderer),
+      viewport_(viewport),
+      view_(ViewTransform::Pixels(viewport)),
+      fontFolders_{"/usr/share/fonts/truetype/dejavu"} {
+  if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+SdlRenderer::~SdlRenderer() { ReleaseResources(); }
+
+void SdlRenderer::ReleaseResources() {
+  for (auto& [key, text] : texts_) SDL_DestroyTexture(text.texture);
+  texts_.clear();
+  for (auto& [key, font] : fonts_) TTF_CloseFont(font);
+  fonts_.clear();
+  for (auto& [key, texture] : textures_) {
+    if (texture) SDL_DestroyTexture(texture->texture);
+  }
+  textures_.clear();
+  frames_.clear();
+}
+
+void SdlRenderer::SetSpriteResolver(SpriteSourceResolver* resolver) {
+  resolver_ = resolver;
+  frames_.clear();
+}
+
+void SdlRenderer::SetFontFolders(std::vector<std::filesystem::path> folders) { fontFolders_ = std::move(folders); }
+
+void SdlRenderer::WarnOnce(const std::string& key, const std::string& message) {
+  if (warned_.insert(key).second) Log::Warning(message);
+}
+
+// --- Frames --------------------------------------------------------------------------------------------
+
+void SdlRenderer::BeginFrame() {
+  if (inFrame_) Log::Warning("Renderer: BeginFrame inside a frame; the unfinished frame is dropped");
+  inFrame_ = true;
+  pending_.clear();
+  view_ = ViewTransform::Pixels(viewport_);
+}
+
+void SdlRenderer::Draw(DrawCommand command) {
+  if (!inFrame_) {
+    Log::Warning("Renderer: draw call outside a frame is dropped");
+    return;
+  }
+  pending_.push_back({std::move(command), view_});
+}
+
+void SdlRenderer::EndFrame() {
+  if (!inFrame_) {
+    Log::Warning("Renderer: EndFrame without BeginFrame");
+    return;
+  }
+  inFrame_ = false;
+  ++frameNumber_;
+  SortForPresentation(pending_);
+  const SDL_Color clear = ToSdl(clearColor_);
+  SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+  SDL_RenderClear(renderer_);
+  for (const DrawCall& call : pending_) Execute(call);
+  pending_.clear();
+  DropStaleTexts();
+  Present();
+}
+
+void SdlRenderer::Execute(const DrawCall& call) {
+  std::visit(
+      [&](const auto& command) {
+        using T = std::decay_t<decltype(command)>;
+        if constexpr (std::is_same_v<T, SpriteDraw>) DrawSpriteCall(command, call.view);
+        if constexpr (std::is_same_v<T, RectDraw>) DrawRectCall(command, call.view);
+        if constexpr (std::is_same_v<T, LineDraw>) DrawLineCall(command, call.view);
+        if constexpr (std::is_same_v<T, MeshDraw>) DrawMeshCall(command, call.view);
+        if constexpr (std::is_same_v<T, TextDraw>) DrawTextCall(command, call.view);
+      },
+      call.command);
+}
+
+// --- Geometry ------------------------------------------------------------------------------------------
+
+void SdlRenderer::DrawQuad(const Vec2 (&corners)[4], SDL_Color color, SDL_Texture* texture, const SDL_FRect& uv) {
+  const SDL_FPoint uvs[4] = {{uv.x, uv.y}, {uv.x + uv.w, uv.y}, {uv.x + uv.w, uv.y + uv.h}, {uv.x, uv.y + uv.h}};
+  SDL_Vertex quad[4];
+  for (int i = 0; i < 4; ++i) quad[i] = {ToPoint(corners[i]), color, uvs[i]};
+  static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
+  SDL_RenderGeometry(renderer_, texture, quad, 4, kIndices, 6);
+}
+
+void SdlRenderer::DrawSpriteCall(const SpriteDraw& sprite, const ViewTransform& view) {
+  const Frame* frame = FindFrame(sprite.atlas, sprite.frame);
+  if (!frame) return;
+  const float w = frame->width;
+  const float h = frame->height;
+  Affine2 place;
+  float pivotX = 0.5f;
+  float pivotY = 0.5f;
+  // The frame's own space is Y up: its top edge lies at +pivotY * h.
+  float up = 1.0f;
+  if (sprite.transform) {
+    place = *sprite.transform;
+    pivotX = frame->pivotX;
+    pivotY = frame->pivotY;
+  } else {
+    place = Affine2::FromTRS(sprite.center, sprite.rotationDegrees, {sprite.width / w, sprite.height / h});
+    // Upright in the view: in a Y-down view the top edge goes to the smaller Y.
+    if (!view.yUp) up = -1.0f;
+  }
+  const float sx = sprite.flipX ? -1.0f : 1.0f;
+  const float sy = (sprite.flipY ? -1.0f : 1.0f) * up;
+  const float left = -pivotX * w * sx;
+  const float right = (1.0f - pivotX) * w * sx;
+  const float top = pivotY * h * sy;
+  const float bottom = -(1.0f - pivotY) * h * sy;
+  const Vec2 corners[4] = {
+      view.ToPixels(place.Apply({left, top}), viewport_), view.ToPixels(place.Apply({right, top}), viewport_),
+      view.ToPixels(place.Apply({right, bottom}), viewport_), view.ToPixels(place.Apply({left, bottom}), viewport_)};
+  const SDL_Color tint = ToSdl(sprite.tint);
+  const bool blend = !frame->opaque || tint.a < 255;
+  if (!blend) SDL_SetTextureBlendMode(frame->texture, SDL_BLENDMODE_NONE);
+  DrawQuad(corners, tint, frame->texture, frame->uv);
+  if (!blend) SDL_SetTextureBlendMode(frame->texture, SDL_BLENDMODE_BLEND);
+}
+
+void SdlRenderer::DrawRectCall(const RectDraw& rect, const ViewTransform& view) {
+  const Vec2 a = view.ToPixels(rect.min, viewport_);
+  const Vec2 b = view.ToPixels(rect.max, viewport_);
+  const SDL_FRect area{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+  const SDL_Color c = ToSdl(rect.color);
+  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+  // An opaque fill needs no blending, which spares the software renderer its per-pixel blend.
+  if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_RenderFillRectF(renderer_, &area);
+  if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+void SdlRenderer::DrawLineCall(const LineDraw& line, const ViewTransform& view) {
+  const Vec2 a = view.ToPixels(line.from, viewport_);
+  const Vec2 b = view.ToPixels(line.to, viewport_);
+  const float dx = b.x - a.x;
+  const float dy = b.y - a.y;
+  const float length = std::sqrt(dx * dx + dy * dy);
+  if (!(length > 0.0f)) return;
+  const float half = 0.5f * std::max(line.width * view.pixelsPerUnit, 1.0f);
+  const float nx = -dy / length * half;
+  const float ny = dx / length * half;
+  const Vec2 corners[4] = {{a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny}, {a.x - nx, a.y - ny}};
+  DrawQuad(corners, ToSdl(line.color), nullptr, kNoTexture);
+}
+
+namespace {
+
+// The two triangles (a, b, c) and (a, c, d) at `indices` cover the axis-aligned rectangle a-b-c-d in one colour.
+bool IsSolidRect(const std::vector<SDL_Vertex>& v, const int* indices, SDL_FRect& rect) {
+  if (indices[3] != indices[0] || indices[4] != indices[2]) return false;
+  const SDL_Vertex& a = v[indices[0]];
+  const SDL_Vertex& b = v[indices[1]];
+  const SDL_Vertex& c = v[indices[2]];
+  const SDL_Vertex& d = v[indices[5]];
+  const auto same = [](SDL_Color x, SDL_Color y) { return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a; };
+  if (!same(a.color, b.color) || !same(a.color, c.color) || !same(a.color, d.color)) return false;
+  const bool rows = a.position.y == b.position.y && c.position.y == d.position.y && a.position.x == d.position.x &&
+                    b.position.x == c.position.x;
+  const bool columns = a.position.x == b.position.x && c.position.x == d.position.x && a.position.y == d.position.y &&
+                       b.position.y == c.position.y;
+  if (!rows && !columns) return false;
+  rect = {std::min(a.position.x, c.position.x), std::min(a.position.y, c.position.y),
+          std::abs(c.position.x - a.position.x), std::abs(c.position.y - a.position.y)};
+  return true;
+}
+
+}  // namespace
+
+void SdlRenderer::DrawMeshCall(const MeshDraw& mesh, const ViewTransform& view) {
+  if (mesh.indices.empty()) return;
+  const std::size_t count = mesh.vertices.size();
+  if (mesh.indices.size() % 3 != 0 ||
+      std::any_of(mesh.indices.begin(), mesh.indices.end(), [count](std::uint32_t i) { return i >= count; })) {
+    WarnOnce("mesh", "Renderer: a mesh with an incomplete triangle or an index past its vertices is skipped");
+    return;
+  }
+  vertices_.clear();
+  bool opaque = true;
+  for (const MeshVertex& v : mesh.vertices) {
+    vertices_.push_back({ToPoint(view.ToPixels(v.position, viewport_)), ToSdl(v.color), {0, 0}});
+    opaque = opaque && vertices_.back().color.a == 255;
+  }
+  meshIndices_.assign(mesh.indices.begin(), mesh.indices.end());
+  const std::vector<int>& all = meshIndices_;
+  // Solid axis-aligned rectangles (a building's wall and bands) are filled as rectangles, which a renderer
+  // without a GPU does many times faster than triangles; the rest goes as triangles, in the mesh's order.
+  indices_.clear();
+  const auto flush = [&] {
+    if (indices_.empty()) return;
+    if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+                       static_cast<int>(indices_.size()));
+    if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    indices_.clear();
+  };
+  std::size_t i = 0;
+  while (i < all.size()) {
+    SDL_FRect rect;
+    if (i + 6 <= all.size() && IsSolidRect(vertices_, &all[i], rect)) {
+      flush();
+      const SDL_Color c = vertices_[all[i]].color;
+      SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+      if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+      SDL_RenderFillRectF(renderer_, &rect);
+      if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+      i += 6;
+    } else {
+      indices_.insert(indices_.end(), all.begin() + static_cast<std::ptrdiff_t>(i),
+                      all.begin() + static_cast<std::ptrdiff_t>(i + 3));
+      i += 3;
+    }
+  }
+  flush();
+}
+
+void SdlRenderer::DrawTextCall(const TextDraw& text, const ViewTransform& view) {
+  const Text* rendered = RenderText(text);
+  if (!rendered) return;
+  const Vec2 anchor = view.ToPixels(text.position, viewport_);
+  const float w = static_cast<float>(rendered->width);
+  const float x = text.align == TextAlign::Left ? anchor.x : text.align == TextAlign::Center ? anchor.x - w / 2 : anchor.x - w;
+  const SDL_FRect area{x, anchor.y, w, static_cast<float>(rendered->height)};
+  const SDL_Color c = ToSdl(text.color);
+  SDL_SetTextureColorMod(rendered->texture, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(rendered->texture, c.a);
+  SDL_RenderCopyF(renderer_, rendered->texture, nullptr, &area);
+}
+
+// --- Resources -----------------------------------------------------------------------------------------
+
+const SdlRenderer::Frame* SdlRenderer::FindFrame(const std::string& atlas, const std::string& frame) {
+  std::string key = FrameKey(atlas, frame);
+  if (const auto it = frames_.find(key); it != frames_.end()) return it->second ? &*it->second : nullptr;
+  std::optional<Frame> found;
+  const std::optional<SpriteSource> source = resolver_ ? resolver_->Resolve(atlas, frame) : std::nullopt;
+  if (!source) {
+    WarnOnce(key, "Renderer: no sprite \"" + atlas + "\"" + (frame.empty() ? "" : " frame \"" + frame + "\""));
+  } else if (const Texture* texture = LoadTexture(source->image)) {
+    const bool inside = source->width > 0 && source->height > 0 && source->x >= 0 && source->y >= 0 &&
+                        source->x + source->width <= texture->width && source->y + source->height <= texture->height;
+    if (!inside) {
+      WarnOnce(key, "Renderer: sprite \"" + atlas + "\" frame \"" + frame + "\" lies outside its image " +
+                        source->image.string());
+    } else {
+      const float tw = static_cast<float>(texture->width);
+      const float th = static_cast<float>(texture->height);
+      found = Frame{texture->texture,
+                    texture->opaque,
+                    {source->x / tw, source->y / th, source->width / tw, source->height / th},
+                    static_cast<float>(source->width),
+                    static_cast<float>(source->height),
+                    source->pivotX,
+                    source->pivotY};
+    }
+  }
+  const auto [it, added] = frames_.emplace(std::move(key), found);
+  return it->second ? &*it->second : nullptr;
+}
+
+const SdlRenderer::Texture* SdlRenderer::LoadTexture(const std::filesystem::path& image) {
+  const std::string key = image.string();
+  if (const auto it = textures_.find(key); it != textures_.end()) return it->second ? &*it->second : nullptr;
+  std::optional<Texture> loaded;
+  SDL_Surface* file = IMG_Load(key.c_str());
+  SDL_Surface* pixels = file ? SDL_ConvertSurfaceFormat(file, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+  SDL_Texture* texture = pixels ? SDL_CreateTextureFromSurface(renderer_, pixels) : nullptr;
+  if (texture) {
+    Texture t{texture, pixels->w, pixels->h, true};
+    for (int y = 0; y < pixels->h && t.opaque; ++y) {
+      const auto* row = static_cast<const Uint8*>(pixels->pixels) + static_cast<std::ptrdiff_t>(y) * pixels->pitch;
+      for (int x = 0; x < pixels->w && t.opaque; ++x) t.opaque = row[x * 4 + 3] == 255;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    loaded = t;
+  } else {
+    Log::Error("Renderer: cannot load image " + key + ": " + (file ? SDL_GetError() : IMG_GetError()));
+  }
+  if (pixels) SDL_FreeSurface(pixels);
+  if (file) SDL_FreeSurface(file);
+  const auto [it, added] = textures_.emplace(key, loaded);
+  return it->second ? &*it->second : nullptr;
+}
+
+TTF_Font* SdlRenderer::LoadFont(const std::string& name, int size) {
+  const auto key = std::make_pair(name, size);
+  if (const auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+  TTF_Font* font = nullptr;
+  for (const std::filesystem::path& folder : fontFolders_) {
+    const std::filesystem::path file = folder / (name + ".ttf");
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) continue;
+    font = TTF_OpenFont(file.string().c_str(), size);
+    if (!font) Log::Error("Renderer: cannot open font " + file.string() + ": " + TTF_GetError());
+    break;
+  }
+  if (!font) WarnOnce("font\n" + name, "Renderer: no font \"" + name + "\" in the font folders");
+  fonts_.emplace(key, font);
+  return font;
+}
+
+const SdlRenderer::Text* SdlRenderer::RenderText(const TextDraw& text) {
+  if (text.text.empty()) return nullptr;
+  const int size = std::clamp(static_cast<int>(std::lround(text.size)), 1, 512);
+  const std::string font = text.font.empty() ? std::string(kDefaultFont) : text.font;
+  std::string key = font + '\n' + std::to_string(size) + '\n' + text.text;
+  if (const auto it = texts_.find(key); it != texts_.end()) {
+    it->second.lastUsed = frameNumber_;
+    return &it->second;
+  }
+  TTF_Font* ttf = LoadFont(font, size);
+  if (!ttf) return nullptr;
+  SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(ttf, text.text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
+  if (!surface) {
+    WarnOnce("text\n" + key, std::string("Renderer: cannot render a text: ") + TTF_GetError());
+    return nullptr;
+  }
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  Text rendered{texture, surface->w, surface->h, frameNumber_};
+  SDL_FreeSurface(surface);
+  if (!texture) return nullptr;
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  return &texts_.emplace(std::move(key), rendered).first->second;
+}
+
+void SdlRenderer::DropStaleTexts() {
+  for (auto it = texts_.begin(); it != texts_.end();) {
+    if (it->second.lastUsed + kTextCacheFrames < frameNumber_) {
+      SDL_DestroyTexture(it->second.texture);
+      it = texts_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace freerun::engine

@@ -1,0 +1,138 @@
+#pragma once
+// The SDL back end's drawing: presents a frame's draw calls through an SDL_Renderer, in the order
+// SortForPresentation gives. Sprites and meshes go through SDL_RenderGeometry (so a sprite can take any affine
+// placement, skew included), images load through SDL2_image and text through SDL2_ttf.
+//
+// - Sprites: the resolver names each frame's image and rectangle; images are loaded once and kept, and an
+//   atlas or frame the resolver does not know is logged once and skipped. An image without transparent pixels,
+//   drawn untinted, is drawn without blending: the same picture, many times faster without a GPU.
+// - Text: fonts are TrueType files looked up by name ("DejaVuSans" -> DejaVuSans.ttf) in the font folders;
+//   each distinct text, font and size is rendered to a texture once and reused, tinted per call. A text
+//   unused for kTextCacheFrames frames is dropped, so changing texts (a counter) do not pile up.
+//
+// The same drawing serves a window (SdlWindowRenderer) and an offscreen surface (SdlOffscreenRenderer).
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/devices/renderer.h"
+#include "engine/sdl/sprite_source.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace freerun::engine {
+
+// Keeps SDL2_image (PNG) and SDL2_ttf started while any holder lives.
+class SdlMediaLibraries {
+ public:
+  SdlMediaLibraries();
+  ~SdlMediaLibraries();
+  SdlMediaLibraries(const SdlMediaLibraries&) = delete;
+  SdlMediaLibraries& operator=(const SdlMediaLibraries&) = delete;
+};
+
+class SdlRenderer : public Renderer {
+ public:
+  static constexpr std::uint64_t kTextCacheFrames = 120;
+  static constexpr std::string_view kDefaultFont = "DejaVuSans";
+
+  ~SdlRenderer() override;
+  SdlRenderer(const SdlRenderer&) = delete;
+  SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+  void BeginFrame() override;
+  // Draws the frame's calls over the clear colour, then presents (a window) or keeps the pixels (offscreen).
+  void EndFrame() override;
+  ViewportSize Viewport() const override { return viewport_; }
+  void SetView(const ViewTransform& view) override { view_ = view; }
+  const ViewTransform& View() const override { return view_; }
+  // Outside a frame a call is dropped with a warning.
+  void Draw(DrawCommand command) override;
+
+  // Not owned; must outlive the renderer. Without one no sprite is drawn.
+  void SetSpriteResolver(SpriteSourceResolver* resolver);
+  // Searched in order for "<font>.ttf"; the default is Debian's DejaVu folder.
+  void SetFontFolders(std::vector<std::filesystem::path> folders);
+  void SetClearColor(Rgba color) { clearColor_ = color; }
+
+  // Texts rendered and kept for reuse (for tests of the cache).
+  std::size_t CachedTextCount() const { return texts_.size(); }
+
+ protected:
+  // Draws with `renderer` at the drawable size `viewport` (the logical size of a window).
+  SdlRenderer(SDL_Renderer* renderer, ViewportSize viewport);
+  // Frees every texture and font; the derived class calls it before it destroys the SDL renderer.
+  void ReleaseResources();
+  virtual void Present() {}
+  SDL_Renderer* Sdl() const { return renderer_; }
+
+ private:
+  struct Texture {
+    SDL_Texture* texture = nullptr;
+    int width = 0;
+    int height = 0;
+    bool opaque = false;  ///< no pixel of the image is transparent
+  };
+  struct Frame {
+    SDL_Texture* texture = nullptr;
+    bool opaque = false;
+    SDL_FRect uv;  ///< the frame's rectangle in texture coordinates (0..1)
+    float width = 0;
+    float height = 0;
+    float pivotX = 0.5f;
+    float pivotY = 0.5f;
+  };
+  struct Text {
+    SDL_Texture* texture = nullptr;
+    int width = 0;
+    int height = 0;
+    std::uint64_t lastUsed = 0;
+  };
+
+  void Execute(const DrawCall& call);
+  void DrawSpriteCall(const SpriteDraw& sprite, const ViewTransform& view);
+  void DrawRectCall(const RectDraw& rect, const ViewTransform& view);
+  void DrawLineCall(const LineDraw& line, const ViewTransform& view);
+  void DrawMeshCall(const MeshDraw& mesh, const ViewTransform& view);
+  void DrawTextCall(const TextDraw& text, const ViewTransform& view);
+  // Two triangles over four corners (top-left, top-right, bottom-right, bottom-left) in pixels.
+  void DrawQuad(const Vec2 (&corners)[4], SDL_Color color, SDL_Texture* texture, const SDL_FRect& uv);
+
+  const Frame* FindFrame(const std::string& atlas, const std::string& frame);
+  const Texture* LoadTexture(const std::filesystem::path& image);
+  TTF_Font* LoadFont(const std::string& name, int size);
+  const Text* RenderText(const TextDraw& text);
+  void DropStaleTexts();
+  // Logs `message` the first time `key` comes up.
+  void WarnOnce(const std::string& key, const std::string& message);
+
+  SdlMediaLibraries libraries_;
+  SDL_Renderer* renderer_;
+  ViewportSize viewport_;
+  ViewTransform view_;
+  Rgba clearColor_{0, 0, 0, 1};
+  SpriteSourceResolver* resolver_ = nullptr;
+  std::vector<std::filesystem::path> fontFolders_;
+  bool inFrame_ = false;
+  std::uint64_t frameNumber_ = 0;
+  std::vector<DrawCall> pending_;
+  std::vector<SDL_Vertex> vertices_;  // reused by every geometry call
+  std::vector<int> indices_;
+  std::vector<int> meshIndices_;
+  std::map<std::string, std::optional<Frame>, std::less<>> frames_;
+  std::map<std::string, std::optional<Texture>, std::less<>> textures_;
+  std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+  std::map<std::string, Text, std::less<>> texts_;
+  std::set<std::string, std::less<>> warned_;
+};
+
+}  // namespace freerun::engine

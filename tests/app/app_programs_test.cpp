@@ -1,0 +1,131 @@
+// The game's level session against the simulator, and the programs' command lines: freerun's help, its
+// faults and its message without a display, and freerun-shot's pictures. None of these needs a display.
+
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include "program_runner.h"
+#include "app/level_session.h"
+#include "app/recorded_run.h"
+#include "character/model/model_human.h"
+#include "character/model/model_node.h"
+#include "character/model/model_object.h"
+#include "level/play/level_main_controller.h"
+
+namespace freerun {
+namespace {
+
+using tools_test::RunTool;
+using tools_test::ScratchDir;
+
+const std::string kContent = FREERUN_CONTENT_DIR;
+const std::string kKeys = "120:Up,232:Up,678:Up,800:Up";
+
+using app_testing::RunCommand;
+
+TEST(LevelSession, PlaysAKeyScriptStepForStepAsTheSimulatorDoes) {
+  for (const std::string& keys : {std::string(), kKeys}) {
+    SCOPED_TRACE(keys);
+    std::string error;
+    const std::vector<std::string> args{"--content", kContent, "--level", "DOWNTOWN_STORY_01.xml", "--keys", keys,
+                                        "--steps", "700"};
+    const std::optional<SimulationOptions> options = ParseSimulationArguments(args, error);
+    ASSERT_TRUE(options) << error;
+    const std::optional<nlohmann::ordered_json> report = RunSimulation(*options, error);
+    ASSERT_TRUE(report) << error;
+
+    auto clock = std::make_unique<engine::ManualClock>();
+    engine::ManualClock& time = *clock;
+    const std::unique_ptr<LevelSession> session = LevelSession::Start(*options, std::move(clock), nullptr, error);
+    ASSERT_TRUE(session) << error;
+    while (session->Steps() < (*report)["steps"].get<std::uint32_t>()) {
+      time.Advance(engine::GameTime::kFixedDeltaTime);
+      session->RunFrame();
+    }
+    const LevelMainController& level = *session->Level();
+    EXPECT_EQ(OutcomeOf(level, session->Steps()).result, (*report)["result"]);
+    const ModelNode* com = level.UserModel()->ModelObject()->CenterOfMassNode();
+    EXPECT_DOUBLE_EQ(com->Start->X, (*report)["centerOfMass"]["x"].get<double>()) << "drawing moves nothing";
+    EXPECT_DOUBLE_EQ(com->Start->Y, (*report)["centerOfMass"]["y"].get<double>());
+  }
+}
+
+TEST(LevelSession, ABadLevelOrContentFolderIsAClearError) {
+  SimulationOptions options;
+  options.content = kContent;
+  options.level = "NO_SUCH_LEVEL.xml";
+  std::string error;
+  EXPECT_FALSE(LevelSession::Start(options, std::make_unique<engine::ManualClock>(), nullptr, error));
+  EXPECT_NE(error.find("NO_SUCH_LEVEL.xml\" not found"), std::string::npos) << error;
+  options.content = "/no/such/content";
+  EXPECT_FALSE(LevelSession::Start(options, std::make_unique<engine::ManualClock>(), nullptr, error));
+  EXPECT_NE(error.find("does not exist"), std::string::npos) << error;
+}
+
+TEST(FreerunProgram, HelpAndBadArgumentsNeedNoWindow) {
+  const auto help = RunTool("freerun", "--help");
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_NE(help.output.find("usage: freerun"), std::string::npos);
+  const auto bad = RunTool("freerun", "--level");
+  EXPECT_EQ(bad.exitCode, 2);
+  EXPECT_NE(bad.output.find("--level needs a value"), std::string::npos);
+}
+
+TEST(FreerunProgram, WithoutADisplayItSaysSoAndFails) {
+  const auto result = RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 " +
+                                 tools_test::Quote(tools_test::ToolPath("freerun").string()) + " --content " +
+                                 tools_test::Quote(kContent) + " --quit-after 10");
+  EXPECT_EQ(result.exitCode, 3) << result.output;
+  EXPECT_NE(result.output.find("no display"), std::string::npos) << result.output;
+  EXPECT_NE(result.output.find("xvfb-run"), std::string::npos) << result.output;
+}
+
+class ShotProgram : public ScratchDir {};
+
+TEST_F(ShotProgram, WritesOnePictureOfTheLevelPerStepAtTheSizeAsked) {
+  const auto result = RunTool("freerun-shot", "--content", kContent, "--level", "DOWNTOWN_STORY_01.xml", "--keys",
+                              kKeys, "--at", "300,0,300", "--out", (dir_ / "shots").string(), "--size", "320x180");
+  ASSERT_EQ(result.exitCode, 0) << result.output;
+  for (const char* step : {"0", "300"}) {
+    const std::filesystem::path file = dir_ / "shots" / (std::string("DOWNTOWN_STORY_01-") + step + ".png");
+    EXPECT_NE(result.output.find(file.string()), std::string::npos);
+    SDL_Surface* picture = IMG_Load(file.c_str());
+    ASSERT_TRUE(picture) << file;
+    EXPECT_EQ(picture->w, 320);
+    EXPECT_EQ(picture->h, 180);
+    SDL_FreeSurface(picture);
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_ / "shots"), {}), 2) << "a step asked twice is drawn once";
+  EXPECT_NE(tools_test::ReadFile(dir_ / "shots" / "DOWNTOWN_STORY_01-0.png"),
+            tools_test::ReadFile(dir_ / "shots" / "DOWNTOWN_STORY_01-300.png"))
+      << "the runner has moved on";
+}
+
+TEST_F(ShotProgram, HelpAndBadArguments) {
+  const auto help = RunTool("freerun-shot", "--help");
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_NE(help.output.find("usage: freerun-shot"), std::string::npos);
+  struct Case {
+    std::vector<std::string> extra;
+    const char* message;
+  };
+  for (const Case& c : {Case{{"--out", "o"}, "--at is required"}, Case{{"--at", "5"}, "--out is required"},
+                        Case{{"--at", "5,x", "--out", "o"}, "bad --at"},
+                        Case{{"--at", "5", "--out", "o", "--size", "0x10"}, "bad --size"},
+                        Case{{"--at", "50", "--out", "o", "--steps", "10"}, "beyond --steps 10"},
+                        Case{{"--at", "5", "--out", "o", "--mode", "x"}, "bad --mode"}}) {
+    std::string command = tools_test::Quote(tools_test::ToolPath("freerun-shot").string()) + " --content " +
+                          tools_test::Quote(kContent) + " --level DOWNTOWN_STORY_01.xml";
+    for (const std::string& arg : c.extra) command += " " + tools_test::Quote(arg);
+    const auto result = RunCommand(command);
+    EXPECT_EQ(result.exitCode, 2) << c.message;
+    EXPECT_NE(result.output.find(c.message), std::string::npos) << result.output;
+  }
+  const auto missing = RunTool("freerun-shot", "--content", kContent, "--level", "NOPE.xml", "--at", "1", "--out",
+                               (dir_ / "o").string());
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_NE(missing.output.find("NOPE.xml\" not found"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace freerun

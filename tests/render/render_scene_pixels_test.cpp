@@ -1,0 +1,161 @@
+// A small scene drawn by the level drawing into the offscreen target: sprites of engine objects, a figure's
+// capsule and its triangle mesh, seen through a layer the camera placed, must land on known pixels.
+
+#include <gtest/gtest.h>
+
+#include "character/model/model_object.h"
+#include "engine/sprite_renderer.h"
+#include "render/atlas_sprites.h"
+#include "render/figure_draw.h"
+#include "render/level_view.h"
+#include "render/object_draw_pass.h"
+#include "render_test_support.h"
+
+namespace freerun::render {
+namespace {
+
+using engine::Pixel;
+using testing::Near;
+
+const Pixel kGreen{0, 255, 0, 255};
+const Pixel kRed{255, 0, 0, 255};
+const Pixel kBlue{0, 0, 255, 255};
+const Pixel kClear{51, 51, 51, 255};
+const engine::Rgba kFigure{1, 1, 0, 1};
+
+// A vertical capsule from (300, 50) to (300, 250) of radius 20 and a triangle (-100, 50), (-100, 250),
+// (0, 250), in level units (the file is y-up).
+constexpr const char* kStick = R"(<Scene>
+  <Nodes>
+    <NA Type="Node" X="300" Y="-50" Mass="1"/>
+    <NB Type="Node" X="300" Y="-250" Mass="1"/>
+    <NC Type="Node" X="-100" Y="-50" Mass="1"/>
+    <ND Type="Node" X="-100" Y="-250" Mass="1"/>
+    <NE Type="Node" X="0" Y="-250" Mass="1"/>
+  </Nodes>
+  <Edges><EA Type="Edge" End1="NA" End2="NB" Length="200"/></Edges>
+  <Figures>
+    <CA Type="Capsule" Edge="EA" Radius1="20" Margin1="0" Margin2="0"/>
+    <TA Type="Triangle" Node1="NC" Node2="ND" Node3="NE"/>
+  </Figures>
+</Scene>)";
+
+std::string OneFrameAtlas(const std::string& name) {
+  return R"({"image": ")" + name + R"(.png", "size": [4, 4], "frames": [{"name": ")" + name + R"(", "rect": [0, 0, 4, 4]}]})";
+}
+
+class ScenePixels : public engine::testing::EngineTest {
+ protected:
+  void SetUp() override {
+    for (const auto& [name, color] : {std::pair{"marker", kGreen}, std::pair{"cover", kRed}, std::pair{"behind", kBlue}}) {
+      content_.WriteSheet(std::string("LevelContent/Textures/") + name, 4, 4, {{0, 0, 4, 4, color}});
+      content_.WriteText(std::string("LevelContent/Textures/") + name + ".json", OneFrameAtlas(name));
+    }
+    content_.WriteText("Models/stick.xml", kStick);
+    std::string error;
+    target_ = engine::SdlOffscreenRenderer::Create({640, 360}, error);
+    ASSERT_TRUE(target_) << error;
+    target_->SetSpriteResolver(&sprites_);
+    target_->SetClearColor({0.2f, 0.2f, 0.2f, 1});
+    palette_.figure.near = kFigure;
+  }
+
+  // A sprite of `atlas` in the layer at level point (x, y), `size` level units wide, at local depth z.
+  engine::Object& Sprite(engine::Object& layer, const std::string& atlas, float x, float y, float size, float z) {
+    engine::Object& object = engine().CreateObject(atlas, &layer);
+    object.SetLocalPosition({x, y, z});
+    object.SetLocalScale({size / 4, size / 4});
+    auto& sprite = object.AddComponent<engine::SpriteRenderer>();
+    sprite.atlas = "LevelContent/Textures/" + atlas;
+    sprite.flipY = true;
+    return object;
+  }
+
+  void Draw(const ModelObject* figure) {
+    target_->BeginFrame();
+    target_->SetView(LevelView::ViewFor(target_->Viewport()));
+    DrawEngineObjects(engine(), *target_, sprites_);
+    if (figure) DrawSkeleton(*figure, FigureStyle::Figure, palette_, *target_);
+    target_->EndFrame();
+  }
+
+  Pixel At(int x, int y) const { return target_->PixelAt(x, y).value_or(Pixel{}); }
+
+  testing::ScratchContent content_;
+  SpriteAtlasCache cache_;
+  AtlasSprites sprites_{cache_};
+  Palette palette_;
+  std::unique_ptr<engine::SdlOffscreenRenderer> target_;
+};
+
+TEST_F(ScenePixels, SpritesCapsuleAndMeshLandWhereTheCameraShowsThem) {
+  engine::Object& layer = engine().CreateObject("[Visual Container]");
+  layer.SetLocalPosition({0, 0, 10});
+  // The camera at level point (100, 50), zoom 0.5; the 640 x 360 target shows 720 world units over its height,
+  // so level point (x, y) lands on pixel (320 + (x - 100) / 4, 180 + (y - 50) / 4).
+  testing::PlaceLayer(layer, 1.0f, {100, 50}, 0.5f);
+  Sprite(layer, "marker", 100, 50, 160, -1);   // pixels 300..340 x 160..200
+  Sprite(layer, "cover", 100, 50, 80, -1);     // 310..330 x 170..190: same depth, later in the tree
+  Sprite(layer, "behind", 100, 50, 240, 5);    // 290..350 x 150..210: later in the tree but farther away
+  std::unique_ptr<ModelObject> stick = ModelObject::Load({"stick.xml"});
+  ASSERT_TRUE(stick);
+  stick->SetLayer(&layer);
+  stick->SetVisible(true);
+  Draw(stick.get());
+
+  EXPECT_EQ(At(320, 180), kRed) << "the later of two sprites at one depth is on top";
+  EXPECT_EQ(At(305, 180), kGreen);
+  EXPECT_EQ(At(335, 195), kGreen);
+  EXPECT_EQ(At(320, 165), kGreen) << "the nearer sprite covers the farther one drawn after it";
+  EXPECT_EQ(At(295, 180), kBlue);
+  EXPECT_EQ(At(352, 180), kClear);
+
+  const Pixel figure = testing::ToPixel(kFigure);
+  EXPECT_TRUE(Near(At(370, 205), figure)) << "the capsule's band";
+  EXPECT_TRUE(Near(At(370, 177), figure)) << "its round end, 3 pixels beyond the node";
+  EXPECT_TRUE(Near(At(374, 205), figure)) << "4 pixels off the line, inside its radius of 5";
+  EXPECT_EQ(At(377, 205), kClear);
+  EXPECT_TRUE(Near(At(274, 225), figure)) << "inside the triangle";
+  EXPECT_EQ(At(284, 185), kClear) << "beyond its slanted side";
+
+  // The camera moves right by 40 level units: everything moves 10 pixels left.
+  testing::PlaceLayer(layer, 1.0f, {140, 50}, 0.5f);
+  Draw(stick.get());
+  EXPECT_TRUE(Near(At(360, 205), figure));
+  EXPECT_EQ(At(370, 205), kClear);
+  EXPECT_EQ(At(310, 180), kRed);
+
+  // Zoom 1: the same level point now lands twice as far from the middle.
+  testing::PlaceLayer(layer, 1.0f, {100, 50}, 1.0f);
+  Draw(stick.get());
+  EXPECT_TRUE(Near(At(420, 230), figure)) << "(300, 150) at zoom 1";
+  EXPECT_EQ(At(320, 180), kRed);
+  EXPECT_EQ(At(290, 180), kGreen) << "the marker now spans 280..360";
+}
+
+TEST_F(ScenePixels, HiddenObjectsAndInvisibleFiguresDrawNothing) {
+  engine::Object& layer = engine().CreateObject("[Visual Container]");
+  testing::PlaceLayer(layer, 1.0f, {100, 50}, 0.5f);
+  engine::Object& marker = Sprite(layer, "marker", 100, 50, 160, -1);
+  std::unique_ptr<ModelObject> stick = ModelObject::Load({"stick.xml"});
+  ASSERT_TRUE(stick);
+  stick->SetLayer(&layer);  // not made visible
+
+  marker.SetActive(false);
+  Draw(stick.get());
+  EXPECT_EQ(At(320, 180), kClear);
+  EXPECT_EQ(At(370, 205), kClear);
+
+  marker.SetActive(true);
+  marker.GetComponent<engine::SpriteRenderer>()->SetEnabled(false);
+  Draw(stick.get());
+  EXPECT_EQ(At(320, 180), kClear);
+
+  layer.SetActive(false);
+  marker.GetComponent<engine::SpriteRenderer>()->SetEnabled(true);
+  Draw(nullptr);
+  EXPECT_EQ(At(320, 180), kClear) << "a hidden layer hides what it holds";
+}
+
+}  // namespace
+}  // namespace freerun::render
