@@ -51,6 +51,13 @@ FolderResult PlayRunFolder(const fs::path& folder) {
   return result;
 }
 
+TEST(RecordedRunsTest, EveryRecordedRunComesToWhatItExpects) {
+  engine::LogCapture log;  // the pack's missing sprites
+  const FolderResult result = PlayRunFolder(FREERUN_RUNS_DIR);
+  EXPECT_GT(result.runs, 0) << "no run file in " << FREERUN_RUNS_DIR;
+  for (const std::string& failure : result.failures) ADD_FAILURE() << failure;
+}
+
 // tests/data/runs holds one run of each way to fail.
 TEST(RecordedRunsTest, ABadOrFailingRunFileFailsNamingItAndTheFault) {
   engine::LogCapture log;
