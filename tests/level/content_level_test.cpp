@@ -25,9 +25,12 @@
 #include "level/build/animation_runner.h"
 #include "level/build/particle_runner.h"
 #include "level/build/visual_runner.h"
+#include "level/runtime/item_runner.h"
+#include "level/runtime/item_view.h"
 #include "level/runtime/platform_runner.h"
 #include "level/runtime/trapezoid_runner.h"
 #include "level/runtime/trick_area_runner.h"
+#include "level/runtime/trick_view.h"
 #include "level/runtime/tutorial_area_runner.h"
 
 namespace freerun {
@@ -133,14 +136,27 @@ TEST_P(DowntownLevelTest, BuildsCleanlyFromItsOwnFiles) {
     const std::string sprite = "LevelContent/Textures/" + record.text.substr(5) + ".json";
     EXPECT_FALSE(ResourceManager::FindResource(sprite, ResourceManager::Kind::Text)) << record.text;
   }
-  // And the sprite animations whose atlas is not in the pack yet: each logs "Error create animation".
-  int missingAtlases = 0;
-  auto countMissing = [&](const Runner* effect) {
-    const std::string atlas = std::string(AnimationRendering::kAtlasFolder) + effect->Name + ".json";
-    missingAtlases += !ResourceManager::FindResource(atlas, ResourceManager::Kind::Text);
+  // And the sprite animations whose atlas is not in the pack yet: each effect and each item or trick view
+  // that misses one logs "Error create animation" once.
+  auto missing = [](const std::string& atlas) {
+    return !ResourceManager::FindResource(atlas + ".json", ResourceManager::Kind::Text);
   };
-  for (const Runner* animation : sets().Animations) countMissing(animation);
-  for (const Runner* particle : sets().Particles) countMissing(particle);
+  int missingAtlases = 0;
+  for (const Runner* animation : sets().Animations) {
+    missingAtlases += missing(std::string(AnimationRendering::kAtlasFolder) + animation->Name);
+  }
+  for (const Runner* particle : sets().Particles) {
+    missingAtlases += missing(std::string(AnimationRendering::kAtlasFolder) + particle->Name);
+  }
+  for (const ItemRunner* item : sets().Items) {
+    const ItemGO& view = *static_cast<const ItemScoreRunner*>(item)->content();
+    missingAtlases += missing(view.atlas) || missing(view.atlasEnd);
+  }
+  for (const AreaRunner* area : sets().Areas) {
+    if (!area->IsTrick()) continue;
+    const TrickGO& view = *static_cast<const TrickAreaRunner*>(area)->content();
+    missingAtlases += missing(view.idleAnimation) || missing(view.activateAnimation);
+  }
   EXPECT_EQ(log_.Count(engine::LogLevel::Error, "Error create animation"), missingAtlases);
   EXPECT_EQ(errors_, missingSprites + missingAtlases);
   EXPECT_EQ(warnings_, 0);
