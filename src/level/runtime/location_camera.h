@@ -104,7 +104,7 @@ class LocationCamera : public LevelCamera {
 
   // --- The target and the camera point
   // Followed from the next step on.
-  void SetNode(const CameraNode& node) { node_ = node; }
+  void SetNode(const CameraNode& node) override { node_ = node; }
   const CameraNode& Node() const { return node_; }
   // Resting on the point a Stop fixed, until another target is given.
   bool IsStopped() const { return stopPoint_ && node_.Node == stopPoint_.get(); }
