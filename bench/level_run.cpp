@@ -1,30 +1,36 @@
 // The first level as the game runs it: the build of the level (its files, object tree, runners, grid and
-// figure) and then the runner stepped through it, one fixed tick per frame, failed runs reloading after
-// their delay. Build time per build; time per step over 10,000 steps.
+// figure), and the runner stepped through it by its recorded run (tests/runs), one fixed tick per frame, the
+// level reloaded at the end of each run. Build time per build; time and heap allocations per step, which
+// must stay 0 in steady running: after one whole run has grown every buffer, a step allocates nothing (the
+// reload between runs is not counted). The level's trigger scripts run, as in the game.
 //
 // The hunt: a long generated level of 2,000 quads (an 80,000-unit roof, 1,949 ledges overhead in the grid cells
 // the figures' boxes reach, and 50 trigger zones with five kinds of script) with the runner and four hunters
-// that the zones make jump, stepped with its trigger scripts; time and heap allocations per step. Instructions per step come from callgrind, collecting only the
-// stepping:
+// that the zones make jump, stepped with its trigger scripts, the level reloaded before each stretch of
+// kHuntSteps steps; time and heap allocations per step. Instructions per step come from callgrind, collecting
+// only the stepping:
 //   valgrind --tool=callgrind --toggle-collect='*StepHunt*' build/bin/bench_level_run \
-//       --benchmark_filter=BM_HuntStep --benchmark_min_time=1x
-// and dividing the collected instructions by the steps stepped (kHuntSteps per iteration).
+//       --benchmark_filter=BM_HuntStep --benchmark_min_time=0.0001
+// and dividing the collected instructions by the steps stepped (one stretch of kHuntSteps).
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
 #include "character/animation/animation_library.h"
+#include "character/input/key_variables.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "foundation/resources/resource_manager.h"
 #include "level/play/level_main_controller.h"
 #include "level/play/level_services.h"
 #include "level/play/location.h"
+#include "level/play/recorded_run.h"
 #include "support/allocation_counter.h"
 #include "triggers/level/trigger_level.h"
 
@@ -32,34 +38,55 @@ namespace {
 
 using namespace freerun;
 
-constexpr const char* kLevel = "DOWNTOWN_STORY_01.xml";
-constexpr int kSteps = 10'000;
+constexpr const char* kRun = FREERUN_RUNS_DIR "/DOWNTOWN_STORY_01.classic.coins.json";
 
-// The content, the engine on a manual clock and the services a headless level needs.
+// Headless services that keep no record of the sounds, messages and hints asked for (the tests' services list
+// every one).
+class QuietServices : public HeadlessLevelServices {
+ public:
+  void PlaySound(std::string_view) override {}
+  void PlaySoundOnce(std::string_view, float) override {}
+  void ShowMessage(std::string_view, int, const Color&) override {}
+  void ShowTutorialHint(std::string_view, std::string_view) override {}
+};
+
+// The content, the engine on a manual clock, the services a headless level needs and the recorded run.
 struct LevelBench {
-  LevelBench() : services(LevelSelection{kLevel}) {
+  LevelBench() {
     engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
     ResourceManager::SetRoot(FREERUN_CONTENT_DIR);
-    loaded = library.Loader().Init();
-    if (loaded) library.LoadAllFrames();
+    std::string error;
+    run = RecordedRun::Read(kRun, FREERUN_CONTENT_DIR, error);
+    if (!run) {
+      this->error = error;
+      return;
+    }
+    services.selection = LevelSelection{run->options.level, run->options.hunterMode};
+    if (!library.Loader().Init()) {
+      this->error = "the content's moves did not load";
+      return;
+    }
+    library.LoadAllFrames();
     auto owned = std::make_unique<engine::ManualClock>();
     clock = owned.get();
     engine = std::make_unique<engine::Engine>(std::move(owned));
   }
-  std::unique_ptr<LevelMainController> Build(LevelScriptingFactory* scripting = nullptr) {
-    return LevelMainController::Init(services, nullptr, 1, scripting);
+  std::unique_ptr<LevelMainController> Build() {
+    return LevelMainController::Init(services, nullptr, run->options.seed, &scripting);
   }
 
+  std::string error;
+  std::optional<RecordedRun> run;
   AnimationLibrary library;
-  bool loaded = false;
-  HeadlessLevelServices services;
+  QuietServices services;
+  TriggerScripting scripting;
   engine::ManualClock* clock = nullptr;
   std::unique_ptr<engine::Engine> engine;
 };
 
 void BM_LevelBuild(benchmark::State& state) {
   LevelBench bench;
-  if (!bench.loaded) return state.SkipWithError("the content's moves did not load");
+  if (!bench.error.empty()) return state.SkipWithError(bench.error.c_str());
   for (auto _ : state) {
     std::unique_ptr<LevelMainController> level = bench.Build();
     if (!level->IsBuilt()) return state.SkipWithError("the first level did not build");
@@ -68,28 +95,65 @@ void BM_LevelBuild(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelBuild)->Unit(benchmark::kMillisecond);
 
+// Plays the recorded run over and over, one step per call; between runs the level reloads.
+class RunPlayer {
+ public:
+  RunPlayer(LevelBench& bench, LevelMainController& level) : bench_(bench), level_(level) {
+    bench_.engine->Hooks().onFixedTick = [this] { level_.Render(); };
+  }
+  ~RunPlayer() { bench_.engine->Hooks().onFixedTick = nullptr; }
+
+  bool RunOver() const { return step_ >= bench_.run->options.steps || level_.LastEnd() != RunEnd::None; }
+  void Step() {
+    const auto& keys = bench_.run->options.keys;
+    for (; nextKey_ < keys.size() && keys[nextKey_].step <= step_; ++nextKey_) {
+      level_.KeysVariables(KeyVariables(keys[nextKey_].key));
+    }
+    bench_.clock->Advance(engine::GameTime::kFixedDeltaTime);
+    bench_.engine->RunFrame();
+    ++step_;
+  }
+  void Restart() {
+    level_.Reload();
+    step_ = 0;
+    nextKey_ = 0;
+  }
+
+ private:
+  LevelBench& bench_;
+  LevelMainController& level_;
+  std::uint32_t step_ = 0;
+  std::size_t nextKey_ = 0;
+};
+
 void BM_LevelStep(benchmark::State& state) {
   LevelBench bench;
-  if (!bench.loaded) return state.SkipWithError("the content's moves did not load");
+  if (!bench.error.empty()) return state.SkipWithError(bench.error.c_str());
   std::unique_ptr<LevelMainController> level = bench.Build();
   if (!level->IsBuilt()) return state.SkipWithError("the first level did not build");
-  LevelMainController* running = level.get();
-  bench.engine->Hooks().onFixedTick = [running] { running->Render(); };
+  RunPlayer player(bench, *level);
+  // One whole run first, so every buffer has grown to what the level needs.
+  while (!player.RunOver()) player.Step();
+  player.Restart();
+
+  long long allocations = 0;
+  int runs = 0;
   for (auto _ : state) {
-    for (int i = 0; i < kSteps; ++i) {
-      // A failed run without a key restarts held; the benchmark plays on.
-      if (running->pauseRender()) running->SetPauseRender(false);
-      bench.clock->Advance(engine::GameTime::kFixedDeltaTime);
-      bench.engine->RunFrame();
+    if (player.RunOver()) {
+      state.PauseTiming();
+      player.Restart();
+      ++runs;
+      state.ResumeTiming();
     }
-    benchmark::DoNotOptimize(running->FrameCount());
+    const long long before = freerun::bench::Allocations();
+    player.Step();
+    allocations += freerun::bench::Allocations() - before;
   }
-  state.SetItemsProcessed(state.iterations() * kSteps);
-  state.counters["time_per_step"] =
-      benchmark::Counter(static_cast<double>(state.iterations() * kSteps), benchmark::Counter::kIsRate |
-                                                                            benchmark::Counter::kInvert);
+  state.counters["allocs_per_step"] =
+      benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+  state.counters["runs"] = runs;
 }
-BENCHMARK(BM_LevelStep)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelStep)->Unit(benchmark::kMicrosecond);
 
 // --- The hunt ---------------------------------------------------------------------------------------------
 
@@ -178,29 +242,35 @@ struct HuntContent {
 };
 
 // Kept out of line, so callgrind can collect the stepping alone (--toggle-collect='*StepHunt*').
-__attribute__((noinline)) void StepHunt(LevelBench& bench, LevelMainController& level, int steps) {
+__attribute__((noinline)) void StepHunt(engine::ManualClock& clock, engine::Engine& engine, LevelMainController& level,
+                                       int steps) {
   for (int i = 0; i < steps; ++i) {
     if (level.pauseRender()) level.SetPauseRender(false);
-    bench.clock->Advance(engine::GameTime::kFixedDeltaTime);
-    bench.engine->RunFrame();
+    clock.Advance(engine::GameTime::kFixedDeltaTime);
+    engine.RunFrame();
   }
 }
 
 void BM_HuntStep(benchmark::State& state) {
   HuntContent content;
-  LevelBench bench;
+  engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
   ResourceManager::SetRoot(content.root);
-  bench.services.selection.locationFile = kHuntLevel;
-  if (!bench.library.Loader().Init()) return state.SkipWithError("the content's moves did not load");
-  bench.library.LoadAllFrames();
+  AnimationLibrary library;
+  if (!library.Loader().Init()) return state.SkipWithError("the content's moves did not load");
+  library.LoadAllFrames();
+  QuietServices services;
+  services.selection.locationFile = kHuntLevel;
+  auto owned = std::make_unique<engine::ManualClock>();
+  engine::ManualClock& clock = *owned;
+  engine::Engine engine(std::move(owned));
   TriggerScripting scripting;
-  std::unique_ptr<LevelMainController> level = bench.Build(&scripting);
+  std::unique_ptr<LevelMainController> level = LevelMainController::Init(services, nullptr, 1, &scripting);
   if (!level->IsBuilt()) return state.SkipWithError("the hunt level did not build");
   if (level->Location()->Sets().QuadsAll.size() != 1 + kLedges + kZones) {
     return state.SkipWithError("the hunt level does not hold 2,000 quads");
   }
   LevelMainController* running = level.get();
-  bench.engine->Hooks().onFixedTick = [running] { running->Render(); };
+  engine.Hooks().onFixedTick = [running] { running->Render(); };
   long long allocations = 0;
   for (auto _ : state) {
     // Every iteration runs the same stretch of the level from its start.
@@ -208,17 +278,18 @@ void BM_HuntStep(benchmark::State& state) {
     running->Reload();
     state.ResumeTiming();
     const long long before = bench::Allocations();
-    StepHunt(bench, *running, kHuntSteps);
+    StepHunt(clock, engine, *running, kHuntSteps);
     allocations += bench::Allocations() - before;
     benchmark::DoNotOptimize(running->FrameCount());
   }
   const double steps = static_cast<double>(state.iterations() * kHuntSteps);
   state.SetItemsProcessed(state.iterations() * kHuntSteps);
   state.counters["time_per_step"] = benchmark::Counter(steps, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  engine.Hooks().onFixedTick = nullptr;
   state.counters["allocations_per_step"] = static_cast<double>(allocations) / steps;
   // Runs that ended (a catch, a fall) before the stretch was over.
   long long ends = 0;
-  for (const auto& event : bench.services.events) ends += event.value == "Reload";
+  for (const auto& event : services.events) ends += event.value == "Reload";
   state.counters["failed_runs"] = static_cast<double>(ends - state.iterations());
 }
 BENCHMARK(BM_HuntStep)->Unit(benchmark::kMillisecond);
