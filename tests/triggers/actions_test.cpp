@@ -33,9 +33,7 @@ class ActionsTest : public trigger_testing::ScriptedLevelTest {
   }
   // The level built afresh, with services that have recorded nothing.
   void Restart() {
-    level_.reset();
-    services_ = HeadlessLevelServices();
-    ASSERT_TRUE(StartScripted("TRIG_ACTIONS.xml").IsBuilt());
+    ASSERT_TRUE(ScriptedLevelTest::Restart("TRIG_ACTIONS.xml").IsBuilt());
     script_ = nullptr;
     for (TriggerRunner* zone : Triggers().Triggers()) {
       if (zone->Name == "Script") script_ = zone;

@@ -44,6 +44,17 @@ class ScriptedLevelTest : public play_testing::LevelTest {
     return *level_;
   }
 
+  // The level built afresh, with services, records and steps as at the start.
+  LevelMainController& Restart(const std::string& file, bool hunterMode = false, std::uint32_t seed = 7) {
+    level_.reset();
+    services_ = HeadlessLevelServices();
+    heard_.clear();
+    comX_.clear();
+    step_ = 0;
+    seen_ = 0;
+    return StartScripted(file, hunterMode, seed);
+  }
+
   // One fixed step of the level.
   void Step() {
     Tick();
