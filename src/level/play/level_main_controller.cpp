@@ -334,6 +334,9 @@ void LevelMainController::ClearScene() {
 
 void LevelMainController::Reload() {
   if (!isBuilt_ || isCleared_) return;
+  // The result screen of a won run belongs to that run: the new run must not be cleared under it.
+  winScene_.Kill();
+  winScene_ = {};
   engine::Log::Info("Reload");
   Track("Reload");
   location_->Reload();
