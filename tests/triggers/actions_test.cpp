@@ -293,6 +293,15 @@ TEST_F(ActionsTest, SetTimerStartsTheZonesTimer) {
   EXPECT_THAT(StepsOf("tick"), ::testing::ElementsAre(3));
 }
 
+TEST_F(ActionsTest, AnActivateReachingItsOwnZoneGivesTheOuterCheckBackItsFigure) {
+  Fire("outer", &Model("Runner"));
+  // The nested check saw the figure too, and the Kill after it still found it.
+  ASSERT_FALSE(services_.messages.empty());
+  EXPECT_EQ(services_.messages.back().text, "Runner");
+  EXPECT_TRUE(Model("Runner").IsPhysics());
+  EXPECT_EQ(script_->Script().ModelVar().ValueString(), "") << "after the outermost check $Model is empty";
+}
+
 TEST_F(ActionsTest, ActivateNestingIsCappedWithAnError) {
   Fire("self");
   EXPECT_EQ(Log(), std::string(TriggerLevel::kActivateNesting + 1, 's'));
