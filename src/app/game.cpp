@@ -11,10 +11,14 @@
 #include "app/level_session.h"
 #include "engine/devices/devices.h"
 #include "engine/log.h"
+#include "engine/headless/headless_audio.h"
+#include "engine/sdl/sdl_audio.h"
 #include "engine/sdl/sdl_devices.h"
 #include "engine/sdl/sdl_input.h"
 #include "engine/sdl/sdl_window_renderer.h"
 #include "level/play/level_main_controller.h"
+#include "shell/services/sound_startup.h"
+#include "shell/sound/sounds_manager.h"
 
 namespace freerun {
 
@@ -101,6 +105,18 @@ int RunGame(const GameOptions& options, std::ostream& out, std::ostream& err, co
   engine::Devices devices;
   engine::InstallSdlServices(devices, options.dataFolder, window->Window());
 
+  // The sound service exists before the level is built, so that the level's music starts with it.
+  std::string audioError;
+  std::unique_ptr<engine::Audio> audio = engine::SdlAudio::Open(options.play.content, audioError);
+  if (!audio) {
+    engine::Log::Warning("No sound: " + audioError);
+    audio = std::make_unique<engine::HeadlessAudio>();
+  }
+  StartSoundService(*audio);
+  struct SoundServiceEnd {
+    ~SoundServiceEnd() { SoundsManager::Clear(); }
+  } soundServiceEnd;  // the service goes before the device it plays on
+
   std::unique_ptr<LevelSession> session =
       LevelSession::Start(options.play, std::make_unique<engine::SteadyClock>(), &input, error);
   if (!session) {
@@ -131,6 +147,7 @@ int RunGame(const GameOptions& options, std::ostream& out, std::ostream& err, co
 
   const int maxTicks = session->Engine().Timestep().MaxTicksPerFrame();
   bool quit = false;
+  Uint64 previousFrameStart = SDL_GetPerformanceCounter();
   while (!quit) {
     const Uint64 frameStart = SDL_GetPerformanceCounter();
     // A slow frame makes up its ticks, but never past the step the game is to quit at.
@@ -139,6 +156,8 @@ int RunGame(const GameOptions& options, std::ostream& out, std::ostream& err, co
       session->Engine().Timestep().SetMaxTicksPerFrame(static_cast<int>(std::min<std::uint32_t>(left, maxTicks)));
     }
     session->RunFrame();
+    audio->Update(static_cast<double>(frameStart - previousFrameStart) / static_cast<double>(SDL_GetPerformanceFrequency()));
+    previousFrameStart = frameStart;
     LevelMainController* level = session->Level();
     for (const engine::InputEvent& event : session->Input().Events()) {
       if (IsQuit(event)) quit = true;

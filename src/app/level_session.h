@@ -20,6 +20,7 @@
 #include "engine/engine.h"
 #include "level/play/level_services.h"
 #include "level/play/level_simulation.h"
+#include "shell/play/sound_level_services.h"
 
 namespace freerun {
 
@@ -83,7 +84,7 @@ class LevelSession {
   // Declared before the engine: the level finds them while the engine tears down.
   ContentRootScope root_;
   AnimationLibrary library_;
-  HeadlessLevelServices services_;
+  SoundLevelServices services_;
   InputFrame inputFrame_;
   engine::Input* input_;
   std::vector<SimulationKey> keys_;

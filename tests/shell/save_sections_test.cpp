@@ -44,17 +44,18 @@ TEST_F(SaveSectionsTest, TogglesSwitchBetweenZeroAndTheLastSetLevel) {
   options.ToggleMusic();
   EXPECT_FLOAT_EQ(options.MusicLevel, 0.4f);
   EXPECT_TRUE(options.Music);
-  EXPECT_EQ(hooks_.musicOn, (std::vector<bool>{false, true}));
+  // After the start's switches, each toggle mutes or unmutes with the new level applied at once.
+  EXPECT_EQ(hooks_.musicOn, (std::vector<bool>{true, false, true}));
   EXPECT_EQ(musicEvents, (std::vector<float>{0, 0.4f}));
   EXPECT_EQ(SavedDocument()["Options"]["MusicLevel"], 0.4);
 
   options.ToggleSound();
   options.ToggleSound();
-  EXPECT_EQ(hooks_.soundOn, (std::vector<bool>{false, true}));
+  EXPECT_EQ(hooks_.soundOn, (std::vector<bool>{true, false, true}));
   EXPECT_EQ(soundEvents, (std::vector<float>{0, 0.7f}));
   EXPECT_FLOAT_EQ(options.SoundLevel, 0.7f);
-  // The effect volume the hooks were given at start-up stays: toggles never touch the sources' volume.
-  EXPECT_EQ(hooks_.volumes.size(), 1u);
+  // Music back on at its last level; the effects' volume follows each sound toggle.
+  EXPECT_EQ(hooks_.volumes, (std::vector<std::pair<float, float>>{{1, 1}, {1, 0}, {1, 0.4f}, {0, 0.4f}, {0.7f, 0.4f}}));
 }
 
 TEST_F(SaveSectionsTest, OwnedItemsCountsFlagsAndSaves) {

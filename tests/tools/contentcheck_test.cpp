@@ -198,5 +198,40 @@ INSTANTIATE_TEST_SUITE_P(
                        {"LevelXmls/DOWNTOWN_STORY_01.xml: ", "trick area names no trick \"TRICK_NOPE\" of the store"}}),
     [](const ::testing::TestParamInfo<CatalogueFault>& info) { return std::string(info.param.name); });
 
+// The same planted faults for the languages, their texts and fonts, and the sound clips.
+INSTANTIATE_TEST_SUITE_P(
+    TextsAndSounds, ContentCheckCatalogues,
+    ::testing::Values(
+        CatalogueFault{"interface_text_missing_in_a_language", "Localization/localization_all.xml",
+                       R"(<ctrl_ok eng="OK" ger="OK" rus="ОК"/>)", R"(<ctrl_ok eng="OK" ger="OK"/>)",
+                       {"Localization/localization_all.xml: the interface: uses the text \"ctrl_ok\", which has no "
+                        "Russian (\"rus\")"}},
+        CatalogueFault{"store_item_without_text", "Localization/localization_all.xml", "<item_GEAR_SCARF", "<item_GEAR_HAT",
+                       {"Commons/Shop_payed.xml: Shop/Category[3]/Item: uses the text \"item_GEAR_SCARF\", which "
+                        "Localization/localization_all.xml lacks"}},
+        CatalogueFault{"hint_without_text", "LevelXmls/DOWNTOWN_STORY_01.xml", "<Content>",
+                       R"(<Content><Area Type="Help" Name="Hint" Key="Up" Description="hint_nowhere"/>)",
+                       {"LevelXmls/DOWNTOWN_STORY_01.xml: ", "uses the text \"hint_nowhere\", which "
+                        "Localization/localization_all.xml lacks"}},
+        CatalogueFault{"font_missing", "Localization/localization_list.xml", "Fonts/DejaVuSansCondensed-Bold",
+                       "Fonts/NoSuchFont",
+                       {"Localization/localization_list.xml: List/Russian: its font \"Fonts/NoSuchFont\" is not in "
+                        "the content"}},
+        CatalogueFault{"english_not_listed", "Localization/localization_list.xml", R"(Index="eng")", R"(Index="ger")",
+                       {"List/German: the code \"ger\" is listed twice",
+                        "List: English (\"eng\"), the fallback of every text, is not listed"}},
+        CatalogueFault{"move_sound_missing", "Animations/moves.xml", "step3|step4", "step3|stomp",
+                       {"Animations/moves.xml: root/Moves/Run/Interval[1]/OnFrame[2]/Sound: names the clip \"stomp\", "
+                        "which Sounds/ lacks"}},
+        CatalogueFault{"level_music_missing", "LevelXmls/DOWNTOWN_STORY_01.xml", R"(<Music Name="music_dinamic"/>)",
+                       R"(<Music Name="music_calm"/>)",
+                       {"LevelXmls/DOWNTOWN_STORY_01.xml: ", "names the clip \"music_calm\", which Music/ lacks"}}),
+    [](const ::testing::TestParamInfo<CatalogueFault>& info) { return std::string(info.param.name); });
+
+TEST_F(ContentCheckFaults, AnEffectTheCodeNamesHasNoClip) {
+  std::filesystem::remove(root_ / "Sounds" / "ui_click.wav");
+  ExpectFaults(Check(root_), {"Sounds: the code's effects: names the clip \"ui_click\", which Sounds/ lacks"});
+}
+
 }  // namespace
 }  // namespace freerun::tools_test

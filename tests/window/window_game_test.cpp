@@ -5,6 +5,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "shell/sound/sounds_manager.h"
+
 #include <cstdlib>
 #include <regex>
 #include <sstream>
@@ -107,6 +109,8 @@ tools_test::ToolResult RunGameProgram(const std::vector<std::string>& args) {
 
 TEST_F(WindowGame, AScriptedPlayWithAnArrowKeyAndAMouseDragRunsTenSecondsOverTheFirstGaps) {
   bool failed = false;
+  bool musicPlayed = false;
+  std::size_t moveSounds = 0;
   double farthest = 0;
   GameHooks hooks;
   hooks.beforeStep = [](std::uint32_t step) {
@@ -118,6 +122,8 @@ TEST_F(WindowGame, AScriptedPlayWithAnArrowKeyAndAMouseDragRunsTenSecondsOverThe
     if (!level) return;
     failed = failed || level->LastEnd() != RunEnd::None;
     farthest = std::max(farthest, level->UserModel()->ModelObject()->CenterOfMassNode()->Start->X);
+    if (const SoundsManager* sound = SoundsManager::Instance()) musicPlayed = musicPlayed || sound->Audio().IsMusicPlaying();
+    moveSounds = session.Services().soundsOnce.size();
   };
   const Played played = Play(FirstLevel(600), hooks);
   ASSERT_NE(played.exitCode, kExitNoWindow) << played.err;
@@ -125,6 +131,8 @@ TEST_F(WindowGame, AScriptedPlayWithAnArrowKeyAndAMouseDragRunsTenSecondsOverThe
   EXPECT_NE(played.err.find("played 600 steps; 0 errors logged"), std::string::npos) << played.err;
   EXPECT_FALSE(failed) << "both gaps were jumped";
   EXPECT_GT(farthest, 2500) << "past the second gap and up the ledge";
+  EXPECT_TRUE(musicPlayed) << "the level's music plays on the sound device";
+  EXPECT_GT(moveSounds, 10u) << "the footfalls and the jumps play at their distance-based volume";
 }
 
 TEST_F(WindowGame, LosingTheFocusHoldsTheLevelUntilItComesBack) {

@@ -189,21 +189,12 @@ class CatalogueChecker {
 
   // Trick areas name the store trick whose ownership turns them on.
   void CheckTrickAreas() {
-    std::vector<std::filesystem::path> levels;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(root_ / "LevelXmls", ec)) {
-      if (entry.is_regular_file() && entry.path().extension() == ".xml") levels.push_back(entry.path());
-    }
-    std::sort(levels.begin(), levels.end());
-    for (const auto& path : levels) {
-      pugi::xml_document doc;
-      if (!doc.load_file(path.c_str())) continue;
-      const std::string file = "LevelXmls/" + path.filename().string();
+    ForEachLevelFile(root_, [&](const pugi::xml_document& doc, const std::string& file) {
       for (pugi::xpath_node hit : doc.select_nodes("//*[@Type='Trick'][@ItemName]")) {
         const std::string id = hit.node().attribute("ItemName").value();
         if (!HasItem(StoreItemType::Tricks, id)) Fault(file, ElementPath(hit.node()), "trick area names no trick " + Quoted(id) + " of the store");
       }
-    }
+    });
   }
 
   std::filesystem::path root_;

@@ -1,6 +1,8 @@
 #include "content_check.h"
 
 #include "catalogue_check.h"
+#include "localization_check.h"
+#include "sound_check.h"
 
 #include <algorithm>
 #include <map>
@@ -64,6 +66,8 @@ class Checker {
     CheckFrameFolder();
     CheckAtlases();
     CheckCatalogues(root_, report_);
+    CheckLocalization(root_, report_);
+    CheckSounds(root_, report_);
     return std::move(report_);
   }
 
@@ -311,5 +315,19 @@ class Checker {
 }  // namespace
 
 ContentReport CheckContent(const std::filesystem::path& root) { return Checker(root).Run(); }
+
+void ForEachLevelFile(const std::filesystem::path& root,
+                      const std::function<void(const pugi::xml_document& doc, const std::string& file)>& visit) {
+  std::vector<std::filesystem::path> levels;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(root / "LevelXmls", ec)) {
+    if (entry.is_regular_file() && entry.path().extension() == ".xml") levels.push_back(entry.path());
+  }
+  std::sort(levels.begin(), levels.end());
+  for (const auto& path : levels) {
+    pugi::xml_document doc;
+    if (doc.load_file(path.c_str())) visit(doc, "LevelXmls/" + path.filename().string());
+  }
+}
 
 }  // namespace freerun::tools

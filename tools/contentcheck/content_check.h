@@ -4,12 +4,16 @@
 // nodes, NodesWI nodes, event and reaction groups, trick parts), every frame file decodes with one point per
 // node of the body, and every interval with an OnEnd event ends before its move's last frame (a move never
 // announces its last frame, so such an event would never fire), every sprite atlas index under LevelContent
-// parses and names a sheet that exists, and the two catalogues hold together with the pack
-// (catalogue_check.h). Each fault names the file and the element.
+// parses and names a sheet that exists, the two catalogues hold together with the pack (catalogue_check.h), the
+// languages have their fonts and every text they are asked for (localization_check.h), and every sound clip
+// named exists (sound_check.h). Each fault names the file and the element.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include <pugixml.hpp>
 
 namespace freerun::tools {
 
@@ -27,8 +31,16 @@ struct ContentReport {
   int atlases = 0;
   int locations = 0;
   int storeItems = 0;
+  int languages = 0;
+  int texts = 0;
+  int sounds = 0;
 };
 
 ContentReport CheckContent(const std::filesystem::path& root);
+
+// Calls `visit` with each level, build and object file of `root`/LevelXmls that parses, in name order, and its
+// name relative to the root ("LevelXmls/DOWNTOWN_STORY_01.xml").
+void ForEachLevelFile(const std::filesystem::path& root,
+                      const std::function<void(const pugi::xml_document& doc, const std::string& file)>& visit);
 
 }  // namespace freerun::tools

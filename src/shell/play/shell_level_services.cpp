@@ -1,14 +1,25 @@
 #include "shell/play/shell_level_services.h"
 
 #include "engine/log.h"
+#include "shell/analytics/analytics_handler.h"
 #include "shell/catalogue/location_manager.h"
 #include "shell/catalogue/store_manager.h"
 #include "shell/save/user_data_manager.h"
 
 namespace freerun {
 
-ShellLevelServices::ShellLevelServices(UserDataManager& userData, std::string levelFile)
-    : userData_(userData), levelFile_(std::move(levelFile)) {}
+ShellLevelServices::ShellLevelServices(UserDataManager& userData, std::string levelFile, AnalyticsHandler* analytics)
+    : userData_(userData), levelFile_(std::move(levelFile)), analytics_(analytics) {}
+
+void ShellLevelServices::SendEvent(std::string_view event, std::string_view parameter, std::string_view value) {
+  if (!analytics_) return HeadlessLevelServices::SendEvent(event, parameter, value);
+  analytics_->AnalyticLogEvent(event, parameter, value);
+}
+
+void ShellLevelServices::SetCrashKey(std::string_view key, std::string_view value) {
+  if (!analytics_) return HeadlessLevelServices::SetCrashKey(key, value);
+  analytics_->SetCustomKey(std::string(key), std::string(value));
+}
 
 void ShellLevelServices::AddRunStatistics(const ControllerStatistics& statistics) {
   userData_.Stats().Add(statistics);

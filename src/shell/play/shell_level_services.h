@@ -1,22 +1,29 @@
 #pragma once
 // The running level's services backed by the shell: the save (run statistics, coins, store items), the
-// catalogue's coin settings, the player's selection and the equipped gear. Sound, screens, analytics and the
-// clock stay the headless recording stand-ins until those services exist.
+// catalogue's coin settings, the player's selection, the equipped gear, the sound service, and analytics and
+// crash keys through the analytics wrapper. Screens and the clock stay the headless recording stand-ins until
+// those services exist.
 
 #include <string>
 #include <vector>
 
 #include "character/settings/gear_query.h"
-#include "level/play/level_services.h"
+#include "shell/play/sound_level_services.h"
 
 namespace freerun {
 
+class AnalyticsHandler;
 class UserDataManager;
 
-class ShellLevelServices : public HeadlessLevelServices, private GearQuery {
+class ShellLevelServices : public SoundLevelServices, private GearQuery {
  public:
   // `levelFile`, when given, is played in place of the file the selection names (tools that name a level).
-  explicit ShellLevelServices(UserDataManager& userData, std::string levelFile = {});
+  // Without `analytics` the events and crash keys are only recorded here.
+  explicit ShellLevelServices(UserDataManager& userData, std::string levelFile = {},
+                              AnalyticsHandler* analytics = nullptr);
+
+  void SendEvent(std::string_view event, std::string_view parameter, std::string_view value) override;
+  void SetCrashKey(std::string_view key, std::string_view value) override;
 
   bool HasSave() const override { return true; }
   void AddRunStatistics(const ControllerStatistics& statistics) override;
@@ -34,6 +41,7 @@ class ShellLevelServices : public HeadlessLevelServices, private GearQuery {
 
   UserDataManager& userData_;
   std::string levelFile_;
+  AnalyticsHandler* analytics_;
 };
 
 }  // namespace freerun

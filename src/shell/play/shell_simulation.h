@@ -1,6 +1,7 @@
 #pragma once
 // The services of a headless run with a save (freerun-sim --data DIR): the two catalogues of the content
-// root and the save document in DIR, made for the run and dropped with it.
+// root, the save document in DIR and the analytics its "Services.json" chooses (by default the local
+// stand-ins, recording into DIR), made for the run and dropped with it.
 
 #include <memory>
 #include <string>

@@ -54,6 +54,9 @@ void Options::Migrate(const PlayerDataComponent& data) {
 void Options::Update() {
   UserDataHooks& hooks = manager_.Hooks();
   hooks.SetVolumes(SoundLevel, MusicLevel);
+  // The stored switches too, so a start with music off starts silent and switching it on is heard.
+  hooks.SetMusicPause(Music);
+  hooks.SetSoundsPause(Sound);
   hooks.ChangeLocale(Locale);
   SaveData();
 }
@@ -61,6 +64,8 @@ void Options::Update() {
 void Options::ToggleMusic() {
   MusicLevel = Music ? 0 : LastUsedSetMusicValue;
   Music = !Music;
+  // The new level applies at once: switching back on restores the volume last set.
+  manager_.Hooks().SetVolumes(SoundLevel, MusicLevel);
   manager_.Hooks().SetMusicPause(Music);
   if (ToggleMusicEvent) ToggleMusicEvent(MusicLevel);
   SaveData();
@@ -70,6 +75,7 @@ void Options::ToggleSound() {
   engine::Log::Info("LastUsedSetSoundValue " + std::to_string(LastUsedSetSoundValue));
   SoundLevel = Sound ? 0 : LastUsedSetSoundValue;
   Sound = !Sound;
+  manager_.Hooks().SetVolumes(SoundLevel, MusicLevel);
   manager_.Hooks().SetSoundsPause(Sound);
   if (ToggleSoundEvent) ToggleSoundEvent(SoundLevel);
   SaveData();

@@ -19,9 +19,10 @@ class Options : public BaseUserHolder {
   // Copies all nine values of the older save's options.
   void Migrate(const PlayerDataComponent& data) override;
 
-  // Applies the volumes to the sound service and the language to the localization, then saves.
+  // Applies the volumes and switches to the sound service and the language to the localization, then saves.
   void Update();
-  // Music off sets MusicLevel 0; music on restores LastUsedSetMusicValue. The source's own volume stays.
+  // Music off sets MusicLevel 0 and mutes the music; music on restores LastUsedSetMusicValue and unmutes it.
+  // The new level goes to the sound service at once.
   void ToggleMusic();
   void ToggleSound();
 

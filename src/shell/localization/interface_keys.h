@@ -1,0 +1,21 @@
+#pragma once
+// The text keys the interface asks for by name (dialogs, the store, the options, the in-level display).
+// Content names the rest: "item_" + each store item, location and story, and the levels' hints and messages.
+// contentcheck makes sure every language has a text for each.
+
+#include <string_view>
+
+namespace freerun {
+
+inline constexpr std::string_view kInterfaceKeys[] = {
+    "ctrl_ok", "ctrl_cancel", "ctrl_caps_back", "msg_quit_tit", "msg_quit", "options_lang_but",
+    "terms_of_use_title", "terms_of_use_reject", "withdraw", "button_withdraw_consent",
+    "tapjoy_get", "tapjoy_congrats", "store_getfree_video_text", "store_getfree_video_error_title",
+    "store_getfree_video_error_text", "store_congrats_title", "store_congrats_text",
+    "dialog_videopopup_title", "dialog_videopopup_text1", "dialog_videopopup_text2", "dialog_videopopup_text3",
+    "store_equip_but", "store_unequip_but", "store_blaster_des",
+    "track_locked_txt", "help_up_txt", "help_down_txt", "help_left_txt", "help_right_txt",
+    "item_mode_story", "item_mode_hunter",
+};
+
+}  // namespace freerun
