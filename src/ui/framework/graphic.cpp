@@ -1,8 +1,11 @@
 #include "ui/framework/graphic.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/object.h"
+#include "shell/localization/localization_manager.h"
 
 namespace freerun::uikit {
 
@@ -82,7 +85,11 @@ void Image::Draw(DrawContext& context) const {
   }
 }
 
-void Text::Draw(DrawContext& context) const {
+void Label::SetFont(const LocalizedFont& localized) {
+  if (!localized.name.empty()) font = localized.name;
+}
+
+void Label::Draw(DrawContext& context) const {
   const Rgba tint = Faded(color, context.alpha);
   if (text.empty() || !(tint.a > 0)) return;
   const RectTransform& transform = Transform();

@@ -1,5 +1,5 @@
 #pragma once
-// What a widget shows: a picture or a filled rectangle (Image) or a text (Text), in its RectTransform's
+// What a widget shows: a picture or a filled rectangle (Image) or a text (Label), in its RectTransform's
 // rectangle, in a colour whose alpha multiplies with the group faders above it. A graphic that is a raycast
 // target is what pointer input hits.
 
@@ -8,6 +8,7 @@
 
 #include "engine/component.h"
 #include "engine/devices/renderer.h"
+#include "shell/localization/localization_text.h"
 #include "ui/framework/rect_transform.h"
 
 namespace freerun::uikit {
@@ -47,7 +48,8 @@ class Image : public Graphic {
   void Draw(DrawContext& context) const override;
 };
 
-class Text : public Graphic {
+// A LocalizationText on the same object translates it and gives it the language's font.
+class Label : public Graphic, public TextElement {
  public:
   std::string text;
   std::string font = "DejaVuSans-Bold";
@@ -57,8 +59,13 @@ class Text : public Graphic {
   // Lines break between words to fit the rectangle's width.
   bool wrap = true;
 
-  Text() { raycastTarget = false; }
+  Label() { raycastTarget = false; }
   void Draw(DrawContext& context) const override;
+
+  const std::string& Text() const override { return text; }
+  void SetText(std::string value) override { text = std::move(value); }
+  // The font's name (its file name without extension); a language without a font keeps the current one.
+  void SetFont(const LocalizedFont& localized) override;
 };
 
 }  // namespace freerun::uikit

@@ -70,13 +70,13 @@ void WalletView::OnPauseAnimation(bool value) {
 }
 
 void WalletView::RunAnimation(int oldValue, int newValue) {
-  engine::Ref<uikit::Text> text(CoinsText);
+  engine::Ref<uikit::Label> text(CoinsText);
   GetEngine()
       .Tweens()
       .Float(static_cast<float>(oldValue), static_cast<float>(newValue), kCountSeconds,
              [text](float value) {
                // Whole coins, halves away from zero.
-               if (uikit::Text* t = text.Get()) t->text = std::to_string(std::lround(value));
+               if (uikit::Label* t = text.Get()) t->text = std::to_string(std::lround(value));
              })
       .SetEase(engine::Ease::InQuad)
       .SetOwner(GetObject());

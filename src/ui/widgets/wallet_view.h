@@ -15,7 +15,7 @@ class MainData;
 }
 
 namespace freerun::uikit {
-class Text;
+class Label;
 }
 
 namespace freerun::ui {
@@ -26,7 +26,7 @@ class WalletView : public engine::Component {
  public:
   static constexpr double kCountSeconds = 1.0;
 
-  WalletView(uikit::Text* starsText, uikit::Text* coinsText) : StarsText(starsText), CoinsText(coinsText) {}
+  WalletView(uikit::Label* starsText, uikit::Label* coinsText) : StarsText(starsText), CoinsText(coinsText) {}
 
   // Subscribes to the coins and to the root's hold, and writes both texts.
   void Awake() override;
@@ -40,8 +40,8 @@ class WalletView : public engine::Component {
   void RunAnimation(int oldValue, int newValue);
   bool IsHeld() const { return _pauseAnimation; }
 
-  uikit::Text* StarsText;
-  uikit::Text* CoinsText;
+  uikit::Label* StarsText;
+  uikit::Label* CoinsText;
 
  private:
   void OnCoinsChanged(int oldValue, int newValue);
