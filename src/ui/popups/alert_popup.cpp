@@ -33,8 +33,8 @@ engine::Object& MakeAlertPopupView(engine::Object& parent) {
   engine::Object& root = layout::PopupRoot(parent, AlertPopup::kViewPath);
   AlertPopupView& view = root.AddComponent<AlertPopupView>();
   engine::Object& panel = layout::Panel(root, {720, 400});
-  view.Title = &layout::Caption(panel, "Title", {0.5f, 0}, {640, 64}, 38, {0, 56});
-  view.Title->color = {1.0f, 0.77f, 0.42f, 1};
+  view.Title = &layout::Title(panel);
+  view.Title->GetObject().GetComponent<uikit::RectTransform>()->sizeDelta.x = 640;
   view.Message = &layout::Caption(panel, "Message", {0.5f, 0.5f}, {620, 170}, 28, {0, -12});
   view.QuitButton = &layout::LabelledButton(panel, "QuitButton", {0.5f, 1}, {240, 76}, true, &view.ButtonOKText,
                                             {150, -70});

@@ -38,6 +38,12 @@ uikit::Label& Caption(engine::Object& parent, std::string name, engine::Vec2 anc
   return text;
 }
 
+uikit::Label& Title(engine::Object& panel) {
+  uikit::Label& title = Caption(panel, "Title", {0.5f, 0}, {560, 64}, 38, {0, 56});
+  title.color = art::kTitle;
+  return title;
+}
+
 uikit::Button& LabelledButton(engine::Object& parent, std::string name, engine::Vec2 anchor, engine::Vec2 size,
                               bool primary, uikit::Label** label, engine::Vec2 offset) {
   engine::Object& object = Widget(parent, name, anchor, size, offset);

@@ -24,6 +24,8 @@ engine::Object& PopupRoot(engine::Object& parent, std::string name);
 engine::Object& Panel(engine::Object& parent, engine::Vec2 size, engine::Vec2 offset = {});
 uikit::Label& Caption(engine::Object& parent, std::string name, engine::Vec2 anchor, engine::Vec2 size,
                    float fontSize, engine::Vec2 offset = {});
+// The panel's heading, in the warm light, across its top.
+uikit::Label& Title(engine::Object& panel);
 // A button with a label; `primary` picks the warm picture, else the violet one. `label` (may be null) gets
 // the label's text widget.
 uikit::Button& LabelledButton(engine::Object& parent, std::string name, engine::Vec2 anchor, engine::Vec2 size,

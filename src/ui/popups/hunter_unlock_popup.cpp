@@ -19,13 +19,14 @@ engine::Object& MakeHunterUnlockPopupView(engine::Object& parent) {
   HunterUnlockPopupView& view = root.AddComponent<HunterUnlockPopupView>();
   view.BackgroundButton = &layout::BackgroundButton(root);
   engine::Object& panel = layout::Panel(root, {640, 360});
-  layout::Translated(layout::Caption(panel, "Title", {0.5f, 0}, {560, 64}, 38, {0, 56}), "hunter_locked_title");
-  layout::Translated(layout::Caption(panel, "Message", {0.5f, 0.5f}, {560, 110}, 28, {0, -30}), "hunter_locked_text");
-  engine::Object& lock = layout::Widget(panel, "Lock", {0.5f, 0.5f}, {56, 56}, {-40, 50});
+  layout::Translated(layout::Title(panel), "hunter_locked_title");
+  layout::Translated(layout::Caption(panel, "Message", {0.5f, 0.5f}, {560, 110}, 28, {0, -44}), "hunter_locked_text");
+  // A locked badge: the lock beside the mode's name.
+  engine::Object& lock = layout::Widget(panel, "Lock", {0.5f, 0.5f}, {56, 56}, {-90, 28});
   lock.AddComponent<uikit::Image>().SetSprite(art::kLock);
-  view.Coins = &layout::Caption(panel, "Coins", {0.5f, 0.5f}, {120, 56}, 32, {40, 50});
-  view.Coins->text = "1";
+  view.Coins = &layout::Caption(panel, "Coins", {0.5f, 0.5f}, {200, 56}, 32, {40, 28});
   view.Coins->color = art::kWarm;
+  layout::Translated(*view.Coins, "item_mode_hunter");
   uikit::Label* cancel = nullptr;
   view.CancelButton = &layout::LabelledButton(panel, "CancelButton", {0.5f, 1}, {220, 76}, false, &cancel, {0, -70});
   layout::Translated(*cancel, "ctrl_ok");

@@ -42,7 +42,7 @@ engine::Object& MakeQuitStoryPopupView(engine::Object& parent) {
   engine::Object& root = layout::PopupRoot(parent, QuitStoryPopup::kViewPath);
   QuitStoryPopupView& view = root.AddComponent<QuitStoryPopupView>();
   engine::Object& panel = layout::Panel(root, {640, 340});
-  layout::Translated(layout::Caption(panel, "Title", {0.5f, 0}, {560, 64}, 38, {0, 56}), "quit_story_title");
+  layout::Translated(layout::Title(panel), "quit_story_title");
   layout::Translated(layout::Caption(panel, "Message", {0.5f, 0.5f}, {560, 120}, 28, {0, -16}), "quit_story_text");
   uikit::Label* quit = nullptr;
   uikit::Label* cancel = nullptr;

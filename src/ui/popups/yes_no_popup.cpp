@@ -21,7 +21,7 @@ engine::Object& MakeYesNoView(engine::Object& parent, const char* name, const ch
   TView& view = root.AddComponent<TView>();
   view.BackgroundButton = &layout::BackgroundButton(root);
   engine::Object& panel = layout::Panel(root, {640, 340});
-  layout::Translated(layout::Caption(panel, "Title", {0.5f, 0}, {560, 64}, 38, {0, 56}), titleKey);
+  layout::Translated(layout::Title(panel), titleKey);
   layout::Translated(layout::Caption(panel, "Message", {0.5f, 0.5f}, {560, 120}, 28, {0, -16}), messageKey);
   uikit::Label* yes = nullptr;
   uikit::Label* no = nullptr;

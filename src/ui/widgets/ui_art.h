@@ -24,6 +24,7 @@ inline constexpr float kSliceBorder = 24;
 
 inline constexpr engine::Rgba kShade{0.04f, 0.03f, 0.08f, 0.72f};
 inline constexpr engine::Rgba kCream{1.0f, 0.914f, 0.784f, 1};
+inline constexpr engine::Rgba kTitle{1.0f, 0.77f, 0.42f, 1};
 inline constexpr engine::Rgba kWarm{0.949f, 0.627f, 0.439f, 1};
 inline constexpr engine::Rgba kInk{0.102f, 0.086f, 0.188f, 1};
 
