@@ -12,12 +12,14 @@
 #include "shell/sound/sounds_manager.h"
 #include "ui/framework/ui_root.h"
 #include "ui/interface.h"
+#include "ui/interface_ad_presentation.h"
 #include "ui/popups/alert_popup.h"
 #include "ui/popups/countdown_popup.h"
 #include "ui/popups/hunter_unlock_popup.h"
 #include "ui/popups/quit_story_popup.h"
 #include "ui/popups/yes_no_popup.h"
 #include "ui/screens/basic_screens.h"
+#include "ui/widgets/ui_blocker.h"
 #include "ui_test_support.h"
 
 namespace freerun::ui {
@@ -268,6 +270,38 @@ TEST_F(QuitStoryTest, CancelClosesWithAClickAndLeavesTheLevelHeld) {
   Frames(20);
   EXPECT_TRUE(level.pauseRender());
   EXPECT_FALSE(level.IsCleared());
+}
+
+}  // namespace
+}  // namespace freerun::ui
+
+namespace freerun::ui {
+namespace {
+
+TEST_F(DialogTest, TheAdCodeReachesTheBlockerTheAlertAndTheSoundThroughTheInterface) {
+  InterfaceAdPresentation presentation(*manager_);
+  presentation.ShowBlocker();
+  EXPECT_TRUE(UIBlocker::current()->IsBlocking());
+  presentation.RemoveBlocker();
+  EXPECT_FALSE(UIBlocker::current()->IsBlocking());
+  presentation.PauseAllSound();
+  EXPECT_TRUE(audio_.IsPaused());
+  presentation.ResumeAllSound();
+  EXPECT_FALSE(audio_.IsPaused());
+
+  std::vector<bool> answers;
+  presentation.ShowAlertPopup({"Free coins", "Watch a video?", "Watch", "No"}, [&](bool ok) {
+    answers.push_back(ok);
+    presentation.ClosePopup();
+  });
+  EXPECT_EQ(Alert().Title->text, "Free coins");
+  Tap(*Alert().QuitButton);
+  EXPECT_EQ(answers, std::vector<bool>{true});
+  EXPECT_FALSE(Shown<AlertPopup>());
+
+  presentation.ShowBoostPopup(BoostDialogType::BOOST, [&](bool ok) { answers.push_back(ok); });
+  EXPECT_EQ(answers, (std::vector<bool>{true, false}));
+  EXPECT_EQ(log_.Count(engine::LogLevel::Error, "boost popup"), 1);
 }
 
 }  // namespace
