@@ -1,19 +1,10 @@
 #include "ui/framework/ui_root.h"
 
 #include "engine/engine.h"
+#include "ui/framework/live_instance.h"
 #include "engine/object.h"
-#include "engine/ref.h"
 
 namespace freerun::ui {
-
-namespace {
-
-engine::Ref<UiRoot>& Current() {
-  static engine::Ref<UiRoot> root;
-  return root;
-}
-
-}  // namespace
 
 engine::Object& MakeWidget(engine::Object& parent, std::string name) {
   engine::Object& object = parent.GetEngine().CreateObject(std::move(name), &parent);
@@ -37,14 +28,14 @@ UiRoot& UiRoot::Create(engine::Engine& engine, engine::ViewportSize viewport) {
   root.events_ = std::make_unique<uikit::EventSystem>(
       canvas, [&root](engine::Vec2 pixel) { return root.Raycast(pixel); });
   root.UpdateCanvasScaler(viewport);
-  Current() = &root;
+  LiveInstance<UiRoot>() = &root;
   return root;
 }
 
-UiRoot* UiRoot::Instance() { return Current().Get(); }
+UiRoot* UiRoot::Instance() { return LiveInstance<UiRoot>().Get(); }
 
 void UiRoot::OnDestroy() {
-  if (Current().Get() == this) Current().Reset();
+  if (LiveInstance<UiRoot>().Get() == this) LiveInstance<UiRoot>().Reset();
 }
 
 void UiRoot::UpdateCanvasScaler(engine::ViewportSize viewport) {

@@ -1,6 +1,7 @@
 #include "ui/widgets/ui_blocker.h"
 
 #include "engine/engine.h"
+#include "ui/framework/live_instance.h"
 #include "engine/log.h"
 #include "engine/object.h"
 #include "ui/framework/graphic.h"
@@ -8,15 +9,6 @@
 #include "ui/widgets/ui_art.h"
 
 namespace freerun::ui {
-
-namespace {
-
-engine::Ref<UIBlocker>& Current() {
-  static engine::Ref<UIBlocker> blocker;
-  return blocker;
-}
-
-}  // namespace
 
 UIBlocker& UIBlocker::Create(UiRoot& root) {
   engine::Object& object = MakeWidget(*root.OverlayParent, "UIBlocker");
@@ -30,7 +22,7 @@ UIBlocker& UIBlocker::Create(UiRoot& root) {
   return object.AddComponent<UIBlocker>(spinner.GetComponent<uikit::RectTransform>());
 }
 
-UIBlocker* UIBlocker::current() { return Current().Get(); }
+UIBlocker* UIBlocker::current() { return LiveInstance<UIBlocker>().Get(); }
 
 void UIBlocker::Block() {
   if (UIBlocker* blocker = current()) {
@@ -51,12 +43,12 @@ void UIBlocker::UnBlock() {
 bool UIBlocker::IsBlocking() const { return GetObject().ActiveInHierarchy(); }
 
 void UIBlocker::Awake() {
-  Current() = this;
+  LiveInstance<UIBlocker>() = this;
   GetObject().SetActive(false);
 }
 
 void UIBlocker::OnDestroy() {
-  if (Current().Get() == this) Current().Reset();
+  if (LiveInstance<UIBlocker>().Get() == this) LiveInstance<UIBlocker>().Reset();
 }
 
 void UIBlocker::Update() {
