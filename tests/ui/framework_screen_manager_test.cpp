@@ -263,6 +263,17 @@ TEST_F(ScreenManagerTest, FadesRunTheirActionWhenDone) {
   EXPECT_FALSE(uncovered);  // the image went off before the action ran
 }
 
+TEST_F(ScreenManagerTest, AManagerGoneMidFadeLeavesNothingRunningOnIt) {
+  bool covered = false;
+  manager_->Show<ScreenB>(true, true);
+  manager_->FadeIn([&] { covered = true; });
+  manager_.reset();
+  Frames(40);
+  EXPECT_FALSE(covered);
+  EXPECT_EQ(root_->ScreensParent->ChildCount(), 0u);
+  EXPECT_EQ(root_->PopupParent->ChildCount(), 0u);
+}
+
 TEST_F(ScreenManagerTest, WrongTypesAreLoggedAndChangeNothing) {
   manager_->Show<Unregistered>(false, true);
   EXPECT_EQ(manager_->Popup<Unregistered>(), nullptr);

@@ -35,7 +35,17 @@ ScreenManager::ScreenManager(UiRoot& root, const Registrar& registrar) : root_(r
   if (registrar) registrar(*this);
 }
 
-ScreenManager::~ScreenManager() = default;
+ScreenManager::~ScreenManager() {
+  for (engine::SequenceHandle& sequence : sequences_) sequence.Stop();
+  for (auto& [type, record] : _screens) {
+    if (engine::Object* view = record->object.Get()) view->DestroyImmediate();
+  }
+}
+
+void ScreenManager::Run(engine::Sequence sequence) {
+  std::erase_if(sequences_, [](const engine::SequenceHandle& h) { return !h.IsRunning(); });
+  sequences_.push_back(SequenceRunner::Run(std::move(sequence)));
+}
 
 engine::Object& ScreenManager::ParentObject(ViewParent parent) const {
   return parent == ViewParent::Screens ? *root_.ScreensParent : *root_.PopupParent;
@@ -52,8 +62,7 @@ std::optional<std::type_index> ScreenManager::TopOfStack() const {
 }
 
 void ScreenManager::StartShow(std::type_index type, engine::Object& view, bool fade, std::function<void()> postShow) {
-  SequenceRunner::Run(
-      ShowSequence(root_.FadeInOUt, Duration, _currentScreenView, _popupView, &view, fade, std::move(postShow)));
+  Run(ShowSequence(root_.FadeInOUt, Duration, _currentScreenView, _popupView, &view, fade, std::move(postShow)));
   view.SetAsLastSibling();
   _currentScreenType = type;
   _currentScreenView = &view;
@@ -85,7 +94,7 @@ void ScreenManager::ShowPrevious() {
 void ScreenManager::Refresh() {
   if (_previousStack.empty()) return;
   const StackEntry& top = _previousStack.back();
-  SequenceRunner::Run(RefreshSequence(top.preShow, top.postShow));
+  Run(RefreshSequence(top.preShow, top.postShow));
 }
 
 void ScreenManager::ClosePopup() {
@@ -94,11 +103,11 @@ void ScreenManager::ClosePopup() {
 }
 
 void ScreenManager::FadeIn(Action action) {
-  SequenceRunner::Run(FadeInSequence(root_.FadeInOUt, Duration, std::move(action)));
+  Run(FadeInSequence(root_.FadeInOUt, Duration, std::move(action)));
 }
 
 void ScreenManager::FadeOut(Action action) {
-  SequenceRunner::Run(FadeOutSequence(root_.FadeInOUt, Duration, std::move(action)));
+  Run(FadeOutSequence(root_.FadeInOUt, Duration, std::move(action)));
 }
 
 }  // namespace freerun::ui

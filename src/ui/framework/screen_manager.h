@@ -28,6 +28,7 @@
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/ref.h"
+#include "engine/sequence.h"
 #include "foundation/runtime/action_extenstions.h"
 #include "ui/framework/payloads.h"
 #include "ui/framework/screen.h"
@@ -48,6 +49,7 @@ class ScreenManager {
   using Registrar = std::function<void(ScreenManager&)>;
 
   ScreenManager(UiRoot& root, const Registrar& registrar);
+  // Stops the sequences it started and destroys its views, so that nothing runs on a manager that is gone.
   ~ScreenManager();
   ScreenManager(const ScreenManager&) = delete;
   ScreenManager& operator=(const ScreenManager&) = delete;
@@ -129,6 +131,8 @@ class ScreenManager {
   // The untyped start of the show sequence.
   void StartShow(std::type_index type, engine::Object& view, bool fade, std::function<void()> postShow);
   static void LogUnknown(const char* operation, const char* type, bool registered);
+  // Starts `sequence` on the SequenceRunner and keeps its handle.
+  void Run(engine::Sequence sequence);
 
   UiRoot& root_;
   std::map<std::type_index, std::unique_ptr<RecordBase>> _screens;
@@ -136,6 +140,7 @@ class ScreenManager {
   engine::Ref<engine::Object> _currentScreenView;
   std::vector<StackEntry> _previousStack;
   engine::Ref<engine::Object> _popupView;
+  std::vector<engine::SequenceHandle> sequences_;
 };
 
 // --- Templates -----------------------------------------------------------------------------------------

@@ -47,8 +47,8 @@ void WalletView::OnDestroy() {
 void WalletView::Update() { WriteStars(); }
 
 int WalletView::CurrentCoins() const {
-  const UserDataManager* data = PlayerData();
-  return data ? const_cast<UserDataManager*>(data)->MainData().GetCoins() : 0;
+  UserDataManager* data = PlayerData();
+  return data ? data->MainData().GetCoins() : 0;
 }
 
 void WalletView::WriteStars() {
