@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "../level/play_test_support.h"
+#include "engine/devices/browser.h"
 #include "engine/headless/headless_audio.h"
 #include "shell/sound/sounds_manager.h"
 #include "ui/framework/ui_root.h"
 #include "ui/interface.h"
 #include "ui/interface_ad_presentation.h"
 #include "ui/popups/alert_popup.h"
+#include "ui/popups/consent_popup.h"
 #include "ui/popups/countdown_popup.h"
 #include "ui/popups/hunter_unlock_popup.h"
 #include "ui/popups/quit_story_popup.h"
@@ -302,6 +304,51 @@ TEST_F(DialogTest, TheAdCodeReachesTheBlockerTheAlertAndTheSoundThroughTheInterf
   presentation.ShowBoostPopup(BoostDialogType::BOOST, [&](bool ok) { answers.push_back(ok); });
   EXPECT_EQ(answers, (std::vector<bool>{true, false}));
   EXPECT_EQ(log_.Count(engine::LogLevel::Error, "boost popup"), 1);
+}
+
+}  // namespace
+}  // namespace freerun::ui
+
+namespace freerun::ui {
+namespace {
+
+class RecordingBrowser final : public engine::Browser {
+ public:
+  std::vector<std::string> opened;
+
+ protected:
+  bool OpenWebAddress(const std::string& url) override {
+    opened.push_back(url);
+    return true;
+  }
+};
+
+class ConsentPopupTest : public ui_testing::UiTest {};
+
+TEST_F(ConsentPopupTest, ShowsOnInitConfirmsOnOkAndOpensThePrivacyPage) {
+  RecordingBrowser browser;
+  GDPRPopupView& popup = MakeConsentPopup(*root_->PopupParent, &browser, "https://example.org/privacy");
+  EXPECT_FALSE(popup.GetObject().ActiveSelf());
+  int confirmed = 0;
+  popup.Init([&] { ++confirmed; });
+  EXPECT_TRUE(popup.GetObject().ActiveSelf());
+  const auto centre = [&](const char* path) {
+    engine::Vec2 corners[4];
+    popup.GetObject().Find(path)->GetComponent<uikit::RectTransform>()->CanvasCorners(corners);
+    return engine::Vec2{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+  };
+  const engine::Vec2 ok = centre("Panel/OkButton");
+  const engine::Vec2 terms = centre("Panel/TermsOfUseButton");
+  Tap(terms.x, terms.y);
+  EXPECT_EQ(browser.opened, std::vector<std::string>{"https://example.org/privacy"});
+  Tap(ok.x, ok.y);
+  EXPECT_EQ(confirmed, 1);
+  // It stays up: the confirmation takes over. A failing confirmation is logged, not thrown.
+  EXPECT_TRUE(popup.GetObject().ActiveSelf());
+  popup.Init([] { throw std::runtime_error("confirm failed"); });
+  Tap(ok.x, ok.y);
+  EXPECT_EQ(log_.Count(engine::LogLevel::Error, "confirm failed"), 1);
+  popup.GetObject().DestroyImmediate();
 }
 
 }  // namespace

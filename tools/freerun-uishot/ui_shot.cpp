@@ -16,6 +16,7 @@
 #include "ui/framework/ui_root.h"
 #include "ui/interface.h"
 #include "ui/popups/alert_popup.h"
+#include "ui/popups/consent_popup.h"
 #include "ui/popups/countdown_popup.h"
 #include "ui/popups/hunter_unlock_popup.h"
 #include "ui/popups/quit_story_popup.h"
@@ -30,7 +31,7 @@ constexpr std::string_view kUsage =
     "usage: freerun-uishot --content DIR --level FILE [--mode classic|hunter] [--seed N] [--keys \"STEP:KEY,...\"] "
     "--at STEP --dialog quit|alert|comingsoon|hunter|countdown [--lang CODE] --out FILE.png";
 constexpr engine::ViewportSize kSize{1280, 720};
-const std::vector<std::string> kDialogs = {"quit", "alert", "comingsoon", "hunter", "countdown"};
+const std::vector<std::string> kDialogs = {"quit", "alert", "comingsoon", "hunter", "countdown", "consent"};
 
 struct UiShotOptions {
   SimulationOptions play;
@@ -97,6 +98,7 @@ void OpenDialog(ui::ScreenManager& manager, const LocalizationManager& localizat
   if (dialog == "hunter") manager.Popup<ui::HunterUnlockPopup>();
   if (dialog == "countdown") manager.Popup<ui::CountdownPopup>();
   if (dialog == "comingsoon") manager.CommingSoon();
+  if (dialog == "consent") ui::MakeConsentPopup(*manager.Root().PopupParent, nullptr).Init(nullptr);
   if (dialog == "alert") {
     // The lobby's question whether to quit the game.
     manager.Popup<ui::AlertPopup, ui::AlertPayloadData>(

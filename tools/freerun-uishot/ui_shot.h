@@ -4,7 +4,7 @@
 // offscreen target of 1280 x 720, as a PNG.
 //
 //   freerun-uishot --content DIR --level FILE [--mode classic|hunter] [--seed N] [--keys "STEP:KEY,..."]
-//                  --at STEP --dialog quit|alert|comingsoon|hunter|countdown [--lang CODE] --out FILE.png
+//                  --at STEP --dialog quit|alert|comingsoon|hunter|countdown|consent [--lang CODE] --out FILE.png
 
 #include <ostream>
 #include <span>
