@@ -22,12 +22,21 @@ COM_HEIGHT = 95  # centre of mass above the feet while running: coin height
 JUMP_REACH = 280  # a running jump lands this far on, at its take-off height
 JUMP_RISE = 70
 CLIMB_MIN, CLIMB_MAX = 65, 155  # ledge tops the figure climbs, above its feet
+RUN_STEP = 7  # units a step while running
 
 # --- The running lane, left to right ------------------------------------------------------------------------
 # Pieces follow each other without overlap; a Gap leaves empty air between two of them. Every building goes
 # down to BOTTOM, so a gap is a drop to nowhere.
 BOTTOM = 1400
 STANDARD_WIDTH = 600  # the city's standard rooftop (definition "Rooftop600" of the build file)
+# The ferry: a sticky deck that a trigger sends FERRY_TRAVEL forward over FERRY_FRAMES steps (the transformation
+# FERRY_MOVE of its instance), docking against the next roof; a figure that landed on it rides along.
+FERRY_WIDTH = 400
+FERRY_DECK = 40  # the deck's thickness
+FERRY_TRAVEL = 150
+FERRY_FRAMES = 30
+FERRY_MOVE = "FerryAcross"
+FERRY_LANDING = 100  # about where the jump over the gap before it comes down on the deck
 
 
 @dataclass
@@ -51,6 +60,12 @@ class Ramp:  # a trapezoid from the previous piece's top down (or up) to `top_ri
 
 
 @dataclass
+class Ferry:  # a moving deck (an instance of "Ferry"); it rests here and its transformation closes the next gap
+    top: float
+    width: float
+
+
+@dataclass
 class Gap:
     width: float
 
@@ -66,7 +81,9 @@ LANE = [
     Standard(top=560),
     Gap(160),  # lands 60 lower
     Standard(top=620),
-    Gap(170),  # lands 40 lower
+    Gap(170),  # lands 40 lower, on the ferry
+    Ferry(top=660, width=FERRY_WIDTH),
+    Gap(FERRY_TRAVEL),  # at rest a jump; the ferry's move closes it, carrying the runner over it
     Roof("roof_finish", top=660, width=800, facade="downtown_facade_brick"),
 ]
 
@@ -75,10 +92,25 @@ COINS_ENABLED = 10  # of the coin spots below, this many (weight 1 each) are swi
 MUSIC = "music_dinamic"
 
 # Extras of the main layer by absolute x; each stands on the lane's top at that x.
-COIN_ROWS = [480, 2660, 5140]  # three coins each ("CoinRow"); the standard rooftops carry one more each
+COIN_ROWS = [480, 2660, 5690]  # three coins each ("CoinRow"); the standard rooftops carry one more each
 BONUS_ON_ROOF = [2560, 3330]  # "BonusStar" on the ledge just past the climb, and at the ramp's foot
-WATER_TOWERS = [240, 5380]  # scenery ("WaterTower", with a roof vent of its own)
-ANTENNAS = [760, 2900, 5600]
+WATER_TOWERS = [240, 5930]  # scenery ("WaterTower", with a roof vent of its own)
+ANTENNAS = [760, 2900, 6150]
+
+# Areas reach AREA_HEIGHT above the roof, so the centre of mass of a runner on it is inside.
+AREA_HEIGHT = 300
+# Before the first gap: a runner entering while running is slowed and shown the Up key; leaving without
+# Up holds the level until Up comes. Its right end leaves room to jump once released.
+TUTORIAL = dict(name="TutorialJump", x=810, width=150, key="Up", description="tutorial_jump")
+# Before the second gap: Up there gives the trick instead of the jump, when the player owns it.
+TRICK = dict(name="TrickJumpTumble", item="TRICK_JUMPTUMBLE", score=50, x=1560, width=160)
+# A box in the runner's way on the second standard roof: struck, it tumbles off and vanishes.
+PROP = dict(model="PROP_BOX", x=2150, size=40)
+# Splinters at the box and a bird on the first water tower that flies off, for triggers to start; the
+# bird sitting there plays its own loop (an image of an animated name).
+SPLINTERS = dict(name="glass_shard", count=4, size=24)
+BIRD = dict(perched="bird_v0", flying="bird_v2", dx=20, dy=-290, width=40, height=30,
+            direction="4|-2", acceleration="0.05|-0.04", seconds=3)
 
 # Sky layer (parallax 0.2: the camera shows about x 0..1150 of it over the whole run) and skyline layer
 # (parallax 0.5: about x 0..2900).
@@ -121,6 +153,9 @@ def lay_out():
         elif isinstance(piece, Standard):
             placed.append(Placed(piece, x, STANDARD_WIDTH, piece.top, piece.top))
             width = STANDARD_WIDTH
+        elif isinstance(piece, Ferry):
+            placed.append(Placed(piece, x, piece.width, piece.top, piece.top))
+            width = piece.width
         else:
             if previous_top is None:
                 raise ValueError("a ramp needs a piece before it")
@@ -158,8 +193,15 @@ def check(placed):
             step = a.top_right - b.top_left
             assert step == 0 or CLIMB_MIN <= step <= CLIMB_MAX, f"step of {step} at {b.x} is not climbable"
     for p in placed:
-        if isinstance(p.piece, (Roof, Ramp)):
+        if isinstance(p.piece, (Roof, Ramp, Ferry)):
             assert p.width > 126, "narrower than the stride"
+    for i, p in enumerate(placed):
+        if isinstance(p.piece, Ferry):
+            after = next(g for g in gaps(placed) if g[0] == p.x + p.width)
+            assert after[1] == FERRY_TRAVEL, "the ferry's move must close the gap after it exactly"
+            assert placed[i + 1].top_left == p.top_right, "the ferry docks at the height of the next roof"
+            # A rider lands FERRY_LANDING along the deck and runs on at RUN_STEP relative to it.
+            assert FERRY_LANDING + FERRY_FRAMES * RUN_STEP < p.width, "the ferry docks after its rider ran off it"
 
 
 # --- Coin arcs over the gaps: three coins along a jump's path ----------------------------------------------
@@ -253,6 +295,14 @@ def city_file():
         <Object Name="RoofVent" X="480" Y="0"/>
       </Content>
     </Rooftop600>
+    <!-- The ferry's deck: a sticky platform {FERRY_WIDTH} long, {FERRY_DECK} thick, and its picture. The
+         level's instance gives it its move. -->
+    <Ferry Name="Ferry">
+      <Content>
+        <Image {attrs(ClassName="downtown_ferry_deck", X=0, Y=0, Width=FERRY_WIDTH, Height=FERRY_DECK)}/>
+        <Platform {attrs(ClassName="ferry_deck", X=0, Y=0, Width=FERRY_WIDTH, Height=FERRY_DECK)}/>
+      </Content>
+    </Ferry>
     <!-- Downtown's own roof vent, larger than the generic one. -->
     <RoofVent Name="RoofVent">
       <Content>
@@ -287,12 +337,40 @@ def main_layer(placed):
         elif isinstance(piece, Standard):
             lines.append(f"<!-- standard rooftop: x {num(p.x)}..{num(p.x + p.width)}, top {num(piece.top)} -->")
             lines.append(f'<Object {attrs(Name="Rooftop600", X=p.x, Y=piece.top)}/>')
+        elif isinstance(piece, Ferry):
+            continue  # written below, with its move
         else:
             left, right = p.top_left, p.top_right
             lines.append(f"<!-- {piece.name}: x {num(p.x)}..{num(p.x + p.width)}, top {num(left)} to {num(right)} -->")
             # Left side from the top-left corner down to the bottom; right side from its lower top down.
             lines.append(f'<Image {attrs(ClassName="downtown_ramp_roof", X=p.x, Y=min(left, right), Width=p.width, Height=BOTTOM - min(left, right))}/>')
             lines.append(f'<Trapezoid {attrs(ClassName=piece.name, Type=2 if right > left else 1, X=p.x, Y=left, Width=p.width, Height=BOTTOM - left, Height1=BOTTOM - right)}/>')
+    lines.append("<!-- Areas: the tutorial before the first gap, the trick before the second. -->")
+    for kind, area, extra in (("Help", TUTORIAL, dict(Key=TUTORIAL["key"], Description=TUTORIAL["description"])),
+                              ("Trick", TRICK, dict(ItemName=TRICK["item"], Score=TRICK["score"]))):
+        top = top_at(placed, area["x"])
+        lines.append(f'<Area {attrs(Type=kind, Name=area["name"], X=area["x"], Y=top - AREA_HEIGHT, Width=area["width"], Height=AREA_HEIGHT, **extra)}/>')
+    ferry = next(p for p in placed if isinstance(p.piece, Ferry))
+    lines.append(f"<!-- The ferry: x {num(ferry.x)}..{num(ferry.x + ferry.width)}, top {num(ferry.top_left)}; "
+                 f"{FERRY_MOVE} sends it {num(FERRY_TRAVEL)} on over {FERRY_FRAMES} steps. -->")
+    lines.append(f'<Object {attrs(Name="Ferry", X=ferry.x, Y=ferry.top_left)}>')
+    lines.append("  <Properties><Dynamic>")
+    lines.append(f'    <Transformation Name="{FERRY_MOVE}"><Move><MoveInterval FramesToMove="{FERRY_FRAMES}">')
+    lines.append(f'      <From X="0" Y="0"/><To X="{num(FERRY_TRAVEL)}" Y="0"/>')
+    lines.append("    </MoveInterval></Move></Transformation>")
+    lines.append("  </Dynamic></Properties>")
+    lines.append("</Object>")
+    box_top = top_at(placed, PROP["x"]) - PROP["size"]
+    lines.append("<!-- A box to strike (its pivot is its top-left corner) and its splinters. -->")
+    lines.append(f'<Model {attrs(ClassName=PROP["model"], X=PROP["x"], Y=box_top)}/>')
+    for i in range(SPLINTERS["count"]):
+        size = SPLINTERS["size"]
+        lines.append(f'<Particle {attrs(ClassName=SPLINTERS["name"], X=PROP["x"] + (i % 2) * size, Y=box_top + (i // 2) * size, Width=size, Height=size)}/>')
+    tower = WATER_TOWERS[0]
+    bird_x, bird_y = tower + BIRD["dx"], top_at(placed, tower) + BIRD["dy"]
+    lines.append("<!-- A bird on the first water tower, and the bird flying off it. -->")
+    lines.append(f'<Image {attrs(ClassName=BIRD["perched"], X=bird_x, Y=bird_y, Width=BIRD["width"], Height=BIRD["height"])}/>')
+    lines.append(f'<Animation {attrs(ClassName=BIRD["flying"], Type=1, X=bird_x, Y=bird_y, Width=BIRD["width"], Height=BIRD["height"], Direction=BIRD["direction"], Acceleration=BIRD["acceleration"], Time=BIRD["seconds"])}/>')
     lines.append("<!-- Scenery on the roofs. -->")
     for x in WATER_TOWERS:
         lines.append(f'<Object {attrs(Name="WaterTower", X=x, Y=top_at(placed, x))}/>')
@@ -318,7 +396,8 @@ def level_file(placed):
     skyline = "\n        ".join(f'<Object {attrs(Name="SkylineFar", X=x, Y=180)}/>' for x in SKYLINE_FAR_X)
     towers = "\n        ".join(
         f'<Object {attrs(Name="MidTower", X=x, Y=120 + (i % 3) * 70)}/>' for i, x in enumerate(MID_TOWERS_X))
-    return HEADER + f"""<!-- Downtown, story level 1: rooftops with four forgiving gaps, a ledge to climb and a ramp down.
+    return HEADER + f"""<!-- Downtown, story level 1: rooftops with five forgiving gaps, a ledge to climb, a ramp down and a
+     ferry that a trigger can send across the last gap.
      Written by content-src/levels/make_downtown_01.py: edit the tables there. Level units, y down. -->
 <Root>
   <Sets>
@@ -327,7 +406,7 @@ def level_file(placed):
   </Sets>
   <Coins Value="{COINS_ENABLED}"/>
   <Models>
-    <Player {attrs(Name="Runner", BirthSpawn="Start", Type="true", Skins="1", Color="#2E6FD8")}/>
+    <Player {attrs(Name="Runner", BirthSpawn="Start", Type="true", Trick="true", Skins="1", Color="#2E6FD8")}/>
   </Models>
   <Music Name="{MUSIC}"/>
   <Track>
@@ -358,7 +437,7 @@ def level_file(placed):
 def summary(placed):
     print("piece                x from   x to     top")
     for p in placed:
-        name = getattr(p.piece, "name", "Rooftop600")
+        name = getattr(p.piece, "name", "Ferry" if isinstance(p.piece, Ferry) else "Rooftop600")
         top = num(p.top_left) if p.top_left == p.top_right else f"{num(p.top_left)}->{num(p.top_right)}"
         print(f"{name:<20} {num(p.x):>6}   {num(p.x + p.width):>6}   {top}")
     for edge, width, top_from, top_to in gaps(placed):

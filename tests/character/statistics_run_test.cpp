@@ -81,6 +81,8 @@ TEST(RunStatistics, CountersAndGlassAndReset) {
   EXPECT_EQ(stats.coinsCollected() + stats.bonusCollected() + stats.trickCollected() + stats.brokenGlass(), 0);
   stats.SetPosition(Vector3d(-40, 0, 0), 1);  // previous x is 0 again
   EXPECT_FLOAT_EQ(stats.distance(), 0.4f);
+  stats.SetAnimation(jump);  // counted from zero again
+  EXPECT_EQ(stats.Jumps(), 1);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "character/model/model_object.h"
 #include "engine/object.h"
 #include "engine/sprite_renderer.h"
+#include "level/build/animation_sprite.h"
 #include "level/build/spawn_runner.h"
 #include "level/play/level_camera.h"
 #include "level/play/location.h"
@@ -277,7 +278,9 @@ TEST_F(AreaTest, UpInsideATrickAreaGivesTheTrickOnlyWhenItIsBoughtAndTheFigureMa
       EXPECT_EQ(scene_->ActivatedTrickName(), kTrick);
       EXPECT_EQ(scene_->ActivatedTrickScore(), "50");
       const TrickGO& view = *area.content();
-      EXPECT_EQ(view.animation(), (ViewAnimation{TrickGO::kActivateAnimation.data(), 1, true}));
+      EXPECT_EQ(view.animation()->Atlas(), TrickGO::kActivateAnimation);
+      EXPECT_EQ(view.animation()->Iterations, 1);
+      EXPECT_TRUE(view.animation()->IsWork());
       EXPECT_FALSE(view.IconObject()->ActiveSelf());
     }
   }
@@ -292,7 +295,10 @@ TEST_F(AreaTest, TheTrickViewShowsOwnershipAndHidesWhenItsActivationEnds) {
   EXPECT_EQ(view.GetObject().LocalPosition(), (engine::Vec3{800, 500, -10}));
   EXPECT_EQ(view.GetObject().Parent(), location().Sets().Containers().at(1.0f)->Object());
   // Not owned: the idle animation's first frame under the lock.
-  EXPECT_EQ(view.animation(), (ViewAnimation{TrickGO::kIdleAnimation.data(), ViewAnimation::kEndless, false}));
+  EXPECT_EQ(view.animation()->Atlas(), TrickGO::kIdleAnimation);
+  EXPECT_EQ(view.animation()->Iterations, -1);
+  EXPECT_FALSE(view.animation()->IsWork());
+  EXPECT_EQ(view.animationSprite()->atlas, TrickGO::kIdleAnimation);
   EXPECT_EQ(view.trickIcon()->atlas, TrickGO::kLockIcon);
   EXPECT_TRUE(view.trickIcon()->flipY);
 
@@ -301,7 +307,7 @@ TEST_F(AreaTest, TheTrickViewShowsOwnershipAndHidesWhenItsActivationEnds) {
   EXPECT_FALSE(area.isActive);
   level->RefreshTricks();
   EXPECT_TRUE(area.isActive);
-  EXPECT_TRUE(view.animation().isWork);
+  EXPECT_TRUE(view.animation()->IsWork());
   EXPECT_EQ(view.trickIcon()->atlas, "LevelContent/Tricks/Icons/TRACK_TRICK_JUMPTUMBLE");
 
   view.RunActivate();
@@ -310,16 +316,28 @@ TEST_F(AreaTest, TheTrickViewShowsOwnershipAndHidesWhenItsActivationEnds) {
   // A refresh without a change leaves the view alone.
   level->RefreshTricks();
   EXPECT_FALSE(view.IconObject()->ActiveSelf());
-  view.OnIterationsEnd();
+  // The activation's five frames at 20 a second take a quarter of a second; its player's end hides it.
+  for (int i = 0; i < 12; ++i) Tick();
+  EXPECT_TRUE(view.AnimationObject()->ActiveSelf());
+  EXPECT_TRUE(view.animation()->IsWork());
+  for (int i = 0; i < 8; ++i) Tick();
+  EXPECT_FALSE(view.animation()->IsWork());
   EXPECT_FALSE(view.AnimationObject()->ActiveSelf());
   // A reload shows the view as at the start, and the end of its endless run hides nothing.
   view.RunActivate();
   level->Reload();
   EXPECT_TRUE(view.AnimationObject()->ActiveSelf());
   EXPECT_TRUE(view.IconObject()->ActiveSelf());
-  EXPECT_EQ(view.animation(), (ViewAnimation{TrickGO::kIdleAnimation.data(), ViewAnimation::kEndless, true}));
+  EXPECT_EQ(view.animation()->Atlas(), TrickGO::kIdleAnimation);
+  EXPECT_EQ(view.animation()->Iterations, -1);
+  EXPECT_TRUE(view.animation()->IsWork());
   view.OnIterationsEnd();
   EXPECT_TRUE(view.AnimationObject()->ActiveSelf());
+  // The idle animation loops on: its frames advance (the first step of a player shows its frame 0 again).
+  const int frame = view.animation()->ShownFrame();
+  for (int i = 0; i < 8; ++i) Tick();
+  EXPECT_NE(view.animation()->ShownFrame(), frame);
+  EXPECT_EQ(view.animationSprite()->frame, "trick_idle_0" + std::to_string(view.animation()->ShownFrame()));
 }
 
 TEST_F(AreaTest, TheCurrentTrickAreaIsTheOneEnteredLastAndLeavingEitherClearsIt) {

@@ -1,6 +1,7 @@
 // The game's first downtown level, built from the content root in both modes: it builds cleanly, the player
-// starts standing on a roof, the lane is the one content-src/levels/README.md describes, and the shared pieces
-// of the build and object files are reused and overridden as intended.
+// starts standing on a roof, the lane is the one content-src/levels/README.md describes, the shared pieces
+// of the build and object files are reused and overridden as intended, and the areas name what the moves
+// offer.
 
 #include <gtest/gtest.h>
 
@@ -18,9 +19,19 @@
 #include "foundation/resources/resource_manager.h"
 #include "level/build/sets.h"
 #include "level/build/spawn_runner.h"
+#include "character/animation/animation_info.h"
+#include "character/animation/animations.h"
+#include "character/animation/animation_reaction.h"
+#include "level/build/animation_runner.h"
+#include "level/build/particle_runner.h"
 #include "level/build/visual_runner.h"
+#include "level/runtime/item_runner.h"
+#include "level/runtime/item_view.h"
 #include "level/runtime/platform_runner.h"
 #include "level/runtime/trapezoid_runner.h"
+#include "level/runtime/trick_area_runner.h"
+#include "level/runtime/trick_view.h"
+#include "level/runtime/tutorial_area_runner.h"
 
 namespace freerun {
 namespace {
@@ -125,7 +136,29 @@ TEST_P(DowntownLevelTest, BuildsCleanlyFromItsOwnFiles) {
     const std::string sprite = "LevelContent/Textures/" + record.text.substr(5) + ".json";
     EXPECT_FALSE(ResourceManager::FindResource(sprite, ResourceManager::Kind::Text)) << record.text;
   }
-  EXPECT_EQ(errors_, missingSprites);
+  // And the sprite animations whose atlas is not in the pack yet: each effect and each item or trick view
+  // that misses one logs "Error create animation" once.
+  auto missing = [](const std::string& atlas) {
+    return !ResourceManager::FindResource(atlas + ".json", ResourceManager::Kind::Text);
+  };
+  int missingAtlases = 0;
+  for (const Runner* animation : sets().Animations) {
+    missingAtlases += missing(std::string(AnimationRendering::kAtlasFolder) + animation->Name);
+  }
+  for (const Runner* particle : sets().Particles) {
+    missingAtlases += missing(std::string(AnimationRendering::kAtlasFolder) + particle->Name);
+  }
+  for (const ItemRunner* item : sets().Items) {
+    const ItemGO& view = *static_cast<const ItemScoreRunner*>(item)->content();
+    missingAtlases += missing(view.atlas) || missing(view.atlasEnd);
+  }
+  for (const AreaRunner* area : sets().Areas) {
+    if (!area->IsTrick()) continue;
+    const TrickGO& view = *static_cast<const TrickAreaRunner*>(area)->content();
+    missingAtlases += missing(view.idleAnimation) || missing(view.activateAnimation);
+  }
+  EXPECT_EQ(log_.Count(engine::LogLevel::Error, "Error create animation"), missingAtlases);
+  EXPECT_EQ(errors_, missingSprites + missingAtlases);
   EXPECT_EQ(warnings_, 0);
   // The object file is named by the level and by the build file, and loaded once.
   EXPECT_EQ(sets().LoadedFiles(), (std::vector<std::string>{kCity, kObjects}));
@@ -170,7 +203,7 @@ TEST_P(DowntownLevelTest, ThePlayerStartsStandingOnTheFirstRoof) {
 }
 
 TEST_P(DowntownLevelTest, TheLaneHasTheDocumentedRoofsAndGaps) {
-  EXPECT_EQ(sets().Platforms.size(), 7u);
+  EXPECT_EQ(sets().Platforms.size(), 8u);
   ASSERT_EQ(sets().Trapezoids.size(), 1u);
   const TrapezoidRunner& ramp = *sets().Trapezoids[0];
   EXPECT_EQ(ramp.Point1.X, 3070);
@@ -183,14 +216,14 @@ TEST_P(DowntownLevelTest, TheLaneHasTheDocumentedRoofsAndGaps) {
   struct Expected {
     double left, width;
   };
-  const Expected expected[] = {{1000, 120}, {1720, 150}, {3970, 160}, {4730, 170}};
+  const Expected expected[] = {{1000, 120}, {1720, 150}, {3970, 160}, {4730, 170}, {5300, 150}};
   ASSERT_EQ(gaps.size(), std::size(expected));
   for (size_t i = 0; i < gaps.size(); ++i) {
     EXPECT_EQ(gaps[i].left, expected[i].left) << "gap " << i + 1;
     EXPECT_EQ(gaps[i].width, expected[i].width) << "gap " << i + 1;
     EXPECT_LT(gaps[i].width, kJumpReach - 100) << "gap " << i + 1 << " is not forgiving";
   }
-  EXPECT_EQ(lane.back().right, 5700);
+  EXPECT_EQ(lane.back().right, 6250);
 
   // A runner given no keys must reach the first gap: flat roof all the way from the spawn to it.
   const double spawnX = sets().Spawns[0]->Position().X;
@@ -205,7 +238,7 @@ TEST_P(DowntownLevelTest, TheLaneHasTheDocumentedRoofsAndGaps) {
 TEST_P(DowntownLevelTest, SharedPiecesAreReusedNestedAndOverriddenByTheCity) {
   const std::map<std::string, size_t> uses = {
       {"Rooftop600", 4}, {"RoofVent", 6}, {"CoinRow", 7}, {"BonusStar", 3}, {"WaterTower", 2},
-      {"SkylineFar", 5}, {"MidTower", 9}};
+      {"SkylineFar", 5}, {"MidTower", 9}, {"Ferry", 1}};
   for (const auto& [name, count] : uses) EXPECT_EQ(ObjectsNamed(sets(), name).size(), count) << name;
 
   // Each standard rooftop brings its own platform, coin row and vent, placed from the instance's position.
@@ -224,12 +257,43 @@ TEST_P(DowntownLevelTest, SharedPiecesAreReusedNestedAndOverriddenByTheCity) {
     EXPECT_EQ(vent->Element().Visuals[0]->Name, "downtown_roof_vent") << "under " << vent->Parent->Name;
   }
 
-  // Bonus items and coin spots from the shared pieces and the level's own arcs.
+  // Bonus items and coin spots from the shared pieces and the level's own arcs; the trick's points count too.
   EXPECT_EQ(sets().totalBonus(), 3);
-  EXPECT_EQ(sets().totalPoints(), 300);
+  EXPECT_EQ(sets().totalTricks(), 1);
+  EXPECT_EQ(sets().totalPoints(), 3 * 100 + 50);
   const int coinSpots = static_cast<int>(sets().Items.size()) - sets().totalBonus();
-  EXPECT_EQ(coinSpots, 36);
+  EXPECT_EQ(coinSpots, 39);
   EXPECT_GE(coinSpots, sets().TotalCoins) << "fewer spots than coins to place";
+}
+
+// The trick area is named as the trick's reaction in the moves file, so Up inside it can give the trick; the
+// tutorial area waits for the key that jumps.
+TEST_P(DowntownLevelTest, TheAreasNameTheTrickAndTheKeyTheMovesOffer) {
+  const TrickAreaRunner* trick = nullptr;
+  const TutorialAreaRunner* tutorial = nullptr;
+  for (const AreaRunner* area : sets().Areas) {
+    if (area->IsTrick()) trick = static_cast<const TrickAreaRunner*>(area);
+    if (area->IsHelp()) tutorial = static_cast<const TutorialAreaRunner*>(area);
+  }
+  ASSERT_NE(trick, nullptr);
+  ASSERT_NE(tutorial, nullptr);
+  EXPECT_EQ(trick->itemName, "TRICK_JUMPTUMBLE");
+  EXPECT_EQ(tutorial->Key.Key(), Key::Up);
+
+  const AnimationInfo* run = Animations::Animation().Find("Run");
+  ASSERT_NE(run, nullptr);
+  std::vector<std::string> upReactions;
+  for (const auto& interval : run->Intervals) {
+    for (const auto& event : interval.KeyEvents) {
+      for (const AnimationReaction* reaction : event.Reaction()) {
+        if (reaction->TriggerName == trick->Name) upReactions.push_back(reaction->Name);
+      }
+    }
+  }
+  ASSERT_EQ(upReactions.size(), 1u) << "no reaction of the run names the trick area " << trick->Name;
+  const AnimationInfo* move = Animations::Animation().Find(upReactions[0]);
+  ASSERT_NE(move, nullptr);
+  EXPECT_GT(move->Id, 0) << upReactions[0] << " is no trick";
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModes, DowntownLevelTest, ::testing::Values(false, true),

@@ -15,6 +15,7 @@
 #include "engine/sprite_renderer.h"
 #include "foundation/util/random.h"
 #include "foundation/xml/xml_utils.h"
+#include "level/build/animation_sprite.h"
 #include "level/build/spawn_runner.h"
 #include "level/play/location.h"
 #include "level/runtime/coin_runner.h"
@@ -122,20 +123,37 @@ TEST_F(ItemTest, TheRunnerRunningOverTheItemsCollectsTheBonusAndTheCoinsSwitched
   for (CoinRunner* coin : coins) EXPECT_EQ(coin->inclusion, true);
 }
 
+// The view's sprite animation player (its state checked here) is what plays: the idle atlas loops, the
+// pickup atlas plays once.
+void ExpectPlaying(const ItemGO& view, const std::string& atlas, int iterations) {
+  const AnimationSprite& player = *view.animation();
+  EXPECT_EQ(player.Atlas(), atlas);
+  EXPECT_EQ(player.Iterations, iterations);
+  EXPECT_TRUE(player.IsWork());
+  EXPECT_EQ(player.Renderer(), view.spriteRenderer());
+  EXPECT_EQ(view.spriteRenderer()->atlas, atlas);
+}
+
 TEST_F(ItemTest, TheItemViewsTextRisesForOneSecondThenHides) {
   ItemGO& view = *bonus->content();
   engine::Object& text = *view.TextObject();
   const engine::Vec3 start = view.defaultTextPos();
   EXPECT_FALSE(text.ActiveSelf());
-  EXPECT_EQ(view.animation(), (ViewAnimation{view.atlas, ViewAnimation::kEndless, true}));
+  ExpectPlaying(view, view.atlas, -1);
   EXPECT_TRUE(view.spriteRenderer()->flipY);
 
+  // The idle animation loops on through ten seconds of frames.
   FrameAt(10);
+  EXPECT_TRUE(view.animation()->IsWork());
+  EXPECT_TRUE(view.spriteRenderer()->frame.starts_with("bonus_idle_0")) << view.spriteRenderer()->frame;
   view.PlayEnd(25);
   EXPECT_EQ(view.Text(), "+25");
   EXPECT_TRUE(text.ActiveSelf());
-  EXPECT_EQ(view.animation(), (ViewAnimation{view.atlasEnd, 1, true}));
+  ExpectPlaying(view, view.atlasEnd, 1);
   FrameAt(10.5);
+  // The pickup's three frames at 20 a second played once, ending on its last frame.
+  EXPECT_FALSE(view.animation()->IsWork());
+  EXPECT_EQ(view.spriteRenderer()->frame, "bonus_collect_02");
   EXPECT_LT(text.LocalPosition().y, start.y);
   EXPECT_GT(text.LocalPosition().y, start.y - 200);
   EXPECT_TRUE(text.ActiveSelf());
@@ -149,7 +167,7 @@ TEST_F(ItemTest, TheItemViewsTextRisesForOneSecondThenHides) {
   view.Reset();
   EXPECT_FALSE(text.ActiveSelf());
   EXPECT_EQ(text.LocalPosition(), start);
-  EXPECT_EQ(view.animation().atlas, view.atlas);
+  ExpectPlaying(view, view.atlas, -1);
   FrameAt(13);
   EXPECT_EQ(text.LocalPosition(), start);
   EXPECT_FALSE(text.ActiveSelf());

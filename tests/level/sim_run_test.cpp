@@ -35,35 +35,40 @@ std::vector<std::string> FirstLevel(std::vector<std::string> more = {}) {
   return args;
 }
 
-// The first level's numbers (content-src/levels/README.md): the spawn roof's top and its edge, the first gap's
-// far wall, and the finish roof.
+// The first level's numbers (content-src/levels/README.md): the spawn roof's top, where its tutorial area
+// ends, the first gap's edge, and the finish roof.
 constexpr double kRoofTop = 600;
+constexpr double kTutorialEnd = 960;
 constexpr double kFirstGap = 1000;
-constexpr double kFirstGapFarWall = 1120;
-constexpr double kFinishRoofLeft = 4900;
-constexpr double kFinishRoofRight = 5700;
+constexpr double kFinishRoofLeft = 5450;
+constexpr double kFinishRoofRight = 6250;
 constexpr double kFinishRoofTop = 660;
 // The centre of mass runs about 95 above the feet.
 constexpr double kRunningHeight = 94;
 
 // One jump before each gap, each key in the middle of its window; documented in content-src/levels/README.md.
-constexpr const char* kJumpEveryGap = "120:Up,232:Up,678:Up,800:Up";
+constexpr const char* kJumpEveryGap = "150:Up,264:Up,710:Up,832:Up,921:Up";
 // Where that script has the runner halfway along the finish roof.
-constexpr const char* kOnTheFinishRoof = "900";
+constexpr const char* kOnTheFinishRoof = "1040";
 
-TEST(SimRunTest, WithoutKeysTheRunnerFallsIntoTheFirstGap) {
-  const SimOutput run = Sim(FirstLevel());
-  ASSERT_EQ(run.code, 0) << run.err;
-  const nlohmann::json report = run.Json();
-  EXPECT_EQ(report["result"], "death");
-  // Off the edge and down into the gap, not dead on the roof at its edge.
-  const double x = report["centerOfMass"]["x"].get<double>();
-  const double y = report["centerOfMass"]["y"].get<double>();
-  EXPECT_GT(x, kFirstGap);
-  EXPECT_LE(x, kFirstGapFarWall);
-  EXPECT_GT(y, kRoofTop - kRunningHeight) << "still at running height: died at the edge";
-  EXPECT_GT(report["steps"].get<int>(), 0);
-  for (const char* field : {"coins", "bonuses", "tricks", "stateHash"}) EXPECT_TRUE(report.contains(field)) << field;
+// The tutorial area before the first gap slows a runner that enters it; one that leaves it without the Up
+// it asks for is held there, still running on the roof, until Up comes.
+TEST(SimRunTest, WithoutKeysTheRunnerIsHeldAtTheFirstJumpsTutorial) {
+  for (const char* steps : {"400", "3600"}) {
+    const SimOutput run = Sim(FirstLevel({"--steps", steps}));
+    ASSERT_EQ(run.code, 0) << run.err;
+    const nlohmann::json report = run.Json();
+    EXPECT_EQ(report["result"], "none");
+    const double x = report["centerOfMass"]["x"].get<double>();
+    const double y = report["centerOfMass"]["y"].get<double>();
+    EXPECT_GT(x, kTutorialEnd);
+    EXPECT_LT(x, kFirstGap);
+    EXPECT_NEAR(y, kRoofTop - kRunningHeight, 15);
+    for (const char* field : {"coins", "bonuses", "tricks", "stateHash"}) EXPECT_TRUE(report.contains(field));
+  }
+  // Held: a longer wait changes nothing.
+  EXPECT_EQ(Sim(FirstLevel({"--steps", "400"})).Json()["stateHash"],
+            Sim(FirstLevel({"--steps", "3600"})).Json()["stateHash"]);
 }
 
 TEST(SimRunTest, AJumpBeforeEachGapReachesTheFinishRoofAlive) {
@@ -72,7 +77,7 @@ TEST(SimRunTest, AJumpBeforeEachGapReachesTheFinishRoofAlive) {
   const nlohmann::json report = run.Json();
   // Nothing can win yet (the level has no triggers), so a run that survives ends at the step limit.
   EXPECT_EQ(report["result"], "none");
-  EXPECT_EQ(report["steps"], 900);
+  EXPECT_EQ(report["steps"], 1040);
   const double x = report["centerOfMass"]["x"].get<double>();
   const double y = report["centerOfMass"]["y"].get<double>();
   EXPECT_GT(x, kFinishRoofLeft);

@@ -25,6 +25,8 @@ ControllerCollisions::ControllerCollisions(Model& model)
   if (ModelHuman* human = Human()) {
     _controllerPlatforms = std::make_unique<freerun::ControllerPlatforms>(*human);
     _controllerAreas = std::make_unique<freerun::ControllerAreas>(*human);
+    // Room for the platforms a figure stands on at once, so that the pass never allocates.
+    belongQuads_.reserve(8);
   }
 }
 

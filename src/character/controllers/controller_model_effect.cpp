@@ -64,7 +64,7 @@ ControllerModelEffect::~ControllerModelEffect() {
 EffectSprite* ControllerModelEffect::CreateGO(std::string goName, const ModelEffectKind& kind, bool isActive) {
   engine::Object& object = engine::Engine::Current().CreateObject(std::move(goName));
   EffectSprite& sprite = object.AddComponent<EffectSprite>();
-  sprite.Init(std::string(kind.Atlas), kind.Frames);
+  sprite.Init(kind.Atlas, kind.Frames);
   sprite.FPS = kind.FPS;
   sprite.Iterations = kind.Iterations;
   object.SetActive(isActive);

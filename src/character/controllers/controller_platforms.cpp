@@ -10,7 +10,13 @@ namespace freerun {
 ControllerPlatforms::ControllerPlatforms(ModelHuman& model)
     : _Model(model),
       _DetectorH(model.ModelObject() ? model.ModelObject()->DetectorHorizontalLine() : nullptr),
-      _DetectorV(model.ModelObject() ? model.ModelObject()->DetectorVerticalLine() : nullptr) {}
+      _DetectorV(model.ModelObject() ? model.ModelObject()->DetectorVerticalLine() : nullptr) {
+  // Room for what two detectors touch at once, so that running never allocates.
+  constexpr std::size_t kTouchedAtOnce = 8;
+  _Belongs.reserve(kTouchedAtOnce);
+  _Horizontal.reserve(kTouchedAtOnce);
+  _Vertical.reserve(kTouchedAtOnce);
+}
 
 std::vector<QuadRunner*>& ControllerPlatforms::List(DetectorLine::DetectorType type) {
   return type == DetectorLine::DetectorType::Vertical ? _Vertical : _Horizontal;

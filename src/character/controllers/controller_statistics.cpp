@@ -22,7 +22,13 @@ void ControllerStatistics::SetTrigger(std::string_view statistic) {
   if (statistic == "Glass") ++_glassBroken;
 }
 
-void ControllerStatistics::Reset() { *this = ControllerStatistics(); }
+void ControllerStatistics::Reset() {
+  // The moves' entries stay, at zero, so that the runs after a reload count without allocating.
+  std::map<const AnimationInfo*, int> animations = std::move(_animations);
+  *this = ControllerStatistics();
+  for (auto& entry : animations) entry.second = 0;
+  _animations = std::move(animations);
+}
 
 int ControllerStatistics::GetAnimationCountBySubtype(int subtype) const {
   int count = 0;

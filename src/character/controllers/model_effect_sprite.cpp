@@ -5,8 +5,9 @@
 
 namespace freerun {
 
-void EffectSprite::Init(std::string atlas, int totalFrames) {
-  atlas_ = std::move(atlas);
+void EffectSprite::Init(std::string_view atlas, int totalFrames) {
+  // Assigned in place, so a sprite that switches between atlases keeps its buffer.
+  atlas_.assign(atlas);
   if (totalFrames <= 0) {
     engine::Log::Error("Error create animation");
     totalFrames_ = 0;

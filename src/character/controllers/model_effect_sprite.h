@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "engine/component.h"
 
@@ -14,7 +15,7 @@ class EffectSprite : public engine::Component {
  public:
   // Takes the atlas and its frame count and shows frame 0. An atlas without frames logs
   // "Error create animation" and the sprite stays empty: it never plays.
-  void Init(std::string atlas, int totalFrames);
+  void Init(std::string_view atlas, int totalFrames);
 
   const std::string& Atlas() const { return atlas_; }
   int TotalFrames() const { return totalFrames_; }

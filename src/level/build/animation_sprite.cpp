@@ -13,19 +13,17 @@ const SpriteAtlas* FindSpriteAtlas(SpriteAtlasCache* atlases, const std::string&
 
 void AnimationSprite::Init(const SpriteAtlas* atlas, engine::SpriteRenderer* renderer) {
   renderer_ = renderer ? renderer : GetObject().GetComponent<engine::SpriteRenderer>();
-  frames_.clear();
-  if (atlas && renderer_) {
-    for (const SpriteFrame& frame : atlas->frames) frames_.push_back(frame.name);
-    renderer_->atlas = atlas->name;
-  }
-  EffectSprite::Init(atlas ? atlas->name : std::string(), static_cast<int>(frames_.size()));
+  atlas_ = renderer_ ? atlas : nullptr;
+  if (atlas_) renderer_->atlas.assign(atlas_->name);
+  EffectSprite::Init(atlas_ ? std::string_view(atlas_->name) : std::string_view(),
+                     atlas_ ? static_cast<int>(atlas_->frames.size()) : 0);
 }
 
 void AnimationSprite::SetSpriteFrame(int index) {
   EffectSprite::SetSpriteFrame(index);
   engine::SpriteRenderer* renderer = renderer_.Get();
-  if (renderer && index >= 0 && index < static_cast<int>(frames_.size())) {
-    renderer->frame = frames_[static_cast<std::size_t>(index)];
+  if (renderer && atlas_ && index >= 0 && index < static_cast<int>(atlas_->frames.size())) {
+    renderer->frame.assign(atlas_->frames[static_cast<std::size_t>(index)].name);
   }
 }
 

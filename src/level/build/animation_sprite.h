@@ -4,7 +4,6 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "character/controllers/model_effect_sprite.h"
 #include "engine/ref.h"
@@ -22,18 +21,20 @@ const SpriteAtlas* FindSpriteAtlas(SpriteAtlasCache* atlases, const std::string&
 class AnimationSprite : public EffectSprite {
  public:
   // Plays the frames of `atlas` on `renderer` (the renderer of its own object when null) and shows frame 0.
-  // Without an atlas (or a renderer) it logs "Error create animation" and never plays.
+  // Without an atlas (or a renderer) it logs "Error create animation" and never plays. The atlas must
+  // outlive the sprite (the level's atlas cache does); switching atlases allocates nothing once the
+  // renderer's names have grown to them.
   void Init(const SpriteAtlas* atlas, engine::SpriteRenderer* renderer);
 
   // Also hands the frame to the renderer.
   void SetSpriteFrame(int index) override;
 
   engine::SpriteRenderer* Renderer() const { return renderer_.Get(); }
-  // The frame names, in play order.
-  const std::vector<std::string>& Frames() const { return frames_; }
+  // The atlas playing, or none.
+  const SpriteAtlas* Sheet() const { return atlas_; }
 
  private:
-  std::vector<std::string> frames_;
+  const SpriteAtlas* atlas_ = nullptr;
   engine::Ref<engine::SpriteRenderer> renderer_;
 };
 

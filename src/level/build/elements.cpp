@@ -78,18 +78,18 @@ std::unique_ptr<Runner> MakeTrigger(Elements& block, pugi::xml_node node, const 
                 block.Triggers);
 }
 
-std::unique_ptr<Runner> MakeArea(Elements& block, pugi::xml_node node, const BuildContext&) {
-  return File(
-      AreaRunner::Create(Float(node, "X"), Float(node, "Y"), Float(node, "Width"), Float(node, "Height"), node),
-      block.Areas);
+std::unique_ptr<Runner> MakeArea(Elements& block, pugi::xml_node node, const BuildContext& context) {
+  return File(AreaRunner::Create(Float(node, "X"), Float(node, "Y"), Float(node, "Width"), Float(node, "Height"),
+                                 node, context.atlases),
+              block.Areas);
 }
 
 std::unique_ptr<Runner> MakeItem(Elements& block, pugi::xml_node node, const BuildContext& context) {
   std::unique_ptr<ItemRunner> item;
   if (XmlUtils::ParseInt(context.Require(node, "Type"), 0) == 0) {
-    item = std::make_unique<ItemScoreRunner>(node);
+    item = std::make_unique<ItemScoreRunner>(node, context.atlases);
   } else {
-    item = std::make_unique<CoinRunner>(node);
+    item = std::make_unique<CoinRunner>(node, context.atlases);
   }
   item->Init();
   return File(std::move(item), block.Items);

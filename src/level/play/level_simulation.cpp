@@ -35,44 +35,6 @@ std::optional<std::uint32_t> ParseCount(std::string_view text) {
   return value;
 }
 
-std::optional<std::vector<SimulationKey>> ParseKeys(std::string_view script, std::string& error) {
-  std::vector<SimulationKey> keys;
-  while (!script.empty()) {
-    const std::size_t comma = script.find(',');
-    const std::string_view entry = script.substr(0, comma);
-    script = comma == std::string_view::npos ? std::string_view() : script.substr(comma + 1);
-    const std::size_t colon = entry.find(':');
-    const std::optional<std::uint32_t> step =
-        colon == std::string_view::npos ? std::nullopt : ParseCount(entry.substr(0, colon));
-    const Key key = colon == std::string_view::npos ? Key::None : KeyVariables::Parse(entry.substr(colon + 1));
-    if (!step || key == Key::None) {
-      error = "bad key \"" + std::string(entry) + "\" in --keys: expected STEP:KEY with KEY Up, Down, Left or Right";
-      return std::nullopt;
-    }
-    keys.push_back({*step, key});
-  }
-  std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.step < b.step; });
-  return keys;
-}
-
-const char* ResultName(RunEnd end) {
-  switch (end) {
-    case RunEnd::Win:
-      return "win";
-    case RunEnd::Death:
-      return "death";
-    case RunEnd::Loss:
-      return "loss";
-    case RunEnd::Arrest:
-      return "arrest";
-    case RunEnd::Murder:
-      return "murder";
-    case RunEnd::None:
-      break;
-  }
-  return "none";
-}
-
 // FNV-1a over the bytes of every figure's name, state and node positions, in level order.
 class StateHash {
  public:
@@ -111,7 +73,7 @@ std::string FiguresHash(const Location& location) {
 
 nlohmann::ordered_json Report(const LevelMainController& level, std::uint32_t steps) {
   nlohmann::ordered_json report;
-  report["result"] = ResultName(level.LastEnd());
+  report["result"] = RunEndName(level.LastEnd());
   report["steps"] = steps;
   const ModelHuman* player = level.UserModel();
   const ModelNode* centre = player && player->ModelObject() ? player->ModelObject()->CenterOfMassNode() : nullptr;
@@ -153,6 +115,44 @@ class RootScope {
 
 }  // namespace
 
+std::optional<std::vector<SimulationKey>> ParseSimulationKeys(std::string_view script, std::string& error) {
+  std::vector<SimulationKey> keys;
+  while (!script.empty()) {
+    const std::size_t comma = script.find(',');
+    const std::string_view entry = script.substr(0, comma);
+    script = comma == std::string_view::npos ? std::string_view() : script.substr(comma + 1);
+    const std::size_t colon = entry.find(':');
+    const std::optional<std::uint32_t> step =
+        colon == std::string_view::npos ? std::nullopt : ParseCount(entry.substr(0, colon));
+    const Key key = colon == std::string_view::npos ? Key::None : KeyVariables::Parse(entry.substr(colon + 1));
+    if (!step || key == Key::None) {
+      error = "bad key \"" + std::string(entry) + "\" in --keys: expected STEP:KEY with KEY Up, Down, Left or Right";
+      return std::nullopt;
+    }
+    keys.push_back({*step, key});
+  }
+  std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.step < b.step; });
+  return keys;
+}
+
+const char* RunEndName(RunEnd end) {
+  switch (end) {
+    case RunEnd::Win:
+      return "win";
+    case RunEnd::Death:
+      return "death";
+    case RunEnd::Loss:
+      return "loss";
+    case RunEnd::Arrest:
+      return "arrest";
+    case RunEnd::Murder:
+      return "murder";
+    case RunEnd::None:
+      break;
+  }
+  return "none";
+}
+
 std::optional<SimulationOptions> ParseSimulationArguments(std::span<const std::string> args, std::string& error) {
   SimulationOptions options;
   bool hasContent = false;
@@ -193,7 +193,7 @@ std::optional<SimulationOptions> ParseSimulationArguments(std::span<const std::s
       }
       (name == "--seed" ? options.seed : options.steps) = *number;
     } else {
-      std::optional<std::vector<SimulationKey>> keys = ParseKeys(value, error);
+      std::optional<std::vector<SimulationKey>> keys = ParseSimulationKeys(value, error);
       if (!keys) return std::nullopt;
       options.keys = std::move(*keys);
     }

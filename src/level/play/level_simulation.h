@@ -27,6 +27,7 @@
 
 namespace freerun {
 
+enum class RunEnd;
 
 struct SimulationKey {
   std::uint32_t step = 0;
@@ -51,6 +52,13 @@ struct SimulationOptions {
 // set, when they cannot be made.
 using SimulationServicesFactory =
     std::function<std::unique_ptr<LevelServices>(const SimulationOptions& options, std::string& error)>;
+
+// A key script "STEP:KEY,..." (KEY Up, Down, Left or Right) in step order, a stable sort keeping the script's
+// order within a step; nothing, with `error` naming the bad entry, for a malformed one.
+std::optional<std::vector<SimulationKey>> ParseSimulationKeys(std::string_view script, std::string& error);
+
+// The report's name of a run's end: win, death, loss, arrest, murder or none.
+const char* RunEndName(RunEnd end);
 
 // The options of a command line without the program name; nothing, with `error` set, for a bad one.
 std::optional<SimulationOptions> ParseSimulationArguments(std::span<const std::string> args, std::string& error);

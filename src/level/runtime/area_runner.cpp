@@ -21,12 +21,13 @@ AreaRunner::AreaRunner(float x, float y, float width, float height, std::string 
   TypeClass = RunnerType::Area;
 }
 
-std::unique_ptr<AreaRunner> AreaRunner::Create(float x, float y, float width, float height, pugi::xml_node node) {
+std::unique_ptr<AreaRunner> AreaRunner::Create(float x, float y, float width, float height, pugi::xml_node node,
+                                               SpriteAtlasCache* atlases) {
   std::string typeName = XmlUtils::Require(node, "Type").value();
   std::string name = XmlUtils::Require(node, "Name").value();
   std::unique_ptr<AreaRunner> area;
   if (typeName == "Trick") {
-    area = std::make_unique<TrickAreaRunner>(x, y, width, height, std::move(name), node);
+    area = std::make_unique<TrickAreaRunner>(x, y, width, height, std::move(name), node, atlases);
   } else if (typeName == "Help") {
     area = std::make_unique<TutorialAreaRunner>(x, y, width, height, std::move(name), node);
   } else if (typeName == "Catch") {

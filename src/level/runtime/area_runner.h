@@ -18,6 +18,7 @@ namespace freerun {
 
 class KeyVariables;
 class ModelHuman;
+class SpriteAtlasCache;
 
 enum class AreaType { None = 0, Trick = 1, Help = 2, Catch = 3 };
 
@@ -28,8 +29,10 @@ class AreaRunner : public QuadRunner {
   AreaRunner(float x, float y, float width, float height, std::string name, pugi::xml_node node);
 
   // The kind the element's Type selects, by exact text: "Trick", "Help", "Catch", anything else a plain
-  // area. Reads Type and Name (both required) and the kind's own attributes; throws ContentError.
-  static std::unique_ptr<AreaRunner> Create(float x, float y, float width, float height, pugi::xml_node node);
+  // area. Reads Type and Name (both required) and the kind's own attributes; throws ContentError. A trick
+  // area's view takes its atlases from `atlases`.
+  static std::unique_ptr<AreaRunner> Create(float x, float y, float width, float height, pugi::xml_node node,
+                                            SpriteAtlasCache* atlases = nullptr);
 
   std::string_view ClassName() const override { return "AreaRunner"; }
 

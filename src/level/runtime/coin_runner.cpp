@@ -7,8 +7,8 @@
 
 namespace freerun {
 
-CoinRunner::CoinRunner(pugi::xml_node node)
-    : ItemScoreRunner(node, "CoinItem"), groupID(XmlUtils::ParseInt(node.attribute("GroupId"), 0)) {
+CoinRunner::CoinRunner(pugi::xml_node node, SpriteAtlasCache* atlases)
+    : ItemScoreRunner(node, atlases, "CoinItem"), groupID(XmlUtils::ParseInt(node.attribute("GroupId"), 0)) {
   defaultScore = score;
 }
 

@@ -9,8 +9,8 @@ namespace freerun {
 
 class CoinRunner : public ItemScoreRunner, public LevelCoin {
  public:
-  // Reads GroupId (int, 0); the weight is Score.
-  explicit CoinRunner(pugi::xml_node node);
+  // Reads GroupId (int, 0); the weight is Score. The view's atlases come from `atlases`.
+  explicit CoinRunner(pugi::xml_node node, SpriteAtlasCache* atlases = nullptr);
 
   std::string_view ClassName() const override { return "CoinRunner"; }
 

@@ -62,14 +62,17 @@ void ItemRunner::Collision(ModelHuman& model) {
 
 // --- ItemScoreRunner ------------------------------------------------------------------------------------
 
-ItemScoreRunner::ItemScoreRunner(pugi::xml_node node, std::string_view templateName)
-    : ItemRunner(node), score(XmlUtils::ParseInt(node.attribute("Score"), 0)), templateName(templateName) {}
+ItemScoreRunner::ItemScoreRunner(pugi::xml_node node, SpriteAtlasCache* atlases, std::string_view templateName)
+    : ItemRunner(node),
+      score(XmlUtils::ParseInt(node.attribute("Score"), 0)),
+      templateName(templateName),
+      atlases_(atlases) {}
 
 void ItemScoreRunner::GenerateObject() {
   Runner::GenerateObject();
   engine::Object* object = EngineObject();
   if (!object) return;
-  content_ = object->AddComponent<ItemGO>(templateName);
+  content_ = object->AddComponent<ItemGO>(templateName, atlases_);
   content_->Init();
 }
 

@@ -19,6 +19,7 @@ namespace freerun {
 
 class ItemGO;
 class ModelHuman;
+class SpriteAtlasCache;
 
 class ItemRunner : public Runner, public CollidingItem {
  public:
@@ -60,8 +61,10 @@ class ItemRunner : public Runner, public CollidingItem {
 // A bonus item: its score counts for the level's points and its collection for the stars.
 class ItemScoreRunner : public ItemRunner {
  public:
-  // Reads Score (int, 0: a bonus item's points, a coin spot's weight in the selection).
-  explicit ItemScoreRunner(pugi::xml_node node, std::string_view templateName = "ScoreItem");
+  // Reads Score (int, 0: a bonus item's points, a coin spot's weight in the selection). The view's atlases
+  // come from `atlases`.
+  explicit ItemScoreRunner(pugi::xml_node node, SpriteAtlasCache* atlases = nullptr,
+                           std::string_view templateName = "ScoreItem");
 
   std::string_view ClassName() const override { return "ItemScoreRunner"; }
 
@@ -81,6 +84,7 @@ class ItemScoreRunner : public ItemRunner {
   std::string templateName;
 
  private:
+  SpriteAtlasCache* atlases_;
   engine::Ref<ItemGO> content_;
 };
 

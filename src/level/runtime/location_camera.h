@@ -104,7 +104,7 @@ class LocationCamera : public LevelCamera {
 
   // --- The target and the camera point
   // Followed from the next step on.
-  void SetNode(const CameraNode& node) { node_ = node; }
+  void SetNode(const CameraNode& node) override { node_ = node; }
   const CameraNode& Node() const { return node_; }
   // No target given since the start or the last reset: the camera point follows itself.
   bool FollowsItself() const { return !node_.Node || node_.Node == position_.get(); }

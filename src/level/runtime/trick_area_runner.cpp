@@ -15,10 +15,12 @@ constexpr std::string_view kActivateSound = "trick_activate";
 constexpr float kViewDepth = -10;
 }  // namespace
 
-TrickAreaRunner::TrickAreaRunner(float x, float y, float width, float height, std::string name, pugi::xml_node node)
+TrickAreaRunner::TrickAreaRunner(float x, float y, float width, float height, std::string name, pugi::xml_node node,
+                                 SpriteAtlasCache* atlases)
     : AreaRunner(x, y, width, height, std::move(name), node, AreaType::Trick),
       itemName(XmlUtils::ParseString(node.attribute("ItemName"), "")),
-      score(XmlUtils::ParseInt(node.attribute("Score"), 0)) {
+      score(XmlUtils::ParseInt(node.attribute("Score"), 0)),
+      atlases_(atlases) {
   isActive = IsTrickBought(itemName);
 }
 
@@ -44,7 +46,7 @@ void TrickAreaRunner::TrickGetByModel(ModelHuman& model) {
 
 void TrickAreaRunner::GenerateObject() {
   Runner::GenerateObject();
-  if (engine::Object* object = EngineObject()) content_ = object->AddComponent<TrickGO>();
+  if (engine::Object* object = EngineObject()) content_ = object->AddComponent<TrickGO>(atlases_);
   InitView();
 }
 

@@ -15,8 +15,10 @@ class TrickGO;
 
 class TrickAreaRunner : public AreaRunner {
  public:
-  // Reads ItemName (text, none) and Score (int, 0); the ownership of the trick is asked at once.
-  TrickAreaRunner(float x, float y, float width, float height, std::string name, pugi::xml_node node);
+  // Reads ItemName (text, none) and Score (int, 0); the ownership of the trick is asked at once. The view's
+  // atlases come from `atlases`.
+  TrickAreaRunner(float x, float y, float width, float height, std::string name, pugi::xml_node node,
+                  SpriteAtlasCache* atlases = nullptr);
 
   std::string_view ClassName() const override { return "TrickAreaRunner"; }
 
@@ -55,6 +57,7 @@ class TrickAreaRunner : public AreaRunner {
   static bool IsTrickBought(std::string_view itemName);
   void InitView();
 
+  SpriteAtlasCache* atlases_;
   engine::Ref<TrickGO> content_;
 };
 

@@ -5,14 +5,14 @@
 // hides when that run ends.
 //
 // Made from the "Trick" template: a component on the area's engine object with two children, "Animation"
-// and "Icon", each with a sprite renderer flipped for the y-down level.
+// (a sprite renderer and the sprite animation player that plays the atlases on it, whose end of a limited
+// run calls OnIterationsEnd) and "Icon" (a sprite renderer), each renderer flipped for the y-down level.
 
 #include <string>
 #include <string_view>
 
 #include "engine/component.h"
 #include "engine/ref.h"
-#include "level/runtime/view_animation.h"
 
 namespace freerun {
 
@@ -21,12 +21,21 @@ class Object;
 class SpriteRenderer;
 }  // namespace engine
 
+class AnimationSprite;
+class SpriteAtlasCache;
+struct SpriteAtlas;
+
 class TrickGO : public engine::Component {
  public:
   static constexpr std::string_view kIdleAnimation = "LevelContent/Animations/trick_idle";
   static constexpr std::string_view kActivateAnimation = "LevelContent/Animations/trick_activate";
   static constexpr std::string_view kIconPrefix = "LevelContent/Tricks/Icons/TRACK_";
   static constexpr std::string_view kLockIcon = "LevelContent/Tricks/Icons/lock";
+  // The template's frame rate.
+  static constexpr float kFramesPerSecond = 20;
+
+  // The atlases come from `atlases` (none: the animations have no frames).
+  explicit TrickGO(SpriteAtlasCache* atlases = nullptr) : atlases_(atlases) {}
 
   // Makes the template's children.
   void Awake() override;
@@ -36,10 +45,11 @@ class TrickGO : public engine::Component {
   void Init(std::string_view itemName, bool isActive);
   // The activation animation plays once; the icon hides now, the animation when that run ends.
   void RunActivate();
-  // The sprite animation player ends a limited run.
+  // The sprite animation player ended a limited run.
   void OnIterationsEnd();
 
-  const ViewAnimation& animation() const { return animation_; }
+  // The sprite animation player: the atlas it plays, its loops and whether it runs.
+  const AnimationSprite* animation() const { return animation_.Get(); }
   engine::Object* AnimationObject() const;
   engine::Object* IconObject() const;
   engine::SpriteRenderer* animationSprite() const { return animationSprite_.Get(); }
@@ -49,11 +59,15 @@ class TrickGO : public engine::Component {
   std::string activateAnimation{kActivateAnimation};
 
  private:
-  void Play(const std::string& atlas, int iterations, bool isWork);
+  void Play(const SpriteAtlas* frames, int iterations, bool isWork);
 
+  SpriteAtlasCache* atlases_;
+  // The two atlases, looked up once.
+  const SpriteAtlas* idleFrames_ = nullptr;
+  const SpriteAtlas* activateFrames_ = nullptr;
   engine::Ref<engine::SpriteRenderer> animationSprite_;
+  engine::Ref<AnimationSprite> animation_;
   engine::Ref<engine::SpriteRenderer> trickIcon_;
-  ViewAnimation animation_;
   // The animation hides when the running activation ends.
   bool hideOnEnd_ = false;
 };

@@ -1,0 +1,163 @@
+// Recorded runs: every run file of tests/runs plays through the simulator and comes to what it expects; a
+// malformed file, or a run that falls short, fails naming the file and what is wrong.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/log.h"
+#include "level/play/recorded_run.h"
+
+namespace freerun {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct FolderResult {
+  int runs = 0;
+  std::vector<std::string> failures;
+};
+
+// Plays every .json file of `folder` (in name order) on the game's content. A run file is named
+// <level stem>.<mode>.<what>.json after the level and mode it plays.
+FolderResult PlayRunFolder(const fs::path& folder) {
+  std::vector<fs::path> files;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+    if (entry.path().extension() == ".json") files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  FolderResult result;
+  for (const fs::path& file : files) {
+    ++result.runs;
+    std::string error;
+    const std::optional<RecordedRun> run = RecordedRun::Read(file, FREERUN_CONTENT_DIR, error);
+    if (!run) {
+      result.failures.push_back(error);
+      continue;
+    }
+    const std::string stem = fs::path(run->options.level).stem().string();
+    const std::string mode = run->options.hunterMode ? "hunter" : "classic";
+    if (!file.filename().string().starts_with(stem + "." + mode + ".")) {
+      result.failures.push_back(file.string() + ": not named " + stem + "." + mode + ".<what>.json");
+      continue;
+    }
+    if (std::string failure = PlayRecordedRun(file, FREERUN_CONTENT_DIR); !failure.empty()) {
+      result.failures.push_back(failure);
+    }
+  }
+  return result;
+}
+
+TEST(RecordedRunsTest, EveryRecordedRunComesToWhatItExpects) {
+  engine::LogCapture log;  // the pack's missing sprites
+  const FolderResult result = PlayRunFolder(FREERUN_RUNS_DIR);
+  EXPECT_GT(result.runs, 0) << "no run file in " << FREERUN_RUNS_DIR;
+  for (const std::string& failure : result.failures) ADD_FAILURE() << failure;
+}
+
+// tests/data/runs holds one run of each way to fail.
+TEST(RecordedRunsTest, ABadOrFailingRunFileFailsNamingItAndTheFault) {
+  engine::LogCapture log;
+  const FolderResult result = PlayRunFolder(fs::path(FREERUN_TEST_DATA_DIR) / "runs");
+  EXPECT_EQ(result.runs, 4);
+  const std::vector<std::string> expected = {
+      "DOWNTOWN_STORY_01.classic.broken.json: not JSON",
+      "DOWNTOWN_STORY_01.classic.short.json: 0 coins instead of at least 1",
+      "DOWNTOWN_STORY_01.classic.wins.json: ended none instead of win",
+      "DOWNTOWN_STORY_01.hunter.classic.json: not named DOWNTOWN_STORY_01.classic.<what>.json",
+  };
+  ASSERT_EQ(result.failures.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_NE(result.failures[i].find(expected[i]), std::string::npos) << result.failures[i];
+  }
+}
+
+TEST(RecordedRunTest, ReadsEveryMemberAndDefaultsTheOptionalOnes) {
+  std::string error;
+  const std::optional<RecordedRun> full = RecordedRun::Parse(
+      R"({"level": "L.xml", "mode": "hunter", "seed": 7, "steps": 300, "keys": "20:Down,10:Up",
+          "expect": {"result": "win", "coinsAtLeast": 3, "bonusesAtLeast": 2, "tricksAtLeast": 1}})",
+      "full.json", "pack", error);
+  ASSERT_TRUE(full) << error;
+  EXPECT_EQ(full->options.content, "pack");
+  EXPECT_EQ(full->options.level, "L.xml");
+  EXPECT_TRUE(full->options.hunterMode);
+  EXPECT_EQ(full->options.seed, 7u);
+  EXPECT_EQ(full->options.steps, 300u);
+  ASSERT_EQ(full->options.keys.size(), 2u);
+  EXPECT_EQ(full->options.keys[0].step, 10u);  // in step order, as the simulator takes them
+  EXPECT_EQ(full->options.keys[0].key, Key::Up);
+  EXPECT_EQ(full->expect.result, "win");
+  EXPECT_EQ(full->expect.coinsAtLeast, 3);
+  EXPECT_EQ(full->expect.bonusesAtLeast, 2);
+  EXPECT_EQ(full->expect.tricksAtLeast, 1);
+
+  const std::optional<RecordedRun> least =
+      RecordedRun::Parse(R"({"level": "L.xml", "steps": 1, "expect": {"result": "none"}})", "least.json", "pack",
+                         error);
+  ASSERT_TRUE(least) << error;
+  EXPECT_FALSE(least->options.hunterMode);
+  EXPECT_EQ(least->options.seed, 0u);
+  EXPECT_TRUE(least->options.keys.empty());
+  EXPECT_EQ(least->expect.coinsAtLeast + least->expect.bonusesAtLeast + least->expect.tricksAtLeast, 0);
+}
+
+TEST(RecordedRunTest, AMalformedRunIsRefusedNamingTheFileAndTheFault) {
+  const struct {
+    const char* json;
+    const char* fault;
+  } cases[] = {
+      {R"({"level": "L.xml", "steps": 10)", "not JSON"},
+      {R"(["L.xml"])", "a run is a JSON object"},
+      {R"({"steps": 10, "expect": {"result": "none"}})", "\"level\" is required"},
+      {R"({"level": "", "steps": 10, "expect": {"result": "none"}})", "\"level\" names no file"},
+      {R"({"level": 3, "steps": 10, "expect": {"result": "none"}})", "\"level\" must be a text"},
+      {R"({"level": "L.xml", "expect": {"result": "none"}})", "\"steps\" is required"},
+      {R"({"level": "L.xml", "steps": 0, "expect": {"result": "none"}})", "\"steps\" must be at least 1"},
+      {R"({"level": "L.xml", "steps": -5, "expect": {"result": "none"}})", "\"steps\" must be a whole number"},
+      {R"({"level": "L.xml", "steps": 2.5, "expect": {"result": "none"}})", "\"steps\" must be a whole number"},
+      {R"({"level": "L.xml", "steps": 4294967296, "expect": {"result": "none"}})", "\"steps\" must be a whole"},
+      {R"({"level": "L.xml", "steps": 10, "seed": "1", "expect": {"result": "none"}})", "\"seed\" must be a whole"},
+      {R"({"level": "L.xml", "steps": 10, "mode": "arcade", "expect": {"result": "none"}})", "\"mode\" must be"},
+      {R"({"level": "L.xml", "steps": 10, "keys": "10:Jump", "expect": {"result": "none"}})",
+       "\"keys\": bad key \"10:Jump\""},
+      {R"({"level": "L.xml", "steps": 10})", "\"expect\" is required"},
+      {R"({"level": "L.xml", "steps": 10, "expect": "win"})", "\"expect\" must be an object"},
+      {R"({"level": "L.xml", "steps": 10, "expect": {"coinsAtLeast": 1}})", "\"expect.result\" is required"},
+      {R"({"level": "L.xml", "steps": 10, "expect": {"result": "victory"}})", "\"expect.result\" must be win"},
+      {R"({"level": "L.xml", "steps": 10, "expect": {"result": "win", "coinsAtLeast": -1}})",
+       "\"expect.coinsAtLeast\" must be a whole number"},
+      {R"({"level": "L.xml", "steps": 10, "expect": {"result": "win", "coinsAtleast": 1}})",
+       "unknown member \"expect.coinsAtleast\""},
+      {R"({"level": "L.xml", "steps": 10, "expect": {"result": "win"}, "step": 3})", "unknown member \"step\""},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_FALSE(RecordedRun::Parse(c.json, "runs/bad.json", "pack", error)) << c.json;
+    EXPECT_TRUE(error.starts_with("runs/bad.json: ")) << error;
+    EXPECT_NE(error.find(c.fault), std::string::npos) << error;
+  }
+  std::string error;
+  EXPECT_FALSE(RecordedRun::Read("runs/none.json", "pack", error));
+  EXPECT_EQ(error, "runs/none.json: cannot be opened");
+}
+
+TEST(RecordedRunTest, AReportMeetsItsExpectationOnlyWithTheResultAndEveryBound) {
+  RunExpectation expect;
+  expect.result = "win";
+  expect.coinsAtLeast = 3;
+  expect.tricksAtLeast = 1;
+  const auto report = [](const char* result, int coins, int tricks) {
+    return nlohmann::ordered_json{{"result", result}, {"coins", coins}, {"bonuses", 0}, {"tricks", tricks}};
+  };
+  EXPECT_EQ(CheckRunReport(expect, report("win", 3, 1)), "");
+  EXPECT_EQ(CheckRunReport(expect, report("win", 9, 4)), "");
+  EXPECT_EQ(CheckRunReport(expect, report("death", 2, 1)), "ended death instead of win; 2 coins instead of at least 3");
+  EXPECT_EQ(CheckRunReport(expect, report("win", 3, 0)), "0 tricks instead of at least 1");
+}
+
+}  // namespace
+}  // namespace freerun
