@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 
@@ -295,6 +296,68 @@ TEST_F(SheetFixture, TextDrawsInItsColourAndEachStringIsRenderedOnceWhileInUse) 
     target_->EndFrame();
   }
   EXPECT_EQ(target_->CachedTextCount(), 0u) << "texts unused for long are dropped";
+}
+
+TEST_F(SheetFixture, AClipKeepsEachCallInsideItsRectangleUntilTheNextFrame) {
+  target_->BeginFrame();
+  target_->SetClip(ClipRect{{20, 10}, {50, 30}});
+  target_->FillRect({{0, 0}, {100, 80}, {1, 0, 0, 1}});
+  SpriteDraw sprite;  // covers 10..50 x 20..60
+  sprite.atlas = "sheet";
+  sprite.frame = "green";
+  sprite.center = {30, 40};
+  sprite.width = sprite.height = 40;
+  target_->DrawSprite(sprite);
+  target_->SetClip(std::nullopt);
+  target_->FillRect({{60, 60}, {70, 70}, {0, 0, 1, 1}});
+  target_->EndFrame();
+  EXPECT_EQ(At(20, 10), kRed);
+  EXPECT_EQ(At(49, 15), kRed);
+  EXPECT_EQ(At(30, 25), kGreen);
+  EXPECT_EQ(At(30, 35), kClear);
+  EXPECT_EQ(At(50, 30), kClear);
+  EXPECT_EQ(At(19, 15), kClear);
+  EXPECT_EQ(At(65, 65), kBlue);
+  // A new frame starts unclipped.
+  target_->BeginFrame();
+  target_->FillRect({{0, 0}, {100, 80}, {1, 0, 0, 1}});
+  target_->EndFrame();
+  EXPECT_EQ(At(90, 70), kRed);
+}
+
+TEST_F(SheetFixture, WrappedTextBreaksWithinItsWidthAndAMiddleAnchorCentresTheBlock) {
+  const auto rowsAndColumns = [&](int& top, int& bottom, int& left, int& right) {
+    top = 80, bottom = -1, left = 100, right = -1;
+    for (int y = 0; y < 80; ++y) {
+      for (int x = 0; x < 100; ++x) {
+        if (At(x, y).g <= 128) continue;
+        top = std::min(top, y), bottom = std::max(bottom, y), left = std::min(left, x), right = std::max(right, x);
+      }
+    }
+  };
+  TextDraw text;
+  text.text = "ab cd ef";
+  text.size = 14;
+  text.color = {0, 1, 0, 1};
+  text.position = {50, 40};
+  text.align = TextAlign::Center;
+  text.verticalAlign = TextVerticalAlign::Middle;
+  target_->BeginFrame();
+  target_->DrawText(text);
+  target_->EndFrame();
+  int top, bottom, left, right;
+  rowsAndColumns(top, bottom, left, right);
+  const int oneLine = bottom - top;
+  EXPECT_NEAR((top + bottom) / 2.0, 40, 4);
+  EXPECT_NEAR((left + right) / 2.0, 50, 3);
+  text.wrapWidth = 24;
+  target_->BeginFrame();
+  target_->DrawText(text);
+  target_->EndFrame();
+  rowsAndColumns(top, bottom, left, right);
+  EXPECT_GT(bottom - top, 2 * oneLine);  // three lines
+  EXPECT_LE(right - left, 24);
+  EXPECT_NEAR((top + bottom) / 2.0, 40, 4);
 }
 
 TEST_F(SheetFixture, SavedPngHoldsTheLastFrame) {

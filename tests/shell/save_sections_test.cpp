@@ -22,7 +22,7 @@ class SaveSectionsTest : public ShellTest {
 TEST_F(SaveSectionsTest, SpendingCoinsRaisesTheEventAndSaves) {
   userData_->MainData().SetCoins(1000);
   std::vector<std::pair<int, int>> changes;
-  userData_->MainData().CoinsChangedEvent = [&](int old, int now) { changes.emplace_back(old, now); };
+  userData_->MainData().CoinsChangedEvent += [&](int old, int now) { changes.emplace_back(old, now); };
   userData_->MainData().AddCoins(-250);
   EXPECT_EQ(changes, (std::vector<std::pair<int, int>>{{1000, 750}}));
   EXPECT_EQ(SavedDocument()["MainData"]["Coins"], 750);

@@ -32,6 +32,8 @@ constexpr const char* kMovesFile = "Animations/moves.xml";
 constexpr const char* kFramesFolder = "Animations/Data";
 constexpr std::string_view kDeath = "Death";
 constexpr const char* kAtlasFolder = "LevelContent";
+// The interface's pictures and the icons of locations and store items: atlases right in these folders too.
+constexpr const char* kInterfaceAtlasFolders[] = {"UI", "Icons"};
 
 const std::set<std::string_view> kEventElements = {"Keys", "OnFrame", "DetectorH", "DetectorV",
                                                    "OnCollision", "OnArea", "OnEnd"};
@@ -162,15 +164,21 @@ class Checker {
   }
 
   // ---- Sprite atlases -----------------------------------------------------------------------
-  // Every index under LevelContent parses as the game reads it, and the sheet it names exists.
+  // Every index under LevelContent, UI and Icons parses as the game reads it, and the sheet it names exists.
   void CheckAtlases() {
-    std::error_code ec;
     std::vector<std::filesystem::path> paths;
-    for (std::filesystem::recursive_directory_iterator it(root_ / kAtlasFolder, ec), end; !ec && it != end;
-         it.increment(ec)) {
-      // The atlases live in the folders; files beside them (the palette) are not atlases.
-      if (it->is_regular_file() && it->path().extension() == ".json" && it.depth() > 0) paths.push_back(it->path());
-    }
+    const auto collect = [&](const char* folder, int minDepth) {
+      std::error_code ec;
+      for (std::filesystem::recursive_directory_iterator it(root_ / folder, ec), end; !ec && it != end;
+           it.increment(ec)) {
+        if (it->is_regular_file() && it->path().extension() == ".json" && it.depth() >= minDepth) {
+          paths.push_back(it->path());
+        }
+      }
+    };
+    // The level's atlases live in its folders; files beside them (the palette) are not atlases.
+    collect(kAtlasFolder, 1);
+    for (const char* folder : kInterfaceAtlasFolders) collect(folder, 0);
     std::sort(paths.begin(), paths.end());
     for (const auto& path : paths) {
       ++report_.atlases;

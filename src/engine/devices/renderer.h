@@ -98,23 +98,34 @@ struct MeshDraw {
 };
 
 enum class TextAlign { Left, Center, Right };
+enum class TextVerticalAlign { Top, Middle, Bottom };
 
 struct TextDraw {
   std::string text;     ///< UTF-8
   std::string font;     ///< font resource name
   float size = 16.0f;   ///< pixels
   Rgba color;
-  Vec2 position;     ///< anchor of the first line, placed by `align`
-  TextAlign align = TextAlign::Left;
+  Vec2 position;     ///< anchor of the text block, placed by `align` and `verticalAlign`
+  TextAlign align = TextAlign::Left;  ///< also how wrapped lines line up with each other
+  TextVerticalAlign verticalAlign = TextVerticalAlign::Top;  ///< `position` at the block's top, middle or bottom
+  float wrapWidth = 0.0f;  ///< pixels; lines break between words to fit; 0: only at line breaks
   int sortOrder = 0;
 };
 
 using DrawCommand = std::variant<SpriteDraw, RectDraw, LineDraw, MeshDraw, TextDraw>;
 
-// A submitted call with the view it was made under.
+// An axis-aligned rectangle of window pixels outside which a call draws nothing.
+struct ClipRect {
+  Vec2 min;  ///< top-left pixel corner
+  Vec2 max;  ///< bottom-right pixel corner
+  friend bool operator==(const ClipRect&, const ClipRect&) = default;
+};
+
+// A submitted call with the view and the clip it was made under.
 struct DrawCall {
   DrawCommand command;
   ViewTransform view;
+  std::optional<ClipRect> clip;
 };
 
 int SortOrderOf(const DrawCommand& command);
@@ -143,6 +154,10 @@ class Renderer {
 
   virtual void Draw(DrawCommand command) = 0;
 
+  // Applies to the calls that follow, like SetView; every frame starts without a clip.
+  void SetClip(std::optional<ClipRect> clip) { clip_ = clip; }
+  const std::optional<ClipRect>& Clip() const { return clip_; }
+
   void DrawSprite(SpriteDraw sprite) { Draw(std::move(sprite)); }
   void FillRect(RectDraw rect) { Draw(rect); }
   void DrawLine(LineDraw line) { Draw(line); }
@@ -151,6 +166,9 @@ class Renderer {
     Draw(ConvexPolygonMesh(outline, color, sortOrder));
   }
   void DrawText(TextDraw text) { Draw(std::move(text)); }
+
+ protected:
+  std::optional<ClipRect> clip_;
 };
 
 }  // namespace freerun::engine

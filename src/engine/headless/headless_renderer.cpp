@@ -14,6 +14,7 @@ void HeadlessRenderer::BeginFrame() {
   inFrame_ = true;
   pending_.clear();
   view_ = ViewTransform::Pixels(viewport_);
+  clip_.reset();
 }
 
 void HeadlessRenderer::EndFrame() {
@@ -33,7 +34,7 @@ void HeadlessRenderer::Draw(DrawCommand command) {
     Log::Warning("Renderer: draw call outside a frame is dropped");
     return;
   }
-  pending_.push_back({std::move(command), view_});
+  pending_.push_back({std::move(command), view_, clip_});
 }
 
 }  // namespace freerun::engine

@@ -93,6 +93,7 @@ void SdlRenderer::BeginFrame() {
   inFrame_ = true;
   pending_.clear();
   view_ = ViewTransform::Pixels(viewport_);
+  clip_.reset();
 }
 
 void SdlRenderer::Draw(DrawCommand command) {
@@ -100,7 +101,7 @@ void SdlRenderer::Draw(DrawCommand command) {
     Log::Warning("Renderer: draw call outside a frame is dropped");
     return;
   }
-  pending_.push_back({std::move(command), view_});
+  pending_.push_back({std::move(command), view_, clip_});
 }
 
 void SdlRenderer::EndFrame() {
@@ -115,12 +116,24 @@ void SdlRenderer::EndFrame() {
   SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
   SDL_RenderClear(renderer_);
   for (const DrawCall& call : pending_) Execute(call);
+  SDL_RenderSetClipRect(renderer_, nullptr);
   pending_.clear();
   DropStaleTexts();
   Present();
 }
 
 void SdlRenderer::Execute(const DrawCall& call) {
+  if (call.clip) {
+    const int x0 = static_cast<int>(std::floor(call.clip->min.x));
+    const int y0 = static_cast<int>(std::floor(call.clip->min.y));
+    const int x1 = static_cast<int>(std::ceil(call.clip->max.x));
+    const int y1 = static_cast<int>(std::ceil(call.clip->max.y));
+    if (x1 <= x0 || y1 <= y0) return;  // an empty clip shows nothing
+    const SDL_Rect area{x0, y0, x1 - x0, y1 - y0};
+    SDL_RenderSetClipRect(renderer_, &area);
+  } else {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+  }
   std::visit(
       [&](const auto& command) {
         using T = std::decay_t<decltype(command)>;
@@ -279,8 +292,12 @@ void SdlRenderer::DrawTextCall(const TextDraw& text, const ViewTransform& view) 
   if (!rendered) return;
   const Vec2 anchor = view.ToPixels(text.position, viewport_);
   const float w = static_cast<float>(rendered->width);
+  const float h = static_cast<float>(rendered->height);
   const float x = text.align == TextAlign::Left ? anchor.x : text.align == TextAlign::Center ? anchor.x - w / 2 : anchor.x - w;
-  const SDL_FRect area{x, anchor.y, w, static_cast<float>(rendered->height)};
+  const float y = text.verticalAlign == TextVerticalAlign::Top      ? anchor.y
+                  : text.verticalAlign == TextVerticalAlign::Middle ? anchor.y - h / 2
+                                                                    : anchor.y - h;
+  const SDL_FRect area{x, y, w, h};
   const SDL_Color c = ToSdl(text.color);
   SDL_SetTextureColorMod(rendered->texture, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(rendered->texture, c.a);
@@ -364,14 +381,20 @@ const SdlRenderer::Text* SdlRenderer::RenderText(const TextDraw& text) {
   if (text.text.empty()) return nullptr;
   const int size = std::clamp(static_cast<int>(std::lround(text.size)), 1, 512);
   const std::string font = text.font.empty() ? std::string(kDefaultFont) : text.font;
-  std::string key = font + '\n' + std::to_string(size) + '\n' + text.text;
+  const int wrap = std::max(0, static_cast<int>(std::lround(text.wrapWidth)));
+  std::string key = font + '\n' + std::to_string(size) + '\n' + std::to_string(wrap) + '\n' +
+                    std::to_string(static_cast<int>(text.align)) + '\n' + text.text;
   if (const auto it = texts_.find(key); it != texts_.end()) {
     it->second.lastUsed = frameNumber_;
     return &it->second;
   }
   TTF_Font* ttf = LoadFont(font, size);
   if (!ttf) return nullptr;
-  SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(ttf, text.text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
+  // Wrapped lines line up as the text is aligned.
+  TTF_SetFontWrappedAlign(ttf, text.align == TextAlign::Left     ? TTF_WRAPPED_ALIGN_LEFT
+                               : text.align == TextAlign::Center ? TTF_WRAPPED_ALIGN_CENTER
+                                                                 : TTF_WRAPPED_ALIGN_RIGHT);
+  SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(ttf, text.text.c_str(), SDL_Color{255, 255, 255, 255}, wrap);
   if (!surface) {
     WarnOnce("text\n" + key, std::string("Renderer: cannot render a text: ") + TTF_GetError());
     return nullptr;

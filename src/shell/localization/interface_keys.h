@@ -9,7 +9,10 @@ namespace freerun {
 
 inline constexpr std::string_view kInterfaceKeys[] = {
     "ctrl_ok", "ctrl_cancel", "ctrl_caps_back", "msg_quit_tit", "msg_quit", "options_lang_but",
-    "terms_of_use_title", "terms_of_use_reject", "withdraw", "button_withdraw_consent",
+    "ctrl_quit", "dialog_question_title", "dialog_question_text", "coming_soon_title", "coming_soon_text",
+    "quit_story_title", "quit_story_text", "hunter_locked_title", "hunter_locked_text",
+    "terms_of_use_title", "terms_of_use_text", "terms_of_use_read", "terms_of_use_reject", "withdraw",
+    "button_withdraw_consent",
     "tapjoy_get", "tapjoy_congrats", "store_getfree_video_text", "store_getfree_video_error_title",
     "store_getfree_video_error_text", "store_congrats_title", "store_congrats_text",
     "dialog_videopopup_title", "dialog_videopopup_text1", "dialog_videopopup_text2", "dialog_videopopup_text3",

@@ -18,7 +18,7 @@ void MainData::Migrate(const PlayerDataComponent& data) {
 void MainData::SetCoins(int newValue) {
   const int old = _coins;
   _coins = newValue;
-  if (CoinsChangedEvent) CoinsChangedEvent(old, _coins);
+  for (const auto& subscriber : CoinsChangedEvent.Subscribers()) subscriber(old, _coins);
   SaveData();
 }
 

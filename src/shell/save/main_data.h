@@ -1,8 +1,7 @@
 #pragma once
 // The coin balance ("MainData": "Coins").
 
-#include <functional>
-
+#include "foundation/runtime/action_extenstions.h"
 #include "shell/save/base_user_holder.h"
 
 namespace freerun {
@@ -22,8 +21,9 @@ class MainData : public BaseUserHolder {
   // `value` may be negative: spending.
   void AddCoins(int value);
 
-  // (old balance, new balance), raised by every change before it is saved.
-  std::function<void(int, int)> CoinsChangedEvent;
+  // (old balance, new balance), raised by every change before it is saved; every wallet on every screen
+  // follows it.
+  Multicast<int, int> CoinsChangedEvent;
 
  private:
   int _coins = 0;

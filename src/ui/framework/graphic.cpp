@@ -1,0 +1,117 @@
+#include "ui/framework/graphic.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/object.h"
+#include "shell/localization/localization_manager.h"
+
+namespace freerun::uikit {
+
+namespace {
+
+constexpr float kDegreesPerRadian = 57.29577951308232f;
+
+Rgba Faded(Rgba color, float alpha) {
+  color.a *= alpha;
+  return color;
+}
+
+// One frame over a rectangle of the widget's own space.
+void DrawSpriteOver(DrawContext& context, const Affine2& toPixels, const Rect& area, const std::string& atlas,
+                    const std::string& frame, Rgba tint) {
+  engine::SpriteDraw sprite;
+  sprite.atlas = atlas;
+  sprite.frame = frame;
+  sprite.center = toPixels.Apply(area.Center());
+  sprite.width = area.width * std::hypot(toPixels.a, toPixels.b);
+  sprite.height = area.height * std::hypot(toPixels.c, toPixels.d);
+  sprite.rotationDegrees = std::atan2(toPixels.b, toPixels.a) * kDegreesPerRadian;
+  sprite.tint = tint;
+  sprite.sortOrder = context.sortOrder;
+  context.renderer.DrawSprite(std::move(sprite));
+}
+
+}  // namespace
+
+RectTransform& Graphic::Transform() const {
+  RectTransform* transform = GetObject().GetComponent<RectTransform>();
+  if (!transform) transform = &GetObject().AddComponent<RectTransform>();
+  return *transform;
+}
+
+void Image::SetSprite(std::string atlasName, std::string frameName) {
+  atlas = std::move(atlasName);
+  frame = std::move(frameName);
+}
+
+void Image::Draw(DrawContext& context) const {
+  const Rgba tint = Faded(color, context.alpha);
+  if (!(tint.a > 0)) return;
+  const RectTransform& transform = Transform();
+  const Rect r = transform.LocalRect();
+  const Affine2 scale{context.scaleFactor, 0, 0, context.scaleFactor, 0, 0};
+  const Affine2 toPixels = scale * transform.ToCanvas();
+  if (atlas.empty()) {
+    const bool upright = toPixels.b == 0 && toPixels.c == 0;
+    if (upright) {
+      const Vec2 a = toPixels.Apply({r.x, r.y});
+      const Vec2 b = toPixels.Apply({r.Right(), r.Bottom()});
+      context.renderer.FillRect({{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}, tint,
+                                 context.sortOrder});
+    } else {
+      context.renderer.FillConvexPolygon({toPixels.Apply({r.x, r.y}), toPixels.Apply({r.Right(), r.y}),
+                                          toPixels.Apply({r.Right(), r.Bottom()}), toPixels.Apply({r.x, r.Bottom()})},
+                                         tint, context.sortOrder);
+    }
+    return;
+  }
+  if (!(sliceBorder > 0)) {
+    DrawSpriteOver(context, toPixels, r, atlas, frame, tint);
+    return;
+  }
+  // Nine pieces: the border shrinks when the rectangle is smaller than two borders.
+  const float bx = std::min(sliceBorder, r.width / 2);
+  const float by = std::min(sliceBorder, r.height / 2);
+  const float xs[4] = {r.x, r.x + bx, r.Right() - bx, r.Right()};
+  const float ys[4] = {r.y, r.y + by, r.Bottom() - by, r.Bottom()};
+  for (int row = 0; row < 3; ++row) {
+    for (int column = 0; column < 3; ++column) {
+      const Rect piece{xs[column], ys[row], xs[column + 1] - xs[column], ys[row + 1] - ys[row]};
+      if (!(piece.width > 0) || !(piece.height > 0)) continue;
+      DrawSpriteOver(context, toPixels, piece, atlas, frame + "_" + std::to_string(row * 3 + column), tint);
+    }
+  }
+}
+
+void Label::SetFont(const LocalizedFont& localized) {
+  if (!localized.name.empty()) font = localized.name;
+}
+
+void Label::Draw(DrawContext& context) const {
+  const Rgba tint = Faded(color, context.alpha);
+  if (text.empty() || !(tint.a > 0)) return;
+  const RectTransform& transform = Transform();
+  const Rect r = transform.LocalRect();
+  const Affine2 scale{context.scaleFactor, 0, 0, context.scaleFactor, 0, 0};
+  const Affine2 toPixels = scale * transform.ToCanvas();
+  const float pixelsPerUnit = std::hypot(toPixels.a, toPixels.b);
+  const float x = align == engine::TextAlign::Left ? r.x : align == engine::TextAlign::Center ? r.Center().x : r.Right();
+  const float y = verticalAlign == engine::TextVerticalAlign::Top      ? r.y
+                  : verticalAlign == engine::TextVerticalAlign::Middle ? r.Center().y
+                                                                       : r.Bottom();
+  engine::TextDraw draw;
+  draw.text = text;
+  draw.font = font;
+  draw.size = fontSize * pixelsPerUnit;
+  draw.color = tint;
+  draw.position = toPixels.Apply({x, y});
+  draw.align = align;
+  draw.verticalAlign = verticalAlign;
+  draw.wrapWidth = wrap ? r.width * pixelsPerUnit : 0;
+  draw.sortOrder = context.sortOrder;
+  context.renderer.DrawText(std::move(draw));
+}
+
+}  // namespace freerun::uikit

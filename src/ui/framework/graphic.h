@@ -1,0 +1,71 @@
+#pragma once
+// What a widget shows: a picture or a filled rectangle (Image) or a text (Label), in its RectTransform's
+// rectangle, in a colour whose alpha multiplies with the group faders above it. A graphic that is a raycast
+// target is what pointer input hits.
+
+#include <optional>
+#include <string>
+
+#include "engine/component.h"
+#include "engine/devices/renderer.h"
+#include "shell/localization/localization_text.h"
+#include "ui/framework/rect_transform.h"
+
+namespace freerun::uikit {
+
+using engine::Rgba;
+
+// What a graphic draws with: the renderer in its pixel view, the canvas scale (pixels per reference unit),
+// the alpha of the faders above it, and the clip of the masks above it.
+struct DrawContext {
+  engine::Renderer& renderer;
+  float scaleFactor = 1;
+  float alpha = 1;
+  std::optional<engine::ClipRect> clip;
+  int sortOrder = 0;
+};
+
+class Graphic : public engine::Component {
+ public:
+  Rgba color;
+  // Pointer input stops at this graphic (and reaches the controls it belongs to).
+  bool raycastTarget = true;
+
+  virtual void Draw(DrawContext& context) const = 0;
+  RectTransform& Transform() const;
+};
+
+// A sprite of an atlas stretched over the rectangle, or, without one, the rectangle filled with the colour.
+// A sliced sprite is nine frames of the atlas ("<frame>_0" to "<frame>_8", row by row from the top left):
+// the corners keep their size `sliceBorder`, the edges and the middle stretch.
+class Image : public Graphic {
+ public:
+  std::string atlas;  ///< atlas resource name ("UI/ui_coin"); empty: a filled rectangle
+  std::string frame;  ///< frame within the atlas; empty: its first frame
+  float sliceBorder = 0;  ///< reference units; above 0: a sliced sprite
+
+  void SetSprite(std::string atlasName, std::string frameName = {});
+  void Draw(DrawContext& context) const override;
+};
+
+// A LocalizationText on the same object translates it and gives it the language's font.
+class Label : public Graphic, public TextElement {
+ public:
+  std::string text;
+  std::string font = "DejaVuSans-Bold";
+  float fontSize = 28;  ///< reference units
+  engine::TextAlign align = engine::TextAlign::Center;
+  engine::TextVerticalAlign verticalAlign = engine::TextVerticalAlign::Middle;
+  // Lines break between words to fit the rectangle's width.
+  bool wrap = true;
+
+  Label() { raycastTarget = false; }
+  void Draw(DrawContext& context) const override;
+
+  const std::string& Text() const override { return text; }
+  void SetText(std::string value) override { text = std::move(value); }
+  // The font's name (its file name without extension); a language without a font keeps the current one.
+  void SetFont(const LocalizedFont& localized) override;
+};
+
+}  // namespace freerun::uikit

@@ -1,0 +1,32 @@
+#include "ui/interface.h"
+
+#include "ui/framework/ui_root.h"
+#include "ui/popups/alert_popup.h"
+#include "ui/popups/countdown_popup.h"
+#include "ui/popups/hunter_unlock_popup.h"
+#include "ui/popups/quit_story_popup.h"
+#include "ui/popups/yes_no_popup.h"
+#include "ui/screens/basic_screens.h"
+#include "ui/widgets/ui_blocker.h"
+
+namespace freerun::ui {
+
+void RegisterInterfacePairs(ScreenManager& manager) {
+  manager.Register<SelectStoryScreen, CommonPayloadData>(ViewParent::Screens, MakePlainScreenView<SelectStoryScreen>);
+  manager.Register<GameplayScreen, CommonPayloadData>(ViewParent::Screens, MakePlainScreenView<GameplayScreen>);
+  manager.Register<EmptyScreen, CommonPayloadData>(ViewParent::Screens, MakePlainScreenView<EmptyScreen>);
+  manager.Register<YesNoPopup, CommonPayloadData>(ViewParent::Popups, MakeYesNoPopupView);
+  manager.Register<ComingSoonPopup, CommonPayloadData>(ViewParent::Popups, MakeComingSoonPopupView);
+  manager.Register<HunterUnlockPopup, CommonPayloadData>(ViewParent::Popups, MakeHunterUnlockPopupView);
+  manager.Register<QuitStoryPopup, CommonPayloadData>(ViewParent::Popups, MakeQuitStoryPopupView);
+  manager.Register<AlertPopup, AlertPayloadData>(ViewParent::Popups, MakeAlertPopupView);
+  manager.Register<CountdownPopup, CommonPayloadData>(ViewParent::Popups, MakeCountdownPopupView);
+}
+
+std::unique_ptr<ScreenManager> BuildInterface(engine::Engine& engine, engine::ViewportSize viewport) {
+  UiRoot& root = UiRoot::Create(engine, viewport);
+  UIBlocker::Create(root);
+  return std::make_unique<ScreenManager>(root, RegisterInterfacePairs);
+}
+
+}  // namespace freerun::ui

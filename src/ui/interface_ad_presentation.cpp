@@ -1,0 +1,41 @@
+#include "ui/interface_ad_presentation.h"
+
+#include "engine/log.h"
+#include "shell/localization/localization_manager.h"
+#include "shell/sound/sounds_manager.h"
+#include "ui/framework/screen_manager.h"
+#include "ui/popups/alert_popup.h"
+#include "ui/widgets/ui_blocker.h"
+
+namespace freerun::ui {
+
+void InterfaceAdPresentation::PauseAllSound() {
+  if (SoundsManager* sounds = SoundsManager::Instance()) sounds->PauseAll(true);
+}
+
+void InterfaceAdPresentation::ResumeAllSound() {
+  if (SoundsManager* sounds = SoundsManager::Instance()) sounds->PauseAll(false);
+}
+
+void InterfaceAdPresentation::ShowBlocker() { UIBlocker::Block(); }
+
+void InterfaceAdPresentation::RemoveBlocker() { UIBlocker::UnBlock(); }
+
+void InterfaceAdPresentation::ShowAlertPopup(const AlertPopupRequest& request, std::function<void(bool)> onResult) {
+  screens_.Popup<AlertPopup, AlertPayloadData>(
+      {request.title, request.message, request.okText, request.cancelText, Callback<bool>(std::move(onResult))});
+}
+
+void InterfaceAdPresentation::ShowBoostPopup(BoostDialogType, std::function<void(bool)> onResult) {
+  engine::Log::Error("The boost popup is not part of the interface yet; the offer is declined");
+  if (onResult) onResult(false);
+}
+
+void InterfaceAdPresentation::ClosePopup() { screens_.ClosePopup(); }
+
+std::string InterfaceAdPresentation::Translate(std::string_view key) const {
+  if (!LocalizationManager::IsInited()) return {};
+  return LocalizationManager::Instance()->GetTranslation(key).value_or("");
+}
+
+}  // namespace freerun::ui

@@ -1,0 +1,18 @@
+#include "ui/screens/basic_screens.h"
+
+#include "ui/framework/ui_root.h"
+
+namespace freerun::ui {
+
+template <class TScreen>
+engine::Object& MakePlainScreenView(engine::Object& parent) {
+  engine::Object& root = MakeWidget(parent, TScreen::kViewPath);
+  root.AddComponent<PlainScreenView<TScreen>>();
+  return root;
+}
+
+template engine::Object& MakePlainScreenView<EmptyScreen>(engine::Object&);
+template engine::Object& MakePlainScreenView<GameplayScreen>(engine::Object&);
+template engine::Object& MakePlainScreenView<SelectStoryScreen>(engine::Object&);
+
+}  // namespace freerun::ui

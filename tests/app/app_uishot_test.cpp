@@ -1,0 +1,57 @@
+// freerun-uishot's pictures of a dialog over the level, its help and its faults.
+
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include "program_runner.h"
+
+namespace freerun {
+namespace {
+
+using tools_test::RunTool;
+
+const std::string kContent = FREERUN_CONTENT_DIR;
+
+class UiShotProgram : public tools_test::ScratchDir {};
+
+TEST_F(UiShotProgram, DrawsTheDialogOverTheLevelInTheLanguageAsked) {
+  for (const char* lang : {"eng", "rus"}) {
+    const std::filesystem::path file = dir_ / (std::string("quit-") + lang + ".png");
+    const auto result = RunTool("freerun-uishot", "--content", kContent, "--level", "DOWNTOWN_STORY_01.xml", "--at",
+                                "60", "--dialog", "quit", "--lang", lang, "--out", file.string());
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    SDL_Surface* picture = IMG_Load(file.c_str());
+    ASSERT_TRUE(picture) << file;
+    EXPECT_EQ(picture->w, 1280);
+    EXPECT_EQ(picture->h, 720);
+    SDL_FreeSurface(picture);
+  }
+  EXPECT_NE(tools_test::ReadFile(dir_ / "quit-eng.png"), tools_test::ReadFile(dir_ / "quit-rus.png"));
+}
+
+TEST_F(UiShotProgram, HelpAndBadArguments) {
+  const auto help = RunTool("freerun-uishot", "--help");
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_NE(help.output.find("usage: freerun-uishot"), std::string::npos);
+  struct Case {
+    std::vector<std::string> extra;
+    const char* message;
+  };
+  const std::string out = (dir_ / "o.png").string();
+  for (const Case& c : {Case{{"--at", "5", "--out", out}, "--dialog and --out are required"},
+                        Case{{"--at", "5", "--dialog", "lobby", "--out", out}, "bad --dialog"},
+                        Case{{"--at", "x", "--dialog", "quit", "--out", out}, "bad --at"},
+                        Case{{"--at", "5", "--dialog", "quit", "--lang", "xx", "--out", out}, "no language \"xx\""}}) {
+    std::vector<std::string> args{"--content", kContent, "--level", "DOWNTOWN_STORY_01.xml"};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    std::string command = tools_test::Quote(tools_test::ToolPath("freerun-uishot").string());
+    for (const std::string& arg : args) command += " " + tools_test::Quote(arg);
+    const auto result = app_testing::RunCommand(command);
+    EXPECT_EQ(result.exitCode, 2) << c.message;
+    EXPECT_NE(result.output.find(c.message), std::string::npos) << result.output;
+  }
+  EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+}  // namespace
+}  // namespace freerun

@@ -1,0 +1,178 @@
+#include "ui_shot.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "app/game_options.h"
+#include "app/level_drawing.h"
+#include "app/level_session.h"
+#include "engine/log.h"
+#include "engine/sdl/sdl_offscreen_renderer.h"
+#include "level/play/level_main_controller.h"
+#include "shell/localization/localization_manager.h"
+#include "ui/framework/ui_root.h"
+#include "ui/interface.h"
+#include "ui/popups/alert_popup.h"
+#include "ui/popups/consent_popup.h"
+#include "ui/popups/countdown_popup.h"
+#include "ui/popups/hunter_unlock_popup.h"
+#include "ui/popups/quit_story_popup.h"
+#include "ui/popups/yes_no_popup.h"
+#include "ui/screens/basic_screens.h"
+
+namespace freerun {
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "usage: freerun-uishot --content DIR --level FILE [--mode classic|hunter] [--seed N] [--keys \"STEP:KEY,...\"] "
+    "--at STEP --dialog quit|alert|comingsoon|hunter|countdown [--lang CODE] --out FILE.png";
+constexpr engine::ViewportSize kSize{1280, 720};
+const std::vector<std::string> kDialogs = {"quit", "alert", "comingsoon", "hunter", "countdown", "consent"};
+
+struct UiShotOptions {
+  SimulationOptions play;
+  std::uint32_t at = 0;
+  std::string dialog;
+  std::string lang = "eng";
+  std::filesystem::path out;
+};
+
+std::optional<UiShotOptions> Parse(std::span<const std::string> args, std::string& error) {
+  UiShotOptions options;
+  std::vector<std::string> play;
+  bool hasAt = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& name = args[i];
+    if (name != "--at" && name != "--dialog" && name != "--lang" && name != "--out") {
+      play.push_back(name);
+      continue;
+    }
+    if (i + 1 >= args.size()) {
+      error = name + " needs a value";
+      return std::nullopt;
+    }
+    const std::string& value = args[++i];
+    if (name == "--at") {
+      const std::optional<std::uint32_t> step = ParseWholeNumber(value);
+      if (!step) {
+        error = "bad --at \"" + value + "\": expected a whole number of steps";
+        return std::nullopt;
+      }
+      options.at = *step;
+      hasAt = true;
+    } else if (name == "--dialog") {
+      if (std::find(kDialogs.begin(), kDialogs.end(), value) == kDialogs.end()) {
+        error = "bad --dialog \"" + value + "\"";
+        return std::nullopt;
+      }
+      options.dialog = value;
+    } else if (name == "--lang") {
+      options.lang = value;
+    } else {
+      options.out = value;
+    }
+  }
+  std::optional<SimulationOptions> simulation = ParseSimulationArguments(play, error);
+  if (!simulation) {
+    error = error.substr(0, error.find('\n'));
+    return std::nullopt;
+  }
+  options.play = std::move(*simulation);
+  if (!hasAt || options.dialog.empty() || options.out.empty()) {
+    error = "--at, --dialog and --out are required";
+    return std::nullopt;
+  }
+  return options;
+}
+
+std::string Translate(const LocalizationManager& localization, std::string_view key) {
+  return localization.GetTranslation(key).value_or("");
+}
+
+void OpenDialog(ui::ScreenManager& manager, const LocalizationManager& localization, const std::string& dialog) {
+  if (dialog == "quit") manager.Popup<ui::QuitStoryPopup>();
+  if (dialog == "hunter") manager.Popup<ui::HunterUnlockPopup>();
+  if (dialog == "countdown") manager.Popup<ui::CountdownPopup>();
+  if (dialog == "comingsoon") manager.CommingSoon();
+  if (dialog == "consent") ui::MakeConsentPopup(*manager.Root().PopupParent, nullptr).Init(nullptr);
+  if (dialog == "alert") {
+    // The lobby's question whether to quit the game.
+    manager.Popup<ui::AlertPopup, ui::AlertPayloadData>(
+        {Translate(localization, "msg_quit_tit"), Translate(localization, "msg_quit"),
+         Translate(localization, "ctrl_ok"), Translate(localization, "ctrl_cancel"), nullptr});
+  }
+}
+
+}  // namespace
+
+int UiShotMain(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+  if (std::find(args.begin(), args.end(), "--help") != args.end()) {
+    out << kUsage << "\n\n"
+        << "Plays the level headless as freerun-sim does up to --at, holds it there, opens the dialog over it in\n"
+           "the language --lang (a code of the content's language list; default eng) and writes the frame as a\n"
+           "PNG, drawn by the game's own drawing into a 1280x720 offscreen target. No display is needed.\n";
+    return 0;
+  }
+  std::string error;
+  const std::optional<UiShotOptions> options = Parse(args, error);
+  if (!options) {
+    err << "freerun-uishot: " << error << "\n" << kUsage << "\n";
+    return 2;
+  }
+  engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
+  std::unique_ptr<engine::SdlOffscreenRenderer> target = engine::SdlOffscreenRenderer::Create(kSize, error);
+  if (!target) {
+    err << "freerun-uishot: " << error << "\n";
+    return 1;
+  }
+  auto clock = std::make_unique<engine::ManualClock>();
+  engine::ManualClock& time = *clock;
+  std::unique_ptr<LevelSession> session = LevelSession::Start(options->play, std::move(clock), nullptr, error);
+  if (!session) {
+    err << "freerun-uishot: " << error << "\n";
+    return 1;
+  }
+  while (session->Steps() < options->at) {
+    time.Advance(engine::GameTime::kFixedDeltaTime);
+    session->RunFrame();
+  }
+  LocalizationManager* localization = LocalizationManager::Init();
+  if (!localization || localization->Locales().empty()) {
+    err << "freerun-uishot: the content has no language list\n";
+    return 1;
+  }
+  const auto& locales = localization->Locales();
+  if (std::none_of(locales.begin(), locales.end(), [&](const LanguageData& l) { return l.index == options->lang; })) {
+    err << "freerun-uishot: the content lists no language \"" << options->lang << "\"\n";
+    LocalizationManager::Clear();
+    return 2;
+  }
+  localization->ChangeLocale(options->lang);
+  int result = 0;
+  {
+    std::unique_ptr<ui::ScreenManager> manager = ui::BuildInterface(session->Engine(), kSize);
+    if (LevelMainController* level = session->Level()) level->SetPauseRender(true);
+    manager->Show<ui::GameplayScreen>(false, false);
+    OpenDialog(*manager, *localization, options->dialog);
+    session->RunFrame();  // no time passes: the views settle, the level stays where it is
+    LevelDrawing drawing(*target, options->play.content);
+    drawing.DrawFrame(*session, [](engine::Renderer& renderer) { ui::UiRoot::Instance()->Draw(renderer); });
+    std::error_code ec;
+    if (options->out.has_parent_path()) std::filesystem::create_directories(options->out.parent_path(), ec);
+    if (!target->SavePng(options->out, error)) {
+      err << "freerun-uishot: " << error << "\n";
+      result = 1;
+    } else {
+      out << options->out.string() << "\n";
+    }
+  }
+  session.reset();
+  LocalizationManager::Clear();
+  return result;
+}
+
+}  // namespace freerun
