@@ -173,11 +173,17 @@ TEST_P(DowntownLevelTest, BuildsCleanlyFromItsOwnFiles) {
 }
 
 TEST_P(DowntownLevelTest, ThePlayerStartsStandingOnTheFirstRoof) {
-  ASSERT_EQ(sets().UserData().size(), 1u);
+  // The player, then the mode's bot: a hunter that catches the runner in Classic mode, the target the runner
+  // catches in Hunter mode.
+  ASSERT_EQ(sets().UserData().size(), 2u);
   const UserData& player = sets().UserData()[0];
   EXPECT_TRUE(player.IsSelf);
   EXPECT_EQ(player.Name, "Runner");
   EXPECT_EQ(player.Skins, (std::vector<std::string>{"0", "1.xml"}));
+  const UserData& bot = sets().UserData()[1];
+  EXPECT_FALSE(bot.IsSelf);
+  EXPECT_EQ(bot.Name, GetParam() ? "Target" : "Hunter");
+  EXPECT_EQ((GetParam() ? player : bot).Murders, (std::vector<std::string>{GetParam() ? "Target" : "Runner"}));
 
   const auto spawn = std::find_if(sets().Spawns.begin(), sets().Spawns.end(),
                                   [&](const SpawnRunner* s) { return s->Name == player.BirthSpawn; });
