@@ -8,6 +8,7 @@
 
 #include "character/controllers/model_effect_kind.h"
 #include "engine/log.h"
+#include "level/build/visual_runner.h"
 #include "render/atlas_sprites.h"
 #include "render/palette.h"
 #include "render_test_support.h"
@@ -46,15 +47,27 @@ TEST_F(GameContent, EveryAtlasIndexReadsAndItsSheetHasTheDeclaredSize) {
   EXPECT_EQ(log.Errors(), 0);
 }
 
-TEST_F(GameContent, EveryImageTheLevelsNameHasItsTexture) {
-  std::set<std::string> names;
+TEST_F(GameContent, EveryPictureTheLevelsNameHasItsAtlas) {
+  // Images are textures, unless their name is one of the animated images; sprite animations and particles
+  // always play an atlas of LevelContent/Animations.
+  std::set<std::string> atlases;
   for (const auto& entry : fs::directory_iterator(fs::path(FREERUN_CONTENT_DIR) / "LevelXmls")) {
     pugi::xml_document document;
     ASSERT_TRUE(document.load_file(entry.path().c_str())) << entry.path();
-    for (const pugi::xpath_node image : document.select_nodes("//Image")) names.insert(image.node().attribute("ClassName").value());
+    for (const pugi::xpath_node image : document.select_nodes("//Image")) {
+      const std::string name = image.node().attribute("ClassName").value();
+      const std::string_view folder = VisualRunner::IsAnimation(name) ? VisualRunner::kAnimations : VisualRunner::kTextures;
+      atlases.insert(std::string(folder) + name);
+    }
+    for (const pugi::xpath_node animated : document.select_nodes("//Animation[@ClassName] | //Particle")) {
+      atlases.insert(std::string(VisualRunner::kAnimations) + animated.node().attribute("ClassName").value());
+    }
   }
-  ASSERT_FALSE(names.empty());
-  for (const std::string& name : names) EXPECT_TRUE(cache_.Get("LevelContent/Textures/" + name)) << name;
+  ASSERT_FALSE(atlases.empty());
+  EXPECT_TRUE(atlases.contains("LevelContent/Animations/bird_v0")) << "an animated image of the first level";
+  const engine::LogCapture log;
+  for (const std::string& atlas : atlases) EXPECT_TRUE(cache_.Get(atlas)) << atlas;
+  EXPECT_EQ(log.Errors(), 0);
 }
 
 TEST_F(GameContent, TheEffectAtlasesHaveTheFramesTheEffectsCount) {

@@ -11,6 +11,7 @@
 #include "level/build/sets.h"
 #include "level/play/level_main_controller.h"
 #include "level/play/location.h"
+#include "level/play/recorded_run.h"
 #include "level/runtime/platform_runner.h"
 #include "level/runtime/trapezoid_runner.h"
 #include "render/atlas_sprites.h"
@@ -26,12 +27,15 @@ namespace {
 class FirstLevel : public ::testing::Test {
  protected:
   void SetUp() override {
-    SimulationOptions options;
-    options.content = FREERUN_CONTENT_DIR;
-    options.level = "DOWNTOWN_STORY_01.xml";
+    // The recorded run's keys, so that the tutorial at the first gap lets the runner on.
+    std::string error;
+    const std::optional<RecordedRun> run = RecordedRun::Read(
+        std::filesystem::path(FREERUN_TEST_DATA_DIR).parent_path() / "runs" / "DOWNTOWN_STORY_01.classic.coins.json",
+        FREERUN_CONTENT_DIR, error);
+    ASSERT_TRUE(run) << error;
+    SimulationOptions options = run->options;
     auto clock = std::make_unique<engine::ManualClock>();
     clock_ = clock.get();
-    std::string error;
     session_ = LevelSession::Start(options, std::move(clock), nullptr, error);
     ASSERT_TRUE(session_) << error;
     level_ = session_->Level();
@@ -56,7 +60,7 @@ class FirstLevel : public ::testing::Test {
 };
 
 TEST_F(FirstLevel, TheCameraFollowsTheRunnerAndPlacesEveryLayerByItsFactor) {
-  Ticks(150);
+  Ticks(240);
   const engine::Vec2 centre = World(CentreOfMass());
   EXPECT_GT(CentreOfMass().x, 1000) << "the runner has run";
   EXPECT_LT(std::abs(centre.x), 120) << "and the camera has followed it";
@@ -106,7 +110,7 @@ TEST_F(FirstLevel, AFrameIsTheSkyThenTheQuadsBehindTheRunner) {
   }
   const Sets& sets = level_->Location()->Sets();
   EXPECT_EQ(quads, static_cast<int>(sets.Platforms.size() + sets.Trapezoids.size()));
-  EXPECT_EQ(figure, 2) << "the runner's capsules and its feet";
+  EXPECT_EQ(figure, 2 + static_cast<int>(sets.Primitives.size())) << "the runner's capsules and its feet, each prop's body";
   EXPECT_EQ(sky, 720 / LevelView::kSkyBand) << "bands over the whole height";
 }
 
