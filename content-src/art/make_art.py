@@ -45,7 +45,10 @@ SKY = [  # (position from the sky picture's top, colour)
     (0.80, "#FFD48A"),
     (1.00, "#FFE3A8"),
 ]
-SUN = (0.46, 0.585)  # where the sun sits in the sky picture, fractions of its width and height
+SUN = (0.46, 0.585)
+# Where the far skylines' feet are in the sky picture: the level puts them 500 units below the top of the
+# picture's 2000 (its top at -1000, theirs at 180 with 320 of height).
+CITY_FLOOR = 0.75  # where the sun sits in the sky picture, fractions of its width and height
 FAR_SILHOUETTE = "#2C1F4A"
 FAR_HAZE = "#5A3566"
 MID_SILHOUETTE = "#30234E"
@@ -267,6 +270,14 @@ def paint_sky():
             length = rng.uniform(120, 320)
             c.line(x, y + rng.uniform(-16, 16), x + length, y + rng.uniform(-16, 16), thickness, with_alpha(tint, 45))
             x += length + rng.uniform(60, 240)
+    # The far skylines stand on the sky layer with their feet at CITY_FLOOR of the picture's height: below
+    # them the town goes on, dark and hazy with a few lights, so no sunset shows under the buildings.
+    floor = CITY_FLOOR * c.height
+    c.vgradient(0, floor - 2, c.width, c.height, [(0, FAR_SILHOUETTE), (0.3, "#1E1634"), (1, "#100C1C")])
+    for _ in range(900):
+        x, y = rng.uniform(0, c.width), rng.uniform(floor + 2, c.height)
+        fade = 1 - (y - floor) / (c.height - floor)
+        c.blend(int(x), int(y), with_alpha(rng.choice(LIT_WINDOW), int(60 + 120 * fade)))
     return c
 
 
@@ -750,28 +761,33 @@ def shard_frame(size, angle):
 # --- What is made -------------------------------------------------------------------------------------------
 
 
+# The level places an image (and a sprite animation) by its top-left corner, the way it places its platforms;
+# items, effects and particles sit on their point, at the frame's centre (the default pivot).
+TOP_LEFT = (0, 0)
+
+
 def pictures():
     """(folder, atlas name, frames, pivot) for every atlas."""
     textures = "LevelContent/Textures"
     animations = "LevelContent/Animations"
     effects = "LevelContent/TextureAtlas"
-    yield textures, "downtown_sky_dusk", [paint_sky()], None
-    yield textures, "skyline_far", [paint_skyline_far()], None
-    yield textures, "skyline_mid_tower", [paint_mid_tower()], None
-    yield textures, "downtown_facade_brick", [paint_brick()], None
-    yield textures, "downtown_facade_glass", [paint_glass()], None
-    yield textures, "downtown_facade_concrete", [paint_concrete()], None
-    yield textures, "downtown_ramp_roof", [paint_ramp_building()], None
-    yield textures, "roof_parapet", [paint_parapet()], None
-    yield textures, "downtown_roof_vent", [paint_vent(64, 48, 61)], None
-    yield textures, "roof_vent", [paint_vent(40, 30, 62)], None
-    yield textures, "water_tower_legs", [paint_tower_legs()], None
-    yield textures, "water_tower_tank", [paint_tower_tank()], None
-    yield textures, "roof_antenna", [paint_antenna()], None
-    yield textures, "downtown_ferry_deck", [paint_ferry_deck()], None
+    yield textures, "downtown_sky_dusk", [paint_sky()], TOP_LEFT
+    yield textures, "skyline_far", [paint_skyline_far()], TOP_LEFT
+    yield textures, "skyline_mid_tower", [paint_mid_tower()], TOP_LEFT
+    yield textures, "downtown_facade_brick", [paint_brick()], TOP_LEFT
+    yield textures, "downtown_facade_glass", [paint_glass()], TOP_LEFT
+    yield textures, "downtown_facade_concrete", [paint_concrete()], TOP_LEFT
+    yield textures, "downtown_ramp_roof", [paint_ramp_building()], TOP_LEFT
+    yield textures, "roof_parapet", [paint_parapet()], TOP_LEFT
+    yield textures, "downtown_roof_vent", [paint_vent(64, 48, 61)], TOP_LEFT
+    yield textures, "roof_vent", [paint_vent(40, 30, 62)], TOP_LEFT
+    yield textures, "water_tower_legs", [paint_tower_legs()], TOP_LEFT
+    yield textures, "water_tower_tank", [paint_tower_tank()], TOP_LEFT
+    yield textures, "roof_antenna", [paint_antenna()], TOP_LEFT
+    yield textures, "downtown_ferry_deck", [paint_ferry_deck()], TOP_LEFT
     # Birds: one perched (the level's image, pecking and looking round) and one flying off (flapping).
-    yield animations, "bird_v0", [bird_frame(40, 30, 0, bob) for bob in (0, 0, 0.3, 1, 1, 0.3, 0, 0)], None
-    yield animations, "bird_v2", [bird_frame(40, 30, math.cos(i * math.pi / 3), 0, True) for i in range(6)], None
+    yield animations, "bird_v0", [bird_frame(40, 30, 0, bob) for bob in (0, 0, 0.3, 1, 1, 0.3, 0, 0)], TOP_LEFT
+    yield animations, "bird_v2", [bird_frame(40, 30, math.cos(i * math.pi / 3), 0, True) for i in range(6)], TOP_LEFT
     # Items: the idle loops and the pick-up bursts of coins and bonus items.
     yield animations, "coin_idle", [coin_frame(32, i / 8) for i in range(8)], None
     yield animations, "coin_collect", [burst_frame(48, i / 6, "#FFE08A", "#FFF6C8", 8, 70 + i) for i in range(6)], None

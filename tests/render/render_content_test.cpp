@@ -4,7 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <pugixml.hpp>
-#include <set>
+#include <map>
+#include <utility>
 
 #include "character/controllers/model_effect_kind.h"
 #include "engine/log.h"
@@ -47,26 +48,36 @@ TEST_F(GameContent, EveryAtlasIndexReadsAndItsSheetHasTheDeclaredSize) {
   EXPECT_EQ(log.Errors(), 0);
 }
 
-TEST_F(GameContent, EveryPictureTheLevelsNameHasItsAtlas) {
+TEST_F(GameContent, EveryPictureTheLevelsNameHasItsAtlasAnchoredWhereTheLevelPlacesIt) {
   // Images are textures, unless their name is one of the animated images; sprite animations and particles
-  // always play an atlas of LevelContent/Animations.
-  std::set<std::string> atlases;
+  // always play an atlas of LevelContent/Animations. The level places images and animations by their
+  // top-left corner, as it places its platforms, and a particle by its centre.
+  std::map<std::string, std::pair<float, float>> pivots;
   for (const auto& entry : fs::directory_iterator(fs::path(FREERUN_CONTENT_DIR) / "LevelXmls")) {
     pugi::xml_document document;
     ASSERT_TRUE(document.load_file(entry.path().c_str())) << entry.path();
     for (const pugi::xpath_node image : document.select_nodes("//Image")) {
       const std::string name = image.node().attribute("ClassName").value();
       const std::string_view folder = VisualRunner::IsAnimation(name) ? VisualRunner::kAnimations : VisualRunner::kTextures;
-      atlases.insert(std::string(folder) + name);
+      pivots[std::string(folder) + name] = {0.0f, 0.0f};
     }
-    for (const pugi::xpath_node animated : document.select_nodes("//Animation[@ClassName] | //Particle")) {
-      atlases.insert(std::string(VisualRunner::kAnimations) + animated.node().attribute("ClassName").value());
+    for (const pugi::xpath_node animation : document.select_nodes("//Animation[@ClassName]")) {
+      pivots[std::string(VisualRunner::kAnimations) + animation.node().attribute("ClassName").value()] = {0.0f, 0.0f};
+    }
+    for (const pugi::xpath_node particle : document.select_nodes("//Particle")) {
+      pivots[std::string(VisualRunner::kAnimations) + particle.node().attribute("ClassName").value()] = {0.5f, 0.5f};
     }
   }
-  ASSERT_FALSE(atlases.empty());
-  EXPECT_TRUE(atlases.contains("LevelContent/Animations/bird_v0")) << "an animated image of the first level";
+  ASSERT_TRUE(pivots.contains("LevelContent/Animations/bird_v0")) << "an animated image of the first level";
   const engine::LogCapture log;
-  for (const std::string& atlas : atlases) EXPECT_TRUE(cache_.Get(atlas)) << atlas;
+  for (const auto& [name, pivot] : pivots) {
+    const SpriteAtlas* atlas = cache_.Get(name);
+    EXPECT_TRUE(atlas) << name;
+    if (!atlas) continue;
+    for (const SpriteFrame& frame : atlas->frames) {
+      EXPECT_EQ(std::make_pair(frame.pivotX, frame.pivotY), pivot) << frame.name;
+    }
+  }
   EXPECT_EQ(log.Errors(), 0);
 }
 

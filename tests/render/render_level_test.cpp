@@ -134,9 +134,15 @@ TEST_F(FirstLevel, OffscreenTheRunnerIsMidFrameOverItsRoofUnderTheSky) {
       << "the centre of mass is inside the runner's body";
   // The roof's top is (600 - centre of mass y) level units below the middle, at half a pixel per unit.
   const int roofTop = 360 + static_cast<int>((600 - CentreOfMass().y) * 0.5f);
-  const engine::Pixel wall = *target->PixelAt(740, roofTop + 40);
-  const engine::Pixel sky = *target->PixelAt(740, roofTop - 40);
-  EXPECT_LT(wall.r + wall.g + wall.b, sky.r + sky.g + sky.b) << "a dark building under a lit sky";
+  // The brick facade hangs from the roof's top edge: at the roof's line (within the camera's lag) the
+  // column meets the sunlit rim along the facade's top and, just under it, the dark cornice.
+  const engine::Pixel kCornice{0x4E, 0x2E, 0x34, 255};
+  int cornice = -1;
+  for (int y = roofTop - 12; y <= roofTop + 12 && cornice < 0; ++y) {
+    if (testing::Near(*target->PixelAt(740, y), kCornice, 24) && target->PixelAt(740, y - 2)->r > 150) cornice = y;
+  }
+  ASSERT_GE(cornice, 0) << "no rim and cornice near the roof's line, pixel row " << roofTop;
+  const engine::Pixel wall = *target->PixelAt(740, cornice);
   const engine::Pixel top = *target->PixelAt(640, 0);
   EXPECT_GT(top.r + top.g + top.b, wall.r + wall.g + wall.b) << "the level's sky is lit at the top of the frame";
 }
