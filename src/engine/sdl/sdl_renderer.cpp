@@ -143,6 +143,24 @@ void SdlRenderer::DrawQuad(const Vec2 (&corners)[4], SDL_Color color, SDL_Textur
   SDL_RenderGeometry(renderer_, texture, quad, 4, kIndices, 6);
 }
 
+bool SdlRenderer::ClipToViewport(const SDL_FRect& area, SDL_Rect& source, SDL_FRect& target) const {
+  const float left = std::max(area.x, 0.0f);
+  const float top = std::max(area.y, 0.0f);
+  const float right = std::min(area.x + area.w, static_cast<float>(viewport_.width));
+  const float bottom = std::min(area.y + area.h, static_cast<float>(viewport_.height));
+  if (!(left < right && top < bottom)) return false;
+  // The source pixels that cover the visible part, whole pixels, and exactly where they land.
+  const float perX = area.w / static_cast<float>(source.w);
+  const float perY = area.h / static_cast<float>(source.h);
+  const int x0 = std::clamp(static_cast<int>(std::floor((left - area.x) / perX)), 0, source.w - 1);
+  const int y0 = std::clamp(static_cast<int>(std::floor((top - area.y) / perY)), 0, source.h - 1);
+  const int x1 = std::clamp(static_cast<int>(std::ceil((right - area.x) / perX)), x0 + 1, source.w);
+  const int y1 = std::clamp(static_cast<int>(std::ceil((bottom - area.y) / perY)), y0 + 1, source.h);
+  target = {area.x + x0 * perX, area.y + y0 * perY, (x1 - x0) * perX, (y1 - y0) * perY};
+  source = {source.x + x0, source.y + y0, x1 - x0, y1 - y0};
+  return true;
+}
+
 void SdlRenderer::DrawSpriteCall(const SpriteDraw& sprite, const ViewTransform& view) {
   const Frame* frame = FindFrame(sprite.atlas, sprite.frame);
   if (!frame) return;
@@ -174,7 +192,26 @@ void SdlRenderer::DrawSpriteCall(const SpriteDraw& sprite, const ViewTransform& 
   const SDL_Color tint = ToSdl(sprite.tint);
   const bool blend = !frame->opaque || tint.a < 255;
   if (!blend) SDL_SetTextureBlendMode(frame->texture, SDL_BLENDMODE_NONE);
-  DrawQuad(corners, tint, frame->texture, frame->uv);
+  // A frame that lands upright on an axis-aligned rectangle (most of a level's pictures) is copied as a
+  // rectangle: a renderer without a GPU scales and blends rows many times faster than it maps triangles.
+  const bool upright = corners[0].y == corners[1].y && corners[3].y == corners[2].y && corners[0].x == corners[3].x &&
+                       corners[1].x == corners[2].x && corners[0].x < corners[1].x && corners[0].y < corners[3].y;
+  if (upright) {
+    const SDL_FRect area{corners[0].x, corners[0].y, corners[1].x - corners[0].x, corners[3].y - corners[0].y};
+    SDL_Rect source = frame->source;
+    SDL_FRect target = area;
+    // Only the part inside the viewport: the software renderer scales the whole rectangle before it clips,
+    // which for a sky picture many times the screen's size costs whole frames.
+    if (!ClipToViewport(area, source, target)) {
+      if (!blend) SDL_SetTextureBlendMode(frame->texture, SDL_BLENDMODE_BLEND);
+      return;
+    }
+    SDL_SetTextureColorMod(frame->texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(frame->texture, tint.a);
+    SDL_RenderCopyF(renderer_, frame->texture, &source, &target);
+  } else {
+    DrawQuad(corners, tint, frame->texture, frame->uv);
+  }
   if (!blend) SDL_SetTextureBlendMode(frame->texture, SDL_BLENDMODE_BLEND);
 }
 
@@ -308,6 +345,7 @@ const SdlRenderer::Frame* SdlRenderer::FindFrame(const std::string& atlas, const
       found = Frame{texture->texture,
                     texture->opaque,
                     {source->x / tw, source->y / th, source->width / tw, source->height / th},
+                    {source->x, source->y, source->width, source->height},
                     static_cast<float>(source->width),
                     static_cast<float>(source->height),
                     source->pivotX,

@@ -86,6 +86,7 @@ class SdlRenderer : public Renderer {
     SDL_Texture* texture = nullptr;
     bool opaque = false;
     SDL_FRect uv;  ///< the frame's rectangle in texture coordinates (0..1)
+    SDL_Rect source;  ///< the same in texture pixels
     float width = 0;
     float height = 0;
     float pivotX = 0.5f;
@@ -110,6 +111,9 @@ class SdlRenderer : public Renderer {
   const Frame* FindFrame(const std::string& atlas, const std::string& frame);
   const Texture* LoadTexture(const std::filesystem::path& image);
   TTF_Font* LoadFont(const std::string& name, int size);
+  // Narrows a copy of `source` onto `area` (window pixels) to the part inside the viewport, in `source` and
+  // `target`; false when nothing of it shows.
+  bool ClipToViewport(const SDL_FRect& area, SDL_Rect& source, SDL_FRect& target) const;
   const Text* RenderText(const TextDraw& text);
   void DropStaleTexts();
   // Logs `message` the first time `key` comes up.
