@@ -158,6 +158,26 @@ TEST_F(ScenePixels, APictureReachingPastTheFramesEdgesShowsExactlyItsVisiblePart
   EXPECT_EQ(At(120, 359), kGreen) << "down to the frame's bottom";
 }
 
+TEST_F(ScenePixels, ALargePictureIsScaledOnceForItsSizeAndForgottenWhenNoLongerDrawn) {
+  engine::Object& layer = engine().CreateObject("[Visual Container]");
+  testing::PlaceLayer(layer, 1.0f, {100, 50}, 0.5f);
+  engine::Object& big = Sprite(layer, "marker", 100, 50, 800, -1);  // 200 pixels a side
+  Sprite(layer, "cover", 100, 50, 40, -2);                            // 10 a side: small enough to scale each time
+  for (int frame = 0; frame < 3; ++frame) Draw(nullptr);
+  EXPECT_EQ(target_->ScaledCopyCount(), 1u);
+  EXPECT_EQ(At(250, 180), kGreen);
+  EXPECT_EQ(At(320, 180), kRed);
+
+  big.SetLocalScale({1200.0f / 4, 1200.0f / 4});  // 300 pixels a side: a copy of its own
+  Draw(nullptr);
+  EXPECT_EQ(target_->ScaledCopyCount(), 2u);
+  EXPECT_EQ(At(175, 180), kGreen);
+  big.SetActive(false);
+  for (std::uint64_t frame = 0; frame <= engine::SdlRenderer::kTextCacheFrames; ++frame) Draw(nullptr);
+  EXPECT_EQ(target_->ScaledCopyCount(), 0u);
+  EXPECT_EQ(At(250, 180), kClear);
+}
+
 TEST_F(ScenePixels, HiddenObjectsAndInvisibleFiguresDrawNothing) {
   engine::Object& layer = engine().CreateObject("[Visual Container]");
   testing::PlaceLayer(layer, 1.0f, {100, 50}, 0.5f);

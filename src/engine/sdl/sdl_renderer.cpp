@@ -59,6 +59,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, ViewportSize viewport)
       view_(ViewTransform::Pixels(viewport)),
       fontFolders_{"/usr/share/fonts/truetype/dejavu"} {
   if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_RendererInfo info;
+  software_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 SdlRenderer::~SdlRenderer() { ReleaseResources(); }
@@ -68,8 +70,11 @@ void SdlRenderer::ReleaseResources() {
   texts_.clear();
   for (auto& [key, font] : fonts_) TTF_CloseFont(font);
   fonts_.clear();
+  for (auto& [key, copy] : scaled_) SDL_DestroyTexture(copy.texture);
+  scaled_.clear();
   for (auto& [key, texture] : textures_) {
     if (texture) SDL_DestroyTexture(texture->texture);
+    if (texture && texture->pixels) SDL_FreeSurface(texture->pixels);
   }
   textures_.clear();
   frames_.clear();
@@ -191,28 +196,56 @@ void SdlRenderer::DrawSpriteCall(const SpriteDraw& sprite, const ViewTransform& 
       view.ToPixels(place.Apply({right, bottom}), viewport_), view.ToPixels(place.Apply({left, bottom}), viewport_)};
   const SDL_Color tint = ToSdl(sprite.tint);
   const bool blend = !frame->opaque || tint.a < 255;
-  if (!blend) SDL_SetTextureBlendMode(frame->texture, SDL_BLENDMODE_NONE);
   // A frame that lands upright on an axis-aligned rectangle (most of a level's pictures) is copied as a
   // rectangle: a renderer without a GPU scales and blends rows many times faster than it maps triangles.
   const bool upright = corners[0].y == corners[1].y && corners[3].y == corners[2].y && corners[0].x == corners[3].x &&
                        corners[1].x == corners[2].x && corners[0].x < corners[1].x && corners[0].y < corners[3].y;
-  if (upright) {
-    const SDL_FRect area{corners[0].x, corners[0].y, corners[1].x - corners[0].x, corners[3].y - corners[0].y};
-    SDL_Rect source = frame->source;
-    SDL_FRect target = area;
-    // Only the part inside the viewport: the software renderer scales the whole rectangle before it clips,
-    // which for a sky picture many times the screen's size costs whole frames.
-    if (!ClipToViewport(area, source, target)) {
-      if (!blend) SDL_SetTextureBlendMode(frame->texture, SDL_BLENDMODE_BLEND);
-      return;
-    }
-    SDL_SetTextureColorMod(frame->texture, tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(frame->texture, tint.a);
-    SDL_RenderCopyF(renderer_, frame->texture, &source, &target);
-  } else {
+  if (!upright) {
+    if (!blend) SDL_SetTextureBlendMode(frame->texture, SDL_BLENDMODE_NONE);
     DrawQuad(corners, tint, frame->texture, frame->uv);
+    if (!blend) SDL_SetTextureBlendMode(frame->texture, SDL_BLENDMODE_BLEND);
+    return;
   }
-  if (!blend) SDL_SetTextureBlendMode(frame->texture, SDL_BLENDMODE_BLEND);
+  const SDL_FRect area{corners[0].x, corners[0].y, corners[1].x - corners[0].x, corners[3].y - corners[0].y};
+  SDL_Texture* texture = frame->texture;
+  SDL_Rect source = frame->source;
+  const int width = static_cast<int>(std::lround(area.w));
+  const int height = static_cast<int>(std::lround(area.h));
+  if (SDL_Texture* scaled = (width != source.w || height != source.h) ? ScaledCopyOf(*frame, width, height) : nullptr) {
+    texture = scaled;
+    source = {0, 0, width, height};
+  }
+  SDL_FRect target = area;
+  // Only the part inside the viewport: the software renderer scales the whole rectangle before it clips,
+  // which for a sky picture many times the screen's size costs whole frames.
+  if (!ClipToViewport(area, source, target)) return;
+  if (!blend) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+  SDL_SetTextureAlphaMod(texture, tint.a);
+  SDL_RenderCopyF(renderer_, texture, &source, &target);
+  if (!blend) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+}
+
+SDL_Texture* SdlRenderer::ScaledCopyOf(const Frame& frame, int width, int height) {
+  const long long pixels = static_cast<long long>(width) * height;
+  if (!software_ || !frame.pixels || pixels < kScaledCopyMinPixels || pixels > kScaledCopyMaxPixels) return nullptr;
+  const auto key = std::make_tuple(frame.texture, frame.source.x, frame.source.y, width, height);
+  if (const auto it = scaled_.find(key); it != scaled_.end()) {
+    it->second.lastUsed = frameNumber_;
+    return it->second.texture;
+  }
+  SDL_Texture* texture = nullptr;
+  if (SDL_Surface* copy = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, frame.pixels->format->format)) {
+    // Linear, as the renderer scales.
+    if (SDL_SoftStretchLinear(frame.pixels, &frame.source, copy, nullptr) == 0) {
+      texture = SDL_CreateTextureFromSurface(renderer_, copy);
+    }
+    SDL_FreeSurface(copy);
+  }
+  if (!texture) return nullptr;
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  scaled_.emplace(key, ScaledCopy{texture, frameNumber_});
+  return texture;
 }
 
 void SdlRenderer::DrawRectCall(const RectDraw& rect, const ViewTransform& view) {
@@ -346,6 +379,7 @@ const SdlRenderer::Frame* SdlRenderer::FindFrame(const std::string& atlas, const
                     texture->opaque,
                     {source->x / tw, source->y / th, source->width / tw, source->height / th},
                     {source->x, source->y, source->width, source->height},
+                    texture->pixels,
                     static_cast<float>(source->width),
                     static_cast<float>(source->height),
                     source->pivotX,
@@ -364,13 +398,14 @@ const SdlRenderer::Texture* SdlRenderer::LoadTexture(const std::filesystem::path
   SDL_Surface* pixels = file ? SDL_ConvertSurfaceFormat(file, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
   SDL_Texture* texture = pixels ? SDL_CreateTextureFromSurface(renderer_, pixels) : nullptr;
   if (texture) {
-    Texture t{texture, pixels->w, pixels->h, true};
+    Texture t{texture, pixels->w, pixels->h, true, nullptr};
     for (int y = 0; y < pixels->h && t.opaque; ++y) {
       const auto* row = static_cast<const Uint8*>(pixels->pixels) + static_cast<std::ptrdiff_t>(y) * pixels->pitch;
       for (int x = 0; x < pixels->w && t.opaque; ++x) t.opaque = row[x * 4 + 3] == 255;
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    if (software_) std::swap(t.pixels, pixels);  // kept for scaled copies
     loaded = t;
   } else {
     Log::Error("Renderer: cannot load image " + key + ": " + (file ? SDL_GetError() : IMG_GetError()));
@@ -423,6 +458,14 @@ const SdlRenderer::Text* SdlRenderer::RenderText(const TextDraw& text) {
 }
 
 void SdlRenderer::DropStaleTexts() {
+  for (auto it = scaled_.begin(); it != scaled_.end();) {
+    if (it->second.lastUsed + kTextCacheFrames < frameNumber_) {
+      SDL_DestroyTexture(it->second.texture);
+      it = scaled_.erase(it);
+    } else {
+      ++it;
+    }
+  }
   for (auto it = texts_.begin(); it != texts_.end();) {
     if (it->second.lastUsed + kTextCacheFrames < frameNumber_) {
       SDL_DestroyTexture(it->second.texture);
