@@ -163,7 +163,9 @@ TEST_F(WindowGame, AScriptedPlayWithAnArrowKeyAndAMouseDragRunsTenSecondsOverThe
   std::size_t moveSounds = 0;
   double farthest = 0;
   // The tutorial holds the runner at the first gap until Up: the recorded run's keys jump both gaps.
-  const auto [firstJump, secondJump] = FirstTwoKeys();
+  const std::pair<std::uint32_t, std::uint32_t> keys = FirstTwoKeys();
+  const std::uint32_t firstJump = keys.first;
+  const std::uint32_t secondJump = keys.second;
   GameHooks hooks;
   hooks.beforeStep = [&](std::uint32_t step) {
     if (step == firstJump) PushKey(SDLK_UP);            // the first gap with the arrow key

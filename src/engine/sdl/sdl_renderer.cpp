@@ -457,23 +457,26 @@ const SdlRenderer::Text* SdlRenderer::RenderText(const TextDraw& text) {
   return &texts_.emplace(std::move(key), rendered).first->second;
 }
 
+namespace {
+
+// Destroys the textures of a cache's entries last used more than `frames` frames before `now`.
+template <class Cache>
+void DropUnusedSince(Cache& cache, std::uint64_t now, std::uint64_t frames) {
+  for (auto it = cache.begin(); it != cache.end();) {
+    if (it->second.lastUsed + frames < now) {
+      SDL_DestroyTexture(it->second.texture);
+      it = cache.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace
+
 void SdlRenderer::DropStaleTexts() {
-  for (auto it = scaled_.begin(); it != scaled_.end();) {
-    if (it->second.lastUsed + kTextCacheFrames < frameNumber_) {
-      SDL_DestroyTexture(it->second.texture);
-      it = scaled_.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  for (auto it = texts_.begin(); it != texts_.end();) {
-    if (it->second.lastUsed + kTextCacheFrames < frameNumber_) {
-      SDL_DestroyTexture(it->second.texture);
-      it = texts_.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  DropUnusedSince(scaled_, frameNumber_, kTextCacheFrames);
+  DropUnusedSince(texts_, frameNumber_, kTextCacheFrames);
 }
 
 }  // namespace freerun::engine
