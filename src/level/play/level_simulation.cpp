@@ -205,28 +205,55 @@ std::optional<SimulationOptions> ParseSimulationArguments(std::span<const std::s
   return options;
 }
 
-std::optional<nlohmann::ordered_json> RunSimulation(const SimulationOptions& options, std::string& error,
-                                                    const SimulationServicesFactory& makeServices) {
-  std::error_code ec;
-  if (!std::filesystem::is_directory(options.content, ec)) {
-    error = "content folder \"" + options.content.string() + "\" does not exist";
-    return std::nullopt;
-  }
-  const RootScope root(options.content);
-  const std::string levelPath = std::string(Sets::kFolder) + "/" + options.level;
-  if (!ResourceManager::FindResource(levelPath, ResourceManager::Kind::Text)) {
-    error = "level file \"" + levelPath + "\" not found under \"" + options.content.string() + "\"";
-    return std::nullopt;
-  }
+namespace {
 
-  const FirstError firstError;
-  AnimationLibrary library;
-  if (!library.Loader().Init()) {
-    error = "cannot read the moves file under \"" + options.content.string() + "\"" +
-            (firstError.Text().empty() ? "" : ": " + firstError.Text());
-    return std::nullopt;
+// The content folder and the level file exist; otherwise `error` says which is missing.
+bool CheckLevelFile(const std::filesystem::path& content, const std::string& level, std::string& error) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(content, ec)) {
+    error = "content folder \"" + content.string() + "\" does not exist";
+    return false;
   }
-  library.LoadAllFrames();
+  const RootScope root(content);
+  const std::string levelPath = std::string(Sets::kFolder) + "/" + level;
+  if (!ResourceManager::FindResource(levelPath, ResourceManager::Kind::Text)) {
+    error = "level file \"" + levelPath + "\" not found under \"" + content.string() + "\"";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+LevelSimulator::LevelSimulator(std::filesystem::path content)
+    : content_(std::move(content)), library_(std::make_unique<AnimationLibrary>()) {}
+
+LevelSimulator::~LevelSimulator() = default;
+
+std::unique_ptr<LevelSimulator> LevelSimulator::Open(const std::filesystem::path& content, std::string& error) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(content, ec)) {
+    error = "content folder \"" + content.string() + "\" does not exist";
+    return nullptr;
+  }
+  const RootScope root(content);
+  const FirstError firstError;
+  std::unique_ptr<LevelSimulator> simulator(new LevelSimulator(content));
+  if (!simulator->library_->Loader().Init()) {
+    error = "cannot read the moves file under \"" + content.string() + "\"" +
+            (firstError.Text().empty() ? "" : ": " + firstError.Text());
+    return nullptr;
+  }
+  simulator->library_->LoadAllFrames();
+  return simulator;
+}
+
+std::optional<nlohmann::ordered_json> LevelSimulator::Run(const SimulationOptions& options, std::string& error,
+                                                          const SimulationServicesFactory& makeServices,
+                                                          const SimulationObserver& observe) const {
+  if (!CheckLevelFile(content_, options.level, error)) return std::nullopt;
+  const RootScope root(content_);
+  const FirstError firstError;
 
   // Before the engine, so the scene (and the level) still find them while the engine tears down.
   std::unique_ptr<LevelServices> services;
@@ -253,18 +280,29 @@ std::optional<nlohmann::ordered_json> RunSimulation(const SimulationOptions& opt
   }
 
   std::uint32_t steps = 0;
+  bool watching = !observe || observe(*level, steps);
   auto nextKey = options.keys.begin();
-  while (steps < options.steps && level->LastEnd() == RunEnd::None) {
+  while (watching && steps < options.steps && level->LastEnd() == RunEnd::None) {
     for (; nextKey != options.keys.end() && nextKey->step <= steps; ++nextKey) {
       level->KeysVariables(KeyVariables(nextKey->key));
     }
     time.Advance(engine::GameTime::kFixedDeltaTime);
     engine.RunFrame();
     ++steps;
+    watching = !observe || observe(*level, steps);
   }
   nlohmann::ordered_json report = Report(*level, steps);
   sceneRoot.DestroyImmediate();
   return report;
+}
+
+std::optional<nlohmann::ordered_json> RunSimulation(const SimulationOptions& options, std::string& error,
+                                                    const SimulationServicesFactory& makeServices) {
+  // The level file is looked for before the moves are read, so a wrong name is the message, not the moves.
+  if (!CheckLevelFile(options.content, options.level, error)) return std::nullopt;
+  const std::unique_ptr<LevelSimulator> simulator = LevelSimulator::Open(options.content, error);
+  if (!simulator) return std::nullopt;
+  return simulator->Run(options, error, makeServices);
 }
 
 int SimulationMain(std::span<const std::string> args, std::ostream& out, std::ostream& err,

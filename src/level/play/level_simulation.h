@@ -27,6 +27,8 @@
 
 namespace freerun {
 
+class AnimationLibrary;
+class LevelMainController;
 
 struct SimulationKey {
   std::uint32_t step = 0;
@@ -51,6 +53,38 @@ struct SimulationOptions {
 // set, when they cannot be made.
 using SimulationServicesFactory =
     std::function<std::unique_ptr<LevelServices>(const SimulationOptions& options, std::string& error)>;
+
+// Called once the level is built (steps 0) and after every step, with the running level and the steps played;
+// false ends the run there, and the report says what the level had come to by then.
+using SimulationObserver = std::function<bool(const LevelMainController& level, std::uint32_t steps)>;
+
+// Plays any number of runs under one content root, reading its moves file and frame files once for all of
+// them (a search plays thousands of runs of one level). Each run is the same as RunSimulation's, step for
+// step: the moves and frames are only read during a run, never changed. While it lives, its moves are the
+// current ones.
+class LevelSimulator {
+ public:
+  // Reads the moves and frames under `content`; nothing, with `error` set, when the folder does not exist or
+  // its moves cannot be read.
+  static std::unique_ptr<LevelSimulator> Open(const std::filesystem::path& content, std::string& error);
+  ~LevelSimulator();
+  LevelSimulator(const LevelSimulator&) = delete;
+  LevelSimulator& operator=(const LevelSimulator&) = delete;
+
+  const std::filesystem::path& Content() const { return content_; }
+
+  // Plays `options` (its content root is this simulator's, whatever options.content says) as RunSimulation
+  // does; `observe`, when given, watches every step and may end the run early.
+  std::optional<nlohmann::ordered_json> Run(const SimulationOptions& options, std::string& error,
+                                            const SimulationServicesFactory& services = {},
+                                            const SimulationObserver& observe = {}) const;
+
+ private:
+  explicit LevelSimulator(std::filesystem::path content);
+
+  std::filesystem::path content_;
+  std::unique_ptr<AnimationLibrary> library_;
+};
 
 // The options of a command line without the program name; nothing, with `error` set, for a bad one.
 std::optional<SimulationOptions> ParseSimulationArguments(std::span<const std::string> args, std::string& error);
