@@ -252,6 +252,11 @@ std::optional<nlohmann::ordered_json> LevelSimulator::Run(const SimulationOption
                                                           const SimulationServicesFactory& makeServices,
                                                           const SimulationObserver& observe) const {
   if (!CheckLevelFile(content_, options.level, error)) return std::nullopt;
+  // The moves are reached through the current library, which is the newest made.
+  if (AnimationLibrary::Current() != library_.get()) {
+    error = "the simulator's moves are no longer the current ones: another moves library was made after it";
+    return std::nullopt;
+  }
   const RootScope root(content_);
   const FirstError firstError;
 

@@ -60,8 +60,8 @@ using SimulationObserver = std::function<bool(const LevelMainController& level, 
 
 // Plays any number of runs under one content root, reading its moves file and frame files once for all of
 // them (a search plays thousands of runs of one level). Each run is the same as RunSimulation's, step for
-// step: the moves and frames are only read during a run, never changed. While it lives, its moves are the
-// current ones.
+// step: the moves and frames are only read during a run, never changed. Its moves are the current ones until
+// another moves library is made (a RunSimulation, say); it plays no run after that.
 class LevelSimulator {
  public:
   // Reads the moves and frames under `content`; nothing, with `error` set, when the folder does not exist or
@@ -74,7 +74,8 @@ class LevelSimulator {
   const std::filesystem::path& Content() const { return content_; }
 
   // Plays `options` (its content root is this simulator's, whatever options.content says) as RunSimulation
-  // does; `observe`, when given, watches every step and may end the run early.
+  // does; `observe`, when given, watches every step and may end the run early. Nothing, with `error` set,
+  // when the level cannot be played or the simulator's moves are no longer current.
   std::optional<nlohmann::ordered_json> Run(const SimulationOptions& options, std::string& error,
                                             const SimulationServicesFactory& services = {},
                                             const SimulationObserver& observe = {}) const;
