@@ -224,12 +224,20 @@ TEST_F(ToolTest, AWinThatCollectsIsWrittenAsARunThatPlaysBackToIt) {
   EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
 }
 
+std::vector<std::string> Catch(const fs::path& content, std::vector<std::string> more = {}) {
+  std::vector<std::string> args{"--content", content.string(), "--level", "KEYSEARCH_CATCH.xml",
+                                "--mode",    "hunter",         "--steps", "600"};
+  args.insert(args.end(), more.begin(), more.end());
+  return args;
+}
+
 TEST_F(ToolTest, TheSameInputsWriteTheSameRun) {
   const fs::path first = scratch_ / "first.json";
   const fs::path second = scratch_ / "second.json";
-  ASSERT_EQ(Keysearch(Gaps(Content(), {"--collect", "coins", "--out", first.string()})).code, 0);
-  ASSERT_EQ(Keysearch(Gaps(Content(), {"--collect", "coins", "--out", second.string()})).code, 0);
+  ASSERT_EQ(Keysearch(Catch(Content(), {"--collect", "coins,bonuses", "--out", first.string()})).code, 0);
+  ASSERT_EQ(Keysearch(Catch(Content(), {"--collect", "coins,bonuses", "--out", second.string()})).code, 0);
   EXPECT_EQ(tools_test::ReadFile(first), tools_test::ReadFile(second));
+  EXPECT_NE(nlohmann::json::parse(tools_test::ReadFile(first))["keys"], "") << "the items take a jump";
 }
 
 TEST_F(ToolTest, AFailureIsRecordedWithWhatTheRunEndsWith) {
@@ -258,30 +266,35 @@ TEST_F(ToolTest, ALevelThatCannotBeWonEndsWithinTheBudgetAndWritesNothing) {
 }
 
 TEST_F(ToolTest, ARemakeKeepsTheRunsLevelModeSeedAndStepsAndRefusesToCollectLess) {
-  const fs::path file = scratch_ / "KEYSEARCH_GAPS.hunter.win.json";
-  tools_test::WriteFile(file, R"({"level": "KEYSEARCH_GAPS.xml", "mode": "hunter", "seed": 5, "steps": 1100,
+  const fs::path file = scratch_ / "KEYSEARCH_CATCH.hunter.win.json";
+  tools_test::WriteFile(file, R"({"level": "KEYSEARCH_CATCH.xml", "mode": "hunter", "seed": 5, "steps": 500,
                                   "keys": "1:Left", "expect": {"result": "win"}})");
   const ToolRun remade = Keysearch({"--content", Content().string(), "--remake", file.string()});
   ASSERT_EQ(remade.code, 0) << remade.err;
   const nlohmann::json run = nlohmann::json::parse(tools_test::ReadFile(file));
   EXPECT_EQ(run["seed"], 5);
-  EXPECT_EQ(run["steps"], 1100);
+  EXPECT_EQ(run["steps"], 500);
   EXPECT_EQ(run["mode"], "hunter");
   EXPECT_EQ(run["keys"], remade.Summary()["keys"]);
-  EXPECT_EQ(run["expect"]["result"], "win");
   // A remade win collects every kind of item it can.
-  EXPECT_EQ(run["expect"]["bonusesAtLeast"], 1);
+  EXPECT_EQ(run["expect"], (nlohmann::json{{"result", "win"}, {"coinsAtLeast", 1}, {"bonusesAtLeast", 1}}));
   ExpectReplays(file, Content());
 
   // Asking for more than the level holds: the remake would loosen the run, so the file stays as it is.
-  const std::string greedy = R"({"level": "KEYSEARCH_GAPS.xml", "mode": "hunter", "steps": 1100,
+  const std::string greedy = R"({"level": "KEYSEARCH_CATCH.xml", "mode": "hunter", "steps": 500,
                                  "expect": {"result": "win", "coinsAtLeast": 99}})";
   tools_test::WriteFile(file, greedy);
   const ToolRun refused = Keysearch({"--content", Content().string(), "--remake", file.string()});
   EXPECT_EQ(refused.code, 1);
-  EXPECT_NE(refused.err.find("instead of at least 99"), std::string::npos) << refused.err;
+  EXPECT_NE(refused.err.find("1 coins instead of at least 99"), std::string::npos) << refused.err;
   EXPECT_NE(refused.err.find("the file is kept"), std::string::npos) << refused.err;
   EXPECT_EQ(tools_test::ReadFile(file), greedy);
+
+  // A failing run is remade as a failing run.
+  tools_test::WriteFile(file, R"({"level": "KEYSEARCH_GAPS.xml", "steps": 500, "keys": "5:Up",
+                                  "expect": {"result": "death"}})");
+  ASSERT_EQ(Keysearch({"--content", Content().string(), "--remake", file.string()}).code, 0);
+  EXPECT_EQ(nlohmann::json::parse(tools_test::ReadFile(file))["expect"]["result"], "death");
 }
 
 TEST_F(ToolTest, BadArgumentsAndBadRunFilesFailWithAClearMessage) {
