@@ -119,7 +119,9 @@ class Searcher {
 
   const Playthrough* Play(const KeyScript& keys);
   std::vector<std::uint32_t> DecisionSteps(const Node& node, int turn) const;
-  std::optional<Node> BestFirst(Node root, std::size_t runLimit, const Accept& accept, const Priority& priority);
+  // `what` names the search in progress lines.
+  std::optional<Node> BestFirst(Node root, std::size_t runLimit, const Accept& accept, const Priority& priority,
+                                const std::string& what);
   Node Improve(Node best);
   Node Simplify(Node best, const Accept& keep);
 
@@ -199,7 +201,7 @@ std::vector<std::uint32_t> Searcher::DecisionSteps(const Node& node, int turn) c
 }
 
 std::optional<Searcher::Node> Searcher::BestFirst(Node root, std::size_t runLimit, const Accept& accept,
-                                                   const Priority& priority) {
+                                                   const Priority& priority, const std::string& what) {
   if (accept(root.run)) return root;
   // A total order, so that the search goes the same way on every machine.
   const auto before = [&](const Node& a, const Node& b) {
@@ -222,7 +224,7 @@ std::optional<Searcher::Node> Searcher::BestFirst(Node root, std::size_t runLimi
     ++round;
     if (Elapsed() - lastReport_ >= kReportEvery || round == 1) {
       lastReport_ = Elapsed();
-      Report("round " + std::to_string(round) + ": furthest " + Describe(turn.front().run) + " with " +
+      Report(what + " round " + std::to_string(round) + ": furthest " + Describe(turn.front().run) + " with " +
              std::to_string(turn.front().keys.size()) + " keys; " + std::to_string(stats_.runs) + " runs, " +
              std::to_string(stats_.steps) + " steps");
     }
@@ -326,7 +328,8 @@ Searcher::Node Searcher::Improve(Node best) {
         played_.emplace(FormatKeys(pressed), *run);  // the same run: the dropped keys were never pressed
         const std::optional<Node> fixed = BestFirst(
             MakeNode(std::move(pressed), *run), options_.repairRuns,
-            [&](const Playthrough& candidate) { return Wins(candidate) && Worth(candidate) > worth; }, priority);
+            [&](const Playthrough& candidate) { return Wins(candidate) && Worth(candidate) > worth; }, priority,
+            "repair");
         if (fixed) {
           best = *fixed;
           best.turns = 0;
@@ -368,7 +371,7 @@ SearchResult Searcher::Run() {
       return win ? WinPriority(node) : -static_cast<double>(node.keys.size());
     };
     std::optional<Node> found = BestFirst(MakeNode({}, *first), std::numeric_limits<std::size_t>::max(), accept,
-                                          priority);
+                                          priority, "search");
     if (found) {
       Report("found: " + Describe(found->run) + " with " + std::to_string(found->keys.size()) + " keys");
       Node best = std::move(*found);
