@@ -30,7 +30,7 @@ constexpr std::string_view kUsage =
     "  --budget S     seconds of searching (default 120); the search stops with what it has\n"
     "  --spacing N, --window N, --beam N\n"
     "                 steps between decision points (4), steps before a run's end tried first (120),\n"
-    "                 scripts repaired per round (6)\n"
+    "                 scripts repaired per round (2)\n"
     "Progress goes to stderr, a JSON summary to stdout. Exit 0: found; 1: not found or the level cannot be\n"
     "played; 2: bad arguments.";
 

@@ -32,6 +32,9 @@ constexpr double kTrickProgress = 40;
 // Improvement passes over a winning script, and the repairs of broken improvements tried in one pass.
 constexpr int kImprovePasses = 8;
 constexpr int kRepairsPerPass = 12;
+// How much further (in the best-first order's terms, level units for a win) a child must get for its parent's
+// window to wait while the child is repaired first.
+constexpr double kAdvance = 100;
 // Seconds between progress lines.
 constexpr double kReportEvery = 2;
 
@@ -103,14 +106,15 @@ class Searcher {
     KeyScript keys;
     std::string text;  // FormatKeys(keys)
     Playthrough run;
-    int turns = 0;     // windows tried so far
+    int turns = 0;          // windows tried in full so far
+    std::size_t tried = 0;  // keys of the current window tried so far
   };
   using Accept = std::function<bool(const Playthrough&)>;
   using Priority = std::function<double(const Node&)>;
 
   Node MakeNode(KeyScript keys, const Playthrough& run) const {
     std::string text = FormatKeys(keys);
-    return Node{std::move(keys), std::move(text), run, 0};
+    return Node{std::move(keys), std::move(text), run, 0, 0};
   }
   double Elapsed() const { return hooks_.now() - start_; }
   void Report(const std::string& line) {
@@ -229,18 +233,30 @@ std::optional<Searcher::Node> Searcher::BestFirst(Node root, std::size_t runLimi
              std::to_string(stats_.steps) + " steps");
     }
     for (Node& node : turn) {
-      const int window = node.turns++;
-      for (const std::uint32_t step : DecisionSteps(node, window)) {
-        for (const Key key : options_.keys) {
-          if (stats_.runs - runsBefore >= runLimit) return std::nullopt;
-          KeyScript child = node.keys;
-          child.push_back({step, key});
-          const Playthrough* run = Play(child);
-          if (!run) return std::nullopt;
-          if (accept(*run)) return MakeNode(std::move(child), *run);
-          // A key that changed nothing (or ended like another script) adds nothing to try.
-          if (seen.insert(Signature(*run)).second) open.push_back(MakeNode(std::move(child), *run));
-        }
+      // The keys of this turn's window, nearest the run's end first; the node comes back for the rest as
+      // soon as one of them gets the run clearly further, so that the furthest run is repaired next.
+      const std::vector<std::uint32_t> steps = DecisionSteps(node, node.turns);
+      const std::size_t candidates = steps.size() * options_.keys.size();
+      const double reach = priority(node) + kAdvance;
+      bool advanced = false;
+      while (node.tried < candidates && !advanced) {
+        const std::size_t at = node.tried++;
+        KeyScript child = node.keys;
+        child.push_back({steps[steps.size() - 1 - at / options_.keys.size()],
+                         options_.keys[at % options_.keys.size()]});
+        if (stats_.runs - runsBefore >= runLimit) return std::nullopt;
+        const Playthrough* run = Play(child);
+        if (!run) return std::nullopt;
+        if (accept(*run)) return MakeNode(std::move(child), *run);
+        // A key that changed nothing (or ended like another script) adds nothing to try.
+        if (!seen.insert(Signature(*run)).second) continue;
+        Node next = MakeNode(std::move(child), *run);
+        advanced = priority(next) >= reach;
+        open.push_back(std::move(next));
+      }
+      if (node.tried == candidates) {
+        ++node.turns;
+        node.tried = 0;
       }
       if (node.turns < kTurns) open.push_back(std::move(node));
     }
@@ -324,15 +340,16 @@ Searcher::Node Searcher::Improve(Node best) {
         }
         --repairs;
         repaired.insert(gained.begin(), gained.end());
-        KeyScript pressed = Pressed(std::move(keys), run->steps);
-        played_.emplace(FormatKeys(pressed), *run);  // the same run: the dropped keys were never pressed
+        // The keys after the new one were timed for the run without it: the repair starts from the new key.
+        KeyScript upTo = Pressed(std::move(keys), step + 1);
+        const Playthrough* start = Play(upTo);
+        if (!start) return best;
         const std::optional<Node> fixed = BestFirst(
-            MakeNode(std::move(pressed), *run), options_.repairRuns,
+            MakeNode(std::move(upTo), *start), options_.repairRuns,
             [&](const Playthrough& candidate) { return Wins(candidate) && Worth(candidate) > worth; }, priority,
             "repair");
         if (fixed) {
           best = *fixed;
-          best.turns = 0;
           improved = true;
           Report("improved after a repair: " + Describe(best.run) + " with " + std::to_string(best.keys.size()) +
                  " keys");

@@ -96,7 +96,7 @@ struct SearchOptions {
   /// Steps before a run's end in which keys are tried first.
   std::uint32_t window = 120;
   /// Scripts repaired per round.
-  std::size_t beamWidth = 6;
+  std::size_t beamWidth = 2;
   /// The most runs one repair of a broken improvement may play.
   std::size_t repairRuns = 400;
   /// The keys tried at each decision point, in this order.
