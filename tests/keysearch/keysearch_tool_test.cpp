@@ -35,7 +35,9 @@ class KeysearchContent : public ::testing::Test {
     const fs::path data = FREERUN_TEST_DATA_DIR;
     fs::copy_file(data / "play" / "LevelXmls" / "PLAY_PIECES.xml", Content() / "LevelXmls" / "PLAY_PIECES.xml");
     for (const fs::directory_entry& level : fs::directory_iterator(data / "keysearch" / "LevelXmls")) {
-      fs::copy_file(level.path(), Content() / "LevelXmls" / level.path().filename());
+      // The fixtures' TriggerTemplates.xml replaces the content's.
+      fs::copy_file(level.path(), Content() / "LevelXmls" / level.path().filename(),
+                    fs::copy_options::overwrite_existing);
     }
   }
   static void TearDownTestSuite() {
@@ -102,19 +104,26 @@ class ProbeTest : public KeysearchContent {
 };
 
 TEST_F(ProbeTest, ProgressIsTheDistanceStillToGoToAFinishZone) {
-  LevelProbe probe(*simulator_, Level("KEYSEARCH_FINISH.xml"));
-  std::string error;
-  const std::optional<Playthrough> run = probe.Play({}, 100, error);
-  ASSERT_TRUE(run) << error;
-  ASSERT_TRUE(probe.FinishZone());
-  EXPECT_EQ(probe.FinishZone()->MinX(), 3000);
-  EXPECT_EQ(probe.FinishZone()->MaxY(), 600);
-  const nlohmann::ordered_json report = Report(Level("KEYSEARCH_FINISH.xml"), 100);
-  const double x = report["centerOfMass"]["x"].get<double>();
-  const double y = report["centerOfMass"]["y"].get<double>();
-  ASSERT_LT(x, 3000);
-  ASSERT_GT(y, 400);  // beside the zone, not above it
-  EXPECT_DOUBLE_EQ(run->progress, -(3000 - x));
+  struct Case {
+    const char* level;
+    float left;  // the finish zone's left edge
+  } cases[] = {{"KEYSEARCH_FINISH.xml", 3000}, {"KEYSEARCH_TEMPLATE.xml", 3400}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.level);
+    LevelProbe probe(*simulator_, Level(c.level));
+    std::string error;
+    const std::optional<Playthrough> run = probe.Play({}, 100, error);
+    ASSERT_TRUE(run) << error;
+    ASSERT_TRUE(probe.FinishZone());
+    EXPECT_EQ(probe.FinishZone()->MinX(), c.left);
+    EXPECT_EQ(probe.FinishZone()->MaxY(), 600);
+    const nlohmann::ordered_json report = Report(Level(c.level), 100);
+    const double x = report["centerOfMass"]["x"].get<double>();
+    const double y = report["centerOfMass"]["y"].get<double>();
+    ASSERT_LT(x, c.left);
+    ASSERT_GT(y, 400);  // beside the zone, not above it
+    EXPECT_DOUBLE_EQ(run->progress, -(c.left - x));
+  }
 }
 
 TEST_F(ProbeTest, ProgressIsTheRunnersXWithoutAFinishZone) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <set>
 #include <string_view>
 #include <utility>
 
@@ -10,7 +11,8 @@
 #include "character/model/model_human.h"
 #include "character/model/model_node.h"
 #include "character/model/model_object.h"
-#include "level/build/placeholder_runner.h"
+#include "foundation/resources/resource_manager.h"
+#include "level/build/sets.h"
 #include "level/play/level_main_controller.h"
 #include "level/play/location.h"
 #include "level/runtime/coin_runner.h"
@@ -33,18 +35,67 @@ double DistanceTo(const Rectangle& zone, double x, double y) {
   return std::hypot(dx, dy);
 }
 
-bool EndsInAWin(pugi::xml_node node) {
-  return static_cast<bool>(node.find_node([](pugi::xml_node child) {
-    return std::string_view(child.name()) == "EndGame" && std::string_view(child.attribute("Result").value()) == "Win";
+bool IsWinningEndGame(pugi::xml_node node) {
+  return std::string_view(node.name()) == "EndGame" && std::string_view(node.attribute("Result").value()) == "Win";
+}
+
+std::optional<pugi::xml_document> OpenLevelXml(const std::string& file) {
+  const std::string text = ResourceManager::GetTextFromResources(std::string(Sets::kFolder) + "/" + file);
+  std::optional<pugi::xml_document> document(std::in_place);
+  if (text.empty() || !document->load_buffer(text.data(), text.size())) return std::nullopt;
+  return document;
+}
+
+// The template references that bring in a win: "T" (all loops of template T) and "T.L" (its loop L) for every
+// loop L of the templates file with a winning EndGame.
+std::set<std::string, std::less<>> WinningTemplates() {
+  std::set<std::string, std::less<>> names;
+  const std::optional<pugi::xml_document> templates = OpenLevelXml("TriggerTemplates.xml");
+  if (!templates) return names;
+  for (pugi::xml_node entry : templates->child("Templates").children()) {
+    const std::string name = entry.attribute("Name").value();
+    for (pugi::xml_node loop : entry.children("Loop")) {
+      if (!loop.find_node(IsWinningEndGame)) continue;
+      names.insert(name);
+      names.insert(name + "." + loop.attribute("Name").value());
+    }
+  }
+  return names;
+}
+
+bool EndsInAWin(pugi::xml_node trigger, const std::set<std::string, std::less<>>& templates) {
+  return static_cast<bool>(trigger.find_node([&](pugi::xml_node node) {
+    if (IsWinningEndGame(node)) return true;
+    const std::string_view name = std::string_view(node.name()) == "Template" ? node.attribute("Name").value()
+                                                                              : node.attribute("Template").value();
+    return !name.empty() && templates.contains(name);
   }));
+}
+
+// The names of the Trigger elements of `files` that end the game with a win.
+std::set<std::string, std::less<>> FinishNames(const std::vector<std::string>& files) {
+  const std::set<std::string, std::less<>> templates = WinningTemplates();
+  std::set<std::string, std::less<>> names;
+  for (const std::string& file : files) {
+    const std::optional<pugi::xml_document> document = OpenLevelXml(file);
+    if (!document) continue;
+    for (const pugi::xpath_node& trigger : document->select_nodes("//Trigger")) {
+      const std::string name = trigger.node().attribute("Name").value();
+      if (!name.empty() && EndsInAWin(trigger.node(), templates)) names.insert(name);
+    }
+  }
+  return names;
 }
 
 }  // namespace
 
-std::optional<Rectangle> FindFinishZone(const LevelMainController& level) {
-  for (const QuadRunner* zone : level.Location()->Sets().Triggers) {
-    const auto* element = dynamic_cast<const PlaceholderQuadRunner*>(zone);
-    if (element && EndsInAWin(element->Node)) return zone->rectangle;
+std::optional<Rectangle> FindFinishZone(const LevelMainController& level, const std::string& levelFile) {
+  const Sets& sets = level.Location()->Sets();
+  std::vector<std::string> files{levelFile};
+  files.insert(files.end(), sets.LoadedFiles().begin(), sets.LoadedFiles().end());
+  const std::set<std::string, std::less<>> names = FinishNames(files);
+  for (const QuadRunner* zone : sets.Triggers) {
+    if (names.contains(zone->Name)) return zone->rectangle;
   }
   return std::nullopt;
 }
@@ -82,7 +133,10 @@ class LevelProbe::Watch {
     lowestTop_ = -std::numeric_limits<double>::infinity();
     for (const QuadRunner* quad : location.Sets().Quads) lowestTop_ = std::max<double>(lowestTop_, quad->rectangle.MinY());
     if (location.Sets().Quads.empty()) lowestTop_ = std::numeric_limits<double>::infinity();
-    probe_.finish_ = FindFinishZone(level);
+    if (!probe_.finishLookedFor_) {
+      probe_.finish_ = FindFinishZone(level, probe_.level_.level);
+      probe_.finishLookedFor_ = true;
+    }
     for (const ItemRunner* item : location.Sets().Items) open_.push_back(!item->inclusion);
     LevelTotals totals;
     for (const CoinRunner* coin : location.GetAllCoins()) {

@@ -2,8 +2,8 @@
 // The search's simulator over the game's own level runner: plays scripts of one level, mode and seed, with
 // the moves and frames read once, and measures each run for the search.
 //
-// Progress is the runner's centre of mass along x, or, when the level has a finish zone (a trigger zone whose
-// element ends the game with a win), minus its distance to that zone. A run is cut short when the centre of
+// Progress is the runner's centre of mass along x, or, when the level has a finish zone (a named trigger zone
+// whose script ends the game with a win), minus its distance to that zone. A run is cut short when the centre of
 // mass drops kFallDepth below the lowest platform top of the level (nothing is left to catch it: a fall out
 // of the level never ends a run by itself) or moves less than kStillDistance in kStillSteps steps.
 
@@ -34,7 +34,7 @@ class LevelProbe : public Simulator {
   std::optional<Playthrough> Play(const KeyScript& keys, std::uint32_t steps, std::string& error) override;
   LevelTotals Totals() const override { return totals_; }
 
-  // The finish zone found at the last build, if any.
+  // The finish zone, looked for at the first play; none when the level has none.
   const std::optional<Rectangle>& FinishZone() const { return finish_; }
 
  private:
@@ -43,12 +43,15 @@ class LevelProbe : public Simulator {
   const LevelSimulator& simulator_;
   SimulationOptions level_;
   LevelTotals totals_;
+  bool finishLookedFor_ = false;
   std::optional<Rectangle> finish_;
 };
 
-// The rectangle of the first trigger zone of the level whose element ends the game with a win (an EndGame
-// with Result "Win" inside it), if any.
-std::optional<Rectangle> FindFinishZone(const LevelMainController& level);
+// The rectangle of the first trigger zone of the level (in level order) that is a finish: its Trigger element,
+// in the level file or a file it loads, has a Name and a script that ends the game with a win (an EndGame
+// with Result "Win", directly or through a template of LevelXmls/TriggerTemplates.xml). None if there is no
+// such zone. The content root must be the level's.
+std::optional<Rectangle> FindFinishZone(const LevelMainController& level, const std::string& levelFile);
 
 }  // namespace keysearch
 }  // namespace freerun
