@@ -103,36 +103,34 @@ class ProbeTest : public KeysearchContent {
   std::unique_ptr<LevelSimulator> simulator_;
 };
 
-TEST_F(ProbeTest, ProgressIsTheDistanceStillToGoToAFinishZone) {
+// Toward a finish zone, progress is minus the distance still to go; without one, the runner's x.
+TEST_F(ProbeTest, ProgressIsTheDistanceStillToGoToAFinishZoneOrElseTheRunnersX) {
   struct Case {
-    const char* level;
-    float left;  // the finish zone's left edge
-  } cases[] = {{"KEYSEARCH_FINISH.xml", 3000}, {"KEYSEARCH_TEMPLATE.xml", 3400}};
+    SimulationOptions level;
+    std::optional<float> left;  // the finish zone's left edge
+  } cases[] = {{Level("KEYSEARCH_FINISH.xml"), 3000},
+               {Level("KEYSEARCH_TEMPLATE.xml"), 3400},
+               {Level("KEYSEARCH_GAPS.xml", true), std::nullopt}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.level);
-    LevelProbe probe(*simulator_, Level(c.level));
+    SCOPED_TRACE(c.level.level);
+    LevelProbe probe(*simulator_, c.level);
     std::string error;
     const std::optional<Playthrough> run = probe.Play({}, 100, error);
     ASSERT_TRUE(run) << error;
-    ASSERT_TRUE(probe.FinishZone());
-    EXPECT_EQ(probe.FinishZone()->MinX(), c.left);
-    EXPECT_EQ(probe.FinishZone()->MaxY(), 600);
-    const nlohmann::ordered_json report = Report(Level(c.level), 100);
+    const nlohmann::ordered_json report = Report(c.level, 100);
     const double x = report["centerOfMass"]["x"].get<double>();
     const double y = report["centerOfMass"]["y"].get<double>();
-    ASSERT_LT(x, c.left);
+    ASSERT_EQ(probe.FinishZone().has_value(), c.left.has_value());
+    if (!c.left) {
+      EXPECT_DOUBLE_EQ(run->progress, x);
+      continue;
+    }
+    EXPECT_EQ(probe.FinishZone()->MinX(), *c.left);
+    EXPECT_EQ(probe.FinishZone()->MaxY(), 600);
+    ASSERT_LT(x, *c.left);
     ASSERT_GT(y, 400);  // beside the zone, not above it
-    EXPECT_DOUBLE_EQ(run->progress, -(c.left - x));
+    EXPECT_DOUBLE_EQ(run->progress, -(*c.left - x));
   }
-}
-
-TEST_F(ProbeTest, ProgressIsTheRunnersXWithoutAFinishZone) {
-  LevelProbe probe(*simulator_, Level("KEYSEARCH_GAPS.xml", true));
-  std::string error;
-  const std::optional<Playthrough> run = probe.Play({}, 80, error);
-  ASSERT_TRUE(run) << error;
-  EXPECT_FALSE(probe.FinishZone());
-  EXPECT_DOUBLE_EQ(run->progress, Report(Level("KEYSEARCH_GAPS.xml", true), 80)["centerOfMass"]["x"].get<double>());
 }
 
 TEST_F(ProbeTest, ARunIsCutShortWhenTheRunnerFallsOutOfTheLevelOrStandsStill) {
