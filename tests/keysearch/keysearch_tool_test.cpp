@@ -14,7 +14,6 @@
 #include <nlohmann/json.hpp>
 
 #include "../tools/tool_runner.h"
-#include "app/recorded_run.h"
 #include "engine/log.h"
 #include "keysearch_app.h"
 #include "level_probe.h"
@@ -189,19 +188,31 @@ std::vector<std::string> Gaps(const fs::path& content, std::vector<std::string> 
   return args;
 }
 
-// The run file plays back through the simulator to what it expects.
+// The run file holds only the members of a recorded run and plays back through the simulator, as freerun-sim
+// plays it, to what it expects.
 void ExpectReplays(const fs::path& file, const fs::path& content) {
+  const nlohmann::json run = nlohmann::json::parse(tools_test::ReadFile(file));
+  for (const auto& [member, value] : run.items()) {
+    EXPECT_TRUE(member == "level" || member == "mode" || member == "seed" || member == "steps" || member == "keys" ||
+                member == "expect")
+        << member;
+  }
+  for (const auto& [member, value] : run["expect"].items()) {
+    EXPECT_TRUE(member == "result" || member.ends_with("AtLeast")) << member;
+  }
+  const std::vector<std::string> args{"--content", content.string(), "--level", run["level"], "--mode", run["mode"],
+                                      "--seed", std::to_string(run["seed"].get<std::uint32_t>()), "--steps",
+                                      std::to_string(run["steps"].get<std::uint32_t>()), "--keys", run["keys"]};
   std::string error;
-  const std::optional<RecordedRun> run = RecordedRun::Read(file, content, error);
-  ASSERT_TRUE(run) << error;
-  const std::optional<nlohmann::ordered_json> report = RunSimulation(run->options, error);
+  const std::optional<SimulationOptions> options = ParseSimulationArguments(args, error);
+  ASSERT_TRUE(options) << error;
+  const std::optional<nlohmann::ordered_json> report = RunSimulation(*options, error);
   ASSERT_TRUE(report) << error;
-  RunOutcome outcome;
-  outcome.result = (*report)["result"];
-  outcome.coins = (*report)["coins"];
-  outcome.bonuses = (*report)["bonuses"];
-  outcome.tricks = (*report)["tricks"];
-  EXPECT_EQ(CheckOutcome(run->expect, outcome), "") << tools_test::ReadFile(file);
+  const nlohmann::json& expect = run["expect"];
+  EXPECT_EQ((*report)["result"], expect["result"]);
+  for (const char* item : {"coins", "bonuses", "tricks"}) {
+    EXPECT_GE((*report)[item].get<int>(), expect.value(std::string(item) + "AtLeast", 0)) << item;
+  }
 }
 
 TEST_F(ToolTest, AWinThatCollectsIsWrittenAsARunThatPlaysBackToIt) {
