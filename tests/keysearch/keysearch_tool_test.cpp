@@ -209,7 +209,7 @@ void ExpectReplays(const fs::path& file, const fs::path& content) {
   const std::optional<nlohmann::ordered_json> report = RunSimulation(*options, error);
   ASSERT_TRUE(report) << error;
   const nlohmann::json& expect = run["expect"];
-  EXPECT_EQ((*report)["result"], expect["result"]);
+  EXPECT_EQ((*report)["result"].get<std::string>(), expect["result"].get<std::string>());
   for (const char* item : {"coins", "bonuses", "tricks"}) {
     EXPECT_GE((*report)[item].get<int>(), expect.value(std::string(item) + "AtLeast", 0)) << item;
   }
