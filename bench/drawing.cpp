@@ -1,6 +1,6 @@
 // Drawing the first level mid-run at 1280 x 720 into the offscreen target (SDL's software renderer, so the
 // figure is the CPU's whole cost of a frame, with no GPU to hand work to): the runner jumps the gaps with the
-// level's key script, and from step 300 on each frame is drawn after one more step. Only the drawing is timed
+// first level's recorded run, and from step 300 on each frame is drawn after one more step. Only the drawing is timed
 // (submitting the level's draw calls and presenting them); the counters give the median and the worst frame
 // against the 16.7 ms budget of 60 frames a second. Results per machine: drawing.md beside this file.
 
@@ -14,6 +14,7 @@
 #include "app/level_session.h"
 #include "engine/log.h"
 #include "engine/sdl/sdl_offscreen_renderer.h"
+#include "level/play/recorded_run.h"
 
 namespace {
 
@@ -26,10 +27,12 @@ constexpr int kFrames = 600;
 void BM_DrawFirstLevelFrame(benchmark::State& state) {
   engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
   std::string error;
-  SimulationOptions options;
-  options.content = FREERUN_CONTENT_DIR;
-  options.level = "DOWNTOWN_STORY_01.xml";
-  options.keys = {{120, Key::Up}, {232, Key::Up}, {678, Key::Up}, {800, Key::Up}};
+  // The first level's recorded run: its keys carry the runner past the tutorial and over the gaps.
+  const std::optional<RecordedRun> run =
+      RecordedRun::Read(std::filesystem::path(FREERUN_RUNS_DIR) / "DOWNTOWN_STORY_01.classic.coins.json",
+                        FREERUN_CONTENT_DIR, error);
+  if (!run) return state.SkipWithError(error.c_str());
+  const SimulationOptions& options = run->options;
   auto clock = std::make_unique<engine::ManualClock>();
   engine::ManualClock& time = *clock;
   const std::unique_ptr<LevelSession> session = LevelSession::Start(options, std::move(clock), nullptr, error);
@@ -42,6 +45,8 @@ void BM_DrawFirstLevelFrame(benchmark::State& state) {
     session->RunFrame();
   };
   while (session->Steps() < kFirstStep) step();
+  // The pictures load from their files the first time they are drawn, as the level starts: not timed.
+  drawing.DrawFrame(*session);
 
   std::vector<double> frameMs;
   for (auto _ : state) {

@@ -45,7 +45,10 @@ SKY = [  # (position from the sky picture's top, colour)
     (0.80, "#FFD48A"),
     (1.00, "#FFE3A8"),
 ]
-SUN = (0.46, 0.585)  # where the sun sits in the sky picture, fractions of its width and height
+SUN = (0.46, 0.585)
+# Where the far skylines' feet are in the sky picture: the level puts them 500 units below the top of the
+# picture's 2000 (its top at -1000, theirs at 180 with 320 of height).
+CITY_FLOOR = 0.75  # where the sun sits in the sky picture, fractions of its width and height
 FAR_SILHOUETTE = "#2C1F4A"
 FAR_HAZE = "#5A3566"
 MID_SILHOUETTE = "#30234E"
@@ -267,6 +270,14 @@ def paint_sky():
             length = rng.uniform(120, 320)
             c.line(x, y + rng.uniform(-16, 16), x + length, y + rng.uniform(-16, 16), thickness, with_alpha(tint, 45))
             x += length + rng.uniform(60, 240)
+    # The far skylines stand on the sky layer with their feet at CITY_FLOOR of the picture's height: below
+    # them the town goes on, dark and hazy with a few lights, so no sunset shows under the buildings.
+    floor = CITY_FLOOR * c.height
+    c.vgradient(0, floor - 2, c.width, c.height, [(0, FAR_SILHOUETTE), (0.3, "#1E1634"), (1, "#100C1C")])
+    for _ in range(900):
+        x, y = rng.uniform(0, c.width), rng.uniform(floor + 2, c.height)
+        fade = 1 - (y - floor) / (c.height - floor)
+        c.blend(int(x), int(y), with_alpha(rng.choice(LIT_WINDOW), int(60 + 120 * fade)))
     return c
 
 
@@ -487,6 +498,148 @@ def paint_antenna():
     return c
 
 
+def paint_ferry_deck():
+    # 400 x 40 units: the steel deck a crane swings between two roofs, a girder with a lit hazard edge.
+    c = Canvas(200, 20)
+    steel = hex_color("#4A3E58")
+    c.vgradient(0, 0, c.width, 6, [(0, "#7A6684"), (1, "#4E4060")])  # the deck plate, lit from above
+    c.rect(0, 0, c.width, 1, with_alpha(RIM, 230))
+    c.rect(0, 6, c.width, 8, hex_color("#2A2236"))
+    c.rect(0, 17, c.width, 20, steel)  # the lower chord
+    for x in range(0, c.width, 16):  # the truss between the chords
+        c.line(x, 8, x + 8, 17, 1.6, steel)
+        c.line(x + 8, 17, x + 16, 8, 1.6, steel)
+    for x in range(4, c.width, 12):  # rivets catching the light
+        c.blend(x, 3, with_alpha("#C9A48A", 200))
+    for x0 in (0, c.width - 14):  # hazard stripes at the ends
+        for i in range(0, 14, 4):
+            c.polygon([(x0 + i, 0), (x0 + i + 2, 0), (x0 + i + 4, 6), (x0 + i + 2, 6)], hex_color("#E8B040"))
+    c.shade_rows(8, c.height, hex_color("#120C16"), 0.1, 0.5)
+    return c
+
+
+def bird_frame(width, height, wing, bob=0.0, flying=False):
+    """A dusk bird in silhouette, facing right: `wing` from -1 (down) to 1 (up), `bob` lowers the head."""
+    c = Canvas(width, height)
+    body = hex_color("#1C1428")
+    sx, sy = width / 40.0, height / 30.0
+    cx, cy = 20 * sx, (15 if flying else 19) * sy
+    # the body: an oval leaning forward
+    for y in range(height):
+        for x in range(width):
+            dx, dy = (x + 0.5 - cx) / (9 * sx), (y + 0.5 - cy) / (5.5 * sy)
+            d = math.hypot(dx, dy)
+            if d < 1:
+                c.blend(x, y, body, min(1.0, (1 - d) * 6))
+    hx, hy = cx + 8 * sx, cy - (4 - 3 * bob) * sy
+    c.disc(hx, hy, 3.6 * sx, body)
+    c.polygon([(hx + 3 * sx, hy - 0.5 * sy), (hx + 6.5 * sx, hy + 0.8 * sy), (hx + 3 * sx, hy + 1.6 * sy)],
+              hex_color("#3A2A30"))  # the beak
+    c.polygon([(cx - 8 * sx, cy - 1 * sy), (cx - 17 * sx, cy - 3 * sy), (cx - 16 * sx, cy + 2 * sy)], body)  # tail
+    c.blend(int(hx + 1 * sx), int(hy - 1 * sy), with_alpha("#F2C890", 230))  # the eye
+    c.line(cx - 4 * sx, cy - 4.6 * sy, cx + 6 * sx, cy - 5.2 * sy, 1, with_alpha(RIM, 150))  # sun on the back
+    if flying:
+        tip_y = cy - wing * 13 * sy
+        c.polygon([(cx - 5 * sx, cy - 1 * sy), (cx + 4 * sx, cy - 1 * sy), (cx - 4 * sx, tip_y)], body)
+        c.line(cx + 4 * sx, cy - 1 * sy, cx - 4 * sx, tip_y, 1, with_alpha(RIM, 120 if wing > 0 else 60))
+    else:
+        c.polygon([(cx - 6 * sx, cy - 2 * sy), (cx + 4 * sx, cy - 3 * sy), (cx - 2 * sx, cy + 2 * sy)],
+                  hex_color("#2A1E38"))  # the folded wing
+        for lx in (cx - 1 * sx, cx + 2 * sx):  # legs on the tank's rim
+            c.line(lx, cy + 5 * sy, lx, height, 1, hex_color("#3A2A30"))
+    return c
+
+
+def trick_glow_frame(size, phase):
+    """The trick area's marker: a ring of light that breathes, with motes circling it."""
+    c = Canvas(size, size)
+    cx = cy = size / 2
+    pulse = 0.5 + 0.5 * math.sin(phase * 2 * math.pi)
+    c.glow(cx, cy, size * 0.5, with_alpha("#FF9A5A", int(50 + 50 * pulse)), 1.8)
+    c.ring(cx, cy, size * (0.36 + 0.02 * pulse), 3, with_alpha("#FFC27A", int(150 + 80 * pulse)))
+    c.ring(cx, cy, size * 0.30, 1.5, with_alpha("#FFE6B0", 110))
+    for i in range(6):
+        a = 2 * math.pi * (i / 6 + phase / 6)
+        r = size * 0.36
+        c.glow(cx + math.cos(a) * r, cy + math.sin(a) * r, size * 0.06, with_alpha("#FFF4D8", 230), 1.2)
+    return c
+
+
+def trick_burst_frame(size, t, seed):
+    """The trick performed: the ring flies apart in warm sparks."""
+    c = Canvas(size, size)
+    rng = random.Random(seed)
+    cx = cy = size / 2
+    fade = (1 - t) ** 1.2
+    c.glow(cx, cy, size * (0.2 + 0.3 * t), with_alpha("#FFD08A", int(200 * fade)), 1.3)
+    c.ring(cx, cy, size * (0.28 + 0.2 * t), 2 + 4 * (1 - t), with_alpha("#FFE6B0", int(240 * fade)))
+    for i in range(14):
+        a = 2 * math.pi * i / 14 + rng.uniform(-0.15, 0.15)
+        r0, r1 = size * (0.2 + 0.26 * t), size * (0.26 + 0.22 * t)
+        c.line(cx + math.cos(a) * r0, cy + math.sin(a) * r0, cx + math.cos(a) * r1, cy + math.sin(a) * r1, 2,
+               with_alpha(rng.choice(LIT_WINDOW), int(240 * fade)))
+    return c
+
+
+def icon_base(size):
+    """A round badge in the dusk colours, the ground every trick icon and the lock stand on."""
+    c = Canvas(size, size)
+    cx = cy = size / 2
+    c.disc(cx, cy, size / 2 - 1, hex_color("#2A2038"))
+    c.ring(cx, cy, size / 2 - 2.5, 2.5, hex_color(RIM))
+    return c
+
+
+def tumble_icon(size):
+    """A figure curled in a somersault in the air, an arc of motion round it."""
+    c = icon_base(size)
+    cx = cy = size / 2
+    ink = hex_color("#FFE3B0")
+    for i in range(10):  # the arc of the tumble, fading behind
+        a0, a1 = math.pi * (0.9 + i * 0.12), math.pi * (0.9 + (i + 1) * 0.12)
+        r = size * 0.33
+        c.line(cx + math.cos(a0) * r, cy + math.sin(a0) * r, cx + math.cos(a1) * r, cy + math.sin(a1) * r, 2.2,
+               with_alpha("#FFB25A", 60 + 18 * i))
+    c.disc(cx + size * 0.06, cy - size * 0.12, size * 0.07, ink)  # head, tucked
+    c.line(cx + size * 0.02, cy - size * 0.04, cx - size * 0.1, cy + size * 0.08, 3, ink)  # back
+    c.line(cx - size * 0.1, cy + size * 0.08, cx + size * 0.06, cy + size * 0.14, 3, ink)  # thigh
+    c.line(cx + size * 0.06, cy + size * 0.14, cx + size * 0.02, cy + size * 0.02, 3, ink)  # shin
+    c.line(cx + size * 0.0, cy - size * 0.02, cx + size * 0.1, cy + size * 0.06, 2.5, ink)  # arms at the knees
+    return c
+
+
+def vault_icon(size):
+    """A figure spinning flat over a low wall, a spiral of motion above it."""
+    c = icon_base(size)
+    cx = cy = size / 2
+    ink = hex_color("#FFE3B0")
+    c.rect(cx - size * 0.22, cy + size * 0.16, cx + size * 0.22, cy + size * 0.26, hex_color("#8A6A9A"))  # the wall
+    c.rect(cx - size * 0.22, cy + size * 0.16, cx + size * 0.22, cy + size * 0.17, hex_color(RIM))
+    c.line(cx - size * 0.2, cy - size * 0.02, cx + size * 0.14, cy - size * 0.02, 3, ink)  # the body, flat
+    c.disc(cx + size * 0.2, cy - size * 0.04, size * 0.06, ink)
+    c.line(cx + size * 0.02, cy - size * 0.02, cx + size * 0.0, cy + size * 0.15, 2.5, ink)  # the hand on the wall
+    c.line(cx - size * 0.2, cy - size * 0.02, cx - size * 0.3, cy - size * 0.1, 2.5, ink)  # legs swung up
+    for i in range(12):  # the spin
+        a0, a1 = -math.pi * (0.1 + i * 0.15), -math.pi * (0.1 + (i + 1) * 0.15)
+        rx, ry = size * 0.26, size * 0.09
+        oy = cy - size * 0.2
+        c.line(cx + math.cos(a0) * rx, oy + math.sin(a0) * ry, cx + math.cos(a1) * rx, oy + math.sin(a1) * ry, 2,
+               with_alpha("#FFB25A", 60 + 15 * i))
+    return c
+
+
+def lock_icon(size):
+    """A trick not owned yet: a padlock."""
+    c = icon_base(size)
+    cx = cy = size / 2
+    c.ring(cx, cy - size * 0.06, size * 0.14, 4, hex_color("#B8A2C4"))
+    c.rect(cx - size * 0.22, cy - size * 0.02, cx + size * 0.22, cy + size * 0.26, hex_color("#D8A050"))
+    c.rect(cx - size * 0.22, cy - size * 0.02, cx + size * 0.22, cy, hex_color("#FFE0A0"))
+    c.disc(cx, cy + size * 0.1, size * 0.05, hex_color("#2A2038"))
+    c.rect(cx - size * 0.015, cy + size * 0.1, cx + size * 0.015, cy + size * 0.19, hex_color("#2A2038"))
+    return c
+
+
 # --- Items --------------------------------------------------------------------------------------------------
 
 
@@ -608,29 +761,45 @@ def shard_frame(size, angle):
 # --- What is made -------------------------------------------------------------------------------------------
 
 
+# The level places an image (and a sprite animation) by its top-left corner, the way it places its platforms;
+# items, effects and particles sit on their point, at the frame's centre (the default pivot).
+TOP_LEFT = (0, 0)
+
+
 def pictures():
     """(folder, atlas name, frames, pivot) for every atlas."""
     textures = "LevelContent/Textures"
     animations = "LevelContent/Animations"
     effects = "LevelContent/TextureAtlas"
-    yield textures, "downtown_sky_dusk", [paint_sky()], None
-    yield textures, "skyline_far", [paint_skyline_far()], None
-    yield textures, "skyline_mid_tower", [paint_mid_tower()], None
-    yield textures, "downtown_facade_brick", [paint_brick()], None
-    yield textures, "downtown_facade_glass", [paint_glass()], None
-    yield textures, "downtown_facade_concrete", [paint_concrete()], None
-    yield textures, "downtown_ramp_roof", [paint_ramp_building()], None
-    yield textures, "roof_parapet", [paint_parapet()], None
-    yield textures, "downtown_roof_vent", [paint_vent(64, 48, 61)], None
-    yield textures, "roof_vent", [paint_vent(40, 30, 62)], None
-    yield textures, "water_tower_legs", [paint_tower_legs()], None
-    yield textures, "water_tower_tank", [paint_tower_tank()], None
-    yield textures, "roof_antenna", [paint_antenna()], None
+    yield textures, "downtown_sky_dusk", [paint_sky()], TOP_LEFT
+    yield textures, "skyline_far", [paint_skyline_far()], TOP_LEFT
+    yield textures, "skyline_mid_tower", [paint_mid_tower()], TOP_LEFT
+    yield textures, "downtown_facade_brick", [paint_brick()], TOP_LEFT
+    yield textures, "downtown_facade_glass", [paint_glass()], TOP_LEFT
+    yield textures, "downtown_facade_concrete", [paint_concrete()], TOP_LEFT
+    yield textures, "downtown_ramp_roof", [paint_ramp_building()], TOP_LEFT
+    yield textures, "roof_parapet", [paint_parapet()], TOP_LEFT
+    yield textures, "downtown_roof_vent", [paint_vent(64, 48, 61)], TOP_LEFT
+    yield textures, "roof_vent", [paint_vent(40, 30, 62)], TOP_LEFT
+    yield textures, "water_tower_legs", [paint_tower_legs()], TOP_LEFT
+    yield textures, "water_tower_tank", [paint_tower_tank()], TOP_LEFT
+    yield textures, "roof_antenna", [paint_antenna()], TOP_LEFT
+    yield textures, "downtown_ferry_deck", [paint_ferry_deck()], TOP_LEFT
+    # Birds: one perched (the level's image, pecking and looking round) and one flying off (flapping).
+    yield animations, "bird_v0", [bird_frame(40, 30, 0, bob) for bob in (0, 0, 0.3, 1, 1, 0.3, 0, 0)], TOP_LEFT
+    yield animations, "bird_v2", [bird_frame(40, 30, math.cos(i * math.pi / 3), 0, True) for i in range(6)], TOP_LEFT
     # Items: the idle loops and the pick-up bursts of coins and bonus items.
     yield animations, "coin_idle", [coin_frame(32, i / 8) for i in range(8)], None
     yield animations, "coin_collect", [burst_frame(48, i / 6, "#FFE08A", "#FFF6C8", 8, 70 + i) for i in range(6)], None
     yield animations, "bonus_idle", [star_frame(48, i / 8) for i in range(8)], None
     yield animations, "bonus_collect", [burst_frame(64, i / 6, "#FFC46A", "#FFFFFF", 10, 80 + i) for i in range(6)], None
+    # The trick area: its breathing marker, the burst when the trick is done, and the icons over it.
+    yield animations, "trick_idle", [trick_glow_frame(128, i / 12) for i in range(12)], None
+    yield animations, "trick_activate", [trick_burst_frame(160, i / 10, 400 + i) for i in range(10)], None
+    icons = "LevelContent/Tricks/Icons"
+    yield icons, "TRACK_TRICK_JUMPTUMBLE", [tumble_icon(64)], None
+    yield icons, "TRACK_TRICK_SPINNINGVAULT", [vault_icon(64)], None
+    yield icons, "lock", [lock_icon(64)], None
     # A particle: glass shards thrown from a broken window.
     yield animations, "glass_shard", [shard_frame(16, i * math.pi / 4) for i in range(8)], None
     # The character effects; their frame counts are the ones the effect controller expects.

@@ -101,7 +101,7 @@ ANTENNAS = [760, 2900, 6150]
 AREA_HEIGHT = 300
 # Before the first gap: a runner entering while running is slowed and shown the Up key; leaving without
 # Up holds the level until Up comes. Its right end leaves room to jump once released.
-TUTORIAL = dict(name="TutorialJump", x=810, width=150, key="Up", description="tutorial_jump")
+TUTORIAL = dict(name="TutorialJump", x=810, width=150, key="Up", description="hint_jump")
 # Before the second gap: Up there gives the trick instead of the jump, when the player owns it.
 TRICK = dict(name="TrickJumpTumble", item="TRICK_JUMPTUMBLE", score=50, x=1560, width=160)
 # A box in the runner's way on the second standard roof: struck, it tumbles off and vanishes.
@@ -111,6 +111,26 @@ PROP = dict(model="PROP_BOX", x=2150, size=40)
 SPLINTERS = dict(name="glass_shard", count=4, size=24)
 BIRD = dict(perched="bird_v0", flying="bird_v2", dx=20, dy=-290, width=40, height=30,
             direction="4|-2", acceleration="0.05|-0.04", seconds=3)
+
+# --- The other figure of each mode and the trigger zones ----------------------------------------------------
+# The level's models come in two blocks chosen by the "AITriggers" choice. Classic mode: a hunter starts at the
+# runner's spawn three seconds after it and catches it when it comes within reach. Hunter mode: the runner chases a
+# target that starts five strides ahead (so its stride meets the gaps as the runner's does) and, if not caught
+# before, gives up on the finish roof: it stands still at a spawn point there. Both bots watch AI number BOT_AI; the runner keeps 0.
+BOT_AI = 1
+HUNTER = dict(name="Hunter", delay=3, color="#C8402E")
+TARGET = dict(name="Target", ahead=5 * 126, color="#E8A72C", stop_x=6000)
+# Where a bot's centre of mass presses Up: the runner's take-offs in its recorded run (tests/runs), each before
+# a gap. A zone is ZONE_WIDTH wide there; a figure's step covers RUN_STEP, so none slips through.
+BOT_JUMPS = [864, 1605, 3826, 4615, 5173]
+ZONE_WIDTH = 20
+# The start zone around the spawn makes the camera follow the runner; a little further on, a message tells
+# the player what the mode is about (localization keys, shown for MESSAGE_FRAMES steps).
+START_ZONE = (0, 400)
+MESSAGE = dict(x=420, frames=150, color="FFD24AFF",
+               CommonMode="msg_hunter_behind", HunterMode="msg_catch_target")
+# The finish zone (Classic mode): FINISH_IN along the last roof, past its coin row, the runner wins.
+FINISH_IN = 450
 
 # Sky layer (parallax 0.2: the camera shows about x 0..1150 of it over the whole run) and skyline layer
 # (parallax 0.5: about x 0..2900).
@@ -229,6 +249,22 @@ def ramp_coins(placed):
 HEADER = '<?xml version="1.0" encoding="utf-8"?>\n'
 
 
+def trigger(name, x, y, width, height, init, body, mode=None):
+    """A trigger zone: `init` the (name, value) declarations, `body` its Template and Loop elements; `mode`
+    ("CommonMode" or "HunterMode") keeps it to one mode."""
+    selection = (f'<Properties><Static><Selection Choice="AITriggers" Variant="{mode}"/></Static></Properties>'
+                 if mode else "")
+    declarations = "".join(f'<SetVariable Name="{key}" Value="{value}"/>' for key, value in [("$Active", 1)] + init)
+    return (f'<Trigger {attrs(Name=name, X=x, Y=y, Width=width, Height=height)}>{selection}'
+            f'<Content><Init>{declarations}</Init>{body}</Content></Trigger>')
+
+
+def zone_over(placed, x, width):
+    """(x, y, width, height) of a zone on the lane at x: AREA_HEIGHT up from the roof's top."""
+    top = top_at(placed, x)
+    return x, top - AREA_HEIGHT, width, AREA_HEIGHT
+
+
 def coin(x, y, group):
     return f'<Item {attrs(Type=1, Score=1, GroupId=group, X=x, Y=y)}/>'
 
@@ -327,6 +363,8 @@ def main_layer(placed):
     lines = []
     spawn_top = top_at(placed, SPAWN_X)
     lines.append(f'<Spawn {attrs(Name="Start", X=SPAWN_X, Y=spawn_top - PIVOT_HEIGHT, Animation="JumpOff|0")}/>')
+    target_x = SPAWN_X + TARGET["ahead"]
+    lines.append(f'<Spawn {attrs(Name="TargetStart", X=target_x, Y=top_at(placed, target_x) - PIVOT_HEIGHT, Animation="JumpOff|0")}/>')
     lines.append(f'<Camera {attrs(Name="StartCamera", X=SPAWN_X, Y=spawn_top - CHEST_HEIGHT)}/>')
     for p in placed:
         piece = p.piece
@@ -361,16 +399,27 @@ def main_layer(placed):
     lines.append("  </Dynamic></Properties>")
     lines.append("</Object>")
     box_top = top_at(placed, PROP["x"]) - PROP["size"]
-    lines.append("<!-- A box to strike (its pivot is its top-left corner) and its splinters. -->")
-    lines.append(f'<Model {attrs(ClassName=PROP["model"], X=PROP["x"], Y=box_top)}/>')
+    # Each decoration in an object of its own: a zone's Execute plays the decorations of its own object only.
+    lines.append("<!-- A box to strike (its pivot is its top-left corner) and its splinters, which the runner throws as it "
+                 "comes to the box. -->")
+    lines.append('<Object X="0" Y="0"><Content>')
+    lines.append(f'  <Model {attrs(ClassName=PROP["model"], X=PROP["x"], Y=box_top)}/>')
     for i in range(SPLINTERS["count"]):
         size = SPLINTERS["size"]
-        lines.append(f'<Particle {attrs(ClassName=SPLINTERS["name"], X=PROP["x"] + (i % 2) * size, Y=box_top + (i // 2) * size, Width=size, Height=size)}/>')
+        lines.append(f'  <Particle {attrs(ClassName=SPLINTERS["name"], X=PROP["x"] + (i % 2) * size, Y=box_top + (i // 2) * size, Width=size, Height=size)}/>')
+    lines.append("  " + trigger("Splinters", *zone_over(placed, PROP["x"] - 60, 60), [("$AI", 0), ("done", 0)],
+                                '<Loop Template="Once.Play"/>'))
+    lines.append("</Content></Object>")
     tower = WATER_TOWERS[0]
     bird_x, bird_y = tower + BIRD["dx"], top_at(placed, tower) + BIRD["dy"]
-    lines.append("<!-- A bird on the first water tower, and the bird flying off it. -->")
-    lines.append(f'<Image {attrs(ClassName=BIRD["perched"], X=bird_x, Y=bird_y, Width=BIRD["width"], Height=BIRD["height"])}/>')
-    lines.append(f'<Animation {attrs(ClassName=BIRD["flying"], Type=1, X=bird_x, Y=bird_y, Width=BIRD["width"], Height=BIRD["height"], Direction=BIRD["direction"], Acceleration=BIRD["acceleration"], Time=BIRD["seconds"])}/>')
+    lines.append("<!-- A bird on the first water tower; it flies off as the runner passes (the sitting bird vanishes). -->")
+    lines.append('<Object X="0" Y="0"><Content>')
+    lines.append(f'  <Image {attrs(ClassName=BIRD["perched"], Type=2, X=bird_x, Y=bird_y, Width=BIRD["width"], Height=BIRD["height"])}/>')
+    lines.append(f'  <Animation {attrs(ClassName=BIRD["flying"], Type=1, X=bird_x, Y=bird_y, Width=BIRD["width"], Height=BIRD["height"], Direction=BIRD["direction"], Acceleration=BIRD["acceleration"], Time=BIRD["seconds"])}/>')
+    lines.append("  " + trigger("Bird", *zone_over(placed, tower, 60), [("$AI", 0), ("done", 0)],
+                                '<Loop Template="Once.Play"/>'))
+    lines.append("</Content></Object>")
+    lines.extend(trigger_zones(placed))
     lines.append("<!-- Scenery on the roofs. -->")
     for x in WATER_TOWERS:
         lines.append(f'<Object {attrs(Name="WaterTower", X=x, Y=top_at(placed, x))}/>')
@@ -391,13 +440,63 @@ def main_layer(placed):
     return "\n        ".join(lines)
 
 
+def trigger_zones(placed):
+    """The zones that script the run: the camera, the message, the bots' jumps, the ferry, the finish and the
+    target's end."""
+    lines = ["<!-- Trigger zones (templates in TriggerTemplates.xml). The start: the camera follows the runner. -->"]
+    start, end = START_ZONE
+    lines.append(trigger("Start", start, top_at(placed, start) - 600, end - start, 600, [("$AI", 0)],
+                         '<Template Name="Camera"/>'))
+    lines.append("<!-- What the mode is about, once the run is under way. -->")
+    for mode in ("CommonMode", "HunterMode"):
+        message = (f'<Loop Name="Tell"><Events><Enter/></Events><Actions><MessageOnScreen '
+                   f'{attrs(Text=MESSAGE[mode], Color=MESSAGE["color"], Frames=MESSAGE["frames"], AppearStyle="Fade", DisappearStyle="Fade")}'
+                   f'/></Actions></Loop>')
+        lines.append(trigger("Message", *zone_over(placed, MESSAGE["x"], ZONE_WIDTH), [("$AI", 0)], message, mode))
+    lines.append("<!-- The bots jump where the runner takes off. -->")
+    for x in BOT_JUMPS:
+        lines.append(trigger("BotJump", *zone_over(placed, x - ZONE_WIDTH / 2, ZONE_WIDTH), [("$AI", BOT_AI)],
+                             '<Loop Template="Bot.Jump"/>'))
+    ferry = next(p for p in placed if isinstance(p.piece, Ferry))
+    lines.append(f"<!-- The runner landing on the ferry sends it across ({FERRY_MOVE}), once per run. -->")
+    lines.append(trigger("FerrySend", *zone_over(placed, ferry.x, ferry.width), [("$AI", 0), ("done", 0), ("move", FERRY_MOVE)],
+                         '<Loop Template="Once.Move"/>'))
+    finish = placed[-1]
+    lines.append("<!-- Classic mode: on the last roof the runner wins. Hunter mode: there the target gives up. -->")
+    lines.append(trigger("Finish", *zone_over(placed, finish.x + FINISH_IN, finish.width - FINISH_IN - 100), [("$AI", 0)],
+                         '<Template Name="Finish"/>', "CommonMode"))
+    stop = TARGET["stop_x"]
+    lines.append(f'<Spawn {attrs(Name="TargetRest", X=stop + ZONE_WIDTH, Y=top_at(placed, stop) - PIVOT_HEIGHT)}/>')
+    lines.append(trigger("TargetStop", *zone_over(placed, stop, ZONE_WIDTH), [("$AI", BOT_AI), ("rest", "TargetRest")],
+                         '<Loop Template="Bot.GiveUp"/>', "HunterMode"))
+    return lines
+
+
+def models():
+    runner = dict(Name="Runner", BirthSpawn="Start", Type="true", Trick="true", Skins="1", Color="#2E6FD8")
+    hunter = dict(Name=HUNTER["name"], BirthSpawn="Start", AI=BOT_AI, Murders="Runner", Time=HUNTER["delay"],
+                  Skins="1", Color=HUNTER["color"])
+    target = dict(Name=TARGET["name"], BirthSpawn="TargetStart", AI=BOT_AI, Skins="1", Color=TARGET["color"])
+    return f"""<!-- Classic mode: the runner and a hunter that starts behind it. -->
+  <Models Choice="AITriggers" Variant="CommonMode">
+    <Player {attrs(**runner)}/>
+    <Bot {attrs(**hunter)}/>
+  </Models>
+  <!-- Hunter mode: the runner hunts a target that starts ahead of it. -->
+  <Models Choice="AITriggers" Variant="HunterMode">
+    <Player {attrs(**runner, Murders=TARGET["name"])}/>
+    <Bot {attrs(**target)}/>
+  </Models>"""
+
+
 def level_file(placed):
     sky_x, sky_y, sky_w, sky_h = SKY_RECT
     skyline = "\n        ".join(f'<Object {attrs(Name="SkylineFar", X=x, Y=180)}/>' for x in SKYLINE_FAR_X)
     towers = "\n        ".join(
         f'<Object {attrs(Name="MidTower", X=x, Y=120 + (i % 3) * 70)}/>' for i, x in enumerate(MID_TOWERS_X))
     return HEADER + f"""<!-- Downtown, story level 1: rooftops with five forgiving gaps, a ledge to climb, a ramp down and a
-     ferry that a trigger can send across the last gap.
+     ferry that the runner sends across the last gap. Classic mode: a hunter chases the runner, who wins on the
+     last roof. Hunter mode: the runner chases a target and wins by catching it.
      Written by content-src/levels/make_downtown_01.py: edit the tables there. Level units, y down. -->
 <Root>
   <Sets>
@@ -405,9 +504,7 @@ def level_file(placed):
     <Objects FileName="{OBJECTS_FILE}"/>
   </Sets>
   <Coins Value="{COINS_ENABLED}"/>
-  <Models>
-    <Player {attrs(Name="Runner", BirthSpawn="Start", Type="true", Trick="true", Skins="1", Color="#2E6FD8")}/>
-  </Models>
+  {models()}
   <Music Name="{MUSIC}"/>
   <Track>
     <!-- The sky, far behind: it moves at a fifth of the camera's speed. -->

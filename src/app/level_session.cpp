@@ -8,10 +8,7 @@
 #include "engine/log.h"
 #include "foundation/resources/resource_manager.h"
 #include "level/build/sets.h"
-#include "character/model/model_human.h"
-#include "character/model/model_object.h"
 #include "level/play/level_main_controller.h"
-#include "level/runtime/location_camera.h"
 #include "level/play/level_scene_controller.h"
 
 namespace freerun {
@@ -83,7 +80,8 @@ std::unique_ptr<LevelSession> LevelSession::Start(const SimulationOptions& optio
     keyboard = &watchers.AddComponent<KeyboardController>(&session->inputFrame_);
     touch = &watchers.AddComponent<TouchController>(&session->inputFrame_);
   }
-  engine.CreateObject("Level").AddComponent<LevelSceneController>(session->services_, options.seed, keyboard, touch);
+  engine.CreateObject("Level").AddComponent<LevelSceneController>(session->services_, options.seed, keyboard, touch,
+                                                                   &session->scripting_);
   engine.Hooks().onEvents = [s = session.get()] {
     if (s->pollEvents) s->pollEvents();
     if (s->input_) s->inputFrame_.Drain(*s->input_);
@@ -102,22 +100,12 @@ std::unique_ptr<LevelSession> LevelSession::Start(const SimulationOptions& optio
   return session;
 }
 
-// TEMPORARY, until levels start their camera by trigger: whenever nothing leads the camera (the start of a
-// run, after a reload) it follows the runner's camera node; a stop or a script's target is left alone.
-void LevelSession::FollowTheRunner(LevelMainController& level) {
-  if (!level.IsBuilt() || level.IsCleared() || !level.Camera().FollowsItself()) return;
-  if (const ModelHuman* player = level.UserModel(); player && player->ModelObject()) {
-    level.Camera().SetNode(player->ModelObject()->CameraNode());
-  }
-}
-
 LevelMainController* LevelSession::Level() const { return LevelMainController::current(); }
 
 void LevelSession::RunFrame() { engine_->RunFrame(); }
 
 void LevelSession::BeforeTick() {
   if (LevelMainController* level = Level()) {
-    FollowTheRunner(*level);
     for (; nextKey_ < keys_.size() && keys_[nextKey_].step <= steps_; ++nextKey_) {
       level->KeysVariables(KeyVariables(keys_[nextKey_].key));
     }

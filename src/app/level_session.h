@@ -21,6 +21,7 @@
 #include "level/play/level_services.h"
 #include "level/play/level_simulation.h"
 #include "shell/play/sound_level_services.h"
+#include "triggers/level/trigger_level.h"
 
 namespace freerun {
 
@@ -79,12 +80,13 @@ class LevelSession {
   LevelSession(const SimulationOptions& options, std::unique_ptr<engine::Clock> clock, engine::Input* input);
 
   void BeforeTick();
-  static void FollowTheRunner(LevelMainController& level);
 
   // Declared before the engine: the level finds them while the engine tears down.
   ContentRootScope root_;
   AnimationLibrary library_;
   SoundLevelServices services_;
+  // The level's trigger scripts; made after the content root is set, since it reads the templates file.
+  TriggerScripting scripting_;
   InputFrame inputFrame_;
   engine::Input* input_;
   std::vector<SimulationKey> keys_;

@@ -1,14 +1,22 @@
 #include "render/object_draw_pass.h"
 
+#include <cmath>
+
 #include "character/controllers/model_effect_sprite.h"
 #include "engine/engine.h"
 #include "engine/sprite_renderer.h"
+#include "level/runtime/item_view.h"
 #include "render/atlas_sprites.h"
 #include "render/draw_order.h"
 
 namespace freerun::render {
 
 namespace {
+
+// The "+N" of a picked-up item: its height in the item's own units, its font and colour.
+constexpr float kItemTextHeight = 56.0f;
+constexpr const char* kItemTextFont = "DejaVuSans-Bold";
+constexpr engine::Rgba kItemTextColor{1.0f, 0.88f, 0.54f, 1.0f};
 
 struct Walk {
   engine::Renderer& renderer;
@@ -43,9 +51,36 @@ struct Walk {
         draw.flipY = true;
         draw.sortOrder = EffectOrder();
         renderer.DrawSprite(std::move(draw));
+      } else if (const auto* item = dynamic_cast<const ItemGO*>(component.get())) {
+        DrawItemText(*item, world, z);
       }
     }
     for (const auto& child : object.Children()) Visit(*child, world, z);
+  }
+
+  // The item view's text, centred on its object, upright whatever the view's y direction.
+  void DrawItemText(const ItemGO& item, const engine::Affine2& itemWorld, float itemZ) {
+    const engine::Object* text = item.TextObject();
+    if (!text || !text->ActiveSelf() || text->IsDestroyed() || item.Text().empty()) return;
+    const engine::Vec3 local = text->LocalPosition();
+    const engine::Affine2 world =
+        itemWorld * engine::Affine2::FromTRS({local.x, local.y}, text->LocalRotation(), text->LocalScale());
+    const engine::ViewTransform& view = renderer.View();
+    const float unitsTall = kItemTextHeight * std::hypot(world.c, world.d);
+    const float pixels = std::round(unitsTall * view.pixelsPerUnit);
+    if (!(pixels >= 1.0f)) return;
+    const engine::Vec2 centre = world.Apply({0.0f, 0.0f});
+    engine::TextDraw draw;
+    draw.text = item.Text();
+    draw.font = kItemTextFont;
+    draw.size = pixels;
+    draw.color = kItemTextColor;
+    // The anchor is the top of the line: half its height above the centre.
+    const float half = pixels / view.pixelsPerUnit / 2.0f;
+    draw.position = {centre.x, centre.y + (view.yUp ? half : -half)};
+    draw.align = engine::TextAlign::Center;
+    draw.sortOrder = DepthOrder(itemZ + local.z);
+    renderer.DrawText(std::move(draw));
   }
 };
 

@@ -1,7 +1,9 @@
 #pragma once
 // The engine-object draw pass: walks every active object of the engine's scenes in tree order and submits a
 // sprite for each enabled sprite renderer (engine/sprite_renderer.h) with the object's world transform, and
-// for each playing character effect (character/controllers/model_effect_sprite.h) the frame it shows.
+// for each playing character effect (character/controllers/model_effect_sprite.h) the frame it shows, and
+// the "+N" text of each item view (level/runtime/item_view.h) while it shows, in the renderer's text at the
+// text object's place and depth, sized with the item.
 //
 // Order: a sprite renderer draws at its object's depth (world z, nearer is more negative) plus its sort
 // offset; objects at one depth draw in tree order. The character effects have no depth of their own worth

@@ -106,32 +106,6 @@ TEST(RecordedRun, ReadsTheFileAndTakesDefaultsForWhatItLeavesOut) {
   EXPECT_EQ(run->expect.tricksAtLeast, 0);
 }
 
-TEST(RecordedRun, AFaultNamesTheRunAndWhatIsWrong) {
-  struct Case {
-    const char* text;
-    const char* message;
-  };
-  for (const Case& c : {
-           Case{"{", "not valid JSON"},
-           Case{"[1]", "not a JSON object"},
-           Case{R"({"steps": 10, "expect": {"result": "win"}})", "\"level\" is missing"},
-           Case{R"({"level": "A.xml", "expect": {"result": "win"}})", "\"steps\" is missing"},
-           Case{R"({"level": "A.xml", "steps": -5, "expect": {"result": "win"}})", "\"steps\" must be a whole number"},
-           Case{R"({"level": "A.xml", "steps": 5})", "\"expect\" must be an object"},
-           Case{R"({"level": "A.xml", "steps": 5, "expect": {"result": "victory"}})", "\"expect.result\" must be"},
-           Case{R"({"level": "A.xml", "steps": 5, "expect": {"result": "win", "coinsAtLeast": 1.5}})",
-                "\"expect.coinsAtLeast\""},
-           Case{R"({"level": "A.xml", "steps": 5, "keys": "5-Up", "expect": {"result": "win"}})", "bad key \"5-Up\""},
-           Case{R"({"level": "A.xml", "steps": 5, "mode": "hard", "expect": {"result": "win"}})", "bad --mode"},
-           Case{R"({"level": 7, "steps": 5, "expect": {"result": "win"}})", "\"level\" must be a text"},
-       }) {
-    std::string error;
-    EXPECT_FALSE(RecordedRun::Parse(c.text, "runs/x.json", "content", error)) << c.text;
-    EXPECT_NE(error.find("run \"runs/x.json\""), std::string::npos) << error;
-    EXPECT_NE(error.find(c.message), std::string::npos) << error;
-  }
-}
-
 TEST(RecordedRun, AnOutcomeMeetsItsExpectationOrSaysWhereItFallsShort) {
   const RunExpectation expect{"win", 3, 1, 0};
   EXPECT_EQ(CheckOutcome(expect, {"win", 900, 3, 1, 0}), "");

@@ -127,38 +127,11 @@ class DowntownLevelTest : public engine::testing::EngineTest, public ::testing::
 };
 
 TEST_P(DowntownLevelTest, BuildsCleanlyFromItsOwnFiles) {
-  // The only error allowed is an image whose sprite the pack does not hold yet ("Pic: <name>"); once every
-  // texture is in the pack this is no error at all.
-  int missingSprites = 0;
+  // Every picture, animation, particle and item or trick view finds its atlas in the pack.
   for (const engine::LogRecord& record : log_.Records()) {
-    if (record.level != engine::LogLevel::Error || !record.text.starts_with("Pic: ")) continue;
-    ++missingSprites;
-    const std::string sprite = "LevelContent/Textures/" + record.text.substr(5) + ".json";
-    EXPECT_FALSE(ResourceManager::FindResource(sprite, ResourceManager::Kind::Text)) << record.text;
+    EXPECT_NE(record.level, engine::LogLevel::Error) << record.text;
   }
-  // And the sprite animations whose atlas is not in the pack yet: each effect and each item or trick view
-  // that misses one logs "Error create animation" once.
-  auto missing = [](const std::string& atlas) {
-    return !ResourceManager::FindResource(atlas + ".json", ResourceManager::Kind::Text);
-  };
-  int missingAtlases = 0;
-  for (const Runner* animation : sets().Animations) {
-    missingAtlases += missing(std::string(AnimationRendering::kAtlasFolder) + animation->Name);
-  }
-  for (const Runner* particle : sets().Particles) {
-    missingAtlases += missing(std::string(AnimationRendering::kAtlasFolder) + particle->Name);
-  }
-  for (const ItemRunner* item : sets().Items) {
-    const ItemGO& view = *static_cast<const ItemScoreRunner*>(item)->content();
-    missingAtlases += missing(view.atlas) || missing(view.atlasEnd);
-  }
-  for (const AreaRunner* area : sets().Areas) {
-    if (!area->IsTrick()) continue;
-    const TrickGO& view = *static_cast<const TrickAreaRunner*>(area)->content();
-    missingAtlases += missing(view.idleAnimation) || missing(view.activateAnimation);
-  }
-  EXPECT_EQ(log_.Count(engine::LogLevel::Error, "Error create animation"), missingAtlases);
-  EXPECT_EQ(errors_, missingSprites + missingAtlases);
+  EXPECT_EQ(errors_, 0);
   EXPECT_EQ(warnings_, 0);
   // The object file is named by the level and by the build file, and loaded once.
   EXPECT_EQ(sets().LoadedFiles(), (std::vector<std::string>{kCity, kObjects}));
@@ -173,11 +146,17 @@ TEST_P(DowntownLevelTest, BuildsCleanlyFromItsOwnFiles) {
 }
 
 TEST_P(DowntownLevelTest, ThePlayerStartsStandingOnTheFirstRoof) {
-  ASSERT_EQ(sets().UserData().size(), 1u);
+  // The player, then the mode's bot: a hunter that catches the runner in Classic mode, the target the runner
+  // catches in Hunter mode.
+  ASSERT_EQ(sets().UserData().size(), 2u);
   const UserData& player = sets().UserData()[0];
   EXPECT_TRUE(player.IsSelf);
   EXPECT_EQ(player.Name, "Runner");
   EXPECT_EQ(player.Skins, (std::vector<std::string>{"0", "1.xml"}));
+  const UserData& bot = sets().UserData()[1];
+  EXPECT_FALSE(bot.IsSelf);
+  EXPECT_EQ(bot.Name, GetParam() ? "Target" : "Hunter");
+  EXPECT_EQ((GetParam() ? player : bot).Murders, (std::vector<std::string>{GetParam() ? "Target" : "Runner"}));
 
   const auto spawn = std::find_if(sets().Spawns.begin(), sets().Spawns.end(),
                                   [&](const SpawnRunner* s) { return s->Name == player.BirthSpawn; });

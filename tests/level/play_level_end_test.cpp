@@ -272,6 +272,17 @@ TEST_F(LevelTest, TheLevelsDelayedCallsDieWithIt) {
   EXPECT_TRUE(services_.screens.empty());
 }
 
+TEST_F(LevelTest, AReloadAfterAWinDropsItsResultScreen) {
+  LevelMainController& level = StartLevel("PLAY_FLAT.xml");
+  FrameAt(0);
+  level.Win(*level.UserModel(), 1);
+  level.Reload();
+  FrameAt(2);
+  EXPECT_TRUE(services_.screens.empty());
+  EXPECT_FALSE(level.IsCleared());
+  EXPECT_EQ(level.LastEnd(), RunEnd::None);
+}
+
 TEST_F(LevelTest, QuittingDuringAFailureDelayStopsTheReload) {
   LevelMainController& level = StartLevel("PLAY_FLAT.xml");
   FrameAt(0);

@@ -1,5 +1,5 @@
-// Recorded runs: every run file of tests/runs plays through the simulator and comes to what it expects; a
-// malformed file, or a run that falls short, fails naming the file and what is wrong.
+// Recorded runs: a malformed run file, or a run that falls short, fails naming the file and what is wrong; run
+// files are read with every member checked.
 
 #include <gtest/gtest.h>
 
@@ -16,52 +16,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct FolderResult {
-  int runs = 0;
-  std::vector<std::string> failures;
-};
-
-// Plays every .json file of `folder` (in name order) on the game's content. A run file is named
-// <level stem>.<mode>.<what>.json after the level and mode it plays.
-FolderResult PlayRunFolder(const fs::path& folder) {
-  std::vector<fs::path> files;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-    if (entry.path().extension() == ".json") files.push_back(entry.path());
-  }
-  std::sort(files.begin(), files.end());
-  FolderResult result;
-  for (const fs::path& file : files) {
-    ++result.runs;
-    std::string error;
-    const std::optional<RecordedRun> run = RecordedRun::Read(file, FREERUN_CONTENT_DIR, error);
-    if (!run) {
-      result.failures.push_back(error);
-      continue;
-    }
-    const std::string stem = fs::path(run->options.level).stem().string();
-    const std::string mode = run->options.hunterMode ? "hunter" : "classic";
-    if (!file.filename().string().starts_with(stem + "." + mode + ".")) {
-      result.failures.push_back(file.string() + ": not named " + stem + "." + mode + ".<what>.json");
-      continue;
-    }
-    if (std::string failure = PlayRecordedRun(file, FREERUN_CONTENT_DIR); !failure.empty()) {
-      result.failures.push_back(failure);
-    }
-  }
-  return result;
-}
-
-TEST(RecordedRunsTest, EveryRecordedRunComesToWhatItExpects) {
-  engine::LogCapture log;  // the pack's missing sprites
-  const FolderResult result = PlayRunFolder(FREERUN_RUNS_DIR);
-  EXPECT_GT(result.runs, 0) << "no run file in " << FREERUN_RUNS_DIR;
-  for (const std::string& failure : result.failures) ADD_FAILURE() << failure;
-}
+// Every run of the game's own levels (tests/runs) needs their trigger scripts, so the trigger tests play them
+// (tests/triggers/recorded_runs_test.cpp); here the folder's own checks run on fixture runs.
 
 // tests/data/runs holds one run of each way to fail.
 TEST(RecordedRunsTest, ABadOrFailingRunFileFailsNamingItAndTheFault) {
   engine::LogCapture log;
-  const FolderResult result = PlayRunFolder(fs::path(FREERUN_TEST_DATA_DIR) / "runs");
+  const RunFolderResult result = PlayRecordedRuns(fs::path(FREERUN_TEST_DATA_DIR) / "runs", FREERUN_CONTENT_DIR);
   EXPECT_EQ(result.runs, 4);
   const std::vector<std::string> expected = {
       "DOWNTOWN_STORY_01.classic.broken.json: not JSON",

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <pugixml.hpp>
-#include <set>
+#include <map>
+#include <utility>
 
 #include "character/controllers/model_effect_kind.h"
 #include "engine/log.h"
+#include "level/build/visual_runner.h"
 #include "render/atlas_sprites.h"
 #include "render/palette.h"
 #include "render_test_support.h"
@@ -46,15 +48,37 @@ TEST_F(GameContent, EveryAtlasIndexReadsAndItsSheetHasTheDeclaredSize) {
   EXPECT_EQ(log.Errors(), 0);
 }
 
-TEST_F(GameContent, EveryImageTheLevelsNameHasItsTexture) {
-  std::set<std::string> names;
+TEST_F(GameContent, EveryPictureTheLevelsNameHasItsAtlasAnchoredWhereTheLevelPlacesIt) {
+  // Images are textures, unless their name is one of the animated images; sprite animations and particles
+  // always play an atlas of LevelContent/Animations. The level places images and animations by their
+  // top-left corner, as it places its platforms, and a particle by its centre.
+  std::map<std::string, std::pair<float, float>> pivots;
   for (const auto& entry : fs::directory_iterator(fs::path(FREERUN_CONTENT_DIR) / "LevelXmls")) {
     pugi::xml_document document;
     ASSERT_TRUE(document.load_file(entry.path().c_str())) << entry.path();
-    for (const pugi::xpath_node image : document.select_nodes("//Image")) names.insert(image.node().attribute("ClassName").value());
+    for (const pugi::xpath_node image : document.select_nodes("//Image")) {
+      const std::string name = image.node().attribute("ClassName").value();
+      const std::string_view folder = VisualRunner::IsAnimation(name) ? VisualRunner::kAnimations : VisualRunner::kTextures;
+      pivots[std::string(folder) + name] = {0.0f, 0.0f};
+    }
+    for (const pugi::xpath_node animation : document.select_nodes("//Animation[@ClassName]")) {
+      pivots[std::string(VisualRunner::kAnimations) + animation.node().attribute("ClassName").value()] = {0.0f, 0.0f};
+    }
+    for (const pugi::xpath_node particle : document.select_nodes("//Particle")) {
+      pivots[std::string(VisualRunner::kAnimations) + particle.node().attribute("ClassName").value()] = {0.5f, 0.5f};
+    }
   }
-  ASSERT_FALSE(names.empty());
-  for (const std::string& name : names) EXPECT_TRUE(cache_.Get("LevelContent/Textures/" + name)) << name;
+  ASSERT_TRUE(pivots.contains("LevelContent/Animations/bird_v0")) << "an animated image of the first level";
+  const engine::LogCapture log;
+  for (const auto& [name, pivot] : pivots) {
+    const SpriteAtlas* atlas = cache_.Get(name);
+    EXPECT_TRUE(atlas) << name;
+    if (!atlas) continue;
+    for (const SpriteFrame& frame : atlas->frames) {
+      EXPECT_EQ(std::make_pair(frame.pivotX, frame.pivotY), pivot) << frame.name;
+    }
+  }
+  EXPECT_EQ(log.Errors(), 0);
 }
 
 TEST_F(GameContent, TheEffectAtlasesHaveTheFramesTheEffectsCount) {

@@ -11,6 +11,7 @@
 #include "level/build/sets.h"
 #include "level/play/level_main_controller.h"
 #include "level/play/location.h"
+#include "level/play/recorded_run.h"
 #include "level/runtime/platform_runner.h"
 #include "level/runtime/trapezoid_runner.h"
 #include "render/atlas_sprites.h"
@@ -26,12 +27,15 @@ namespace {
 class FirstLevel : public ::testing::Test {
  protected:
   void SetUp() override {
-    SimulationOptions options;
-    options.content = FREERUN_CONTENT_DIR;
-    options.level = "DOWNTOWN_STORY_01.xml";
+    // The recorded run's keys, so that the tutorial at the first gap lets the runner on.
+    std::string error;
+    const std::optional<RecordedRun> run = RecordedRun::Read(
+        std::filesystem::path(FREERUN_TEST_DATA_DIR).parent_path() / "runs" / "DOWNTOWN_STORY_01.classic.coins.json",
+        FREERUN_CONTENT_DIR, error);
+    ASSERT_TRUE(run) << error;
+    SimulationOptions options = run->options;
     auto clock = std::make_unique<engine::ManualClock>();
     clock_ = clock.get();
-    std::string error;
     session_ = LevelSession::Start(options, std::move(clock), nullptr, error);
     ASSERT_TRUE(session_) << error;
     level_ = session_->Level();
@@ -56,7 +60,7 @@ class FirstLevel : public ::testing::Test {
 };
 
 TEST_F(FirstLevel, TheCameraFollowsTheRunnerAndPlacesEveryLayerByItsFactor) {
-  Ticks(150);
+  Ticks(240);
   const engine::Vec2 centre = World(CentreOfMass());
   EXPECT_GT(CentreOfMass().x, 1000) << "the runner has run";
   EXPECT_LT(std::abs(centre.x), 120) << "and the camera has followed it";
@@ -106,7 +110,7 @@ TEST_F(FirstLevel, AFrameIsTheSkyThenTheQuadsBehindTheRunner) {
   }
   const Sets& sets = level_->Location()->Sets();
   EXPECT_EQ(quads, static_cast<int>(sets.Platforms.size() + sets.Trapezoids.size()));
-  EXPECT_EQ(figure, 2) << "the runner's capsules and its feet";
+  EXPECT_EQ(figure, 2 + static_cast<int>(sets.Primitives.size())) << "the runner's capsules and its feet, each prop's body";
   EXPECT_EQ(sky, 720 / LevelView::kSkyBand) << "bands over the whole height";
 }
 
@@ -130,9 +134,15 @@ TEST_F(FirstLevel, OffscreenTheRunnerIsMidFrameOverItsRoofUnderTheSky) {
       << "the centre of mass is inside the runner's body";
   // The roof's top is (600 - centre of mass y) level units below the middle, at half a pixel per unit.
   const int roofTop = 360 + static_cast<int>((600 - CentreOfMass().y) * 0.5f);
-  const engine::Pixel wall = *target->PixelAt(740, roofTop + 40);
-  const engine::Pixel sky = *target->PixelAt(740, roofTop - 40);
-  EXPECT_LT(wall.r + wall.g + wall.b, sky.r + sky.g + sky.b) << "a dark building under a lit sky";
+  // The brick facade hangs from the roof's top edge: at the roof's line (within the camera's lag) the
+  // column meets the sunlit rim along the facade's top and, just under it, the dark cornice.
+  const engine::Pixel kCornice{0x4E, 0x2E, 0x34, 255};
+  int cornice = -1;
+  for (int y = roofTop - 12; y <= roofTop + 12 && cornice < 0; ++y) {
+    if (testing::Near(*target->PixelAt(740, y), kCornice, 24) && target->PixelAt(740, y - 2)->r > 150) cornice = y;
+  }
+  ASSERT_GE(cornice, 0) << "no rim and cornice near the roof's line, pixel row " << roofTop;
+  const engine::Pixel wall = *target->PixelAt(740, cornice);
   const engine::Pixel top = *target->PixelAt(640, 0);
   EXPECT_GT(top.r + top.g + top.b, wall.r + wall.g + wall.b) << "the level's sky is lit at the top of the frame";
 }

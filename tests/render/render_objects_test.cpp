@@ -4,7 +4,9 @@
 
 #include "character/controllers/model_effect_sprite.h"
 #include "engine/headless/headless_renderer.h"
+#include "engine/log.h"
 #include "engine/sprite_renderer.h"
+#include "level/runtime/item_view.h"
 #include "render/atlas_sprites.h"
 #include "render/draw_order.h"
 #include "render/object_draw_pass.h"
@@ -134,6 +136,48 @@ TEST_F(ObjectPass, EffectsShowTheirFrameByNameOrderInFrontOfTheFigures) {
 
   object.SetActive(false);
   EXPECT_EQ(Frame().size(), 1u);
+}
+
+TEST_F(ObjectPass, APickedUpItemShowsItsPlusTextCentredOverItInFrontOfItsSprite) {
+  engine::Object& layer = engine().CreateObject("layer");
+  layer.SetLocalPosition({0, 0, 10});
+  layer.SetLocalScale({0.5f, 0.5f});
+  engine::Object& coin = engine().CreateObject("coin", &layer);
+  coin.SetLocalPosition({100, 200, -1});
+  const engine::LogCapture log;  // the scratch content has no coin atlases
+  ItemGO& view = coin.AddComponent<ItemGO>(ItemGO::kCoinItem, &cache_);
+  view.Init();
+  const engine::Vec3 textAt = view.TextObject()->LocalPosition();
+  const auto texts = [&] {
+    renderer_.BeginFrame();
+    renderer_.SetView({{0, 0}, 2.0f, false});
+    DrawEngineObjects(engine(), renderer_, sprites_);
+    renderer_.EndFrame();
+    std::vector<engine::TextDraw> drawn;
+    for (const engine::DrawCall& call : renderer_.LastFrame()) {
+      if (const auto* text = std::get_if<engine::TextDraw>(&call.command)) drawn.push_back(*text);
+    }
+    return drawn;
+  };
+  EXPECT_TRUE(texts().empty()) << "no text before a pickup";
+
+  view.PlayEnd(25);
+  const std::vector<engine::TextDraw> shown = texts();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].text, "+25");
+  EXPECT_EQ(shown[0].align, engine::TextAlign::Center);
+  // 56 units tall in the item's units, halved by the layer, two pixels to a unit.
+  EXPECT_FLOAT_EQ(shown[0].size, 56);
+  const engine::Vec2 centre{0.5f * (100 + textAt.x), 0.5f * (200 + textAt.y)};
+  EXPECT_FLOAT_EQ(shown[0].position.x, centre.x);
+  EXPECT_FLOAT_EQ(shown[0].position.y, centre.y - 14) << "the line's top half its height above the centre";
+  EXPECT_EQ(shown[0].sortOrder, DepthOrder(10 - 1 + textAt.z)) << "just in front of the item's sprite";
+
+  view.TextObject()->SetLocalPosition({textAt.x, textAt.y - 100, textAt.z});
+  ASSERT_EQ(texts().size(), 1u);
+  EXPECT_FLOAT_EQ(texts()[0].position.y, centre.y - 50 - 14) << "the text rises with its object";
+  view.Reset();
+  EXPECT_TRUE(texts().empty()) << "hidden again";
 }
 
 }  // namespace

@@ -133,6 +133,51 @@ TEST_F(ScenePixels, SpritesCapsuleAndMeshLandWhereTheCameraShowsThem) {
   EXPECT_EQ(At(290, 180), kGreen) << "the marker now spans 280..360";
 }
 
+TEST_F(ScenePixels, APictureReachingPastTheFramesEdgesShowsExactlyItsVisiblePart) {
+  // Left half red, right half blue, its lower half green as painted, scaled 50 times.
+  content_.WriteSheet("LevelContent/Textures/halves", 4, 4,
+                      {{0, 0, 2, 2, kRed}, {2, 0, 2, 2, kBlue}, {0, 2, 4, 2, kGreen}});
+  content_.WriteText("LevelContent/Textures/halves.json", OneFrameAtlas("halves"));
+  engine::Object& layer = engine().CreateObject("[Visual Container]");
+  testing::PlaceLayer(layer, 1.0f, {100, 50}, 0.5f);
+  // Centred on pixel (40, 330), 200 pixels a side: it reaches 60 pixels past the left edge and 70 past the
+  // bottom one.
+  Sprite(layer, "halves", 100 + (40 - 320) * 4, 50 + (330 - 180) * 4, 800, -1);
+  Draw(nullptr);
+
+  // The scaling filters linearly between the picture's pixel centres, 50 pixels apart (the red column's
+  // centre lands at x 15, the blue one's at 65, the lower red row's at y 305): look well inside each colour.
+  EXPECT_EQ(At(0, 240), kRed);
+  EXPECT_EQ(At(10, 240), kRed);
+  EXPECT_EQ(At(70, 240), kBlue);
+  EXPECT_EQ(At(138, 240), kBlue);
+  EXPECT_EQ(At(142, 240), kClear) << "its right edge";
+  EXPECT_EQ(At(20, 228), kClear) << "its top edge";
+  EXPECT_TRUE(Near(At(10, 232), kRed));
+  EXPECT_EQ(At(10, 358), kGreen) << "the green row's centre lands at y 355";
+  EXPECT_EQ(At(120, 359), kGreen) << "down to the frame's bottom";
+}
+
+TEST_F(ScenePixels, ALargePictureIsScaledOnceForItsSizeAndForgottenWhenNoLongerDrawn) {
+  engine::Object& layer = engine().CreateObject("[Visual Container]");
+  testing::PlaceLayer(layer, 1.0f, {100, 50}, 0.5f);
+  engine::Object& big = Sprite(layer, "marker", 100, 50, 800, -1);  // 200 pixels a side
+  Sprite(layer, "cover", 100, 50, 40, -2);                            // 10 a side: small enough to scale each time
+  for (int frame = 0; frame < 3; ++frame) Draw(nullptr);
+  EXPECT_EQ(target_->ScaledCopyCount(), 1u);
+  EXPECT_EQ(At(250, 180), kGreen);
+  EXPECT_EQ(At(320, 180), kRed);
+
+  big.SetLocalScale({1200.0f / 4, 1200.0f / 4});  // 300 pixels a side: a copy of its own
+  Draw(nullptr);
+  EXPECT_EQ(target_->ScaledCopyCount(), 2u);
+  EXPECT_EQ(At(175, 180), kGreen);
+  big.SetActive(false);
+  for (std::uint64_t frame = 0; frame <= engine::SdlRenderer::kTextCacheFrames; ++frame) Draw(nullptr);
+  EXPECT_EQ(target_->ScaledCopyCount(), 0u);
+  EXPECT_EQ(At(250, 180), kClear);
+}
+
 TEST_F(ScenePixels, HiddenObjectsAndInvisibleFiguresDrawNothing) {
   engine::Object& layer = engine().CreateObject("[Visual Container]");
   testing::PlaceLayer(layer, 1.0f, {100, 50}, 0.5f);

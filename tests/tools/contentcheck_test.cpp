@@ -233,5 +233,39 @@ TEST_F(ContentCheckFaults, AnEffectTheCodeNamesHasNoClip) {
   ExpectFaults(Check(root_), {"Sounds: the code's effects: names the clip \"ui_click\", which Sounds/ lacks"});
 }
 
+TEST_F(ContentCheckFaults, TriggerScriptsNameTheFileAndElementOfEveryFault) {
+  for (const auto& entry : std::filesystem::directory_iterator(kFixtures / "triggers")) {
+    std::filesystem::copy_file(entry.path(), root_ / "LevelXmls" / entry.path().filename(),
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+  const std::string names = "LevelXmls/TRIG_FAULTS.xml: Root/Track/Street/Content/Trigger[1]/Content/Loop/";
+  const std::string values = "LevelXmls/TRIG_FAULTS.xml: Root/Track/Street/Content/Trigger[2]/Content/";
+  ExpectFaults(Check(root_),
+               {
+                   // What the script reader refuses: undeclared names, unknown elements and templates, values
+                   // that do not parse, a missing $Active, and faults of a template in the templates file.
+                   names + "Conditions/Equal: attribute \"Value1\": variable \"_speed\" is not declared",
+                   names + "Actions/Teleport: Error create Action = Teleport",
+                   values + "Init/SetVariable[3]: attribute \"Value\": In Expression {_a+1.2.3}",
+                   values + "Template: attribute \"Name\": no template is named \"Missing\"",
+                   "LevelXmls/TriggerTemplates.xml: Templates/Shared/Loop/Actions/SetVariable: attribute \"Name\"",
+                   "Trigger[3]/Content: the trigger declares no $Active",
+                   // Names given as plain text that resolve to nothing in the level of a mode.
+                   names + "Actions/Kill: the trigger \"Names\"'s Kill names no figure \"Ghost\" of the level in "
+                           "Classic mode",
+                   "Kill names no figure \"Ghost\" of the level in Hunter mode",
+                   names + "Actions/Camera: the trigger \"Names\"'s Camera names no figure \"Target\" of the level in "
+                           "Classic mode",
+                   names + "Actions/ForceAnimation: the trigger \"Names\"'s ForceAnimation names no move \"Moonwalk\"",
+                   names + "Actions/Spawn: the trigger \"Names\"'s Spawn names no spawn point \"Nowhere\"",
+                   names + "Actions/Transform: the trigger \"Names\"'s Transform names no transformation \"Lift\"",
+                   names + "Actions/EndGame: the trigger \"Names\"'s EndGame has the Result \"Victory\"",
+                   names + "Actions/Choose: the trigger \"Names\"'s Choose has the Order \"Shuffle\"",
+               });
+  const ToolResult run = Check(root_);
+  // Target exists in Hunter mode, so Camera's Follow is a fault of Classic mode only.
+  EXPECT_EQ(run.output.find("Camera names no figure \"Target\" of the level in Hunter mode"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace freerun::tools_test

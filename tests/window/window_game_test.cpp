@@ -7,12 +7,16 @@
 
 #include "shell/sound/sounds_manager.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <regex>
 #include <sstream>
 
 #include "../app/program_runner.h"
 #include "app/game.h"
+#include "app/recorded_run.h"
 #include "app/level_session.h"
 #include "character/model/model_human.h"
 #include "character/model/model_node.h"
@@ -22,8 +26,13 @@
 namespace freerun {
 namespace {
 
+namespace fs = std::filesystem;
+
 const std::string kContent = FREERUN_CONTENT_DIR;
-const std::filesystem::path kRuns = std::filesystem::path(FREERUN_TEST_DATA_DIR) / "app" / "runs";
+const fs::path kRuns = fs::path(FREERUN_TEST_DATA_DIR) / "app" / "runs";
+// The first level's recorded runs, the ones the simulator tests prove.
+const fs::path kRecordedRuns = fs::path(FREERUN_TEST_DATA_DIR).parent_path() / "runs";
+const fs::path kWindowData = fs::path(FREERUN_TEST_DATA_DIR) / "window";
 constexpr const char* kNeedsDisplay = "the window tests need a display: run them under xvfb-run (scripts/test does)";
 
 void Push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
@@ -65,12 +74,53 @@ void PushWindowEvent(Uint8 what) {
   Push(e);
 }
 
-GameOptions FirstLevel(std::uint32_t quitAfter) {
+// The game's content with the window tests' levels (tests/data/window) beside its own, made once per test
+// process and removed when it ends.
+class WindowContent {
+ public:
+  static const fs::path& Root() {
+    static const WindowContent content;
+    return content.root_;
+  }
+  ~WindowContent() {
+    std::error_code ec;
+    fs::remove_all(root_, ec);
+  }
+
+ private:
+  WindowContent() : root_(fs::temp_directory_path() / ("freerun_window_" + std::to_string(::getpid()))) {
+    fs::remove_all(root_);
+    fs::copy(kContent, root_, fs::copy_options::recursive);
+    fs::copy(kWindowData / "LevelXmls", root_ / "LevelXmls", fs::copy_options::recursive);
+  }
+  fs::path root_;
+};
+
+GameOptions Options(std::vector<std::string> args) {
   std::string error;
-  std::optional<GameOptions> options =
-      ParseGameArguments(std::vector<std::string>{"--content", kContent, "--quit-after", std::to_string(quitAfter)}, error);
+  std::optional<GameOptions> options = ParseGameArguments(args, error);
   EXPECT_TRUE(options) << error;
   return *options;
+}
+
+GameOptions FirstLevel(std::uint32_t quitAfter) {
+  return Options({"--content", kContent, "--quit-after", std::to_string(quitAfter)});
+}
+
+// The first level's start without its tutorial: given no key, the runner dies in the first gap.
+GameOptions GapLevel(std::uint32_t quitAfter) {
+  return Options({"--content", WindowContent::Root().string(), "--level", "WINDOW_GAP.xml", "--quit-after",
+                  std::to_string(quitAfter)});
+}
+
+// The steps of the first level's recorded run at which it presses its first two keys.
+std::pair<std::uint32_t, std::uint32_t> FirstTwoKeys() {
+  std::string error;
+  const std::optional<RecordedRun> run =
+      RecordedRun::Read(kRecordedRuns / "DOWNTOWN_STORY_01.classic.coins.json", kContent, error);
+  EXPECT_TRUE(run && run->options.keys.size() >= 2) << error;
+  if (!run || run->options.keys.size() < 2) return {0, 0};
+  return {run->options.keys[0].step, run->options.keys[1].step};
 }
 
 // What the game printed: the outcome line and the summary.
@@ -112,10 +162,14 @@ TEST_F(WindowGame, AScriptedPlayWithAnArrowKeyAndAMouseDragRunsTenSecondsOverThe
   bool musicPlayed = false;
   std::size_t moveSounds = 0;
   double farthest = 0;
+  // The tutorial holds the runner at the first gap until Up: the recorded run's keys jump both gaps.
+  const std::pair<std::uint32_t, std::uint32_t> keys = FirstTwoKeys();
+  const std::uint32_t firstJump = keys.first;
+  const std::uint32_t secondJump = keys.second;
   GameHooks hooks;
-  hooks.beforeStep = [](std::uint32_t step) {
-    if (step == 110) PushKey(SDLK_UP);      // jump the first gap (its window is steps 106 to 134)
-    if (step == 222) PushDrag(640, 500, 380);  // and the second with an upward drag (220 to 244)
+  hooks.beforeStep = [&](std::uint32_t step) {
+    if (step == firstJump) PushKey(SDLK_UP);            // the first gap with the arrow key
+    if (step == secondJump) PushDrag(640, 500, 380);  // and the second with an upward drag
   };
   hooks.afterFrame = [&](LevelSession& session) {
     const LevelMainController* level = session.Level();
@@ -180,7 +234,7 @@ TEST_F(WindowGame, AfterAFailedRunWithoutAKeyTheLevelWaitsForAClick) {
       Push(MouseButton(SDL_MOUSEBUTTONUP, 640, 360));
     }
   };
-  const Played played = Play(FirstLevel(500), hooks);
+  const Played played = Play(GapLevel(500), hooks);
   ASSERT_NE(played.exitCode, kExitNoWindow) << played.err;
   ASSERT_TRUE(heldFrom) << "the runner fell into the first gap, the level reloaded and held itself";
   EXPECT_LT(*heldFrom, 300u);
@@ -218,16 +272,38 @@ TEST_F(WindowGame, TheProgramPlaysTheFirstLevelAndQuitsAfterItsSteps) {
   EXPECT_NE(result.output.find("played 600 steps; 0 errors logged"), std::string::npos) << result.output;
 }
 
-TEST_F(WindowGame, RecordedRunsPlayToTheirEndAndFailWhenTheyComeOutOtherwise) {
+TEST_F(WindowGame, TheFirstLevelsRecordedRunsPlayInTheWindowToTheirEnd) {
+  int played = 0;
+  for (const auto& entry : fs::directory_iterator(kRecordedRuns)) {
+    if (entry.path().extension() != ".json" || !entry.path().filename().string().starts_with("DOWNTOWN_STORY_01.")) {
+      continue;
+    }
+    std::string error;
+    const std::optional<RecordedRun> run = RecordedRun::Read(entry.path(), kContent, error);
+    ASSERT_TRUE(run) << error;
+    const auto result = RunGameProgram({"--content", kContent, "--run", entry.path().string()});
+    ASSERT_NE(result.exitCode, kExitNoWindow) << result.output;
+    EXPECT_EQ(result.exitCode, 0) << entry.path() << "\n" << result.output;
+    EXPECT_NE(result.output.find(R"({"result":")" + run->expect.result + "\""), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find(" 0 errors logged"), std::string::npos) << result.output;
+    ++played;
+  }
+  EXPECT_GE(played, 1);
+}
+
+TEST_F(WindowGame, RecordedRunsEndWhereTheyEndAndFailWhenTheyComeOutOtherwise) {
   struct Case {
-    const char* run;
+    fs::path run;
+    const std::string content;
     int exitCode;
     const char* shows;
   };
-  for (const Case& c : {Case{"DOWNTOWN_STORY_01.classic.fall.json", 0, R"({"result":"death","steps":151,)"},
-                        Case{"DOWNTOWN_STORY_01.classic.across.json", 0, R"({"result":"none","steps":900,)"},
-                        Case{"DOWNTOWN_STORY_01.classic.wrong.json", 1, "did not come out as recorded: result death"}}) {
-    const auto result = RunGameProgram({"--content", kContent, "--run", (kRuns / c.run).string()});
+  for (const Case& c : {Case{kWindowData / "runs" / "WINDOW_GAP.classic.fall.json", WindowContent::Root().string(), 0,
+                             R"({"result":"death","steps":151,)"},
+                        Case{kRuns / "DOWNTOWN_STORY_01.classic.across.json", kContent, 0, R"({"result":"none","steps":900,)"},
+                        Case{kRuns / "DOWNTOWN_STORY_01.classic.wrong.json", kContent, 1,
+                             "did not come out as recorded: result none, expected win"}}) {
+    const auto result = RunGameProgram({"--content", c.content, "--run", c.run.string()});
     ASSERT_NE(result.exitCode, kExitNoWindow) << result.output;
     EXPECT_EQ(result.exitCode, c.exitCode) << c.run << "\n" << result.output;
     EXPECT_NE(result.output.find(c.shows), std::string::npos) << c.run << "\n" << result.output;

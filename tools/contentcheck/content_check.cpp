@@ -3,6 +3,7 @@
 #include "catalogue_check.h"
 #include "localization_check.h"
 #include "sound_check.h"
+#include "trigger_check.h"
 
 #include <algorithm>
 #include <map>
@@ -70,6 +71,7 @@ class Checker {
     CheckCatalogues(root_, report_);
     CheckLocalization(root_, report_);
     CheckSounds(root_, report_);
+    CheckTriggers(root_, moveNames_, report_);
     return std::move(report_);
   }
 

@@ -5,8 +5,9 @@
 // node of the body, and every interval with an OnEnd event ends before its move's last frame (a move never
 // announces its last frame, so such an event would never fire), every sprite atlas index under LevelContent
 // parses and names a sheet that exists, the two catalogues hold together with the pack (catalogue_check.h), the
-// languages have their fonts and every text they are asked for (localization_check.h), and every sound clip
-// named exists (sound_check.h). Each fault names the file and the element.
+// languages have their fonts and every text they are asked for (localization_check.h), every sound clip
+// named exists (sound_check.h), and every level's trigger scripts read and name what exists
+// (trigger_check.h). Each fault names the file and the element.
 
 #include <filesystem>
 #include <functional>
@@ -34,6 +35,8 @@ struct ContentReport {
   int languages = 0;
   int texts = 0;
   int sounds = 0;
+  // Trigger zones read, over both modes.
+  int triggers = 0;
 };
 
 ContentReport CheckContent(const std::filesystem::path& root);

@@ -29,8 +29,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("contentcheck: %s is sound: %d models, %d moves, %d frame files, %d sprite atlases, %d locations, "
-              "%d store items, %d languages, %d texts, %d sound clips\n",
+              "%d store items, %d languages, %d texts, %d sound clips, %d trigger zones (both modes)\n",
               content.c_str(), report.models, report.moves, report.frameFiles, report.atlases, report.locations,
-              report.storeItems, report.languages, report.texts, report.sounds);
+              report.storeItems, report.languages, report.texts, report.sounds, report.triggers);
   return 0;
 }

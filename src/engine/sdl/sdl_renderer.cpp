@@ -59,6 +59,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, ViewportSize viewport)
       view_(ViewTransform::Pixels(viewport)),
       fontFolders_{"/usr/share/fonts/truetype/dejavu"} {
   if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_RendererInfo info;
+  software_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 SdlRenderer::~SdlRenderer() { ReleaseResources(); }
@@ -68,8 +70,11 @@ void SdlRenderer::ReleaseResources() {
   texts_.clear();
   for (auto& [key, font] : fonts_) TTF_CloseFont(font);
   fonts_.clear();
+  for (auto& [key, copy] : scaled_) SDL_DestroyTexture(copy.texture);
+  scaled_.clear();
   for (auto& [key, texture] : textures_) {
     if (texture) SDL_DestroyTexture(texture->texture);
+    if (texture && texture->pixels) SDL_FreeSurface(texture->pixels);
   }
   textures_.clear();
   frames_.clear();
@@ -156,6 +161,24 @@ void SdlRenderer::DrawQuad(const Vec2 (&corners)[4], SDL_Color color, SDL_Textur
   SDL_RenderGeometry(renderer_, texture, quad, 4, kIndices, 6);
 }
 
+bool SdlRenderer::ClipToViewport(const SDL_FRect& area, SDL_Rect& source, SDL_FRect& target) const {
+  const float left = std::max(area.x, 0.0f);
+  const float top = std::max(area.y, 0.0f);
+  const float right = std::min(area.x + area.w, static_cast<float>(viewport_.width));
+  const float bottom = std::min(area.y + area.h, static_cast<float>(viewport_.height));
+  if (!(left < right && top < bottom)) return false;
+  // The source pixels that cover the visible part, whole pixels, and exactly where they land.
+  const float perX = area.w / static_cast<float>(source.w);
+  const float perY = area.h / static_cast<float>(source.h);
+  const int x0 = std::clamp(static_cast<int>(std::floor((left - area.x) / perX)), 0, source.w - 1);
+  const int y0 = std::clamp(static_cast<int>(std::floor((top - area.y) / perY)), 0, source.h - 1);
+  const int x1 = std::clamp(static_cast<int>(std::ceil((right - area.x) / perX)), x0 + 1, source.w);
+  const int y1 = std::clamp(static_cast<int>(std::ceil((bottom - area.y) / perY)), y0 + 1, source.h);
+  target = {area.x + x0 * perX, area.y + y0 * perY, (x1 - x0) * perX, (y1 - y0) * perY};
+  source = {source.x + x0, source.y + y0, x1 - x0, y1 - y0};
+  return true;
+}
+
 void SdlRenderer::DrawSpriteCall(const SpriteDraw& sprite, const ViewTransform& view) {
   const Frame* frame = FindFrame(sprite.atlas, sprite.frame);
   if (!frame) return;
@@ -186,9 +209,56 @@ void SdlRenderer::DrawSpriteCall(const SpriteDraw& sprite, const ViewTransform& 
       view.ToPixels(place.Apply({right, bottom}), viewport_), view.ToPixels(place.Apply({left, bottom}), viewport_)};
   const SDL_Color tint = ToSdl(sprite.tint);
   const bool blend = !frame->opaque || tint.a < 255;
-  if (!blend) SDL_SetTextureBlendMode(frame->texture, SDL_BLENDMODE_NONE);
-  DrawQuad(corners, tint, frame->texture, frame->uv);
-  if (!blend) SDL_SetTextureBlendMode(frame->texture, SDL_BLENDMODE_BLEND);
+  // A frame that lands upright on an axis-aligned rectangle (most of a level's pictures) is copied as a
+  // rectangle: a renderer without a GPU scales and blends rows many times faster than it maps triangles.
+  const bool upright = corners[0].y == corners[1].y && corners[3].y == corners[2].y && corners[0].x == corners[3].x &&
+                       corners[1].x == corners[2].x && corners[0].x < corners[1].x && corners[0].y < corners[3].y;
+  if (!upright) {
+    if (!blend) SDL_SetTextureBlendMode(frame->texture, SDL_BLENDMODE_NONE);
+    DrawQuad(corners, tint, frame->texture, frame->uv);
+    if (!blend) SDL_SetTextureBlendMode(frame->texture, SDL_BLENDMODE_BLEND);
+    return;
+  }
+  const SDL_FRect area{corners[0].x, corners[0].y, corners[1].x - corners[0].x, corners[3].y - corners[0].y};
+  SDL_Texture* texture = frame->texture;
+  SDL_Rect source = frame->source;
+  const int width = static_cast<int>(std::lround(area.w));
+  const int height = static_cast<int>(std::lround(area.h));
+  if (SDL_Texture* scaled = (width != source.w || height != source.h) ? ScaledCopyOf(*frame, width, height) : nullptr) {
+    texture = scaled;
+    source = {0, 0, width, height};
+  }
+  SDL_FRect target = area;
+  // Only the part inside the viewport: the software renderer scales the whole rectangle before it clips,
+  // which for a sky picture many times the screen's size costs whole frames.
+  if (!ClipToViewport(area, source, target)) return;
+  if (!blend) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+  SDL_SetTextureAlphaMod(texture, tint.a);
+  SDL_RenderCopyF(renderer_, texture, &source, &target);
+  if (!blend) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+}
+
+SDL_Texture* SdlRenderer::ScaledCopyOf(const Frame& frame, int width, int height) {
+  const long long pixels = static_cast<long long>(width) * height;
+  if (!software_ || !frame.pixels || pixels < kScaledCopyMinPixels || pixels > kScaledCopyMaxPixels) return nullptr;
+  const auto key = std::make_tuple(frame.texture, frame.source.x, frame.source.y, width, height);
+  if (const auto it = scaled_.find(key); it != scaled_.end()) {
+    it->second.lastUsed = frameNumber_;
+    return it->second.texture;
+  }
+  SDL_Texture* texture = nullptr;
+  if (SDL_Surface* copy = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, frame.pixels->format->format)) {
+    // Linear, as the renderer scales.
+    if (SDL_SoftStretchLinear(frame.pixels, &frame.source, copy, nullptr) == 0) {
+      texture = SDL_CreateTextureFromSurface(renderer_, copy);
+    }
+    SDL_FreeSurface(copy);
+  }
+  if (!texture) return nullptr;
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  scaled_.emplace(key, ScaledCopy{texture, frameNumber_});
+  return texture;
 }
 
 void SdlRenderer::DrawRectCall(const RectDraw& rect, const ViewTransform& view) {
@@ -325,6 +395,8 @@ const SdlRenderer::Frame* SdlRenderer::FindFrame(const std::string& atlas, const
       found = Frame{texture->texture,
                     texture->opaque,
                     {source->x / tw, source->y / th, source->width / tw, source->height / th},
+                    {source->x, source->y, source->width, source->height},
+                    texture->pixels,
                     static_cast<float>(source->width),
                     static_cast<float>(source->height),
                     source->pivotX,
@@ -343,13 +415,14 @@ const SdlRenderer::Texture* SdlRenderer::LoadTexture(const std::filesystem::path
   SDL_Surface* pixels = file ? SDL_ConvertSurfaceFormat(file, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
   SDL_Texture* texture = pixels ? SDL_CreateTextureFromSurface(renderer_, pixels) : nullptr;
   if (texture) {
-    Texture t{texture, pixels->w, pixels->h, true};
+    Texture t{texture, pixels->w, pixels->h, true, nullptr};
     for (int y = 0; y < pixels->h && t.opaque; ++y) {
       const auto* row = static_cast<const Uint8*>(pixels->pixels) + static_cast<std::ptrdiff_t>(y) * pixels->pitch;
       for (int x = 0; x < pixels->w && t.opaque; ++x) t.opaque = row[x * 4 + 3] == 255;
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    if (software_) std::swap(t.pixels, pixels);  // kept for scaled copies
     loaded = t;
   } else {
     Log::Error("Renderer: cannot load image " + key + ": " + (file ? SDL_GetError() : IMG_GetError()));
@@ -407,15 +480,26 @@ const SdlRenderer::Text* SdlRenderer::RenderText(const TextDraw& text) {
   return &texts_.emplace(std::move(key), rendered).first->second;
 }
 
-void SdlRenderer::DropStaleTexts() {
-  for (auto it = texts_.begin(); it != texts_.end();) {
-    if (it->second.lastUsed + kTextCacheFrames < frameNumber_) {
+namespace {
+
+// Destroys the textures of a cache's entries last used more than `frames` frames before `now`.
+template <class Cache>
+void DropUnusedSince(Cache& cache, std::uint64_t now, std::uint64_t frames) {
+  for (auto it = cache.begin(); it != cache.end();) {
+    if (it->second.lastUsed + frames < now) {
       SDL_DestroyTexture(it->second.texture);
-      it = texts_.erase(it);
+      it = cache.erase(it);
     } else {
       ++it;
     }
   }
+}
+
+}  // namespace
+
+void SdlRenderer::DropStaleTexts() {
+  DropUnusedSince(scaled_, frameNumber_, kTextCacheFrames);
+  DropUnusedSince(texts_, frameNumber_, kTextCacheFrames);
 }
 
 }  // namespace freerun::engine

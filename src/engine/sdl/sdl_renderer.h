@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <tuple>
 #include <memory>
 #include <optional>
 #include <set>
@@ -43,6 +44,11 @@ class SdlMediaLibraries {
 class SdlRenderer : public Renderer {
  public:
   static constexpr std::uint64_t kTextCacheFrames = 120;
+  // A renderer without a GPU keeps a copy of each large picture scaled to the size it is drawn at, while it
+  // is drawn at that size (a level's zoom seldom changes): copying rows is many times faster than scaling
+  // them every frame. Only pictures of at least the first size in pixels are kept, none over the second.
+  static constexpr int kScaledCopyMinPixels = 128 * 128;
+  static constexpr int kScaledCopyMaxPixels = 4096 * 2048;
   static constexpr std::string_view kDefaultFont = "DejaVuSans";
 
   ~SdlRenderer() override;
@@ -66,6 +72,8 @@ class SdlRenderer : public Renderer {
 
   // Texts rendered and kept for reuse (for tests of the cache).
   std::size_t CachedTextCount() const { return texts_.size(); }
+  // Scaled copies of pictures kept (for tests of the cache).
+  std::size_t ScaledCopyCount() const { return scaled_.size(); }
 
  protected:
   // Draws with `renderer` at the drawable size `viewport` (the logical size of a window).
@@ -81,11 +89,14 @@ class SdlRenderer : public Renderer {
     int width = 0;
     int height = 0;
     bool opaque = false;  ///< no pixel of the image is transparent
+    SDL_Surface* pixels = nullptr;  ///< its pixels, kept by a renderer without a GPU for scaled copies
   };
   struct Frame {
     SDL_Texture* texture = nullptr;
     bool opaque = false;
     SDL_FRect uv;  ///< the frame's rectangle in texture coordinates (0..1)
+    SDL_Rect source;  ///< the same in texture pixels
+    SDL_Surface* pixels = nullptr;  ///< the texture's pixels, when kept
     float width = 0;
     float height = 0;
     float pivotX = 0.5f;
@@ -95,6 +106,10 @@ class SdlRenderer : public Renderer {
     SDL_Texture* texture = nullptr;
     int width = 0;
     int height = 0;
+    std::uint64_t lastUsed = 0;
+  };
+  struct ScaledCopy {
+    SDL_Texture* texture = nullptr;
     std::uint64_t lastUsed = 0;
   };
 
@@ -110,7 +125,13 @@ class SdlRenderer : public Renderer {
   const Frame* FindFrame(const std::string& atlas, const std::string& frame);
   const Texture* LoadTexture(const std::filesystem::path& image);
   TTF_Font* LoadFont(const std::string& name, int size);
+  // Narrows a copy of `source` onto `area` (window pixels) to the part inside the viewport, in `source` and
+  // `target`; false when nothing of it shows.
+  bool ClipToViewport(const SDL_FRect& area, SDL_Rect& source, SDL_FRect& target) const;
+  // The frame scaled to width x height, made on first use; none where no copy is kept.
+  SDL_Texture* ScaledCopyOf(const Frame& frame, int width, int height);
   const Text* RenderText(const TextDraw& text);
+  // Drops the texts and scaled copies not used for kTextCacheFrames frames.
   void DropStaleTexts();
   // Logs `message` the first time `key` comes up.
   void WarnOnce(const std::string& key, const std::string& message);
@@ -132,6 +153,9 @@ class SdlRenderer : public Renderer {
   std::map<std::string, std::optional<Texture>, std::less<>> textures_;
   std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
   std::map<std::string, Text, std::less<>> texts_;
+  bool software_ = false;
+  // By texture, frame position and drawn size.
+  std::map<std::tuple<SDL_Texture*, int, int, int, int>, ScaledCopy> scaled_;
   std::set<std::string, std::less<>> warned_;
 };
 

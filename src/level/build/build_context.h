@@ -18,6 +18,7 @@ namespace freerun {
 
 class ModelStepContext;
 class SpriteAtlasCache;
+class TriggerZoneFactory;
 
 class BuildContext {
  public:
@@ -62,6 +63,8 @@ class BuildContext {
   // build).
   SpriteAtlasCache* atlases = nullptr;
   ModelStepContext* step = nullptr;
+  // Makes the Trigger elements' zones; none makes stand-in quads.
+  TriggerZoneFactory* triggers = nullptr;
 
  private:
   std::map<const void*, std::string> files_;

@@ -16,6 +16,7 @@
 #include "level/build/placeholder_runner.h"
 #include "level/build/primitive_runner.h"
 #include "level/build/spawn_runner.h"
+#include "level/build/trigger_zone_factory.h"
 #include "level/runtime/area_runner.h"
 #include "level/runtime/coin_runner.h"
 #include "level/build/visual_runner.h"
@@ -73,7 +74,12 @@ std::unique_ptr<PlaceholderQuadRunner> Zone(RunnerType type, std::string name, i
                                                  quadType, node);
 }
 
-std::unique_ptr<Runner> MakeTrigger(Elements& block, pugi::xml_node node, const BuildContext&) {
+std::unique_ptr<Runner> MakeTrigger(Elements& block, pugi::xml_node node, const BuildContext& context) {
+  if (context.triggers) {
+    std::unique_ptr<QuadRunner> zone = context.triggers->CreateTrigger(
+        Float(node, "X"), Float(node, "Y"), Float(node, "Width"), Float(node, "Height"), node, context.FileOf(node));
+    return zone ? File(std::move(zone), block.Triggers) : nullptr;
+  }
   return File(Zone(RunnerType::Trigger, XmlUtils::ParseString(node.attribute("Name"), ""), 0, node),
                 block.Triggers);
 }

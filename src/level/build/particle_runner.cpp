@@ -29,7 +29,11 @@ void ParticleRunner::Init() {
   object->SetLocalRotation(static_cast<float>(context_.GetRandom().NextInt(0, 360)));
 }
 
-void ParticleRunner::PlayAnimation(const ModelNode& node) {
+void ParticleRunner::PlayAnimation(const ModelNode& node) { Launch(&node); }
+
+void ParticleRunner::PlayAnimation() { Launch(nullptr); }
+
+void ParticleRunner::Launch(const ModelNode* node) {
   if (IsPlay) return;
   RunnerRender::AddRunner(this);
   liveCount_ = 0;
@@ -41,7 +45,7 @@ void ParticleRunner::PlayAnimation(const ModelNode& node) {
   node_->Attenuation = 0;
   engine::Object* object = EngineObject();
   if (object) object->SetLocalPosition({static_cast<float>(centre.X), static_cast<float>(centre.Y), kFlightZ});
-  SetImpuls(node);
+  if (node) SetImpuls(*node);
   CurrentFrame = context_.GetRandom().NextInt(0, TotalFrames);
   if (AnimationSprite* animator = Animator()) animator->SetSpriteFrame(CurrentFrame);
   Show(true);

@@ -37,6 +37,8 @@ class ParticleRunner : public AnimationRendering {
   // Throws the particle from the centre of its box away from the motion of `node` (a character's node).
   // Nothing while it plays.
   void PlayAnimation(const ModelNode& node);
+  // The same without a push: the particle only falls (no character to throw it from).
+  void PlayAnimation();
   // One step of flight; finished once it no longer flies.
   bool Render() override;
   // The point mass dropped, stopped and hidden.
@@ -49,6 +51,7 @@ class ParticleRunner : public AnimationRendering {
   int LiveCount() const { return liveCount_; }
 
  private:
+  void Launch(const ModelNode* node);
   // The particle's first velocity, away from `node`'s motion.
   void SetImpuls(const ModelNode& node);
 

@@ -20,9 +20,9 @@ class TrapezoidRunner;
 class VisualRunner;
 
 struct RunnerLists {
-  // Trigger elements have stand-in runners for now (PlaceholderQuadRunner).
   std::vector<VisualRunner*> Visuals;
   std::vector<PlatformRunner*> Platforms;
+  // Trigger zones: the zones of the build's trigger factory, else stand-ins (PlaceholderQuadRunner).
   std::vector<QuadRunner*> Triggers;
   std::vector<AreaRunner*> Areas;
   // Plain and flying animations.

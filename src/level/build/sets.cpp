@@ -12,6 +12,7 @@
 #include "level/build/particle_runner.h"
 #include "level/build/placeholder_runner.h"
 #include "level/build/primitive_runner.h"
+#include "level/build/trigger_zone_factory.h"
 #include "level/runtime/platform_runner.h"
 #include "level/runtime/trapezoid_runner.h"
 #include "level/runtime/trick_area_runner.h"
@@ -49,6 +50,7 @@ std::unique_ptr<Sets> Sets::Build(std::unique_ptr<pugi::xml_document> document, 
   context.readers = options.transformations;
   context.atlases = &sets->atlases_;
   context.step = options.stepContext ? options.stepContext : &sets->stillStep_;
+  context.triggers = options.triggers;
   context.AddFile(*sets->document_, sets->levelFile_);
   try {
     sets->LoadLevel(context, options);
@@ -126,6 +128,7 @@ void Sets::Parse(BuildContext& context, const LevelBuildOptions& options) {
   music_ = XmlUtils::ParseString(XmlUtils::RequireChild(root, "Music").attribute("Name"), "");
   CreateObjects(XmlUtils::RequireChild(root, "Track"), context);
   for (const auto& object : Objects) GetElements(*object);
+  if (options.triggers) options.triggers->InitTriggers(Triggers);
   for (ParticleRunner* particle : Particles) particle->Init();
   for (AnimationRunner* animation : Animations) animation->Init();
   for (PrimitiveRunner* prop : Primitives) prop->Load();

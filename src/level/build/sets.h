@@ -41,6 +41,7 @@ namespace freerun {
 class BuildContext;
 class GearQuery;
 class ModelStepContext;
+class TriggerZoneFactory;
 
 struct LevelBuildOptions {
   // Hunter mode: the choice "AITriggers" is "HunterMode", else "CommonMode".
@@ -51,6 +52,9 @@ struct LevelBuildOptions {
   // The generator, slow motion and sounds of the level's particles, flights and props; null gives them a
   // still context of the level's own.
   ModelStepContext* stepContext = nullptr;
+  // Makes the trigger zones and reads their scripts once every object exists; null gives stand-in zones
+  // without scripts.
+  TriggerZoneFactory* triggers = nullptr;
 };
 
 // Its typed lists (RunnerLists) hold every element of each kind, in tree order.

@@ -13,6 +13,7 @@
 #include "level/play/level_area_hooks.h"
 #include "level/play/level_character_hooks.h"
 #include "level/play/level_scene_controller.h"
+#include "level/play/level_scripting.h"
 #include "level/play/level_services.h"
 #include "level/play/location.h"
 #include "level/play/location_parts.h"
@@ -72,11 +73,12 @@ LevelMainController::LevelMainController(LevelServices& services, LevelSceneCont
       transformManager_(std::make_unique<freerun::TransformManager>()) {}
 
 std::unique_ptr<LevelMainController> LevelMainController::Init(LevelServices& services, LevelSceneController* scene,
-                                                               std::uint32_t seed) {
+                                                               std::uint32_t seed, LevelScriptingFactory* scripting) {
   std::unique_ptr<LevelMainController> level(new LevelMainController(services, scene, seed));
   level->isHunterMode_ = services.Selection().hunterMode;
   hunterMode = level->isHunterMode_;
   currentLevel = level.get();
+  if (scripting) level->scripting_ = scripting->Create(*level);
   level->InitLevel();
   return level;
 }
@@ -132,17 +134,24 @@ bool LevelMainController::CreateLocation() {
   options.stepContext = hooks_.get();
   options.gear = services_.Gear();
   options.transformations = MakeTransformationReaders(*transformManager_);
+  if (scripting_) options.triggers = &scripting_->Zones();
   // The build logs what is wrong, naming the file.
   std::unique_ptr<freerun::Sets> sets = freerun::Sets::Load(levelFile_, options);
   if (!sets) return false;
   location_ = std::make_unique<freerun::Location>(std::move(sets), *hooks_, hooks_.get(), hooks_.get());
   location_->SetTransformations(transformManager_.get());
+  if (scripting_) {
+    location_->SetTriggerActions(&scripting_->Actions());
+    scripting_->Attach(*location_);
+  }
   return true;
 }
 
 bool LevelMainController::AddModeles() {
   for (const freerun::UserData& entry : location_->UserData()) {
-    if (!location_->CreateModelHuman(entry)) return false;
+    ModelHuman* model = location_->CreateModelHuman(entry);
+    if (!model) return false;
+    if (scripting_) scripting_->AddFigure(*model);
   }
   hooks_->SetBots(location_->GetAllBotModels());
   return true;
@@ -185,6 +194,7 @@ void LevelMainController::Render() {
   camera_->UpdatePosition();
   location_->Render();
   ++frameCount_;
+  if (scripting_) scripting_->AfterStep();
 }
 
 void LevelMainController::KeysVariables(const KeyVariables& key) {
@@ -306,6 +316,7 @@ void LevelMainController::ClearScene() {
   failureReload_.Kill();
   winScene_.Kill();
   areas_->Clear();
+  if (scripting_) scripting_->Clear();
   // Nothing reaches the cleared level's camera through the static any more.
   camera_->SetFluencyCurrent(LocationCamera::kDefaultFluency);
   if (LocationCamera::Current() == camera_.get()) LocationCamera::ClearCurrent();
@@ -323,6 +334,9 @@ void LevelMainController::ClearScene() {
 
 void LevelMainController::Reload() {
   if (!isBuilt_ || isCleared_) return;
+  // The result screen of a won run belongs to that run: the new run must not be cleared under it.
+  winScene_.Kill();
+  winScene_ = {};
   engine::Log::Info("Reload");
   Track("Reload");
   location_->Reload();

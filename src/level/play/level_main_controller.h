@@ -28,6 +28,8 @@ class LevelAreas;
 class LevelCharacterHooks;
 class LevelCoin;
 class LevelSceneController;
+class LevelScripting;
+class LevelScriptingFactory;
 class LevelServices;
 class Location;
 class ModelHuman;
@@ -60,10 +62,11 @@ class LevelMainController {
   static constexpr Color kBronzeColor{0.9647059f, 0.2901961f, 0.27450982f, 1};
 
   // Builds the running level from the selected level file and becomes current. `scene` (may be null) shows
-  // the tutorial hint; `seed` seeds the level's one generator. The camera takes its zoom settings from the
+  // the tutorial hint; `seed` seeds the level's one generator; `scripting` (may be null: the trigger zones
+  // then have no scripts) makes the level's trigger scripts. The camera takes its zoom settings from the
   // current moves file. A level that cannot be built is still returned: it never steps and can be left.
   static std::unique_ptr<LevelMainController> Init(LevelServices& services, LevelSceneController* scene,
-                                                   std::uint32_t seed);
+                                                   std::uint32_t seed, LevelScriptingFactory* scripting = nullptr);
   // The crash key "Track" becomes "-" (whether or not a level is current) and no level is current.
   static void Clear(LevelServices& services);
   static LevelMainController* current();
@@ -125,6 +128,8 @@ class LevelMainController {
   void SelectDebugModel();
 
   freerun::Location* Location() const { return location_.get(); }
+  // The level's trigger scripts, or none.
+  LevelScripting* Scripting() const { return scripting_.get(); }
   LocationCamera& Camera() const { return *camera_; }
   // The level's running transformations (moving objects).
   freerun::TransformManager& TransformManager() const { return *transformManager_; }
@@ -176,6 +181,8 @@ class LevelMainController {
   std::unique_ptr<LevelAreas> areas_;
   // Before the location, which holds it: the location's runners own the systems it runs.
   std::unique_ptr<freerun::TransformManager> transformManager_;
+  // Before the location too: its zones and figures refer to it.
+  std::unique_ptr<LevelScripting> scripting_;
   std::unique_ptr<freerun::Location> location_;
   std::unique_ptr<freerun::ControllerGadgets> controllerGadgets_;
   float slowModeFrames_ = 1;

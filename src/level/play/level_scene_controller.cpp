@@ -6,14 +6,15 @@
 #include "character/input/keyboard_controller.h"
 #include "character/input/touch_controller.h"
 #include "level/play/level_main_controller.h"
+#include "level/play/level_services.h"
 #include "level/play/location.h"
 #include "level/play/runner_render.h"
 
 namespace freerun {
 
 LevelSceneController::LevelSceneController(LevelServices& services, std::uint32_t seed, KeyboardController* keyboard,
-                                           TouchController* touch)
-    : services_(services), seed_(seed), keyboard_(keyboard), touch_(touch) {}
+                                           TouchController* touch, LevelScriptingFactory* scripting)
+    : services_(services), seed_(seed), scripting_(scripting), keyboard_(keyboard), touch_(touch) {}
 
 LevelSceneController::~LevelSceneController() { Detach(); }
 
@@ -27,7 +28,7 @@ void LevelSceneController::Awake() {
 }
 
 void LevelSceneController::Start() {
-  level_ = LevelMainController::Init(services_, this, seed_);
+  level_ = LevelMainController::Init(services_, this, seed_, scripting_);
   // A level that was not built is never stepped; the scene can still be left.
   if (!level_->IsBuilt()) return;
   canRender_ = true;
@@ -82,6 +83,12 @@ void LevelSceneController::ShowTutorialUIController(const KeyVariables& key, std
   tutorialVisible_ = true;
   tutorialKey_ = key;
   tutorialDescription_ = description;
+  services_.ShowTutorialHint(key.ToString(), description);
+}
+
+void LevelSceneController::MessageOnScreen(std::string_view text, int timeInFrame, const Color& color) {
+  messageText_ = text;
+  services_.ShowMessage(text, timeInFrame, color);
 }
 
 void LevelSceneController::HideTutorialUIController() {

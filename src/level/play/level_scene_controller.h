@@ -13,12 +13,14 @@
 #include "engine/component.h"
 #include "engine/devices/input.h"
 #include "engine/math_types.h"
+#include "foundation/util/color_utils.h"
 #include "engine/ref.h"
 
 namespace freerun {
 
 class KeyboardController;
 class LevelMainController;
+class LevelScriptingFactory;
 class LevelServices;
 class TouchController;
 
@@ -30,8 +32,10 @@ class LevelSceneController : public engine::Component {
   static constexpr float Z_PLAYER = -15;
 
   // `services` must outlive the component; the input sources may be null or go first (detached then).
+  // `scripting` (may be null: no trigger scripts run) makes the level's trigger scripts and must outlive
+  // the level.
   LevelSceneController(LevelServices& services, std::uint32_t seed, KeyboardController* keyboard = nullptr,
-                       TouchController* touch = nullptr);
+                       TouchController* touch = nullptr, LevelScriptingFactory* scripting = nullptr);
   ~LevelSceneController() override;
 
   // The hint hidden, the input attached.
@@ -45,6 +49,11 @@ class LevelSceneController : public engine::Component {
   void OnSlide(int index, engine::Vec2 from, engine::Vec2 to);
   // The arrow keys become keys; other keys are ignored.
   void OnKeyDown(engine::KeyCode code);
+
+  // --- The scripted message, for the trigger scripts
+  // Shows `text` in `color` for `timeInFrame` steps, fading in and out; the services show it.
+  void MessageOnScreen(std::string_view text, int timeInFrame, const Color& color);
+  const std::string& MessageText() const { return messageText_; }
 
   // --- The tutorial hint, for the level code
   void ShowTutorialUIController(const KeyVariables& key, std::string_view description);
@@ -76,6 +85,7 @@ class LevelSceneController : public engine::Component {
 
   LevelServices& services_;
   std::uint32_t seed_;
+  LevelScriptingFactory* scripting_;
   engine::Ref<KeyboardController> keyboard_;
   engine::Ref<TouchController> touch_;
   std::uint64_t keyDownId_ = 0;
@@ -86,6 +96,7 @@ class LevelSceneController : public engine::Component {
   bool tutorialVisible_ = false;
   KeyVariables tutorialKey_;
   std::string tutorialDescription_;
+  std::string messageText_;
   std::string activatedTrickName_;
   std::string activatedTrickScore_;
   int trickNotBuyShown_ = 0;

@@ -9,6 +9,19 @@ void HeadlessLevelServices::SendEvent(std::string_view event, std::string_view p
   events.push_back({std::string(event), std::string(parameter), std::string(value)});
 }
 
+void HeadlessLevelServices::PlaySound(std::string_view name) {
+  sounds.emplace_back(name);
+  messages.push_back({"sound", std::string(name), 0, {}, {}});
+}
+
+void HeadlessLevelServices::ShowMessage(std::string_view text, int frames, const Color& color) {
+  messages.push_back({"message", std::string(text), frames, color, {}});
+}
+
+void HeadlessLevelServices::ShowTutorialHint(std::string_view key, std::string_view description) {
+  messages.push_back({"hint", std::string(description), 0, {}, std::string(key)});
+}
+
 void HeadlessLevelServices::AddRunStatistics(const ControllerStatistics& statistics) {
   savedRunCoins.push_back(statistics.coinsCollected());
   ++saves;

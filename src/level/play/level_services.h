@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/tween.h"
+#include "foundation/util/color_utils.h"
 #include "level/build/current_track_info.h"
 
 namespace freerun {
@@ -69,6 +70,12 @@ class LevelServices {
   virtual void PlaySoundOnce(std::string_view name, float volume) = 0;
   virtual void Vibrate() = 0;
 
+  // --- The in-level display
+  // A scripted message shown for `frames` steps (it fades in and out).
+  virtual void ShowMessage(std::string_view text, int frames, const Color& color) = 0;
+  // The swipe hint of a tutorial area: the key it waits for ("Up", ...) and the area's description.
+  virtual void ShowTutorialHint(std::string_view key, std::string_view description) = 0;
+
   // --- Screens and the level scene
   virtual void Show(LevelScreen screen) = 0;
   // The level scene is unloaded (asynchronously).
@@ -97,6 +104,18 @@ class HeadlessLevelServices : public LevelServices {
     std::string parameter;
     std::string value;
   };
+  // What reached the player's eyes or ears: a scripted message, a tutorial hint or a sound effect.
+  struct Message {
+    // "message", "hint" or "sound".
+    std::string kind;
+    // The message's text, the hint's description or the sound's name.
+    std::string text;
+    // A message's steps on screen.
+    int frames = 0;
+    Color color;
+    // A hint's key.
+    std::string key;
+  };
 
   explicit HeadlessLevelServices(LevelSelection selection = {}) : selection(std::move(selection)) {}
 
@@ -108,9 +127,11 @@ class HeadlessLevelServices : public LevelServices {
   int GetItemCount(std::string_view itemId) const override;
   void ConsumeItem(std::string_view itemId) override;
   void PlayBackground(std::string_view music, bool) override { backgroundMusic = music; }
-  void PlaySound(std::string_view name) override { sounds.emplace_back(name); }
+  void PlaySound(std::string_view name) override;
   void PlaySoundOnce(std::string_view name, float) override { soundsOnce.emplace_back(name); }
   void Vibrate() override { ++vibrations; }
+  void ShowMessage(std::string_view text, int frames, const Color& color) override;
+  void ShowTutorialHint(std::string_view key, std::string_view description) override;
   void Show(LevelScreen screen) override { screens.push_back(screen); }
   void UnloadLevelScene() override { ++sceneUnloads; }
   void UnloadUnusedAssets() override {}
@@ -130,6 +151,8 @@ class HeadlessLevelServices : public LevelServices {
   std::vector<Event> events;
   std::string backgroundMusic;
   std::vector<std::string> sounds;
+  // Messages, hints and sounds (PlaySound) in the order they came.
+  std::vector<Message> messages;
   // Sound effects played once (move sounds, struck props).
   std::vector<std::string> soundsOnce;
   int vibrations = 0;

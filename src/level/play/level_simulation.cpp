@@ -86,6 +86,33 @@ nlohmann::ordered_json Report(const LevelMainController& level, std::uint32_t st
   return report;
 }
 
+std::string ColorText(const Color& color) {
+  const auto channel = [](float value) {
+    const float clamped = value < 0 ? 0.0f : (value > 1 ? 1.0f : value);
+    return static_cast<unsigned>(clamped * 255.0f + 0.5f);
+  };
+  char text[9];
+  std::snprintf(text, sizeof text, "%02X%02X%02X%02X", channel(color.r), channel(color.g), channel(color.b),
+                channel(color.a));
+  return text;
+}
+
+// The messages the services recorded from `from` on, stamped with `step`.
+void AddMessages(const HeadlessLevelServices& services, std::size_t& from, std::uint32_t step,
+                 nlohmann::ordered_json& messages) {
+  for (; from < services.messages.size(); ++from) {
+    const HeadlessLevelServices::Message& message = services.messages[from];
+    nlohmann::ordered_json entry{{"step", step}, {"kind", message.kind}, {"text", message.text}};
+    if (message.kind == "message") {
+      entry["frames"] = message.frames;
+      entry["color"] = ColorText(message.color);
+    } else if (message.kind == "hint") {
+      entry["key"] = message.key;
+    }
+    messages.push_back(std::move(entry));
+  }
+}
+
 // Keeps the first error the build logs, for the message.
 class FirstError {
  public:
@@ -206,7 +233,8 @@ std::optional<SimulationOptions> ParseSimulationArguments(std::span<const std::s
 }
 
 std::optional<nlohmann::ordered_json> RunSimulation(const SimulationOptions& options, std::string& error,
-                                                    const SimulationServicesFactory& makeServices) {
+                                                    const SimulationServicesFactory& makeServices,
+                                                    LevelScriptingFactory* scripting) {
   std::error_code ec;
   if (!std::filesystem::is_directory(options.content, ec)) {
     error = "content folder \"" + options.content.string() + "\" does not exist";
@@ -242,7 +270,7 @@ std::optional<nlohmann::ordered_json> RunSimulation(const SimulationOptions& opt
   engine::ManualClock& time = *clock;
   engine::Engine engine(std::move(clock));
   engine::Object& sceneRoot = engine.CreateObject("Level");
-  sceneRoot.AddComponent<LevelSceneController>(*services, options.seed);
+  sceneRoot.AddComponent<LevelSceneController>(*services, options.seed, nullptr, nullptr, scripting);
   // A frame without time: the scene starts and builds the level, no step yet.
   engine.RunFrame();
   LevelMainController* level = LevelMainController::current();
@@ -252,7 +280,12 @@ std::optional<nlohmann::ordered_json> RunSimulation(const SimulationOptions& opt
     return std::nullopt;
   }
 
+  // Services that record nothing give an empty list.
+  const auto* recording = dynamic_cast<const HeadlessLevelServices*>(services.get());
+  nlohmann::ordered_json messages = nlohmann::ordered_json::array();
+  std::size_t messagesSeen = 0;
   std::uint32_t steps = 0;
+  if (recording) AddMessages(*recording, messagesSeen, steps, messages);
   auto nextKey = options.keys.begin();
   while (steps < options.steps && level->LastEnd() == RunEnd::None) {
     for (; nextKey != options.keys.end() && nextKey->step <= steps; ++nextKey) {
@@ -260,15 +293,17 @@ std::optional<nlohmann::ordered_json> RunSimulation(const SimulationOptions& opt
     }
     time.Advance(engine::GameTime::kFixedDeltaTime);
     engine.RunFrame();
+    if (recording) AddMessages(*recording, messagesSeen, steps, messages);
     ++steps;
   }
   nlohmann::ordered_json report = Report(*level, steps);
+  report["messages"] = std::move(messages);
   sceneRoot.DestroyImmediate();
   return report;
 }
 
 int SimulationMain(std::span<const std::string> args, std::ostream& out, std::ostream& err,
-                   const SimulationServicesFactory& services) {
+                   const SimulationServicesFactory& services, LevelScriptingFactory* scripting) {
   std::string error;
   const std::optional<SimulationOptions> options = ParseSimulationArguments(args, error);
   if (!options) {
@@ -276,7 +311,7 @@ int SimulationMain(std::span<const std::string> args, std::ostream& out, std::os
     return 2;
   }
   engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
-  const std::optional<nlohmann::ordered_json> report = RunSimulation(*options, error, services);
+  const std::optional<nlohmann::ordered_json> report = RunSimulation(*options, error, services, scripting);
   if (!report) {
     err << "freerun-sim: " << error << "\n";
     return 1;

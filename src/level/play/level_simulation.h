@@ -7,7 +7,12 @@
 //               [--data DIR]
 //
 // With --data the run plays against the player's save in DIR (read at the start, written as the game writes
-// it); the services for that come from the layer above, through a factory.
+// it); the services for that come from the layer above, through a factory. The level's trigger scripts
+// come from above too (a LevelScriptingFactory); without one the trigger zones have no scripts.
+//
+// The report: result, steps, centerOfMass, coins, bonuses, tricks, stateHash, then messages: every scripted
+// message, tutorial hint and sound the run gave, in order, each with the step it came in (numbered as the
+// key script numbers them).
 
 #include <cstdint>
 #include <filesystem>
@@ -27,6 +32,7 @@
 
 namespace freerun {
 
+class LevelScriptingFactory;
 enum class RunEnd;
 
 struct SimulationKey {
@@ -65,11 +71,13 @@ std::optional<SimulationOptions> ParseSimulationArguments(std::span<const std::s
 
 // Runs the level; the report, or nothing with `error` set when the content or the level cannot be read.
 // A run with a data folder needs `services`.
+// `scripting` (may be null) makes the level's trigger scripts.
 std::optional<nlohmann::ordered_json> RunSimulation(const SimulationOptions& options, std::string& error,
-                                                    const SimulationServicesFactory& services = {});
+                                                    const SimulationServicesFactory& services = {},
+                                                    LevelScriptingFactory* scripting = nullptr);
 
 // The whole tool: the report on `out` and exit code 0, or a message on `err` and a non-zero code.
 int SimulationMain(std::span<const std::string> args, std::ostream& out, std::ostream& err,
-                   const SimulationServicesFactory& services = {});
+                   const SimulationServicesFactory& services = {}, LevelScriptingFactory* scripting = nullptr);
 
 }  // namespace freerun

@@ -1,5 +1,6 @@
 #include "level/play/recorded_run.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <fstream>
@@ -160,14 +161,46 @@ std::string CheckRunReport(const RunExpectation& expect, const nlohmann::ordered
   return failures;
 }
 
-std::string PlayRecordedRun(const std::filesystem::path& file, const std::filesystem::path& content) {
+std::string PlayRecordedRun(const std::filesystem::path& file, const std::filesystem::path& content,
+                            LevelScriptingFactory* scripting) {
   std::string error;
   const std::optional<RecordedRun> run = RecordedRun::Read(file, content, error);
   if (!run) return error;
-  const std::optional<nlohmann::ordered_json> report = RunSimulation(run->options, error);
+  const std::optional<nlohmann::ordered_json> report = RunSimulation(run->options, error, {}, scripting);
   if (!report) return file.string() + ": " + error;
   const std::string failures = CheckRunReport(run->expect, *report);
   return failures.empty() ? std::string() : file.string() + ": " + failures + " (" + report->dump() + ")";
+}
+
+RunFolderResult PlayRecordedRuns(const std::filesystem::path& folder, const std::filesystem::path& content,
+                                 LevelScriptingFactory* scripting) {
+  namespace fs = std::filesystem;
+  std::vector<fs::path> files;
+  std::error_code ec;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
+    if (entry.path().extension() == ".json") files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  RunFolderResult result;
+  for (const fs::path& file : files) {
+    ++result.runs;
+    std::string error;
+    const std::optional<RecordedRun> run = RecordedRun::Read(file, content, error);
+    if (!run) {
+      result.failures.push_back(error);
+      continue;
+    }
+    const std::string stem = fs::path(run->options.level).stem().string();
+    const std::string mode = run->options.hunterMode ? "hunter" : "classic";
+    if (!file.filename().string().starts_with(stem + "." + mode + ".")) {
+      result.failures.push_back(file.string() + ": not named " + stem + "." + mode + ".<what>.json");
+      continue;
+    }
+    if (std::string failure = PlayRecordedRun(file, content, scripting); !failure.empty()) {
+      result.failures.push_back(failure);
+    }
+  }
+  return result;
 }
 
 }  // namespace freerun

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -47,8 +48,21 @@ struct RecordedRun {
 // Empty when the simulator's report meets the expectation; otherwise every shortfall, "; " between them.
 std::string CheckRunReport(const RunExpectation& expect, const nlohmann::ordered_json& report);
 
-// Reads the run file and plays it through the simulator on `content`; empty when it meets its expectation,
-// otherwise what failed, naming the file.
-std::string PlayRecordedRun(const std::filesystem::path& file, const std::filesystem::path& content);
+// Reads the run file and plays it through the simulator on `content`, the level's trigger scripts made by
+// `scripting` (none: the zones have no scripts); empty when it meets its expectation, otherwise what failed,
+// naming the file.
+std::string PlayRecordedRun(const std::filesystem::path& file, const std::filesystem::path& content,
+                            LevelScriptingFactory* scripting = nullptr);
+
+struct RunFolderResult {
+  int runs = 0;
+  // What failed, one entry per failing file.
+  std::vector<std::string> failures;
+};
+
+// Plays every .json file of `folder`, in name order, as PlayRecordedRun does; a file must be named
+// <level stem>.<mode>.<what>.json after the level and mode it plays.
+RunFolderResult PlayRecordedRuns(const std::filesystem::path& folder, const std::filesystem::path& content,
+                                 LevelScriptingFactory* scripting = nullptr);
 
 }  // namespace freerun

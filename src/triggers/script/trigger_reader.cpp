@@ -185,8 +185,9 @@ class TriggerScriptReader::Nesting {
   int depth_;
 };
 
-TriggerScriptReader::TriggerScriptReader(TriggerScript& script, TemplateModule& templates, std::string file)
-    : script_(script), templates_(templates), file_(std::move(file)) {}
+TriggerScriptReader::TriggerScriptReader(TriggerScript& script, TemplateModule& templates, std::string file,
+                                         FaultSink faults)
+    : script_(script), templates_(templates), file_(std::move(file)), faults_(std::move(faults)) {}
 
 void TriggerScriptReader::ReadContent(pugi::xml_node content) {
   bool complete = true;
@@ -558,6 +559,7 @@ void TriggerScriptReader::Report(const ContentError& error, pugi::xml_node where
   const std::string& file = error.File().empty() ? FileOf(where) : error.File();
   const ContentError located(error.Detail(), element, error.Attribute(), file);
   engine::Log::Error("Trigger " + Quoted(script_.ZoneName()) + ": " + located.what());
+  if (faults_) faults_(located);
 }
 
 }  // namespace freerun

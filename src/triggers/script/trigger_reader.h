@@ -11,6 +11,7 @@
 // from there), its element path and the attribute, and skipped; the rest is kept. Template references that
 // form a cycle are refused naming the chain; nesting and the number of elements one zone reads are bounded.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -30,7 +31,10 @@ class TriggerScript;
 
 class TriggerScriptReader {
  public:
-  TriggerScriptReader(TriggerScript& script, TemplateModule& templates, std::string file);
+  using FaultSink = std::function<void(const ContentError&)>;
+
+  // `faults` (may be empty) also gets every fault, located in its file and element.
+  TriggerScriptReader(TriggerScript& script, TemplateModule& templates, std::string file, FaultSink faults = {});
 
   void ReadContent(pugi::xml_node content);
 
@@ -80,6 +84,7 @@ class TriggerScriptReader {
   TriggerScript& script_;
   TemplateModule& templates_;
   std::string file_;
+  FaultSink faults_;
   // The template references being read, innermost last.
   std::vector<Reference> chain_;
   int depth_ = 0;

@@ -36,8 +36,9 @@ Variable& TriggerScript::Fallback(int value) {
   return *ownedVariables_.back();
 }
 
-void TriggerScript::Init(pugi::xml_node content, TemplateModule& templates, std::string_view file) {
-  TriggerScriptReader reader(*this, templates, std::string(file));
+void TriggerScript::Init(pugi::xml_node content, TemplateModule& templates, std::string_view file,
+                         const FaultSink& faults) {
+  TriggerScriptReader reader(*this, templates, std::string(file), faults);
   reader.ReadContent(content);
 }
 
@@ -108,16 +109,31 @@ void TriggerScript::SetActionIdVar(std::string_view id) { actionIdVar_->setValue
 void TriggerScript::CheckEvent(const TriggerEvent& event, TriggerFigure* model) {
   if (!IsActive() && !event.IsTimeOutOrActivate()) return;
   if (model && model->IsPhysics() && !event.IsCollision()) return;
+  // A check nested in a check of this zone (an Activate reaching its own zone) gives the outer check back
+  // its $Model and figure, so the outer check's later actions still act on its own figure.
+  const bool nested = checkDepth_ > 0;
+  TriggerFigure* const outerModel = _checkedModel;
+  const std::string outerModelName = nested ? _modelVar->ValueString() : std::string();
+  ++checkDepth_;
   _checkedModel = model;
-  // Every loop is tested before any action runs.
-  std::vector<TriggerLoop*> fired;
+  // Every loop is tested before any action runs. The list is kept between checks (a nested check uses a
+  // list of its own).
+  std::vector<TriggerLoop*> ownList;
+  std::vector<TriggerLoop*>& fired = nested ? ownList : fired_;
+  fired.clear();
   for (const auto& loop : _loops) {
     if (loop->CheckEvent(event)) fired.push_back(loop.get());
   }
   for (TriggerLoop* loop : fired) host_.RunLoopActions(*loop);
   if (!fired.empty() && model) host_.LoopsFired(*model);
-  _modelVar->setValue(std::string_view());
-  _checkedModel = nullptr;
+  --checkDepth_;
+  if (nested) {
+    _modelVar->setValue(std::string_view(outerModelName));
+    _checkedModel = outerModel;
+  } else {
+    _modelVar->setValue(std::string_view());
+    _checkedModel = nullptr;
+  }
 }
 
 void TriggerScript::CheckRenderEvent(TriggerFigure& model) {

@@ -9,6 +9,7 @@
 // What the script needs of its zone goes through TriggerScriptHost; what its functions read of the level
 // through TriggerWorld.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,6 +25,7 @@
 
 namespace freerun {
 
+class ContentError;
 class TemplateModule;
 class TriggerFigure;
 class TriggerWorld;
@@ -52,14 +54,19 @@ class TriggerScript : public TriggerScope {
   TriggerScript(const TriggerScript&) = delete;
   TriggerScript& operator=(const TriggerScript&) = delete;
 
+  // Where the reader's faults go besides the log (a content check collects them).
+  using FaultSink = std::function<void(const ContentError&)>;
+
   // Reads the zone's Content element (none reads nothing): Init's declarations, the reserved variables,
   // the loops of its Template, then its own loops. `file` names the file that holds `content`, for
-  // messages. Every malformed element is logged with its file, element and attribute and skipped.
-  void Init(pugi::xml_node content, TemplateModule& templates, std::string_view file);
+  // messages. Every malformed element is logged with its file, element and attribute (and handed to
+  // `faults` when given) and skipped.
+  void Init(pugi::xml_node content, TemplateModule& templates, std::string_view file, const FaultSink& faults = {});
 
   // --- Events --------------------------------------------------------------------------------------
   // Checks one event; `model` may be none. Dropped while $Active is not 1 (except Timeout and Activate),
-  // and for a figure in rag-doll physics (except Collision). $Model is "" afterwards.
+  // and for a figure in rag-doll physics (except Collision). $Model is "" afterwards, except after a check
+  // nested in another check of this zone, which gives the outer check back its $Model and figure.
   void CheckEvent(const TriggerEvent& event, TriggerFigure* model);
   // The watched values for one figure inside the zone: each that changed checks its ValueChange event.
   void CheckRenderEvent(TriggerFigure& model);
@@ -154,6 +161,10 @@ class TriggerScript : public TriggerScope {
   std::vector<TE_ChangeVar*> _renderEvents;
   bool needsVisibility_ = false;
   int nextLineId_ = 0;
+  // Checks of this zone running now (more than one while an Activate reaches its own zone).
+  int checkDepth_ = 0;
+  // The loops the outermost check fired.
+  std::vector<TriggerLoop*> fired_;
 };
 
 }  // namespace freerun

@@ -1,0 +1,101 @@
+#include "triggers/actions/trigger_action.h"
+
+#include "engine/log.h"
+#include "triggers/actions/script_actions.h"
+#include "triggers/actions/world_actions.h"
+#include "triggers/level/trigger_level.h"
+#include "triggers/script/trigger_action_spec.h"
+#include "triggers/values/variable.h"
+#include "triggers/zone/trigger_runner.h"
+
+namespace freerun {
+
+int IntOf(const Variable* value) { return value ? value->ValueInt() : 0; }
+float FloatOf(const Variable* value) { return value ? value->ValueFloat() : 0.0f; }
+std::string TextOf(const Variable* value) { return value ? value->ValueString() : std::string(); }
+
+std::string TriggerAction::ToString() const { return spec_ ? spec_->ToString() : "Unknown TriggerAction"; }
+
+ModelHuman* TriggerAction::GetModel() const {
+  return zone_->Level().FindModel(zone_->Script().ModelVar().ValueString());
+}
+
+ModelHuman* TriggerAction::GetModel(std::string_view name) const {
+  if (name.empty() || name.front() != '_') return zone_->Level().FindModel(name);
+  const Variable* variable = zone_->GetVar(name);
+  return variable ? zone_->Level().FindModel(variable->ValueString()) : nullptr;
+}
+
+void TriggerAction::NoModel(std::string_view action, std::string_view name) const {
+  engine::Log::Warning("Trigger \"" + std::string(zone_->Name) + "\": " + std::string(action) +
+                       " finds no figure named \"" + std::string(name) + "\" and does nothing");
+}
+
+namespace {
+
+// The attribute's text as written, "" when absent (attributes kept as plain text have no value).
+std::string PlainText(const TriggerActionSpec& spec, std::string_view name) {
+  const TriggerActionAttribute* attribute = spec.Find(name);
+  return attribute ? attribute->Text : std::string();
+}
+
+std::unique_ptr<TriggerAction> Make(const TriggerActionSpec& spec, TriggerRunner& zone) {
+  const auto value = [&spec](std::string_view name) { return spec.Value(name); };
+  const std::string& kind = spec.Kind;
+  if (kind == "Wait") return std::make_unique<TA_Wait>(zone, value("Frames"));
+  if (kind == "SetVariable" || kind == "AppendValue") {
+    return std::make_unique<TA_SetVariable>(zone, value("Name"), value("Value"), kind == "AppendValue");
+  }
+  if (kind == "SetTimer") return std::make_unique<TA_SetTimer>(zone, value("Frames"));
+  if (kind == "Activate") return std::make_unique<TA_Activate>(zone, value("ActionID"));
+  if (kind == "Choose") {
+    return std::make_unique<TA_Choose>(zone, value("Set"), value("Order"), CreateActions(spec.Children, zone));
+  }
+  if (kind == "Press") return std::make_unique<TA_Press>(zone, value("Model"), value("Key"));
+  if (kind == "ForceAnimation") {
+    return std::make_unique<TA_ForceAnimation>(zone, value("Frame"), value("Name"), value("Model"), value("Reversed"));
+  }
+  if (kind == "Control") return std::make_unique<TA_Control>(zone, value("Model"), value("Switch"));
+  if (kind == "EndGame") return std::make_unique<TA_EndGame>(zone, value("Frames"), value("Result"), value("Model"));
+  if (kind == "Spawn") return std::make_unique<TA_Spawn>(zone, value("Spawn"), value("Model"));
+  if (kind == "Transform") return std::make_unique<TA_Transformation>(zone, value("Name"));
+  if (kind == "Execute") return std::make_unique<TA_Execute>(zone);
+  if (kind == "ModelExecute") return std::make_unique<TA_ModelExecute>(zone, value("AnimName"), value("AnimFrame"));
+  if (kind == "Kill") return std::make_unique<TA_Kill>(zone, value("Model"));
+  if (kind == "MessageOnScreen") {
+    return std::make_unique<TA_MessageOnScreen>(
+        zone, value("Text"), value("Frames"), ColorUtils::FromHex(PlainText(spec, "Color"), 1),
+        TA_MessageOnScreen::GetTypeByString(PlainText(spec, "AppearStyle")),
+        TA_MessageOnScreen::GetTypeByString(PlainText(spec, "DisappearStyle")));
+  }
+  if (kind == "Sound") return std::make_unique<TA_Sound>(zone, value("Name"));
+  if (kind == "Camera") {
+    return std::make_unique<TA_Camera>(zone, value("Follow"), value("Zoom"), value("Smoothness"), value("Effect"),
+                                       value("Frames"), value("Stop"));
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<TriggerAction> CreateAction(const TriggerActionSpec& spec, TriggerRunner& zone) {
+  std::unique_ptr<TriggerAction> action = Make(spec, zone);
+  if (action) {
+    action->SetSpec(&spec);
+  } else {
+    engine::Log::Error("Trigger \"" + std::string(zone.Name) + "\": Error create Action = " + spec.Kind + " (" +
+                       spec.File + ", " + spec.Element + ")");
+  }
+  return action;
+}
+
+TriggerActionList CreateActions(const std::vector<TriggerActionSpec>& specs, TriggerRunner& zone) {
+  TriggerActionList actions;
+  actions.reserve(specs.size());
+  for (const TriggerActionSpec& spec : specs) {
+    if (std::unique_ptr<TriggerAction> action = CreateAction(spec, zone)) actions.push_back(std::move(action));
+  }
+  return actions;
+}
+
+}  // namespace freerun

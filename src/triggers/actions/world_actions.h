@@ -1,0 +1,207 @@
+#pragma once
+// The actions that change the game world: keys pressed for a figure, a forced move, a figure's keys switched
+// off, the end of the run, a respawn, moving objects started, decorations played, a figure made limp, a
+// message, a sound and the camera. All finish at their first activation except Transform, which lasts as long
+// as its transformation. Figures are found by name at activation time; an action that needs a figure and
+// finds none logs that and does nothing (Camera then stops the camera).
+
+#include <memory>
+#include <string>
+
+#include "foundation/util/color_utils.h"
+#include "triggers/actions/trigger_action.h"
+
+namespace freerun {
+
+// Holds Key ("Up", "Down", "Left", "Right"; any other text no key) for figure Model, as if the player had
+// pressed it but without the tutorial and trigger handling of a player key.
+class TA_Press : public TriggerAction {
+ public:
+  TA_Press(TriggerRunner& zone, Variable* model, Variable* key) : TriggerAction(zone), _ModelNameVar(model), _KeyVar(key) {}
+  std::unique_ptr<TriggerAction> Copy() override { return std::unique_ptr<TriggerAction>(new TA_Press(*this)); }
+  void Activate(bool& isRunNext) override;
+
+ private:
+  TA_Press(const TA_Press&) = default;
+  Variable* _ModelNameVar;
+  Variable* _KeyVar;
+};
+
+// Plays move Name of the figure's move table on figure Model from Frame, reversed when Reversed is 1, after
+// its physics and present move are stopped.
+class TA_ForceAnimation : public TriggerAction {
+ public:
+  TA_ForceAnimation(TriggerRunner& zone, Variable* frame, Variable* name, Variable* model, Variable* reversed)
+      : TriggerAction(zone), _FramesVar(frame), _NameVar(name), _ModelNameVar(model), _DirectionVar(reversed) {}
+  std::unique_ptr<TriggerAction> Copy() override { return std::unique_ptr<TriggerAction>(new TA_ForceAnimation(*this)); }
+  void Activate(bool& isRunNext) override;
+
+ private:
+  TA_ForceAnimation(const TA_ForceAnimation&) = default;
+  Variable* _FramesVar;
+  Variable* _NameVar;
+  Variable* _ModelNameVar;
+  Variable* _DirectionVar;
+};
+
+// Switches figure Model's keys on when Switch is exactly "On", off otherwise, and drops its held key.
+class TA_Control : public TriggerAction {
+ public:
+  TA_Control(TriggerRunner& zone, Variable* model, Variable* onOff) : TriggerAction(zone), _ModelNameVar(model), _SwitchVar(onOff) {}
+  std::unique_ptr<TriggerAction> Copy() override { return std::unique_ptr<TriggerAction>(new TA_Control(*this)); }
+  void Activate(bool& isRunNext) override;
+
+ private:
+  TA_Control(const TA_Control&) = default;
+  Variable* _ModelNameVar;
+  Variable* _SwitchVar;
+};
+
+// Ends the run for figure Model: Result "Win", "Loss" or "Death", with the result screen (win) or the reload
+// Frames / 60 seconds later; any other Result does nothing, and so does a Model that names no figure.
+class TA_EndGame : public TriggerAction {
+ public:
+  TA_EndGame(TriggerRunner& zone, Variable* frames, Variable* result, Variable* model)
+      : TriggerAction(zone), _TimeVar(frames), _ResultVar(result), _ModelVar(model) {}
+  std::unique_ptr<TriggerAction> Copy() override { return std::unique_ptr<TriggerAction>(new TA_EndGame(*this)); }
+  void Activate(bool& isRunNext) override;
+
+ private:
+  TA_EndGame(const TA_EndGame&) = default;
+  Variable* _TimeVar;
+  Variable* _ResultVar;
+  Variable* _ModelVar;
+};
+
+// Resets figure Model, shows it, ends its start delay and plays it at the spawn point Spawn of the zone's own
+// element set (none there: the figure is only reset and shown).
+class TA_Spawn : public TriggerAction {
+ public:
+  TA_Spawn(TriggerRunner& zone, Variable* spawn, Variable* model) : TriggerAction(zone), _SpawnVar(spawn), _ModelVar(model) {}
+  std::unique_ptr<TriggerAction> Copy() override { return std::unique_ptr<TriggerAction>(new TA_Spawn(*this)); }
+  void Activate(bool& isRunNext) override;
+
+ private:
+  TA_Spawn(const TA_Spawn&) = default;
+  Variable* _SpawnVar;
+  Variable* _ModelVar;
+};
+
+// Restarts the transformation Name of the zone's object (else of its descendants) and lasts as long as it:
+// for N >= 1 frames the action finishes on its N-th activation, for N = 0 at once.
+class TA_Transformation : public TriggerAction {
+ public:
+  TA_Transformation(TriggerRunner& zone, Variable* name) : TriggerAction(zone), _NameVar(name) {}
+  // The named transformation's frame count.
+  int Frames() const override;
+  std::unique_ptr<TriggerAction> Copy() override;
+  void Activate(bool& isRunNext) override;
+  void Reset() override;
+
+ private:
+  TA_Transformation(const TA_Transformation&) = default;
+  Variable* _NameVar;
+  int _Frame = 0;
+  int _CurrentFrame = -1;
+};
+
+// On the zone's element set: every particle is thrown from the node "NPivot" of the figure $Model names
+// (with no such figure it only falls), every sprite animation plays and every vanishing image is hidden.
+// Reset shows the vanishing images again.
+class TA_Execute : public TriggerAction {
+ public:
+  explicit TA_Execute(TriggerRunner& zone) : TriggerAction(zone) {}
+  std::unique_ptr<TriggerAction> Copy() override { return std::unique_ptr<TriggerAction>(new TA_Execute(*this)); }
+  void Activate(bool& isRunNext) override;
+  void Reset() override;
+
+ private:
+  TA_Execute(const TA_Execute&) = default;
+};
+
+// Every animated prop of the zone's element set plays the move AnimName from frame AnimFrame on its next
+// step.
+class TA_ModelExecute : public TriggerAction {
+ public:
+  TA_ModelExecute(TriggerRunner& zone, Variable* anim, Variable* frame) : TriggerAction(zone), _AnimVar(anim), _FrameVar(frame) {}
+  std::unique_ptr<TriggerAction> Copy() override { return std::unique_ptr<TriggerAction>(new TA_ModelExecute(*this)); }
+  void Activate(bool& isRunNext) override;
+
+ private:
+  TA_ModelExecute(const TA_ModelExecute&) = default;
+  Variable* _AnimVar;
+  Variable* _FrameVar;
+};
+
+// Figure Model goes limp.
+class TA_Kill : public TriggerAction {
+ public:
+  TA_Kill(TriggerRunner& zone, Variable* model) : TriggerAction(zone), _ModelVar(model) {}
+  std::unique_ptr<TriggerAction> Copy() override { return std::unique_ptr<TriggerAction>(new TA_Kill(*this)); }
+  void Activate(bool& isRunNext) override;
+
+ private:
+  TA_Kill(const TA_Kill&) = default;
+  Variable* _ModelVar;
+};
+
+// Shows Text in Color (hexadecimal, read once) for Frames steps through the level scene. The only style is
+// Fade; any other AppearStyle or DisappearStyle, an absent one included, is logged and read as Fade.
+class TA_MessageOnScreen : public TriggerAction {
+ public:
+  enum class Animation { Fade = 0 };
+
+  TA_MessageOnScreen(TriggerRunner& zone, Variable* text, Variable* frames, const Color& color, Animation appear,
+                     Animation disappear)
+      : TriggerAction(zone), _TextVariable(text), _TimeVariable(frames), _Color(color), _AppearAnimation(appear),
+        _DisappearAnimation(disappear) {}
+  static Animation GetTypeByString(std::string_view text);
+
+  std::unique_ptr<TriggerAction> Copy() override { return std::unique_ptr<TriggerAction>(new TA_MessageOnScreen(*this)); }
+  void Activate(bool& isRunNext) override;
+
+ private:
+  TA_MessageOnScreen(const TA_MessageOnScreen&) = default;
+  Variable* _TextVariable;
+  Variable* _TimeVariable;
+  Color _Color;
+  Animation _AppearAnimation;
+  Animation _DisappearAnimation;
+};
+
+// Plays the sound effect Name.
+class TA_Sound : public TriggerAction {
+ public:
+  TA_Sound(TriggerRunner& zone, Variable* name) : TriggerAction(zone), _SoundVar(name) {}
+  std::unique_ptr<TriggerAction> Copy() override { return std::unique_ptr<TriggerAction>(new TA_Sound(*this)); }
+  void Activate(bool& isRunNext) override;
+
+ private:
+  TA_Sound(const TA_Sound&) = default;
+  Variable* _SoundVar;
+};
+
+// Steers the level camera, each attribute optional, in this order: Follow (the camera follows that figure's
+// camera node, or stops when there is no such figure); Smoothness (the camera's largest velocity change per
+// step, a decimal or an integer); Zoom (relative to the level's normal zoom, a decimal or an integer); Stop
+// (present: the camera stops, whatever the value). Effect and Frames are read and not used.
+class TA_Camera : public TriggerAction {
+ public:
+  TA_Camera(TriggerRunner& zone, Variable* follow, Variable* zoom, Variable* smoothness, Variable* effect,
+            Variable* frames, Variable* stop)
+      : TriggerAction(zone), _FollowVar(follow), _ZoomVar(zoom), _SmoothnessVar(smoothness), _EffectVar(effect),
+        _FramesVar(frames), _IsStopVar(stop) {}
+  std::unique_ptr<TriggerAction> Copy() override { return std::unique_ptr<TriggerAction>(new TA_Camera(*this)); }
+  void Activate(bool& isRunNext) override;
+
+ private:
+  TA_Camera(const TA_Camera&) = default;
+  Variable* _FollowVar;
+  Variable* _ZoomVar;
+  Variable* _SmoothnessVar;
+  Variable* _EffectVar;
+  Variable* _FramesVar;
+  Variable* _IsStopVar;
+};
+
+}  // namespace freerun

@@ -1,0 +1,104 @@
+#include "triggers/level/trigger_level.h"
+
+#include "character/model/model_human.h"
+#include "character/model/model_object.h"
+#include "engine/log.h"
+#include "engine/object.h"
+#include "level/play/level_main_controller.h"
+#include "level/play/location.h"
+#include "triggers/templates/template_module.h"
+#include "triggers/world/location_trigger_world.h"
+#include "triggers/zone/controller_trigger.h"
+#include "triggers/zone/trigger_runner.h"
+
+namespace freerun {
+
+TriggerLevel::TriggerLevel(LevelMainController& level, TemplateModule& templates)
+    : level_(level), templates_(templates) {}
+
+TriggerLevel::~TriggerLevel() = default;
+
+// --- The level's life -----------------------------------------------------------------------------------
+
+void TriggerLevel::Attach(Location& location) {
+  location_ = &location;
+  world_ = std::make_unique<LocationTriggerWorld>(location, level_.GetRandom(), [this]() -> const ModelNode* {
+    return level_.Camera().Node().Node;
+  });
+}
+
+void TriggerLevel::AddFigure(ModelHuman& model) { model.SetControllerTrigger(std::make_unique<ControllerTrigger>(model)); }
+
+void TriggerLevel::AfterStep() {
+  for (TriggerRunner* zone : watched_) zone->SetVisible(InView(*zone));
+}
+
+bool TriggerLevel::InView(const TriggerRunner& zone) {
+  const engine::Object* layer = zone.Layer();
+  if (!layer) return false;
+  const engine::Vec3 origin = layer->Position();
+  const engine::Vec2 scale = layer->LossyScale();
+  const Rectangle& area = zone.rectangle;
+  const float left = origin.x + scale.x * area.MinX();
+  const float right = origin.x + scale.x * area.MaxX();
+  const float top = origin.y + scale.y * area.MinY();
+  const float bottom = origin.y + scale.y * area.MaxY();
+  return left <= kViewWidth / 2 && right >= -kViewWidth / 2 && top <= kViewHeight / 2 && bottom >= -kViewHeight / 2;
+}
+
+// --- Zones ----------------------------------------------------------------------------------------------
+
+std::unique_ptr<QuadRunner> TriggerLevel::CreateTrigger(float x, float y, float width, float height,
+                                                        pugi::xml_node node, const std::string& file) {
+  return std::make_unique<TriggerRunner>(x, y, width, height, node, file, *this);
+}
+
+void TriggerLevel::InitTriggers(const std::vector<QuadRunner*>& triggers) {
+  triggers_.clear();
+  watched_.clear();
+  for (QuadRunner* quad : triggers) {
+    auto* zone = dynamic_cast<TriggerRunner*>(quad);
+    if (!zone) continue;
+    zone->Init();
+    triggers_.push_back(zone);
+    if (zone->HasVisibility()) watched_.push_back(zone);
+  }
+}
+
+// --- Figures --------------------------------------------------------------------------------------------
+
+TriggerFigure* TriggerLevel::FindFigure(std::string_view name) { return world_ ? world_->FindFigure(name) : nullptr; }
+
+Random& TriggerLevel::GetRandom() { return level_.GetRandom(); }
+
+ModelHuman* TriggerLevel::FindModel(std::string_view name) const {
+  return location_ ? location_->GetModelByName(name) : nullptr;
+}
+
+TriggerFigure* TriggerLevel::FigureOf(ModelHuman* model) {
+  return model && world_ ? &world_->FigureOf(*model) : nullptr;
+}
+
+bool TriggerLevel::EnterActivate(const TriggerRunner& zone) {
+  if (activateDepth_ >= kActivateNesting) {
+    engine::Log::Error("Trigger \"" + zone.Name + "\" (" + zone.File() + "): Activate actions nest more than " +
+                       std::to_string(kActivateNesting) + " deep; this one does nothing");
+    return false;
+  }
+  ++activateDepth_;
+  return true;
+}
+
+// --- The factory ----------------------------------------------------------------------------------------
+
+TriggerScripting::TriggerScripting() : templates_(std::make_unique<TemplateModule>()) {}
+
+TriggerScripting::TriggerScripting(std::unique_ptr<TemplateModule> templates) : templates_(std::move(templates)) {}
+
+TriggerScripting::~TriggerScripting() = default;
+
+std::unique_ptr<LevelScripting> TriggerScripting::Create(LevelMainController& level) {
+  return std::make_unique<TriggerLevel>(level, *templates_);
+}
+
+}  // namespace freerun

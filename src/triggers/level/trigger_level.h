@@ -1,0 +1,110 @@
+#pragma once
+// The trigger scripts of one running level: it makes the level's trigger zones during the build and reads
+// their scripts, gives every figure its trigger contacts, owns the action runner the location steps and the
+// world the scripts' functions read, and tests the zones that listen for OnShow and OnHide against the
+// camera's view after every step.
+//
+// TriggerScripting is the factory a level's owner hands the running level (LevelMainController::Init) so
+// that its levels run trigger scripts; it reads the templates file once, on the first template lookup.
+//
+// Visibility: after each step, a zone is in view when its rectangle, placed as the camera placed its layer
+// (the layer's position and scale), overlaps the view: kViewWidth x kViewHeight level units centred on the
+// origin, the view the game draws at its reference size.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "level/build/trigger_zone_factory.h"
+#include "level/play/level_scripting.h"
+#include "triggers/actions/trigger_actions_renderer.h"
+#include "triggers/world/trigger_world.h"
+
+namespace freerun {
+
+class LevelMainController;
+class LocationTriggerWorld;
+class ModelHumanFigure;
+class TemplateModule;
+class TriggerRunner;
+
+class TriggerLevel : public LevelScripting, public TriggerZoneFactory, public TriggerWorld {
+ public:
+  // How deep Activate actions may reach further Activate actions; deeper ones are refused with an error.
+  static constexpr int kActivateNesting = 32;
+  static constexpr float kViewWidth = 1280;
+  static constexpr float kViewHeight = 720;
+
+  TriggerLevel(LevelMainController& level, TemplateModule& templates);
+  ~TriggerLevel() override;
+  TriggerLevel(const TriggerLevel&) = delete;
+  TriggerLevel& operator=(const TriggerLevel&) = delete;
+
+  // --- LevelScripting
+  TriggerZoneFactory& Zones() override { return *this; }
+  LocationTriggerActions& Actions() override { return actions_; }
+  void Attach(Location& location) override;
+  void AddFigure(ModelHuman& model) override;
+  void AfterStep() override;
+  void Clear() override { actions_.Reset(); }
+
+  // --- TriggerZoneFactory
+  std::unique_ptr<QuadRunner> CreateTrigger(float x, float y, float width, float height, pugi::xml_node node,
+                                            const std::string& file) override;
+  void InitTriggers(const std::vector<QuadRunner*>& triggers) override;
+
+  // --- TriggerWorld
+  TriggerFigure* FindFigure(std::string_view name) override;
+  Random& GetRandom() override;
+
+  // --- For the zones and their actions
+  LevelMainController& Level() const { return level_; }
+  // The location once attached, or none.
+  Location* GetLocation() const { return location_; }
+  // The first figure of the level with exactly that name, or none.
+  ModelHuman* FindModel(std::string_view name) const;
+  // The figure as trigger scripts see it; none before the location is attached.
+  TriggerFigure* FigureOf(ModelHuman* model);
+  TriggerActionsRenderer& Runner() { return actions_; }
+  TemplateModule& Templates() const { return templates_; }
+  // The level's zones, in the order the build listed them.
+  const std::vector<TriggerRunner*>& Triggers() const { return triggers_; }
+
+  // An Activate action starts reaching zones: false, with a logged error naming `zone`, when Activate
+  // actions already nest kActivateNesting deep (the action then does nothing). Each true is followed by
+  // LeaveActivate.
+  bool EnterActivate(const TriggerRunner& zone);
+  void LeaveActivate() { --activateDepth_; }
+
+ private:
+  // The zone's rectangle overlaps the view of its layer.
+  static bool InView(const TriggerRunner& zone);
+
+  LevelMainController& level_;
+  TemplateModule& templates_;
+  Location* location_ = nullptr;
+  std::unique_ptr<LocationTriggerWorld> world_;
+  TriggerActionsRenderer actions_;
+  std::vector<TriggerRunner*> triggers_;
+  // The zones that listen for OnShow or OnHide.
+  std::vector<TriggerRunner*> watched_;
+  int activateDepth_ = 0;
+};
+
+class TriggerScripting : public LevelScriptingFactory {
+ public:
+  // The templates file of the content root.
+  TriggerScripting();
+  explicit TriggerScripting(std::unique_ptr<TemplateModule> templates);
+  ~TriggerScripting() override;
+
+  std::unique_ptr<LevelScripting> Create(LevelMainController& level) override;
+
+  TemplateModule& Templates() const { return *templates_; }
+
+ private:
+  std::unique_ptr<TemplateModule> templates_;
+};
+
+}  // namespace freerun

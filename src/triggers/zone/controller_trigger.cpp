@@ -1,0 +1,95 @@
+#include "triggers/zone/controller_trigger.h"
+
+#include <algorithm>
+
+#include "character/model/model_human.h"
+#include "character/model/model_node.h"
+#include "triggers/level/trigger_level.h"
+#include "triggers/script/trigger_event.h"
+#include "triggers/zone/trigger_runner.h"
+
+namespace freerun {
+
+namespace {
+
+void Remove(std::vector<TriggerRunner*>& list, const TriggerRunner* trigger) {
+  const auto it = std::find(list.begin(), list.end(), trigger);
+  if (it != list.end()) list.erase(it);
+}
+
+}  // namespace
+
+// The lists are walked by index with their size read anew, because the events may change them (an action
+// that respawns the figure resets it).
+
+void ControllerTrigger::Check(QuadRunner& quad) {
+  auto* trigger = dynamic_cast<TriggerRunner*>(&quad);
+  if (!trigger) return;
+  const bool active = GetIsActive(*trigger);
+  if (CheckAI(*trigger)) {
+    const bool inside = GetInside(*trigger);
+    if (inside && !active) Activate(*trigger);
+    if (!inside && active) DeActivate(*trigger, true);
+  } else if (active) {
+    DeActivate(*trigger, false);
+  }
+}
+
+bool ControllerTrigger::CheckAI(const TriggerRunner& trigger) const {
+  const int ai = trigger.Script().AIVar().ValueInt();
+  return ai == -1 || ai == _Model.AI();
+}
+
+bool ControllerTrigger::GetInside(const TriggerRunner& trigger) const {
+  const ModelNode* node = _Model.GetNode(trigger.Script().NodeName());
+  return node && trigger.Hit(node->Start->X, node->Start->Y, false);
+}
+
+bool ControllerTrigger::GetIsActive(const TriggerRunner& trigger) const {
+  return std::find(_ActiveTriggers.begin(), _ActiveTriggers.end(), &trigger) != _ActiveTriggers.end();
+}
+
+void ControllerTrigger::Activate(TriggerRunner& trigger) {
+  trigger.CheckEvent(TE_Enter(), &_Model);
+  trigger.CheckEvent(TE_Collision(), &_Model);
+  _ActiveTriggers.push_back(&trigger);
+  if (trigger.Script().HasLines()) _LineTrggers.push_back(&trigger);
+}
+
+void ControllerTrigger::DeActivate(TriggerRunner& trigger, bool sendEvent) {
+  if (sendEvent) trigger.CheckEvent(TE_Exit(), &_Model);
+  Remove(_ActiveTriggers, &trigger);
+  Remove(_LineTrggers, &trigger);
+  trigger.ResetRenderEvents();
+  _Model.CheckDelayAction(trigger);
+}
+
+void ControllerTrigger::CheckLine() {
+  for (std::size_t i = 0; i < _LineTrggers.size(); ++i) {
+    TriggerRunner& trigger = *_LineTrggers[i];
+    TriggerFigure* figure = trigger.Level().FigureOf(&_Model);
+    if (!figure) continue;
+    const auto& lines = trigger.Script().Lines();
+    for (std::size_t j = 0; j < lines.size(); ++j) lines[j]->Check(*figure);
+  }
+}
+
+void ControllerTrigger::CheckRenderEvents() {
+  for (std::size_t i = 0; i < _ActiveTriggers.size(); ++i) {
+    TriggerRunner& trigger = *_ActiveTriggers[i];
+    // A zone that watches no value has nothing to test.
+    if (!trigger.Script().RenderEvents().empty()) trigger.CheckRenderEvent(_Model);
+  }
+}
+
+void ControllerTrigger::SetKeyEvent(const std::string& key) {
+  const TE_Key event(key);
+  for (std::size_t i = 0; i < _ActiveTriggers.size(); ++i) _ActiveTriggers[i]->CheckEvent(event, &_Model);
+}
+
+void ControllerTrigger::Reset() {
+  _ActiveTriggers.clear();
+  _LineTrggers.clear();
+}
+
+}  // namespace freerun

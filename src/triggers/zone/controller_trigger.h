@@ -1,0 +1,51 @@
+#pragma once
+// A figure's trigger contacts: the zones it is inside, in order of entry, and the events its contacts raise.
+// The collision pass offers every zone whose rectangle meets the figure's; a zone that watches the figure's
+// AI number (or every figure, -1) raises Enter then Collision when the node it tests comes inside and Exit
+// when a later offer finds it outside. A zone that stops watching the figure drops it without an Exit. While
+// inside, the figure's accepted keys become key events of each zone (in order of entry) and each step tests
+// the zones' line watchers and watched values for it.
+//
+// A figure whose skeleton lacks the node a zone tests counts as outside that zone.
+
+#include <string>
+#include <vector>
+
+#include "character/model/model_human_parts.h"
+
+namespace freerun {
+
+class ModelHuman;
+class TriggerRunner;
+
+class ControllerTrigger : public TriggerContactsPart {
+ public:
+  explicit ControllerTrigger(ModelHuman& model) : _Model(model) {}
+
+  // --- TriggerContactsPart
+  void Check(QuadRunner& trigger) override;
+  void CheckLine() override;
+  void CheckRenderEvents() override;
+  void ReportKey(const std::string& text) override { SetKeyEvent(text); }
+  // Both lists emptied, no event (a reload).
+  void Reset() override;
+
+  // One key event with `key` ("Up", ...) for every zone the figure is inside, in order of entry.
+  void SetKeyEvent(const std::string& key);
+  // The zone watches this figure's AI number.
+  bool CheckAI(const TriggerRunner& trigger) const;
+  // The node the zone tests lies inside its rectangle.
+  bool GetInside(const TriggerRunner& trigger) const;
+  bool GetIsActive(const TriggerRunner& trigger) const;
+  void Activate(TriggerRunner& trigger);
+  void DeActivate(TriggerRunner& trigger, bool sendEvent);
+
+  const std::vector<TriggerRunner*>& ActiveTriggers() const { return _ActiveTriggers; }
+
+ private:
+  std::vector<TriggerRunner*> _ActiveTriggers;
+  std::vector<TriggerRunner*> _LineTrggers;
+  ModelHuman& _Model;
+};
+
+}  // namespace freerun

@@ -1,0 +1,102 @@
+#include "triggers/zone/trigger_runner.h"
+
+#include "character/model/model_human.h"
+#include "foundation/xml/xml_utils.h"
+#include "level/build/elements.h"
+#include "level/build/spawn_runner.h"
+#include "level/play/location.h"
+#include "level/play/runner_render.h"
+#include "triggers/level/trigger_level.h"
+#include "triggers/values/variable.h"
+#include "triggers/world/location_trigger_world.h"
+
+namespace freerun {
+
+TriggerRunner::TriggerRunner(float x, float y, float width, float height, pugi::xml_node node, std::string file,
+                             TriggerLevel& level)
+    : QuadRunner({x, y, 0}, {x + width, y, 0}, {x + width, y + height, 0}, {x, y + height, 0}, false,
+                 node.attribute("Type") ? 1 : 0, node.attribute("Name").value()),
+      level_(level),
+      script_(*this, &level),
+      _xmlNode(node.child("Content")),
+      file_(std::move(file)) {
+  TypeClass = RunnerType::Trigger;
+  if (const pugi::xml_attribute statistic = node.attribute("Statistic")) _statistic = statistic.value();
+}
+
+TriggerRunner::~TriggerRunner() = default;
+
+void TriggerRunner::Init() {
+  script_.Init(_xmlNode, level_.Templates(), file_);
+  _xmlNode = {};
+  actions_.clear();
+  actions_.reserve(script_.Loops().size());
+  for (const auto& loop : script_.Loops()) actions_.push_back(CreateActions(loop->Actions, *this));
+}
+
+std::string TriggerRunner::ToString() const {
+  std::string text = "Trigger: " + Name + "\nVars:$AI:" + std::to_string(script_.AIVar().ValueInt()) +
+                     " $Active:" + std::to_string(script_.ActiveVar().ValueInt()) + " $Node:" + script_.NodeName();
+  if (const Variable* id = script_.GetVar("_$ActionID")) text += " $ActionID:" + id->ValueString();
+  for (const auto& [key, variable] : script_.Vars()) {
+    if (key.find('$') == std::string::npos) text += "\n " + variable->ToString();
+  }
+  text += "\nLoops (" + std::to_string(script_.Loops().size()) + "):";
+  for (const auto& loop : script_.Loops()) text += "\n " + loop->ToString() + "\n--------------------";
+  return text;
+}
+
+// --- Events ---------------------------------------------------------------------------------------------
+
+void TriggerRunner::CheckEvent(const TriggerEvent& event, ModelHuman* model) {
+  script_.CheckEvent(event, level_.FigureOf(model));
+}
+
+void TriggerRunner::CheckRenderEvent(ModelHuman& model) {
+  if (TriggerFigure* figure = level_.FigureOf(&model)) script_.CheckRenderEvent(*figure);
+}
+
+void TriggerRunner::Reset() {
+  QuadRunner::Reset();
+  script_.Reset();
+  script_.ResetRenderEvents();
+  for (const TriggerActionList& loop : actions_) {
+    for (const auto& action : loop) action->Reset();
+  }
+}
+
+void TriggerRunner::SetVisible(bool visible) {
+  if (visible == _isVisible) return;
+  _isVisible = visible;
+  if (visible) {
+    CheckEvent(TE_OnShow(), nullptr);
+  } else {
+    CheckEvent(TE_OnHide(), nullptr);
+  }
+}
+
+// --- Lookups --------------------------------------------------------------------------------------------
+
+SpawnRunner* TriggerRunner::GetSpawnByName(std::string_view name) const {
+  if (!ParentElements) return nullptr;
+  for (SpawnRunner* spawn : ParentElements->Spawns) {
+    if (spawn->Name == name) return spawn;
+  }
+  return nullptr;
+}
+
+// --- TriggerScriptHost ----------------------------------------------------------------------------------
+
+void TriggerRunner::StartTicking() {
+  if (Location* location = level_.GetLocation()) location->Runners().Add(this);
+}
+
+void TriggerRunner::RunLoopActions(TriggerLoop& loop) { level_.Runner().AddActions(LoopActions(loop.Index())); }
+
+void TriggerRunner::LoopsFired(TriggerFigure& model) {
+  auto* figure = dynamic_cast<ModelHumanFigure*>(&model);
+  if (!figure || !figure->Model().IsSelf()) return;
+  figure->Model().controllerStatistics().SetTrigger(_statistic.value_or(std::string()));
+}
+
+}  // namespace freerun

@@ -1,0 +1,97 @@
+#pragma once
+// A trigger zone: a rectangle of the level (a quad of runner kind Trigger) that owns a script. Figures do not
+// collide with it; the collision pass offers it to each figure's trigger contacts, which raise its Enter,
+// Collision, Exit, key, line and value-change events. Its timer, the Activate actions of other zones and its
+// coming into and going out of the camera's view raise the rest. Every event goes to CheckEvent, which tests
+// every loop first and then hands the fired loops' actions to the level's action runner.
+//
+// The Trigger element: X, Y, Width, Height (the rectangle, y down); Name (the quad's name, which held
+// reactions of the moves file may wait for); Type (present: quad type 1); Statistic (a text handed to the
+// player's run statistics when a loop fires for the player); one Content child with the script (Init,
+// Template, Loop).
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "level/runtime/quad_runner.h"
+#include "triggers/actions/trigger_action.h"
+#include "triggers/script/trigger_script.h"
+
+namespace freerun {
+
+class ModelHuman;
+class SpawnRunner;
+class TriggerLevel;
+
+class TriggerRunner : public QuadRunner, public TriggerScriptHost {
+ public:
+  // The rectangle, the timer and the Content and Statistic of `node` kept until Init; `file` names the file
+  // that holds `node`.
+  TriggerRunner(float x, float y, float width, float height, pugi::xml_node node, std::string file,
+                TriggerLevel& level);
+  ~TriggerRunner() override;
+
+  std::string_view ClassName() const override { return "TriggerRunner"; }
+  // "Trigger: name", the special variables, the declared variables and the loops.
+  std::string ToString() const override;
+
+  // Reads the script once every object of the level exists; makes the loops' runnable actions.
+  void Init();
+
+  // --- Events ----------------------------------------------------------------------------------------
+  // One event with `model` (may be none).
+  void CheckEvent(const TriggerEvent& event, ModelHuman* model);
+  // The watched values for a figure inside the zone.
+  void CheckRenderEvent(ModelHuman& model);
+  // A figure left the zone: the watched values lose their baselines.
+  void ResetRenderEvents() { script_.ResetRenderEvents(); }
+  // One tick of the timer; true when it is idle (the zone leaves the per-tick list).
+  bool Render() override { return script_.Render(); }
+  // For a reload: the quad's own reset, the timer stopped, every loop's actions reset, every variable back
+  // to its declared kind and value, the line watchers and the watched values' baselines forgotten.
+  void Reset() override;
+
+  // --- Visibility --------------------------------------------------------------------------------------
+  // Some loop listens for OnShow or OnHide.
+  bool HasVisibility() const { return script_.NeedsVisibility(); }
+  bool IsVisible() const { return _isVisible; }
+  // A change raises OnShow (now visible) or OnHide, with no figure.
+  void SetVisible(bool visible);
+
+  // --- Lookups ------------------------------------------------------------------------------------------
+  Variable* GetVar(std::string_view key) const { return script_.GetVar(key); }
+  // The first spawn point of the zone's own element set named exactly `name`, or none.
+  SpawnRunner* GetSpawnByName(std::string_view name) const;
+  // The runnable actions of the loop at `index` of the script.
+  const TriggerActionList& LoopActions(int index) const { return actions_[static_cast<std::size_t>(index)]; }
+
+  TriggerScript& Script() { return script_; }
+  const TriggerScript& Script() const { return script_; }
+  TriggerLevel& Level() const { return level_; }
+  const std::optional<std::string>& statistic() const { return _statistic; }
+  const std::string& File() const { return file_; }
+
+  // --- TriggerScriptHost ------------------------------------------------------------------------------
+  std::string_view ZoneName() const override { return Name; }
+  Pointd ZoneCorner() const override { return Pointd(XQuad, YQuad); }
+  void StartTicking() override;
+  void RunLoopActions(TriggerLoop& loop) override;
+  void LoopsFired(TriggerFigure& model) override;
+
+ private:
+  TriggerLevel& level_;
+  TriggerScript script_;
+  pugi::xml_node _xmlNode;
+  std::string file_;
+  std::optional<std::string> _statistic;
+  // The runnable actions of each loop, by the loop's index.
+  std::vector<TriggerActionList> actions_;
+  bool _isVisible = false;
+};
+
+}  // namespace freerun

@@ -1,0 +1,23 @@
+#pragma once
+// Checks the trigger scripts of every level of the pack (LevelXmls/*.xml with a Track), built in both modes
+// as the game builds them: every script reads without a fault (every "_name" is declared, every template and
+// template loop exists, every value and expression parses, every element is known, $Active is declared), and
+// every name an action gives as plain text resolves in the level of that mode: figures (Model, Follow),
+// moves (ForceAnimation, ModelExecute), the spawn points of the zone's own element set (Spawn) and the
+// transformations of the zone's object (Transform); EndGame's Result and Choose's Order are ones that act.
+// A level that does not build is a fault too. Each fault names the file and the element.
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "content_check.h"
+
+namespace freerun::tools {
+
+// Appends the faults found under `root` (already the content root of the resource manager); `moves` are the
+// names of the moves file's moves.
+void CheckTriggers(const std::filesystem::path& root, const std::set<std::string, std::less<>>& moves,
+                   ContentReport& report);
+
+}  // namespace freerun::tools
