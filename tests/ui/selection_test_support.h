@@ -51,49 +51,79 @@ engine::Object& MakeCountingView(engine::Object& parent) {
   return root;
 }
 
-class SelectionTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    data_ = fs::temp_directory_path() /
-            ("freerun_ui_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" + std::to_string(::getpid()));
+// The shell the screens read, over the content root `root`: both catalogues, the language list (English
+// chosen), a fresh selection and a save in the scratch folder `data`, which is made empty. Dropped, with the
+// previous content root put back, when it goes.
+class ShellOnContent {
+ public:
+  ShellOnContent(const fs::path& root, fs::path data) : data_(std::move(data)), savedRoot_(ResourceManager::Root()) {
     fs::remove_all(data_);
     fs::create_directories(data_);
-    savedRoot_ = ResourceManager::Root();
-    ResourceManager::SetRoot(kSelectionContent);
-    ASSERT_TRUE(StoreManager::Init());
-    ASSERT_TRUE(LocationManager::Init());
-    ASSERT_TRUE(LocalizationManager::Init());
-    LocalizationManager::Instance()->ChangeLocale("eng");
+    ResourceManager::SetRoot(root);
+    StoreManager::Init();
+    LocationManager::Init();
+    if (LocalizationManager* localization = LocalizationManager::Init()) localization->ChangeLocale("eng");
     UserDataManager::RuntimeInfo() = RuntimeInfo{};
-    data = UserDataManager::Init(UserDataSettings{data_, {}, nullptr});
-    ASSERT_NE(data, nullptr);
-    sounds_ = SoundsManager::Init(audio_);
-    auto clock = std::make_unique<engine::ManualClock>();
-    clock_ = clock.get();
-    engine_ = std::make_unique<engine::Engine>(std::move(clock));
-    ui::UiRoot& root = ui::UiRoot::Create(*engine_, {1280, 720});
-    root.Events().onBack = [this] { manager->Back(); };
-    manager = std::make_unique<ui::ScreenManager>(root, [](ui::ScreenManager& m) {
-      ui::RegisterInterfacePairs(m);
-      m.Register<ui::LobbyScreen, ui::CommonPayloadData>(ui::ViewParent::Screens, MakeCountingView<ui::LobbyScreen>);
-      m.Register<ui::PreGameplayScreen, ui::CommonPayloadData>(ui::ViewParent::Screens,
-                                                               MakeCountingView<ui::PreGameplayScreen>);
-      m.Register<ui::BuyCoinsScreen, ui::CommonPayloadData>(ui::ViewParent::Screens, MakeCountingView<ui::BuyCoinsScreen>);
-      m.Register<ui::GetFreeScreen, ui::CommonPayloadData>(ui::ViewParent::Screens, MakeCountingView<ui::GetFreeScreen>);
-    });
-    log_.Clear();  // the start's notes are not the test's
+    UserDataManager::Init(UserDataSettings{data_, {}, nullptr});
   }
-  void TearDown() override {
-    manager.reset();
-    engine_.reset();
-    SoundsManager::Clear();
+  ~ShellOnContent() {
     UserDataManager::Clear();
     LocalizationManager::Clear();
     LocationManager::Clear();
     StoreManager::Clear();
     ResourceManager::SetRoot(savedRoot_);
     fs::remove_all(data_);
+  }
+  ShellOnContent(const ShellOnContent&) = delete;
+  ShellOnContent& operator=(const ShellOnContent&) = delete;
+
+  bool Ready() const {
+    return StoreManager::IsInited() && LocationManager::IsInited() && LocalizationManager::IsInited() &&
+           UserDataManager::IsInited();
+  }
+  const fs::path& DataFolder() const { return data_; }
+
+ private:
+  fs::path data_;
+  fs::path savedRoot_;
+};
+
+// A scratch folder named for the running test.
+inline fs::path ScratchFolder(const char* prefix) {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  return fs::temp_directory_path() /
+         (std::string(prefix) + info->test_suite_name() + "_" + info->name() + "_" + std::to_string(::getpid()));
+}
+
+// The interface's pairs and counting views of the screens other parts of the interface build.
+inline void RegisterWithStandIns(ui::ScreenManager& m) {
+  ui::RegisterInterfacePairs(m);
+  m.Register<ui::LobbyScreen, ui::CommonPayloadData>(ui::ViewParent::Screens, MakeCountingView<ui::LobbyScreen>);
+  m.Register<ui::PreGameplayScreen, ui::CommonPayloadData>(ui::ViewParent::Screens, MakeCountingView<ui::PreGameplayScreen>);
+  m.Register<ui::BuyCoinsScreen, ui::CommonPayloadData>(ui::ViewParent::Screens, MakeCountingView<ui::BuyCoinsScreen>);
+  m.Register<ui::GetFreeScreen, ui::CommonPayloadData>(ui::ViewParent::Screens, MakeCountingView<ui::GetFreeScreen>);
+}
+
+class SelectionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    shell_ = std::make_unique<ShellOnContent>(kSelectionContent, ScratchFolder("freerun_ui_"));
+    ASSERT_TRUE(shell_->Ready());
+    data = UserDataManager::Instance();
+    sounds_ = SoundsManager::Init(audio_);
+    auto clock = std::make_unique<engine::ManualClock>();
+    clock_ = clock.get();
+    engine_ = std::make_unique<engine::Engine>(std::move(clock));
+    ui::UiRoot& root = ui::UiRoot::Create(*engine_, {1280, 720});
+    root.Events().onBack = [this] { manager->Back(); };
+    manager = std::make_unique<ui::ScreenManager>(root, RegisterWithStandIns);
+    log_.Clear();  // the start's notes are not the test's
+  }
+  void TearDown() override {
+    manager.reset();
+    engine_.reset();
+    SoundsManager::Clear();
+    shell_.reset();
   }
 
   void Frame(const std::vector<engine::InputEvent>& events = {}) {
@@ -154,14 +184,13 @@ class SelectionTest : public ::testing::Test {
   template <class Fn>
   void InSavedDocument(Fn&& fn) {
     UserDataManager::Clear();
-    UserDataManager* reread = UserDataManager::Init(UserDataSettings{data_, {}, nullptr});
+    UserDataManager* reread = UserDataManager::Init(UserDataSettings{shell_->DataFolder(), {}, nullptr});
     ASSERT_NE(reread, nullptr);
     fn(*reread);
   }
 
   engine::LogCapture log_;
-  fs::path data_;
-  fs::path savedRoot_;
+  std::unique_ptr<ShellOnContent> shell_;
   engine::HeadlessAudio audio_;
   SoundsManager* sounds_ = nullptr;
   engine::ManualClock* clock_ = nullptr;

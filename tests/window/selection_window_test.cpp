@@ -38,6 +38,7 @@
 #include "ui/screens/select_location_screen.h"
 #include "ui/screens/select_story_screen.h"
 #include "ui/widgets/scroll_snap.h"
+#include "../ui/selection_test_support.h"
 
 namespace freerun {
 namespace {
@@ -45,12 +46,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kNeedsDisplay = "the window tests need a display: run them under xvfb-run (scripts/test does)";
-
-// The pre-game screen is another part of the interface: a plain view stands in for it here.
-class PreGameStandIn : public ui::ScreenViewWithCommonPayload<ui::PreGameplayScreen> {
- public:
-  void Init(ui::PreGameplayScreen&) override {}
-};
 
 void Push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
 
@@ -77,17 +72,8 @@ class SelectionWindow : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) << kNeedsDisplay;
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    data_ = fs::temp_directory_path() / ("freerun_selection_window_" + std::to_string(::getpid()));
-    fs::remove_all(data_);
-    fs::create_directories(data_);
-    savedRoot_ = ResourceManager::Root();
-    ResourceManager::SetRoot(FREERUN_CONTENT_DIR);
-    ASSERT_TRUE(StoreManager::Init());
-    ASSERT_TRUE(LocationManager::Init());
-    ASSERT_TRUE(LocalizationManager::Init());
-    LocalizationManager::Instance()->ChangeLocale("eng");
-    UserDataManager::RuntimeInfo() = RuntimeInfo{};
-    ASSERT_TRUE(UserDataManager::Init(UserDataSettings{data_, {}, nullptr}));
+    shell_ = std::make_unique<ui_testing::ShellOnContent>(FREERUN_CONTENT_DIR, ui_testing::ScratchFolder("freerun_window_"));
+    ASSERT_TRUE(shell_->Ready());
     SoundsManager::Init(audio_);
     std::string error;
     window_ = engine::SdlWindowRenderer::Open({}, error);
@@ -98,14 +84,7 @@ class SelectionWindow : public ::testing::Test {
     engine_ = std::make_unique<engine::Engine>(std::make_unique<engine::SteadyClock>());
     ui::UiRoot& root = ui::UiRoot::Create(*engine_, window_->Viewport());
     root.Events().onBack = [this] { manager_->Back(); };
-    manager_ = std::make_unique<ui::ScreenManager>(root, [](ui::ScreenManager& m) {
-      ui::RegisterInterfacePairs(m);
-      m.Register<ui::PreGameplayScreen, ui::CommonPayloadData>(ui::ViewParent::Screens, [](engine::Object& parent) -> engine::Object& {
-        engine::Object& view = ui::MakeWidget(parent, ui::PreGameplayScreen::kViewPath);
-        view.AddComponent<PreGameStandIn>();
-        return view;
-      });
-    });
+    manager_ = std::make_unique<ui::ScreenManager>(root, ui_testing::RegisterWithStandIns);
     log_.Clear();
   }
   void TearDown() override {
@@ -113,12 +92,7 @@ class SelectionWindow : public ::testing::Test {
     engine_.reset();
     window_.reset();
     SoundsManager::Clear();
-    UserDataManager::Clear();
-    LocalizationManager::Clear();
-    LocationManager::Clear();
-    StoreManager::Clear();
-    ResourceManager::SetRoot(savedRoot_);
-    fs::remove_all(data_);
+    shell_.reset();
   }
 
   // One frame as the game runs it: the window's events through the input adapter to the interface, the
@@ -182,8 +156,7 @@ class SelectionWindow : public ::testing::Test {
   }
 
   engine::LogCapture log_;
-  fs::path data_;
-  fs::path savedRoot_;
+  std::unique_ptr<ui_testing::ShellOnContent> shell_;
   engine::HeadlessAudio audio_;
   SpriteAtlasCache atlases_;
   render::AtlasSprites sprites_{atlases_};

@@ -229,8 +229,7 @@ void UnlockLocationPopupView::PreShow(const UnlockLocationPopupPayloadData& payl
     return;
   }
   const RuntimeInfo& selection = UserDataManager::RuntimeInfo();
-  StoryName->text = Translate("item_" + payload.StoryInfo.Name) + " (" +
-                    Translate(selection.IsHunterMode ? "item_mode_hunter" : "item_mode_story") + ")";
+  StoryName->text = Translate("item_" + payload.StoryInfo.Name) + " (" + ModeText() + ")";
   UserDataManager* data = PlayerData();
   const LocationInfo* current = data ? data->CurrentBalanceLocation() : nullptr;
   Caption->text = current ? Translate("item_" + WithoutHunter(current->Name)) : "";

@@ -17,6 +17,10 @@ std::string Translate(std::string_view key) {
 
 UserDataManager* PlayerData() { return UserDataManager::Instance(); }
 
+std::string ModeText() {
+  return Translate(UserDataManager::RuntimeInfo().IsHunterMode ? "item_mode_hunter" : "item_mode_story");
+}
+
 std::string WithoutHunter(std::string name) {
   constexpr std::string_view kHunter = "_HUNTER";
   for (auto at = name.find(kHunter); at != std::string::npos; at = name.find(kHunter, at)) name.erase(at, kHunter.size());

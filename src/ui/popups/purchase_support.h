@@ -18,6 +18,9 @@ void PressModelButton(const Button& button);
 std::string Translate(std::string_view key);
 // The save document; null (with the manager's error) before it is made.
 UserDataManager* PlayerData();
+// The selected mode's name ("item_mode_hunter" or "item_mode_story" translated), as the unlock popups
+// write it after a location or story.
+std::string ModeText();
 // `name` without "_HUNTER": a Hunter-mode location or story named as its Classic twin.
 std::string WithoutHunter(std::string name);
 

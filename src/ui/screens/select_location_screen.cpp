@@ -28,10 +28,6 @@ constexpr engine::Vec2 kEntrySize{340, 380};
 constexpr engine::Vec2 kPictureSize{300, 200};
 constexpr float kSpacing = 40;
 
-std::string ModeText() {
-  return Translate(UserDataManager::RuntimeInfo().IsHunterMode ? "item_mode_hunter" : "item_mode_story");
-}
-
 int StoryCount(const LocationInfo& location, StoryType type) {
   const std::vector<StoryInfo>* stories = location.Stories(type);
   return stories ? static_cast<int>(stories->size()) : 0;

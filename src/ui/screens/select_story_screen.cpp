@@ -29,10 +29,6 @@ constexpr engine::Vec2 kEntrySize{300, 380};
 constexpr engine::Vec2 kPictureSize{264, 176};
 constexpr float kSpacing = 36;
 
-std::string ModeText() {
-  return Translate(UserDataManager::RuntimeInfo().IsHunterMode ? "item_mode_hunter" : "item_mode_story");
-}
-
 }  // namespace
 
 SelectStoryScreen::SelectStoryScreen(ScreenManager& manager) : Screen(manager) {
