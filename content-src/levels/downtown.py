@@ -65,6 +65,7 @@ STYLE = Style(
     standard_width=STANDARD_WIDTH,
     mover="Ferry",
     mover_thickness=FERRY_DECK,
+    mover_noun="ferry",
     sky="downtown_sky_dusk",
     sky_far="SkylineFar",
     sky_far_width=800,

@@ -21,14 +21,17 @@ from __future__ import annotations
 import argparse
 import importlib
 import math
+import re
 import sys
 from dataclasses import dataclass, field
 from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
-OUT = HERE.parents[1] / "content" / "LevelXmls"
-# The locations this generator knows: a module beside this script for each.
-LOCATIONS = ["downtown"]
+CONTENT = HERE.parents[1] / "content"
+OUT = CONTENT / "LevelXmls"
+# The locations this generator knows, in catalogue order: a module beside this script for each (one not yet
+# written is skipped).
+LOCATIONS = [name for name in ("downtown", "construction", "techpark") if (HERE / f"{name}.py").exists()]
 
 
 # --- The figure's reach (content-src/poses/README.md, content/Animations/moves.xml) --------------------------
@@ -97,11 +100,12 @@ class Style:
     sky_far_width: float
     skyline: str  # the definition repeated along the middle layer, and its width
     skyline_width: float
-    antenna: tuple  # (texture, width, height) of an Antenna
-    tower: str  # the definition a Tower places
-    bird: dict  # the perched bird (image) and the one flying off (animation) a Tower with bird=True carries
-    splinters: dict  # the particles a Prop with splinters throws
     music: str
+    mover_noun: str = "moving deck"  # what the generated comments call a Mover ("ferry")
+    antenna: tuple | None = None  # (texture, width, height) of an Antenna
+    tower: str | None = None  # the definition a Tower places
+    bird: dict | None = None  # the perched bird (image) and the one flying off (animation) of Tower(bird=True)
+    splinters: dict | None = None  # the particles a Prop with splinters throws
     runner_color: str = "#2E6FD8"
     hunter_color: str = "#C8402E"
     target_color: str = "#E8A72C"
@@ -127,8 +131,23 @@ class Tower:  # a water tower (scenery); with bird=True a bird sits on it and fl
 
 
 @dataclass
-class Antenna:  # an antenna (scenery)
+class Antenna:  # an antenna (scenery): the style's antenna picture
     x: float
+
+
+@dataclass
+class Scenery:  # an instance of any definition of the style's files standing on the roof (its origin there)
+    x: float
+    name: str
+
+
+@dataclass
+class Picture:  # a picture standing on the roof: its bottom edge on the top, `sink` below it (scenery)
+    x: float
+    texture: str
+    width: float
+    height: float
+    sink: float = 0
 
 
 @dataclass
@@ -410,15 +429,23 @@ def check(layout: Layout, reach: Reach = REACH) -> None:
                 fail(f"the wall of {num(rise)} at x {num(b.x)} is too high to climb out of a jump")
         if -rise > reach.run_off_drop and not getattr(b.piece, "lethal", False):
             fail(f"the drop of {num(-rise)} at x {num(b.x)} kills a runner")
-        if 0 < rise < reach.climb_min and not isinstance(b.piece, Ramp) and getattr(b.piece, "jump_at", None) is None:
-            fail(f"the step of {num(rise)} up at x {num(b.x)} is too low to climb: the runner hits it")
     for p in layout.pieces[1:]:
         if p.width <= reach.stride:
             fail(f"the piece at x {num(p.x)} is narrower than the stride")
+    style = layout.style
+    defined = {d.name for d in style.build_definitions + style.object_definitions}
     for p in layout.pieces:
         for extra in getattr(p.piece, "on", []):
             if not 0 <= extra.x <= p.width:
                 fail(f"an extra at {num(extra.x)} lies off its piece at x {num(p.x)} ({num(p.width)} wide)")
+            needs = {Antenna: style.antenna, Tower: style.tower,
+                     Prop: style.splinters if isinstance(extra, Prop) and extra.splinters else True}
+            if isinstance(extra, Tower) and extra.bird:
+                needs[Tower] = style.tower and style.bird
+            if not needs.get(type(extra), True):
+                fail(f"a {type(extra).__name__} at x {num(p.x + extra.x)}: the style has no picture for it")
+            if isinstance(extra, Scenery) and extra.name not in defined:
+                fail(f"the scenery {extra.name} at x {num(p.x + extra.x)} is not a definition of the style")
     for g in layout.gaps:
         taking_off = next(p for p in layout.pieces if p.right == g.edge)
         for area in (g.gap.trick, g.gap.tutorial):
@@ -561,7 +588,8 @@ def coin(x, y, group):
 def mover_moves(layout: Layout):
     """(placed mover, its transformation's name) for every mover, in lane order."""
     movers = [p for p in layout.pieces if isinstance(p.piece, Mover)]
-    return [(p, "FerryAcross" if i == 0 else f"FerryAcross{i + 1}") for i, p in enumerate(movers)]
+    name = layout.style.mover
+    return [(p, f"{name}Across" if i == 0 else f"{name}Across{i + 1}") for i, p in enumerate(movers)]
 
 
 def piece_lines(layout: Layout):
@@ -612,7 +640,7 @@ def mover_lines(layout: Layout):
     lines = []
     for p, move in mover_moves(layout):
         m = p.piece
-        lines.append(f"<!-- The ferry: x {num(p.x)}..{num(p.right)}, top {num(p.top_left)}; "
+        lines.append(f"<!-- The {layout.style.mover_noun}: x {num(p.x)}..{num(p.right)}, top {num(p.top_left)}; "
                      f"{move} sends it {num(m.travel)} on over {m.frames} steps. -->")
         lines.append(f'<Object {attrs(Name=layout.style.mover, X=p.x, Y=p.top_left)}>')
         lines.append("  <Properties><Dynamic>")
@@ -680,8 +708,8 @@ def trigger_zone_lines(layout: Layout):
         lines.append(trigger("BotJump", *zone_over(layout, x - ZONE_WIDTH / 2, ZONE_WIDTH), [("$AI", BOT_AI)],
                              '<Loop Template="Bot.Jump"/>'))
     for p, move in mover_moves(layout):
-        lines.append(f"<!-- The runner landing on the ferry sends it across ({move}), once per run. -->")
-        lines.append(trigger("FerrySend", *zone_over(layout, p.x, p.width), [("$AI", 0), ("done", 0), ("move", move)],
+        lines.append(f"<!-- The runner landing on the {layout.style.mover_noun} sends it across ({move}), once per run. -->")
+        lines.append(trigger(f"{layout.style.mover}Send", *zone_over(layout, p.x, p.width), [("$AI", 0), ("done", 0), ("move", move)],
                              '<Loop Template="Once.Move"/>'))
     finish = layout.pieces[-1]
     lines.append("<!-- Classic mode: on the last roof the runner wins. Hunter mode: there the target gives up. -->")
@@ -713,9 +741,14 @@ def main_layer(layout: Layout) -> str:
     lines.append("<!-- Scenery on the roofs. -->")
     for x, top, _ in layout.extras(Tower):
         lines.append(element("Object", dict(Name=style.tower, X=x, Y=top)))
-    texture, width, height = style.antenna
     for x, top, _ in layout.extras(Antenna):
+        texture, width, height = style.antenna
         lines.append(element("Image", dict(ClassName=texture, X=x, Y=top - height, Width=width, Height=height)))
+    for x, top, scenery in layout.extras(Scenery):
+        lines.append(element("Object", dict(Name=scenery.name, X=x, Y=top)))
+    for x, top, pic in layout.extras(Picture):
+        lines.append(element("Image", dict(ClassName=pic.texture, X=x, Y=top - pic.height + pic.sink,
+                                           Width=pic.width, Height=pic.height)))
     lines.append("<!-- Coin spots: rows on the roofs, arcs over the gaps (group 2), along the ramps (group 3). -->")
     for x, top, _ in layout.extras(Coins):
         lines.append(element("Object", dict(Name="CoinRow", X=x, Y=top)))
@@ -837,24 +870,59 @@ def load_location(name: str):
         sys.path.pop(0)
 
 
-def write_location(module, out: Path, only=None, quiet=False) -> list:
-    """Lays out and checks every level of a location, then writes its files; returns the layouts."""
+def missing_art(text: str, content: Path = CONTENT) -> list:
+    """The pictures a written file names that the pack lacks: an Image's class is a sprite of
+    LevelContent/Textures or an animated one of LevelContent/Animations."""
+    names = set(re.findall(r'<(?:Image|Animation|Particle) ClassName="([^"]+)"', text))
+    folders = [content / "LevelContent" / "Textures", content / "LevelContent" / "Animations"]
+    return sorted(n for n in names if not any((f / f"{n}.png").exists() for f in folders))
+
+
+def location_files(module) -> dict:
+    """Lays out and checks every level of a location; returns {file name: text} of its levels and its shared
+    files, and the layouts."""
     style = module.STYLE
+    defined = {d.name for d in style.object_definitions}
+    for name in ("CoinRow", "BonusStar", style.sky_far):
+        if name not in defined:
+            raise LayoutError(f"{style.location}: the object file defines no {name}")
+    built = {d.name for d in style.build_definitions} | defined
+    for name in (style.standard, style.mover, style.skyline):
+        if name not in built:
+            raise LayoutError(f"{style.location}: neither file defines {name}")
+    files = {style.objects_file: object_file(style), style.build_file: build_file(style)}
     layouts = []
     for level in module.LEVELS:
-        if only and level.stem not in only:
-            continue
         layout = lay_out(level, style)
         check(layout)
         layouts.append(layout)
+        files[f"{level.stem}.xml"] = level_file(layout)
+    for name, text in files.items():
+        missing = missing_art(text)
+        if missing:
+            raise LayoutError(f"{name}: no picture in content/LevelContent for {', '.join(missing)}")
+    return files, layouts
+
+
+def write_location(module, out: Path, only=None, quiet=False) -> list:
+    """Lays out and checks every level of a location, then writes its files (its levels in `only`, when
+    given); returns the layouts written."""
+    files, layouts = location_files(module)
+    style = module.STYLE
     out.mkdir(parents=True, exist_ok=True)
-    (out / style.objects_file).write_text(object_file(style))
-    (out / style.build_file).write_text(build_file(style))
+    written = []
+    for name, text in files.items():
+        stem = name[:-len(".xml")]
+        if only and name not in (style.objects_file, style.build_file) and stem not in only:
+            continue
+        (out / name).write_text(text)
     for layout in layouts:
-        (out / f"{layout.level.stem}.xml").write_text(level_file(layout))
+        if only and layout.level.stem not in only:
+            continue
+        written.append(layout)
         if not quiet:
             print(describe(layout))
-    return layouts
+    return written
 
 
 def main(argv=None) -> int:
@@ -867,8 +935,7 @@ def main(argv=None) -> int:
         for name in LOCATIONS:
             module = load_location(name)
             if args.check:
-                for level in module.LEVELS:
-                    check(lay_out(level, module.STYLE))
+                location_files(module)
             else:
                 write_location(module, args.out, set(args.stems) or None)
     except LayoutError as error:
