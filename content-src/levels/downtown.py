@@ -9,6 +9,10 @@ lists the levels in LEVELS order.
 from levelgen import (Antenna, Bonus, Coins, Definition, Gap, Hunter, Layers, Level, Mover, Prop, Ramp, Roof,
                       Standard, Style, Tower, TrickArea, Tutorial)
 
+# How the stories rise: wider gaps (to the jump's reach for their drop), walls climbed out of a jump, drops,
+# ferries, narrower roofs, hunters closer behind and then two of them. The jump_at values are where a bot's
+# jump is surest in the level's own stride (botpath.py --tune); the recorded runs find their own keys.
+
 STANDARD_WIDTH = 600
 FERRY_WIDTH, FERRY_DECK = 400, 40
 COM = 95  # coin height above the roof
@@ -110,4 +114,298 @@ last roof. Hunter mode: the runner chases a target and wins by catching it.""",
                   skyline_x=[-900, -380, 160, 700, 1260, 1800, 2350, 2900, 3450]),
 )
 
-LEVELS = [STORY_01]
+
+def summary(n: int, text: str) -> str:
+    return (f"Downtown, story level {n}: {text} Classic mode: the hunters chase the runner, who wins on the "
+            "last roof. Hunter mode: the runner chases a target and wins by catching it.")
+
+
+# --- Story 2: wider gaps, a ledge, a ramp and a drop; one hunter three seconds behind. ------------------------
+STORY_02 = Level(
+    stem="DOWNTOWN_STORY_02",
+    summary=summary(2, "wider gaps, a ledge climbed without a key, a ramp down and a landing lower down."),
+    lane=[
+        Roof(900, top=600, facade="brick", on=[Coins(300), Antenna(700)]),
+        Gap(160, jump_at=-62, trick=TUMBLE),
+        Standard(top=600),
+        Gap(180, jump_at=-77, bonus=True),
+        Roof(700, top=600, facade="glass", on=[Coins(120), Bonus(380), Tower(480)]),
+        Roof(600, top=480, facade="concrete", on=[Coins(200), Antenna(520)]),
+        Ramp(300, top_right=560),
+        Standard(top=560, on=[Prop(400)]),
+        Gap(190, jump_at=-60),
+        Standard(top=600),
+        Gap(170, jump_at=-77),
+        Roof(900, top=600, facade="brick", on=[Coins(200), Bonus(340), Antenna(820)]),
+    ],
+    coins=12,
+)
+
+# --- Story 3: the first wall, climbed out of a jump, and the ferry. --------------------------------------------
+STORY_03 = Level(
+    stem="DOWNTOWN_STORY_03",
+    summary=summary(3, "a wall climbed out of a jump, gaps to 200, a ramp and the ferry."),
+    lane=[
+        Roof(900, top=600, facade="brick", on=[Coins(340), Tower(560, bird=True)]),
+        Gap(190, jump_at=-221, trick=TUMBLE),
+        Standard(top=600),
+        Roof(700, top=420, facade="glass", jump_at=-240, on=[Bonus(100), Coins(300), Antenna(620)]),
+        Gap(200, bonus=True),
+        Standard(top=480),
+        Ramp(300, top_right=560),
+        Roof(600, top=560, facade="concrete", on=[Coins(160), Prop(420)]),
+        Gap(170),
+        Mover(FERRY_WIDTH, top=600, travel=150, frames=30),
+        Gap(150),
+        Roof(900, top=600, facade="brick", on=[Coins(240), Bonus(380), Tower(600)]),
+    ],
+    coins=12,
+)
+
+# --- Story 4: landings higher and lower, a run-off drop, a second wall. ----------------------------------------
+STORY_04 = Level(
+    stem="DOWNTOWN_STORY_04",
+    summary=summary(4, "a jump up onto a higher roof, a drop run off an edge, two walls and gaps to 220."),
+    lane=[
+        Roof(900, top=560, facade="concrete", on=[Coins(320), Antenna(760)]),
+        Gap(200, jump_at=-62),
+        Standard(top=560),
+        Gap(160, jump_at=-223, bonus=True),  # lands 50 higher
+        Roof(600, top=510, facade="glass", on=[Coins(200), Bonus(420, lift=60)]),
+        Roof(600, top=710, facade="brick", on=[Coins(240), Tower(420)]),  # a drop of 200, run off
+        Gap(220, jump_at=-191),
+        Standard(top=710),
+        Roof(600, top=530, facade="glass", jump_at=-265, on=[Coins(200), Bonus(460)]),
+        Gap(210, jump_at=-38),
+        Standard(top=590),
+        Gap(170, jump_at=-77, trick=TUMBLE),
+        Roof(900, top=590, facade="brick", on=[Coins(240), Antenna(700)]),
+    ],
+    hunters=[Hunter(2.8)],
+    coins=14,
+)
+
+# --- Story 5: longer, two ferries, gaps to 230. ---------------------------------------------------------------
+STORY_05 = Level(
+    stem="DOWNTOWN_STORY_05",
+    summary=summary(5, "two ferries, a wall, a ramp and gaps to 230."),
+    lane=[
+        Roof(1000, top=600, facade="brick", on=[Coins(360), Tower(620, bird=True)]),
+        Gap(210, jump_at=-204),
+        Standard(top=600),
+        Gap(220, jump_at=-216, bonus=True),
+        Standard(top=640),
+        Roof(600, top=460, facade="glass", jump_at=-240, on=[Coins(180), Bonus(420, lift=60)]),
+        Ramp(300, top_right=540),
+        Standard(top=540, on=[Prop(400)]),
+        Gap(200, jump_at=-107),
+        Mover(FERRY_WIDTH, top=580, travel=150, frames=30),
+        Gap(150),
+        Roof(700, top=580, facade="concrete", on=[Coins(200), Antenna(600)]),
+        Gap(230, jump_at=-103, bonus=True),
+        Standard(top=640),
+        Gap(170, jump_at=-109, trick=TUMBLE),
+        Mover(FERRY_WIDTH, top=680, travel=150, frames=30),
+        Gap(150),
+        Roof(900, top=680, facade="brick", on=[Coins(240), Bonus(400), Antenna(800)]),
+    ],
+    hunters=[Hunter(2.6)],
+    coins=14,
+)
+
+# --- Story 6: a staircase of roofs up, then gaps of 240 down the other side. ----------------------------------
+STORY_06 = Level(
+    stem="DOWNTOWN_STORY_06",
+    summary=summary(6, "a staircase of roofs up to a wall, gaps of 240 down the other side and short roofs."),
+    lane=[
+        Roof(900, top=700, facade="brick", on=[Coins(320), Antenna(760)]),
+        Gap(220, jump_at=-62, trick=TUMBLE),
+        Standard(top=700),
+        Roof(800, top=580, facade="concrete", on=[Coins(180), Antenna(560)]),
+        Roof(500, top=400, facade="glass", jump_at=-255, on=[Bonus(60), Coins(200), Antenna(420)]),
+        Gap(240, jump_at=-94, bonus=True),
+        Standard(top=460),
+        Gap(240, jump_at=-63),
+        Standard(top=520, on=[Bonus(500, lift=60)]),
+        Ramp(300, top_right=600),
+        Roof(360, top=600, facade="brick", on=[Coins(120)]),
+        Gap(230, jump_at=-50),
+        Roof(420, top=600, facade="concrete", on=[Coins(150)]),
+        Gap(180, jump_at=-83, trick=TUMBLE),
+        Roof(900, top=600, facade="brick", on=[Coins(240), Tower(560)]),
+    ],
+    hunters=[Hunter(2.5)],
+    coins=15,
+)
+
+# --- Story 7: two hunters. ----------------------------------------------------------------------------------
+STORY_07 = Level(
+    stem="DOWNTOWN_STORY_07",
+    summary=summary(7, "two hunters, gaps to 250, two walls and the ferry."),
+    lane=[
+        Roof(1000, top=620, facade="concrete", on=[Coins(340), Tower(600, bird=True)]),
+        Gap(230, jump_at=-183),
+        Standard(top=620),
+        Gap(250, jump_at=-159, bonus=True),
+        Standard(top=620, on=[Prop(420)]),
+        Roof(600, top=440, facade="glass", jump_at=-265, on=[Coins(160), Bonus(420, lift=60)]),
+        Gap(240, jump_at=-201),
+        Roof(500, top=500, facade="brick", on=[Coins(160)]),
+        Roof(600, top=320, facade="glass", jump_at=-240, on=[Coins(200), Antenna(500)]),
+        Ramp(300, top_right=400),
+        Standard(top=400),
+        Gap(200, jump_at=-114, trick=TUMBLE),
+        Mover(FERRY_WIDTH, top=460, travel=150, frames=30),
+        Gap(150),
+        Roof(400, top=460, facade="concrete", on=[Coins(120)]),
+        Gap(240, jump_at=-63, bonus=True),
+        Roof(900, top=520, facade="brick", on=[Coins(240), Antenna(780)]),
+    ],
+    hunters=[Hunter(2.5), Hunter(4.5, name="Hunter2")],
+    coins=16,
+)
+
+# --- Story 8: long drops and wide gaps landing lower. ---------------------------------------------------------
+STORY_08 = Level(
+    stem="DOWNTOWN_STORY_08",
+    summary=summary(8, "tall buildings, wide gaps landing lower, a wall of 200 and two ferries."),
+    lane=[
+        Roof(900, top=400, facade="glass", on=[Coins(320), Antenna(760)]),
+        Gap(260, jump_at=-83, bonus=True),  # lands 60 lower
+        Standard(top=460),
+        Gap(250, jump_at=-195),
+        Roof(500, top=520, facade="brick", on=[Coins(160)]),
+        Roof(500, top=740, facade="concrete", on=[Coins(180), Bonus(380)]),  # a drop of 220, run off
+        Roof(600, top=540, facade="glass", jump_at=-262, on=[Coins(200), Bonus(460, lift=60)]),
+        Gap(200, jump_at=-104),
+        Mover(FERRY_WIDTH, top=580, travel=150, frames=30),
+        Gap(150),
+        Roof(420, top=580, facade="brick", on=[Coins(140)]),
+        Gap(270, jump_at=-161, bonus=True),  # lands 60 lower
+        Standard(top=640),
+        Gap(180, jump_at=-118, trick=TUMBLE),
+        Mover(FERRY_WIDTH, top=700, travel=150, frames=30),
+        Gap(150),
+        Roof(900, top=700, facade="brick", on=[Coins(240), Tower(560)]),
+    ],
+    hunters=[Hunter(2.4), Hunter(4.2, name="Hunter2")],
+    coins=16,
+)
+
+# --- Story 9: short roofs, one jump after another. ------------------------------------------------------------
+STORY_09 = Level(
+    stem="DOWNTOWN_STORY_09",
+    summary=summary(9, "short roofs, one wide jump after another, and a climb in the middle."),
+    lane=[
+        Roof(900, top=560, facade="brick", on=[Coins(320), Tower(560, bird=True)]),
+        Gap(240, jump_at=-173),
+        Roof(500, top=560, facade="concrete", on=[Coins(160)]),
+        Gap(230, jump_at=-185, bonus=True),
+        Roof(500, top=560, facade="glass", on=[Coins(160)]),
+        Gap(260, jump_at=-185),  # lands 60 lower
+        Roof(500, top=620, facade="brick", on=[Coins(160)]),
+        Roof(600, top=420, facade="glass", jump_at=-261, on=[Coins(200), Bonus(440, lift=60)]),
+        Gap(240, jump_at=-172),
+        Standard(top=420),
+        Gap(280, jump_at=-187, bonus=True),  # lands 120 lower
+        Roof(500, top=540, facade="concrete", on=[Coins(160)]),
+        Gap(200, jump_at=-213, trick=TUMBLE),
+        Roof(500, top=540, facade="brick", on=[Coins(160)]),
+        Gap(240, jump_at=-172),
+        Roof(900, top=540, facade="brick", on=[Coins(240), Antenna(800)]),
+    ],
+    hunters=[Hunter(2.3), Hunter(4, name="Hunter2")],
+    coins=18,
+)
+
+# --- Story 10: the long way across, walls and ferries. --------------------------------------------------------
+STORY_10 = Level(
+    stem="DOWNTOWN_STORY_10",
+    summary=summary(10, "a long way across: three walls, two ferries and gaps to the jump's reach."),
+    lane=[
+        Roof(1000, top=640, facade="concrete", on=[Coins(340), Antenna(800)]),
+        Gap(250, jump_at=-43, bonus=True),
+        Standard(top=640),
+        Roof(600, top=450, facade="glass", jump_at=-247, on=[Coins(180), Bonus(440, lift=60)]),
+        Gap(270, jump_at=-172),  # lands 60 lower
+        Roof(400, top=510, facade="brick", on=[Coins(140)]),
+        Gap(200, jump_at=-79),
+        Mover(FERRY_WIDTH, top=560, travel=150, frames=30),
+        Gap(150),
+        Roof(500, top=560, facade="concrete", on=[Coins(160)]),
+        Roof(500, top=360, facade="glass", jump_at=-243, on=[Coins(160), Antenna(420)]),
+        Ramp(300, top_right=440),
+        Standard(top=440, on=[Prop(420)]),
+        Gap(290, jump_at=-88, bonus=True),  # lands 120 lower
+        Roof(600, top=560, facade="brick", on=[Coins(200)]),
+        Gap(240, jump_at=-174),
+        Roof(400, top=560, facade="concrete", on=[Coins(140)]),
+        Roof(500, top=380, facade="glass", jump_at=-251, on=[Coins(160), Bonus(400, lift=60)]),
+        Gap(220, jump_at=-72, trick=TUMBLE),  # lands 60 lower
+        Mover(FERRY_WIDTH, top=440, travel=150, frames=30),
+        Gap(150),
+        Roof(900, top=440, facade="brick", on=[Coins(240), Tower(560)]),
+    ],
+    hunters=[Hunter(2.2), Hunter(3.8, name="Hunter2")],
+    coins=20,
+)
+
+# --- Story 11: the hardest: every jump near its reach, the hunters close. -------------------------------------
+STORY_11 = Level(
+    stem="DOWNTOWN_STORY_11",
+    summary=summary(11, "every jump near its reach, short roofs, walls of 210 and the hunters close behind."),
+    lane=[
+        Roof(1000, top=600, facade="brick", on=[Coins(320), Tower(560, bird=True)]),
+        Gap(240, jump_at=-43),
+        Roof(500, top=600, facade="concrete", on=[Coins(160)]),
+        Roof(500, top=390, facade="glass", jump_at=-242, on=[Coins(160), Bonus(380, lift=60)]),
+        Gap(270, jump_at=-172, bonus=True),  # lands 60 lower
+        Roof(500, top=450, facade="brick", on=[Coins(160)]),
+        Gap(280, jump_at=-94),  # lands 120 lower
+        Roof(500, top=570, facade="concrete", on=[Coins(160)]),
+        Gap(250, jump_at=-159, bonus=True),
+        Standard(top=570),
+        Roof(500, top=360, facade="glass", jump_at=-237, on=[Coins(160), Antenna(420)]),
+        Gap(260, jump_at=-185),  # lands 60 lower
+        Roof(500, top=420, facade="brick", on=[Coins(160)]),
+        Gap(220, jump_at=-72, trick=TUMBLE),  # lands 60 lower
+        Mover(FERRY_WIDTH, top=480, travel=150, frames=30),
+        Gap(150),
+        Roof(500, top=480, facade="concrete", on=[Coins(160)]),
+        Gap(290, jump_at=-100, bonus=True),  # lands 160 lower
+        Roof(900, top=640, facade="brick", on=[Coins(240), Antenna(800)]),
+    ],
+    hunters=[Hunter(2), Hunter(3.5, name="Hunter2")],
+    coins=20,
+)
+
+# --- Bonus story 1: the coin run: ferries one after another, bonus items high over the gaps. ------------------
+BONUS_01 = Level(
+    stem="DOWNTOWN_BONUS_01",
+    summary="""Downtown, bonus story 1: the coin run. Three ferries one after another, coin rows on every roof
+and bonus items high over the gaps. Classic mode: the hunters chase the runner, who wins on the last roof.
+Hunter mode: the runner chases a target and wins by catching it.""",
+    lane=[
+        Roof(900, top=600, facade="brick", on=[Coins(180), Coins(420), Tower(620, bird=True)]),
+        Gap(200, jump_at=-90, bonus=True, trick=TUMBLE),
+        Mover(FERRY_WIDTH, top=640, travel=150, frames=30),
+        Gap(150),
+        Roof(600, top=640, facade="concrete", on=[Coins(120), Coins(360), Bonus(300, lift=60)]),
+        Gap(220, jump_at=-86, bonus=True),
+        Mover(FERRY_WIDTH, top=680, travel=150, frames=30),
+        Gap(150),
+        Roof(600, top=680, facade="glass", on=[Coins(120), Coins(360)]),
+        Roof(600, top=500, facade="glass", jump_at=-240, on=[Coins(120), Coins(360), Bonus(500, lift=60)]),
+        Ramp(400, top_right=600),
+        Standard(top=600),
+        Gap(240, jump_at=-88, bonus=True),
+        Mover(FERRY_WIDTH, top=640, travel=150, frames=30),
+        Gap(150),
+        Roof(900, top=640, facade="brick", on=[Coins(180), Coins(420), Bonus(600), Antenna(800)]),
+    ],
+    hunters=[Hunter(2.5), Hunter(4, name="Hunter2")],
+    coins=24,
+)
+
+LEVELS = [STORY_01, STORY_02, STORY_03, STORY_04, STORY_05, STORY_06, STORY_07, STORY_08, STORY_09, STORY_10,
+          STORY_11, BONUS_01]

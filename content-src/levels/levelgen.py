@@ -120,8 +120,9 @@ class Coins:  # a row of three coin spots at running height (the object file's C
 
 
 @dataclass
-class Bonus:  # a bonus item (BonusStar) a little above running height
+class Bonus:  # a bonus item (BonusStar) a little above running height; `lift` higher asks for a jump to take it
     x: float
+    lift: float = 0
 
 
 @dataclass
@@ -759,8 +760,8 @@ def main_layer(layout: Layout) -> str:
         if g.gap.bonus:
             lines.append(element("Object", dict(Name="BonusStar", X=g.middle,
                                                 Y=min(g.top_from, g.top_to) - REACH.jump_rise + 10)))
-    for x, top, _ in layout.extras(Bonus):
-        lines.append(element("Object", dict(Name="BonusStar", X=x, Y=top)))
+    for x, top, bonus in layout.extras(Bonus):
+        lines.append(element("Object", dict(Name="BonusStar", X=x, Y=top - bonus.lift)))
     return "\n        ".join(lines)
 
 
