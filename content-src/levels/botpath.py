@@ -20,8 +20,12 @@ landing sends the mover over it, while the bots jump it from the mover at rest.
 
 import argparse
 import json
+import os
+import re
+import shutil
 import subprocess
 import sys
+import tempfile
 import xml.etree.ElementTree as ET
 from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
@@ -101,53 +105,93 @@ def jumps(layout):
     return sorted(found)
 
 
-def tune(sim: Simulator, layout, jobs):
-    keys, rows = [], []
+def windows_of(sim: Simulator, keys, edge, far, far_top, jobs):
+    """The take-off windows of one jump for a runner that took the earlier ones with `keys`: lists of
+    (step, centre of mass x) whose Up lands on the far side; None when the run ends before the jump."""
+    start = first_step_at(sim, keys, edge - APPROACH, keys[-1] if keys else 0)
+    if start is None:
+        return None
+    approach = [(s, x) for s, x in sim.track(keys, start, start + APPROACH // 5) if x < edge + 10]
+
+    def lands(candidate):
+        # On the far side at one of a few moments after the take-off (the next jump may come soon after).
+        step = candidate[0]
+        for after in SETTLE:
+            run = sim.play(keys + [step], step + after)
+            com = run["centerOfMass"]
+            if run["result"] == "win" or (run["result"] == "none" and com["x"] > far + 40 and com["y"] < far_top):
+                return True
+            if run["result"] != "none":
+                return False
+        return False
+    with ThreadPoolExecutor(jobs) as pool:
+        good = list(pool.map(lands, approach))
+    windows, current = [], []
+    for (s, x), ok in zip(approach, good):
+        if ok:
+            current.append((s, x))
+        elif current:
+            windows.append(current)
+            current = []
+    if current:
+        windows.append(current)
+    return windows
+
+
+def spans(windows, edge):
+    """A path's windows as offset intervals from the edge, each widened by half a step."""
+    half = levelgen.REACH.run_step / 2
+    return [(w[0][1] - edge - half, w[-1][1] - edge + half) for w in windows]
+
+
+def tune(sims, layout, jobs):
+    """Every jump's windows for each path (the hunters' from the spawn, the target's from its start), the
+    middle of the widest offset range that every path can take off in, and each path's keys taken there."""
+    keys = [[] for _ in sims]
+    rows = []
     for edge, far, far_top, given, what in jumps(layout):
         if what == "carried":
             # The runner's landing sends the mover over this gap; a bot jumps it from the mover at rest, which
             # the runner cannot show.
             rows.append((edge, what, given, given, "(the mover carries the runner)"))
             continue
-        start = first_step_at(sim, keys, edge - APPROACH, keys[-1] if keys else 0)
-        if start is None:
+        found = [windows_of(sim, k, edge, far, far_top, jobs) for sim, k in zip(sims, keys)]
+        if any(w is None for w in found):
             rows.append((edge, what, given, None, "the run ends before it"))
             break
-        approach = sim.track(keys, start, start + APPROACH // 5)
-        approach = [(s, x) for s, x in approach if x < edge + 10]
-
-        def lands(candidate):
-            # On the far side at one of a few moments after the take-off (the next jump may come soon after).
-            step = candidate[0]
-            for after in SETTLE:
-                run = sim.play(keys + [step], step + after)
-                com = run["centerOfMass"]
-                if run["result"] == "win" or (run["result"] == "none" and com["x"] > far + 40 and
-                                              com["y"] < far_top):
-                    return True
-                if run["result"] != "none":
-                    return False
-            return False
-        with ThreadPoolExecutor(jobs) as pool:
-            good = list(pool.map(lands, approach))
-        windows, current = [], []
-        for (s, x), ok in zip(approach, good):
-            if ok:
-                current.append((s, x))
-            elif current:
-                windows.append(current)
-                current = []
-        if current:
-            windows.append(current)
-        if not windows:
-            rows.append((edge, what, given, None, "no take-off lands"))
+        if any(not w for w in found):
+            rows.append((edge, what, given, None, "no take-off lands" + (" for the target" if found[0] else "")))
             break
-        best = max(windows, key=len)
-        step, x = best[len(best) // 2]
-        keys.append(step)
-        spans = ", ".join(f"{w[0][1] - edge:.0f}..{w[-1][1] - edge:.0f}" for w in windows)
-        rows.append((edge, what, given, round(x - edge), spans))
+        shared = spans(found[0], edge)
+        for other in found[1:]:
+            shared = [(max(a, c), min(b, d)) for a, b in shared for c, d in spans(other, edge) if max(a, c) < min(b, d)]
+        text = "; ".join(", ".join(f"{lo:.0f}..{hi:.0f}" for lo, hi in spans(w, edge)) for w in found)
+        if not shared:
+            rows.append((edge, what, given, None, f"no window shared by the hunters and the target: {text}"))
+            break
+        lo, hi = max(shared, key=lambda r: r[1] - r[0])
+        best = (lo + hi) / 2
+        for path, windows in zip(keys, found):
+            step, _ = min((c for w in windows for c in w), key=lambda c: abs(c[1] - edge - best))
+            path.append(step)
+        rows.append((edge, what, given, round(best), text))
     return keys, rows
+
+
+def target_path_content(content: Path, level_file: str, work: Path) -> Path:
+    """A content root beside `work` whose copy of the level spawns the runner where the target starts, so that
+    the runner takes the target's path (hard links to the pack's files: the content root refuses a link that
+    resolves outside it)."""
+    copy = work / "content"
+    shutil.copytree(content, copy, copy_function=os.link)
+    path = copy / "LevelXmls" / level_file
+    text = path.read_text()
+    target = re.search(r'<Spawn Name="TargetStart" X="([^"]+)" Y="([^"]+)"', text)
+    text = re.sub(r'<Spawn Name="Start" X="[^"]+" Y="[^"]+"',
+                  f'<Spawn Name="Start" X="{target.group(1)}" Y="{target.group(2)}"', text)
+    path.unlink()
+    path.write_text(text)
+    return copy
 
 
 def main() -> int:
@@ -164,28 +208,37 @@ def main() -> int:
         for name in levelgen.LOCATIONS:
             module = levelgen.load_location(name)
             levels.update({level.stem: (level, module.STYLE) for level in module.LEVELS})
+    work = tempfile.TemporaryDirectory(dir=args.build)
     for stem in args.stems:
         level_file = f"{stem}.xml"
-        sim = Simulator(args.build / "bin" / "freerun-sim", args.content, level_file)
+        sim_path = args.build / "bin" / "freerun-sim"
+        runner = Simulator(sim_path, args.content, level_file)
+        stem_work = Path(work.name) / stem
+        stem_work.mkdir()
+        target = Simulator(sim_path, target_path_content(args.content, level_file, stem_work), level_file)
         if args.tune:
             level, style = levels[stem]
-            keys, rows = tune(sim, levelgen.lay_out(level, style), args.jobs)
-            print(f"{stem}: take-off windows (centre of mass from the edge), given jump_at, middle of the widest")
-            for edge, what, given, best, spans in rows:
+            keys, rows = tune([runner, target], levelgen.lay_out(level, style), args.jobs)
+            print(f"{stem}: take-off windows (centre of mass from the edge) of the hunters; of the target; given "
+                  "jump_at, middle of the widest shared")
+            for edge, what, given, best, text in rows:
                 mark = "" if best is not None and abs(best - given) <= 15 else "   <--"
                 print(f"  x {edge:7.0f} {what:<9} given {given:5.0f}  best {best if best is not None else '-':>5}"
-                      f"  windows {spans}{mark}")
-            run = sim.play(keys, STEP_LIMIT)
-            print(f"  with the best take-offs: {run['result']} at step {run['steps']}; keys "
-                  f"{','.join(f'{s}:Up' for s in keys)}")
-            failed |= run["result"] != "win"
+                      f"  windows {text}{mark}")
+            for name, sim, path in (("hunters", runner, keys[0]), ("target", target, keys[1])):
+                run = sim.play(path, STEP_LIMIT)
+                print(f"  the {name} with the best take-offs: {run['result']} at step {run['steps']}; keys "
+                      f"{','.join(f'{s}:Up' for s in path)}")
+                failed |= run["result"] != "win"
             continue
         zones = jump_zones(args.content / "LevelXmls" / level_file)
-        keys, run = bot_path(sim, zones)
-        com = run["centerOfMass"]
-        print(f"{stem}: {run['result']} at step {run['steps']}, centre of mass ({com['x']:.0f}, {com['y']:.0f}); "
-              f"{len(keys)} of {len(zones)} zones; keys {','.join(f'{s}:Up' for s in keys)}")
-        failed |= run["result"] != "win"
+        for name, sim in (("hunters", runner), ("target", target)):
+            keys, run = bot_path(sim, zones)
+            com = run["centerOfMass"]
+            print(f"{stem} ({name}): {run['result']} at step {run['steps']}, centre of mass ({com['x']:.0f}, "
+                  f"{com['y']:.0f}); {len(keys)} of {len(zones)} zones; keys {','.join(f'{s}:Up' for s in keys)}")
+            failed |= run["result"] != "win"
+    work.cleanup()
     return 1 if failed else 0
 
 

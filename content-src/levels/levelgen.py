@@ -4,6 +4,7 @@
     python3 content-src/levels/levelgen.py                    # every level of every location, prints the layouts
     python3 content-src/levels/levelgen.py DOWNTOWN_STORY_04  # one level (and its location's shared files)
     python3 content-src/levels/levelgen.py --check            # lay out and check every level, write nothing
+    python3 content-src/levels/levelgen.py --table            # a table of the levels and their winning runs
 
 A location is a module beside this script (downtown.py, ...) that defines `STYLE` (a `Style`: its textures,
 its build and object files' definitions, its skyline) and `LEVELS` (a list of `Level`). A level is a lane of
@@ -20,8 +21,10 @@ from __future__ import annotations
 
 import argparse
 import importlib
+import json
 import math
 import re
+import subprocess
 import sys
 from dataclasses import dataclass, field
 from pathlib import Path
@@ -272,6 +275,7 @@ class Level:
     hunters: list = field(default_factory=lambda: [Hunter()])
     target_ahead: float = 5 * 126
     target_stop: float = 550
+    target_run_up: float = 400  # the target starts at least this far before the first jump zone: at full run there
     finish_in: float = 450
     message_x: float = 420
     flat_start: bool = False  # nothing but flat roof between the spawn and the first gap
@@ -468,6 +472,11 @@ def check(layout: Layout, reach: Reach = REACH) -> None:
                 fail(f"the mover at x {num(p.x)} docks at the height of the next piece")
             if p.piece.landing + p.piece.frames * reach.run_step >= p.width:
                 fail(f"the mover at x {num(p.x)} docks after its rider ran off it")
+    target_x = level.spawn_x + level.target_ahead
+    jumps = bot_jumps(layout)
+    if jumps and jumps[0] - target_x < level.target_run_up:
+        fail(f"the target starts {num(jumps[0] - target_x)} before the first jump zone (x {num(jumps[0])}): it needs "
+             f"{num(level.target_run_up)} to come to a full run; lengthen the first roof or shorten target_ahead")
     last = layout.pieces[-1]
     if not level.finish_in + 100 < last.width or not level.target_stop < last.width:
         fail("the finish and the target's stop lie on the last piece")
@@ -844,6 +853,47 @@ def level_file(layout: Layout) -> str:
 """
 
 
+def trick_count(layout: Layout) -> int:
+    return sum(g.gap.trick is not None for g in layout.gaps)
+
+
+RUNS = HERE.parents[1] / "tests" / "runs"
+
+
+def played_steps(run_file: Path, sim: Path) -> str:
+    """How a recorded run ends when played: "win 958" (or "-" when there is no run or no simulator)."""
+    if not run_file.exists() or not sim.exists():
+        return "-"
+    run = json.loads(run_file.read_text())
+    out = subprocess.run([str(sim), "--content", str(CONTENT), "--level", run["level"], "--mode", run["mode"],
+                          "--seed", str(run["seed"]), "--keys", run["keys"], "--steps", str(run["steps"])],
+                         capture_output=True, text=True)
+    if out.returncode != 0:
+        return "?"
+    played = json.loads(out.stdout)
+    return f"{played['result']} {played['steps']}"
+
+
+def table(layouts, sim: Path) -> str:
+    """A markdown table of the levels: their size, figures and items, and how their winning runs end."""
+    rows = ["| level | length | quads | hunters | coins (on / spots) | bonus items | trick areas | "
+            "Classic win: steps, keys | Hunter win: steps, keys |",
+            "|---|---|---|---|---|---|---|---|---|"]
+    for layout in layouts:
+        stem, cells = layout.level.stem, []
+        for mode in ("classic", "hunter"):
+            run_file = RUNS / f"{stem}.{mode}.win.json"
+            keys = "-"
+            if run_file.exists():
+                text = json.loads(run_file.read_text())["keys"]
+                keys = str(len(text.split(",")) if text else 0)
+            cells.append(f"{played_steps(run_file, sim)}, {keys}")
+        rows.append(f"| {stem} | {num(layout.length)} | {len(layout.pieces)} | {len(layout.level.hunters)} | "
+                    f"{layout.level.coins} / {coin_spots(layout)} | {bonus_count(layout)} | {trick_count(layout)} | "
+                    f"{cells[0]} | {cells[1]} |")
+    return "\n".join(rows)
+
+
 def describe(layout: Layout) -> str:
     """The layout as a table, for the console and the README."""
     rows = [f"{layout.level.stem}: {num(layout.length)} long, {len(layout.pieces)} pieces, {len(layout.gaps)} gaps, "
@@ -905,6 +955,16 @@ def location_files(module) -> dict:
     return files, layouts
 
 
+def write_if_changed(path: Path, text: str) -> None:
+    """Writes a file only when its text changes, through a temporary file renamed over it, so that a game or a
+    search reading the levels meanwhile never sees half a file."""
+    if path.exists() and path.read_text() == text:
+        return
+    temporary = path.with_name(path.name + ".tmp")
+    temporary.write_text(text)
+    temporary.replace(path)
+
+
 def write_location(module, out: Path, only=None, quiet=False) -> list:
     """Lays out and checks every level of a location, then writes its files (its levels in `only`, when
     given); returns the layouts written."""
@@ -916,7 +976,7 @@ def write_location(module, out: Path, only=None, quiet=False) -> list:
         stem = name[:-len(".xml")]
         if only and name not in (style.objects_file, style.build_file) and stem not in only:
             continue
-        (out / name).write_text(text)
+        write_if_changed(out / name, text)
     for layout in layouts:
         if only and layout.level.stem not in only:
             continue
@@ -931,11 +991,16 @@ def main(argv=None) -> int:
     parser.add_argument("stems", nargs="*", help="levels to write (default: all)")
     parser.add_argument("--check", action="store_true", help="lay out and check only, write nothing")
     parser.add_argument("--out", type=Path, default=OUT, help="the folder to write (default content/LevelXmls)")
+    parser.add_argument("--table", action="store_true",
+                        help="print a table of the levels and how their winning runs end (with --build's simulator)")
+    parser.add_argument("--build", type=Path, default=HERE.parents[1] / "build")
     args = parser.parse_args(argv)
     try:
         for name in LOCATIONS:
             module = load_location(name)
-            if args.check:
+            if args.table:
+                print(table(location_files(module)[1], args.build / "bin" / "freerun-sim"))
+            elif args.check:
                 location_files(module)
             else:
                 write_location(module, args.out, set(args.stems) or None)
