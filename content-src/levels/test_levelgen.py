@@ -35,7 +35,7 @@ class CommittedFiles(unittest.TestCase):
 
 
 class LayoutRules(unittest.TestCase):
-    START = Roof(1000, top=600)
+    START = Roof(1500, top=600)  # long enough for the target's run-up to the first jump
     FINISH = Roof(800, top=600)
 
     def refusal(self, lane, **level):
@@ -55,10 +55,13 @@ class LayoutRules(unittest.TestCase):
             ("lethal drop", [self.START, Roof(800, top=950)], "kills a runner"),
             ("piece under a stride", [self.START, Gap(120), Roof(100, top=600), Gap(120), self.FINISH],
              "narrower than the stride"),
-            ("extra off its piece", [Roof(1000, top=600, on=[Antenna(1200)]), Gap(120), self.FINISH],
+            ("extra off its piece", [Roof(1500, top=600, on=[Antenna(1700)]), Gap(120), self.FINISH],
              "lies off its piece"),
-            ("undefined scenery", [Roof(1000, top=600, on=[Scenery(300, "NoSuchThing")]), Gap(120), self.FINISH],
+            ("undefined scenery", [Roof(1500, top=600, on=[Scenery(300, "NoSuchThing")]), Gap(120), self.FINISH],
              "not a definition of the style"),
+            ("target without a run-up", [Roof(1000, top=600), Gap(120), self.FINISH], "the target starts"),
+            ("spawn off the first roof", [Roof(150, top=600), Gap(120), self.FINISH],
+             "the spawn must stand on the first roof"),
             ("trick area past its roof",
              [self.START, Gap(120), Roof(200, top=600), Gap(120, trick=TrickArea(width=300)), self.FINISH],
              "longer than its take-off piece"),
@@ -73,7 +76,7 @@ class LayoutRules(unittest.TestCase):
                 self.assertIn(message, self.refusal(lane))
 
     def test_a_step_before_the_first_gap_is_refused_only_when_the_start_is_kept_flat(self):
-        lane = [Roof(700, top=600), Ramp(300, top_right=640), Gap(120, tutorial=Tutorial()), Roof(800, top=640)]
+        lane = [Roof(1200, top=600), Ramp(300, top_right=640), Gap(120, tutorial=Tutorial()), Roof(800, top=640)]
         self.assertIn("a step before the first gap", self.refusal(lane, flat_start=True))
         levelgen.check(levelgen.lay_out(Level("TEST", "test", lane), downtown_style()))
 
@@ -84,15 +87,15 @@ class LayoutRules(unittest.TestCase):
 
 class Writing(unittest.TestCase):
     def test_the_bots_press_up_where_the_description_says_before_each_gap_and_wall(self):
-        lane = [Roof(1000, top=600), Gap(150, jump_at=-120), Roof(800, top=600), Roof(800, top=420, jump_at=-90),
+        lane = [Roof(1500, top=600), Gap(150, jump_at=-120), Roof(800, top=600), Roof(800, top=420, jump_at=-90),
                 Gap(160), Roof(800, top=420)]
         layout = levelgen.lay_out(Level("TEST", "test", lane), downtown_style())
         levelgen.check(layout)
         root = ET.fromstring(levelgen.level_file(layout).encode())
         zones = sorted(float(t.get("X")) + float(t.get("Width")) / 2 for t in root.iter("Trigger")
                        if t.get("Name") == "BotJump")
-        # Roofs at 0, 1150 and 1950 (the wall), the second gap's edge at 2750.
-        self.assertEqual(zones, [1000 - 120, 1950 - 90, 2750 + levelgen.REACH.take_off])
+        # Roofs at 0, 1650 and 2450 (the wall), the second gap's edge at 3250.
+        self.assertEqual(zones, [1500 - 120, 2450 - 90, 3250 + levelgen.REACH.take_off])
 
     def test_a_style_missing_a_picture_is_refused_before_anything_is_written(self):
         self.assertEqual(levelgen.missing_art('<Image ClassName="downtown_facade_brick"/>'), [])
