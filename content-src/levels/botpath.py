@@ -3,6 +3,7 @@
 
     python3 content-src/levels/botpath.py [--build build] STEM...          # the bots' path through each level
     python3 content-src/levels/botpath.py --tune [--build build] STEM...   # the take-off window of every jump
+    python3 content-src/levels/botpath.py --runs tests/runs STEM...        # the path as a first winning run
 
 The bots have no keys: the level's jump zones press Up for them where their centre of mass enters the zone.
 The path plays a level's Classic run with the runner pressing Up exactly there and nothing else: a path that
@@ -20,9 +21,7 @@ landing sends the mover over it, while the bots jump it from the mover at rest.
 
 import argparse
 import json
-import os
 import re
-import shutil
 import subprocess
 import sys
 import tempfile
@@ -34,6 +33,7 @@ HERE = Path(__file__).resolve().parent
 ROOT = HERE.parents[1]
 sys.path.insert(0, str(HERE))
 import levelgen  # noqa: E402
+from calibrate import linked_content  # noqa: E402
 
 STEP_LIMIT = 6000
 APPROACH = 360  # a jump's window is searched from this far before its edge (a wall's starts furthest)
@@ -179,11 +179,9 @@ def tune(sims, layout, jobs):
 
 
 def target_path_content(content: Path, level_file: str, work: Path) -> Path:
-    """A content root beside `work` whose copy of the level spawns the runner where the target starts, so that
-    the runner takes the target's path (hard links to the pack's files: the content root refuses a link that
-    resolves outside it)."""
-    copy = work / "content"
-    shutil.copytree(content, copy, copy_function=os.link)
+    """A content root in `work` whose copy of the level spawns the runner where the target starts, so that the
+    runner takes the target's path."""
+    copy = linked_content(content, work)
     path = copy / "LevelXmls" / level_file
     text = path.read_text()
     target = re.search(r'<Spawn Name="TargetStart" X="([^"]+)" Y="([^"]+)"', text)
@@ -194,6 +192,28 @@ def target_path_content(content: Path, level_file: str, work: Path) -> Path:
     return copy
 
 
+def write_runs(args, level_file, stem, keys):
+    """The path as a first winning run of each mode where the level has none (a key search then improves it:
+    scripts/remake-runs keeps it unless it finds a win that collects at least as much)."""
+    text = ",".join(f"{s}:Up" for s in keys)
+    for mode in ("classic", "hunter"):
+        out = args.runs / f"{stem}.{mode}.win.json"
+        if out.exists():
+            continue
+        sim = Simulator(args.build / "bin" / "freerun-sim", args.content, level_file)
+        sim.base[sim.base.index("--mode") + 1] = mode
+        run = sim.play(keys, STEP_LIMIT)
+        if run["result"] != "win":
+            print(f"  {mode}: the path ends {run['result']}: no run written")
+            continue
+        out.write_text(f'{{"level": "{level_file}", "mode": "{mode}", "seed": 1, "steps": {run["steps"] + 60},\n'
+                       f' "keys": "{text}",\n'
+                       f' "expect": {{"result": "win", "coinsAtLeast": {run["coins"]}, "bonusesAtLeast": '
+                       f'{run["bonuses"]}, "tricksAtLeast": {run["tricks"]}}}}}\n')
+        print(f"  wrote {out.name}: win at step {run['steps']}, {run['coins']} coins, {run['bonuses']} bonus items, "
+              f"{run['tricks']} tricks")
+
+
 def main() -> int:
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("stems", nargs="+")
@@ -201,6 +221,8 @@ def main() -> int:
     parser.add_argument("--content", type=Path, default=ROOT / "content")
     parser.add_argument("--tune", action="store_true", help="find every jump's take-off window")
     parser.add_argument("--jobs", type=int, default=6)
+    parser.add_argument("--runs", type=Path, help="write the path as each mode's winning run in this folder "
+                                                   "where the level has none")
     args = parser.parse_args()
     failed = False
     levels = {}
@@ -238,6 +260,8 @@ def main() -> int:
             print(f"{stem} ({name}): {run['result']} at step {run['steps']}, centre of mass ({com['x']:.0f}, "
                   f"{com['y']:.0f}); {len(keys)} of {len(zones)} zones; keys {','.join(f'{s}:Up' for s in keys)}")
             failed |= run["result"] != "win"
+            if args.runs and name == "hunters" and run["result"] == "win":
+                write_runs(args, level_file, stem, keys)
     work.cleanup()
     return 1 if failed else 0
 

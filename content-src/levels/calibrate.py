@@ -34,13 +34,13 @@ DROPS = [-60, -30, 0, 60, 120, 200]
 WALLS = [160, 180, 200, 220, 240, 260, 280]
 
 
-def content_folder(work: Path) -> Path:
-    """A content root whose LevelXmls holds the test levels beside the pack's templates and style files."""
-    # Hard links (the content root refuses a link that resolves outside it), so `work` must be on the same
-    # file system as the pack.
-    content = work / "content"
-    shutil.copytree(ROOT / "content", content, copy_function=os.link)
-    return content
+def linked_content(content: Path, work: Path) -> Path:
+    """A copy of the content root `content` in `work`, its files hard links to the pack's, to add levels to or
+    replace them in (unlink a file before writing it). Hard links, because the content root refuses a link that
+    resolves outside it; so `work` must be on the pack's file system."""
+    copy = work / "content"
+    shutil.copytree(content, copy, copy_function=os.link)
+    return copy
 
 
 def write(content: Path, level: Level) -> None:
@@ -86,7 +86,7 @@ def main() -> int:
     args = parser.parse_args()
     sim = args.build / "bin" / "freerun-sim"
     with tempfile.TemporaryDirectory(dir=args.build) as work:
-        content = content_folder(Path(work))
+        content = linked_content(ROOT / "content", Path(work))
         print("gaps: width, landing drop -> winning take-offs (centre of mass from the edge)")
         for drop in DROPS:
             for width in WIDTHS:

@@ -4,8 +4,8 @@
     python3 content-src/levels/contact_sheet.py [--build build] [--location downtown] [--out docs/downtown-contact-sheet.png]
 
 For each level of the location, in catalogue order, it plays the Classic winning run (tests/runs/<stem>.classic.win.json)
-and takes FRAMES frames a few steps after some of its key presses (so the figure is in the air or climbing), and
-lays them out left to right, top to bottom: one row per level pair. Standard-library Python: the frames are read
+and takes FRAMES frames a few steps after some of its key presses (so the figure is in the air or climbing),
+cuts each around the runner, and lays them out left to right, top to bottom: a row per two levels. Standard-library Python: the frames are read
 and the sheet written as plain PNG.
 """
 
@@ -23,16 +23,19 @@ ROOT = HERE.parents[1]
 sys.path.insert(0, str(HERE))
 import levelgen  # noqa: E402
 
-TILE = (480, 270)
+SHOT = (1280, 720)  # each frame is drawn this size, the camera as in the game window
+TILE = (560, 315)  # and cut to this much around the runner, which the camera keeps near the middle
+TILE_AT = (340, 250)  # the cut's top-left corner in the frame
 FRAMES = 2  # per level
 COLUMNS = 4
-AFTER_KEY = 14  # steps after a key press: the figure is airborne
+AFTER_KEY = (6, 30)  # steps after the frames' key presses: taking off, and landing or climbing
 GUTTER = 6
 BACKGROUND = (24, 20, 32, 255)
 
 
-def read_png(path: Path):
-    """(width, height, rows of RGBA bytes) of an 8-bit RGBA, non-interlaced PNG."""
+def read_png(path: Path, rows_wanted=None):
+    """(width, height, rows of RGBA bytes) of an 8-bit RGBA, non-interlaced PNG: its first `rows_wanted` rows
+    (all by default)."""
     data = path.read_bytes()
     pos, idat, header = 8, b"", None
     while pos < len(data):
@@ -49,7 +52,7 @@ def read_png(path: Path):
     raw = zlib.decompress(idat)
     stride, bpp = width * 4, 4
     rows, previous = [], bytearray(stride)
-    for y in range(height):
+    for y in range(min(height, rows_wanted or height)):
         kind = raw[y * (stride + 1)]
         line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
         if kind == 1:
@@ -77,7 +80,12 @@ def read_png(path: Path):
 def write_png(path: Path, width: int, height: int, rows) -> None:
     def chunk(kind, body):
         return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
-    raw = b"".join(b"\x00" + bytes(row) for row in rows)
+    # Each row filtered against the one above ("Up"): the sheet's skies compress far better so.
+    previous, parts = bytes(len(rows[0])), []
+    for row in rows:
+        parts.append(b"\x02" + bytes((a - b) & 255 for a, b in zip(row, previous)))
+        previous = row
+    raw = b"".join(parts)
     path.write_bytes(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
                      + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
@@ -88,7 +96,7 @@ def frame_steps(run: dict) -> list:
     if not keys:
         return [run["steps"] // 2]
     picks = [keys[min(len(keys) - 1, (i + 1) * len(keys) // (FRAMES + 1))] for i in range(FRAMES)]
-    return [k + AFTER_KEY for k in picks]
+    return [k + AFTER_KEY[i % len(AFTER_KEY)] for i, k in enumerate(picks)]
 
 
 def main() -> int:
@@ -110,18 +118,18 @@ def main() -> int:
             subprocess.run([str(shot), "--content", str(args.content), "--level", run["level"], "--mode",
                             run["mode"], "--seed", str(run["seed"]), "--keys", run["keys"], "--steps",
                             str(max(steps) + 1), "--at", ",".join(map(str, steps)), "--out", work,
-                            "--size", f"{TILE[0]}x{TILE[1]}"], check=True, capture_output=True)
+                            "--size", f"{SHOT[0]}x{SHOT[1]}"], check=True, capture_output=True)
             tiles += [Path(work) / f"{level.stem}-{s}.png" for s in steps]
         rows_of_tiles = (len(tiles) + COLUMNS - 1) // COLUMNS
         width = COLUMNS * TILE[0] + (COLUMNS + 1) * GUTTER
         height = rows_of_tiles * TILE[1] + (rows_of_tiles + 1) * GUTTER
         sheet = [bytearray(bytes(BACKGROUND) * width) for _ in range(height)]
         for i, tile in enumerate(tiles):
-            w, h, pixels = read_png(tile)
+            _, _, pixels = read_png(tile, TILE_AT[1] + TILE[1])
             x0 = GUTTER + (i % COLUMNS) * (TILE[0] + GUTTER)
             y0 = GUTTER + (i // COLUMNS) * (TILE[1] + GUTTER)
-            for y in range(min(h, TILE[1])):
-                sheet[y0 + y][x0 * 4:(x0 + min(w, TILE[0])) * 4] = pixels[y][:min(w, TILE[0]) * 4]
+            for y in range(TILE[1]):
+                sheet[y0 + y][x0 * 4:(x0 + TILE[0]) * 4] = pixels[TILE_AT[1] + y][TILE_AT[0] * 4:(TILE_AT[0] + TILE[0]) * 4]
     out.parent.mkdir(parents=True, exist_ok=True)
     write_png(out, width, height, sheet)
     print(f"{out}: {len(tiles)} frames of {len(module.LEVELS)} levels")
