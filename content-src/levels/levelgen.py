@@ -286,6 +286,7 @@ class Level:
 # The catalogue of a location: in a module's LEVELS order. Modules add their own, nothing here is per location.
 MESSAGE = dict(frames=150, color="FFD24AFF", CommonMode="msg_hunter_behind", HunterMode="msg_catch_target")
 BOT_AI = 1  # the bots' AI number; the runner's is 0
+COIN_ROW_LENGTH = 120  # the object file's CoinRow: three coins 60 apart
 AREA_HEIGHT = 300  # zones and areas reach this far above the roof
 ZONE_WIDTH = 20  # a bot's jump zone; a step covers run_step, so no figure slips through
 START_ZONE = (0, 400)
@@ -478,6 +479,11 @@ def check(layout: Layout, reach: Reach = REACH) -> None:
         fail(f"the target starts {num(jumps[0] - target_x)} before the first jump zone (x {num(jumps[0])}): it needs "
              f"{num(level.target_run_up)} to come to a full run; lengthen the first roof or shorten target_ahead")
     last = layout.pieces[-1]
+    for extra in getattr(last.piece, "on", []):
+        reach_end = extra.x + (COIN_ROW_LENGTH if isinstance(extra, Coins) else 0)
+        if isinstance(extra, (Coins, Bonus)) and reach_end > level.finish_in:
+            fail(f"the {type(extra).__name__} at x {num(last.x + extra.x)} lies past the finish (x "
+                 f"{num(last.x + level.finish_in)}): the run is won before it")
     if not level.finish_in + 100 < last.width or not level.target_stop < last.width:
         fail("the finish and the target's stop lie on the last piece")
 

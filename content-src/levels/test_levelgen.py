@@ -13,7 +13,7 @@ from pathlib import Path
 HERE = Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE))
 import levelgen  # noqa: E402
-from levelgen import (Antenna, Gap, Level, LayoutError, Mover, Ramp, Roof, Scenery, Standard,  # noqa: E402
+from levelgen import (Antenna, Bonus, Gap, Level, LayoutError, Mover, Ramp, Roof, Scenery, Standard,  # noqa: E402
                       TrickArea, Tutorial)
 
 
@@ -70,6 +70,7 @@ class LayoutRules(unittest.TestCase):
             ("mover docking off height",
              [self.START, Gap(150), Mover(400, top=600), Gap(150), Roof(800, top=680)], "docks at the height"),
             ("finish off the last piece", [self.START, Gap(120), Roof(400, top=600)], "lie on the last piece"),
+            ("item past the finish", [self.START, Gap(120), Roof(800, top=600, on=[Bonus(600)])], "past the finish"),
         ]
         for name, lane, message in cases:
             with self.subTest(name):
