@@ -11,12 +11,14 @@ does not win has a zone that throws the hunters and the target into a gap, and i
 mode's target takes the same path; the tutorial areas slow only the runner.)
 
 --tune lays each level out from its description and, jump by jump, with the earlier jumps taken at their best,
-tries an Up at every step of the approach: the steps whose jump lands on the far side make the take-off
-window. It prints each window as offsets of the centre of mass from the edge (or wall), the jump_at the
-description gives and the middle of the widest window, which is where a bot's zone is surest: carry it into
-the description's jump_at where they differ by much. The runner meets each jump in the stride the level gives
-it, so the windows are the level's own, not calibrate.py's. A gap after a mover is not tried: the runner's
-landing sends the mover over it, while the bots jump it from the mover at rest.
+tries an Up at every step of the approach, for the hunters' path (from the spawn) and for the target's (from
+its start): the steps whose jump lands on the far side make the take-off windows. It prints each path's
+windows as offsets of the centre of mass from the edge (or wall), the jump_at the description gives and the
+middle of the widest window both paths share, which is where a bot's zone is surest: carry it into the
+description's jump_at where they differ by much. A gap the runner crosses without any key (running off its
+edge and climbing the far wall) is marked "no key needed". The figures meet each jump in the stride the level
+gives them, so the windows are the level's own, not calibrate.py's. A gap after a mover is not tried: the
+runner's landing sends the mover over it, while the bots jump it from the mover at rest.
 """
 
 import argparse
@@ -107,17 +109,18 @@ def jumps(layout):
 
 def windows_of(sim: Simulator, keys, edge, far, far_top, jobs):
     """The take-off windows of one jump for a runner that took the earlier ones with `keys`: lists of
-    (step, centre of mass x) whose Up lands on the far side; None when the run ends before the jump."""
+    (step, centre of mass x) whose Up lands on the far side, and whether the runner gets there without a key;
+    None when the run ends before the jump."""
     start = first_step_at(sim, keys, edge - APPROACH, keys[-1] if keys else 0)
     if start is None:
         return None
     approach = [(s, x) for s, x in sim.track(keys, start, start + APPROACH // 5) if x < edge + 10]
 
-    def lands(candidate):
+    def lands(candidate, press=True):
         # On the far side at one of a few moments after the take-off (the next jump may come soon after).
         step = candidate[0]
         for after in SETTLE:
-            run = sim.play(keys + [step], step + after)
+            run = sim.play(keys + [step] if press else keys, step + after)
             com = run["centerOfMass"]
             if run["result"] == "win" or (run["result"] == "none" and com["x"] > far + 40 and com["y"] < far_top):
                 return True
@@ -126,6 +129,7 @@ def windows_of(sim: Simulator, keys, edge, far, far_top, jobs):
         return False
     with ThreadPoolExecutor(jobs) as pool:
         good = list(pool.map(lands, approach))
+    keyless = bool(approach) and lands(approach[-1], press=False)
     windows, current = [], []
     for (s, x), ok in zip(approach, good):
         if ok:
@@ -135,7 +139,7 @@ def windows_of(sim: Simulator, keys, edge, far, far_top, jobs):
             current = []
     if current:
         windows.append(current)
-    return windows
+    return windows, keyless
 
 
 def spans(windows, edge):
@@ -155,7 +159,13 @@ def tune(sims, layout, jobs):
             # the runner cannot show.
             rows.append((edge, what, given, given, "(the mover carries the runner)"))
             continue
-        found = [windows_of(sim, k, edge, far, far_top, jobs) for sim, k in zip(sims, keys)]
+        results = [windows_of(sim, k, edge, far, far_top, jobs) for sim, k in zip(sims, keys)]
+        if any(r is None for r in results):
+            rows.append((edge, what, given, None, "the run ends before it"))
+            break
+        found = [r[0] for r in results]
+        if results[0][1]:
+            what += " (no key needed)"
         if any(w is None for w in found):
             rows.append((edge, what, given, None, "the run ends before it"))
             break
