@@ -22,7 +22,13 @@ void InterfaceAdPresentation::ShowBlocker() { UIBlocker::Block(); }
 void InterfaceAdPresentation::RemoveBlocker() { UIBlocker::UnBlock(); }
 
 void InterfaceAdPresentation::ShowAlertPopup(const AlertPopupRequest& request, std::function<void(bool)> onResult) {
-  screens_.Popup<AlertPopup, AlertPayloadData>(
+  ScreenManager* screens = screens_ ? screens_() : nullptr;
+  if (!screens) {
+    engine::Log::Error("The interface is not there yet: the alert \"" + request.title + "\" is answered no");
+    if (onResult) onResult(false);
+    return;
+  }
+  screens->Popup<AlertPopup, AlertPayloadData>(
       {request.title, request.message, request.okText, request.cancelText, Callback<bool>(std::move(onResult))});
 }
 
@@ -31,7 +37,9 @@ void InterfaceAdPresentation::ShowBoostPopup(BoostDialogType, std::function<void
   if (onResult) onResult(false);
 }
 
-void InterfaceAdPresentation::ClosePopup() { screens_.ClosePopup(); }
+void InterfaceAdPresentation::ClosePopup() {
+  if (ScreenManager* screens = screens_ ? screens_() : nullptr) screens->ClosePopup();
+}
 
 std::string InterfaceAdPresentation::Translate(std::string_view key) const {
   if (!LocalizationManager::IsInited()) return {};

@@ -3,6 +3,8 @@
 // the screen manager and localization. The boost popup is not built yet: asking for it logs an error and
 // answers "no" at once, so the flow that asked goes on.
 
+#include <functional>
+
 #include "shell/ads/ad_presentation.h"
 
 namespace freerun::ui {
@@ -12,7 +14,10 @@ class ScreenManager;
 class InterfaceAdPresentation final : public AdPresentation {
  public:
   // `screens` must outlive this.
-  explicit InterfaceAdPresentation(ScreenManager& screens) : screens_(screens) {}
+  explicit InterfaceAdPresentation(ScreenManager& screens) : screens_([&screens] { return &screens; }) {}
+  // The screen manager as it is when a popup is asked for: the ad stack is made before the interface. Without
+  // one an alert is answered "no" at once (and logged), and closing does nothing.
+  explicit InterfaceAdPresentation(std::function<ScreenManager*()> screens) : screens_(std::move(screens)) {}
 
   void PauseAllSound() override;
   void ResumeAllSound() override;
@@ -24,7 +29,7 @@ class InterfaceAdPresentation final : public AdPresentation {
   std::string Translate(std::string_view key) const override;
 
  private:
-  ScreenManager& screens_;
+  std::function<ScreenManager*()> screens_;
 };
 
 }  // namespace freerun::ui

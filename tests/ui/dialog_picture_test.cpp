@@ -14,6 +14,7 @@
 #include "foundation/resources/sprite_atlas.h"
 #include "render/atlas_sprites.h"
 #include "shell/localization/localization_manager.h"
+#include "shell/save/user_data_manager.h"
 #include "ui/framework/graphic.h"
 #include "ui/framework/ui_root.h"
 #include "ui/interface.h"
@@ -45,12 +46,16 @@ class DialogPictureTest : public ::testing::TestWithParam<Language> {
     ASSERT_NE(target_, nullptr) << error;
     target_->SetSpriteResolver(&sprites_);
     target_->SetFontFolders({"/usr/share/fonts/truetype/dejavu"});
+    // The screens' wallets read the save (kept in memory, which it warns of).
+    UserDataManager::Init(UserDataSettings{});
+    log_.Clear();
     manager_ = BuildInterface(*engine_, {1280, 720});
   }
   void TearDown() override {
     manager_.reset();
     engine_.reset();
     target_.reset();
+    UserDataManager::Clear();
     LocalizationManager::Clear();
     ResourceManager::SetRoot(savedRoot_);
   }

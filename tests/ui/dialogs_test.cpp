@@ -17,6 +17,7 @@
 #include "ui/popups/alert_popup.h"
 #include "ui/popups/consent_popup.h"
 #include "ui/popups/countdown_popup.h"
+#include "shell/save/user_data_manager.h"
 #include "ui/popups/hunter_unlock_popup.h"
 #include "ui/popups/quit_story_popup.h"
 #include "ui/popups/yes_no_popup.h"
@@ -34,12 +35,15 @@ class DialogTest : public play_testing::LevelTest {
   void SetUp() override {
     LevelTest::SetUp();
     sounds_ = SoundsManager::Init(audio_);
+    // The screens' wallets read the save.
+    UserDataManager::Init(UserDataSettings{});
     manager_ = BuildInterface(*engine_, {1280, 720});
     UiRoot::Instance()->Events().onBack = [this] { manager_->Back(); };
   }
   void TearDown() override {
     manager_.reset();
     LevelTest::TearDown();
+    UserDataManager::Clear();
     SoundsManager::Clear();
   }
 

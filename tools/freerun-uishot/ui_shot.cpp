@@ -13,6 +13,7 @@
 #include "engine/sdl/sdl_offscreen_renderer.h"
 #include "level/play/level_main_controller.h"
 #include "shell/localization/localization_manager.h"
+#include "shell/save/user_data_manager.h"
 #include "ui/framework/ui_root.h"
 #include "ui/interface.h"
 #include "ui/popups/alert_popup.h"
@@ -152,6 +153,8 @@ int UiShotMain(std::span<const std::string> args, std::ostream& out, std::ostrea
     return 2;
   }
   localization->ChangeLocale(options->lang);
+  // A fresh save that is never written: the screens' wallets read it.
+  UserDataManager::Init(UserDataSettings{});
   int result = 0;
   {
     std::unique_ptr<ui::ScreenManager> manager = ui::BuildInterface(session->Engine(), kSize);
@@ -171,6 +174,7 @@ int UiShotMain(std::span<const std::string> args, std::ostream& out, std::ostrea
     }
   }
   session.reset();
+  UserDataManager::Clear();
   LocalizationManager::Clear();
   return result;
 }

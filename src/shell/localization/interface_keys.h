@@ -19,6 +19,9 @@ inline constexpr std::string_view kInterfaceKeys[] = {
     "store_equip_but", "store_unequip_but", "store_blaster_des",
     "track_locked_txt", "help_up_txt", "help_down_txt", "help_left_txt", "help_right_txt",
     "item_mode_story", "item_mode_hunter",
+    "lobby_play", "options_title", "options_music", "options_sound", "stats_title", "stats_distance", "stats_jumps",
+    "stats_slides", "stats_bonuses", "stats_coins", "stats_tricks", "stats_tracks", "stats_tracks_3stars",
+    "stats_deaths", "stats_deaths_hunter", "stats_hunters_killed", "stats_glass", "credits_title", "credits_text",
 };
 
 }  // namespace freerun

@@ -27,6 +27,32 @@ class SelectStoryScreen : public Screen {
   using Screen::Screen;
 };
 
+// The screens the lobby, the options and the statistics lead to. Until their pairs are built they are
+// models only, not registered: showing one logs that it is not registered and changes nothing.
+class ChooseModeScreen : public Screen {
+ public:
+  static constexpr const char* kViewPath = "ChooseModeScreen";
+  using Screen::Screen;
+};
+
+class StoreScreen : public Screen {
+ public:
+  static constexpr const char* kViewPath = "StoreScreen";
+  using Screen::Screen;
+};
+
+class GetFreeScreen : public Screen {
+ public:
+  static constexpr const char* kViewPath = "GetFreeScreenView";
+  using Screen::Screen;
+};
+
+class BuyCoinsScreen : public Screen {
+ public:
+  static constexpr const char* kViewPath = "BuyCoinsScreen";
+  using Screen::Screen;
+};
+
 template <class TScreen>
 class PlainScreenView : public ScreenViewWithCommonPayload<TScreen> {
  public:
