@@ -147,7 +147,7 @@ void LobbyScreenView::Start() {
     engine::Log::Info("House ad: no HTTP client; the banner stays empty");
     return;
   }
-  engine::StartSequence(*this, FetchDescription());
+  fetch_ = engine::StartSequence(*this, FetchDescription());
 }
 
 engine::Sequence LobbyScreenView::FetchDescription() {
@@ -170,7 +170,7 @@ engine::Sequence LobbyScreenView::FetchDescription() {
   if (ConfigData::LoadConfig(_adsConfig).Equals(*config) && IsFile(_adsPath)) {
     setADS(LoadPNGFromFile(_adsPath));
   } else {
-    engine::StartSequence(*this, DownloadImage(config->Url));
+    download_ = engine::StartSequence(*this, DownloadImage(config->Url));
   }
   if (!_adsConfig.empty()) ConfigData::SaveConfig(response.body, _adsConfig);
   _adsLink = config->Link;

@@ -88,6 +88,8 @@ class LobbyScreenView : public ScreenViewWithCommonPayload<LobbyScreen> {
   // The cached picture, decoded; none when the file is missing or cannot be decoded.
   std::shared_ptr<const engine::PixelImage> LoadPNGFromFile(const std::filesystem::path& path) const;
   const std::string& AdsLink() const { return _adsLink; }
+  // Whether the description or the picture is still being fetched.
+  bool FetchInProgress() const { return fetch_.IsRunning() || download_.IsRunning(); }
 
   uikit::Button* PlayButton = nullptr;
   uikit::Button* StoreButton = nullptr;
@@ -114,6 +116,8 @@ class LobbyScreenView : public ScreenViewWithCommonPayload<LobbyScreen> {
   std::filesystem::path _adsConfig;
   std::string _adsUrl;
   std::string _adsLink;
+  engine::SequenceHandle fetch_;
+  engine::SequenceHandle download_;
 };
 
 // The view template "LobbyScreenView".
