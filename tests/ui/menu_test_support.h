@@ -20,6 +20,7 @@
 #include "shell/catalogue/store_manager.h"
 #include "shell/localization/localization_manager.h"
 #include "shell/save/user_data_manager.h"
+#include "shell/services/shell_service_hooks.h"
 #include "shell/sound/sounds_manager.h"
 #include "shell/startup/platform_services.h"
 #include "ui/framework/screen_manager.h"
@@ -39,7 +40,7 @@ class MenuTest : public UiTest {
     UiTest::SetUp();
     LocalizationManager::Init();
     SoundsManager::Init(audio_);
-    save_ = UserDataManager::Init(UserDataSettings{data_, {}, nullptr});
+    save_ = UserDataManager::Init(UserDataSettings{data_, {}, &hooks_});
     ASSERT_TRUE(StoreManager::Init() && LocationManager::Init());
     Utils::SetQuitHandler([this] { ++quits_; });
     context_.browser = &browser_;
@@ -109,6 +110,8 @@ class MenuTest : public UiTest {
   std::filesystem::path savedRoot_;
   std::filesystem::path data_;
   engine::HeadlessAudio audio_;
+  // The save's volumes and switches reach the sound service, its language the localization.
+  ShellServiceHooks hooks_{&audio_, nullptr};
   engine::HeadlessBrowser browser_;
   ui::InterfaceContext context_;
   UserDataManager* save_ = nullptr;
