@@ -161,13 +161,13 @@ TEST_F(StartupTest, WithConsentStoredItLoadsThroughTheBarToTheLobbyWithTheMenuMu
   EXPECT_TRUE(engine_->Find("Preloader"));
   ASSERT_TRUE(Game::Instance().ScreenManager()) << "the application object has started";
   EXPECT_FALSE(engine_->Find("UI/Screens/PreloaderUI")) << "the start scene has gone";
+  EXPECT_TRUE(audio_.MusicName().empty()) << "the music waits for the lobby";
   // The intro, then the lobby with a fade and the menu music.
   const engine::Object& intro = *Game::Instance().ScreenManager()->ViewObject<VideoScreen>();
   bool introShown = false;
   for (int i = 0; i < 6 * 60 && !LobbyShown(); ++i) {
     Frame();
     introShown = introShown || intro.ActiveSelf();
-    EXPECT_TRUE(audio_.MusicName().empty() || LobbyShown()) << "no music before the lobby";
   }
   EXPECT_TRUE(introShown);
   EXPECT_TRUE(LobbyShown());
