@@ -169,7 +169,10 @@ int PlayShotMain(std::span<const std::string> args, std::ostream& out, std::ostr
   {
     PlayerGame game(devices, options->content, std::move(clock));
     LevelDrawing drawing(*target, options->content);
+    // Only the frames asked for are drawn.
+    bool shotFrame = false;
     game.draw = [&] {
+      if (!shotFrame) return;
       drawing.DrawFrame(game.Engine(), game.Level(), [](engine::Renderer& renderer) {
         if (const ui::UiRoot* root = ui::UiRoot::Instance()) root->Draw(renderer);
       });
@@ -189,6 +192,8 @@ int PlayShotMain(std::span<const std::string> args, std::ostream& out, std::ostr
       }
       time.Advance(1.0 / kFramesPerSecond);
       headless.Update(1.0 / kFramesPerSecond);
+      shotFrame = std::any_of(options->shots.begin(), options->shots.end(),
+                              [frame](const Shot& shot) { return shot.frame == frame; });
       game.RunFrame();
       for (const Shot& shot : options->shots) {
         if (shot.frame != frame) continue;
