@@ -155,8 +155,11 @@ engine::Sequence LobbyScreenView::FetchDescription() {
   request.url = _adsUrl;
   request.maxBytes = HouseAdConfig::kMaxDescriptionBytes;
   const std::shared_ptr<engine::HttpAnswer> answer = engine::HttpAnswer::Get(*context_.http, request);
-  co_await engine::WaitUntil([answer] { return answer->Ready(); });
-  const engine::HttpResponse response = answer->Take();
+  // The wait's predicate holds a plain pointer: the slot lives in this frame as long as the wait, and a
+  // temporary with a non-trivial capture inside co_await is not destroyed reliably by every compiler.
+  engine::HttpAnswer* slot = answer.get();
+  co_await engine::WaitUntil([slot] { return slot->Ready(); });
+  const engine::HttpResponse response = slot->Take();
   if (!response.Succeeded()) {
     engine::Log::Warning("House ad: " + response.error);
     co_return;
@@ -182,8 +185,11 @@ engine::Sequence LobbyScreenView::DownloadImage(std::string url) {
   request.url = url;
   request.maxBytes = HouseAdConfig::kMaxPictureBytes;
   const std::shared_ptr<engine::HttpAnswer> answer = engine::HttpAnswer::Get(*context_.http, request);
-  co_await engine::WaitUntil([answer] { return answer->Ready(); });
-  const engine::HttpResponse response = answer->Take();
+  // The wait's predicate holds a plain pointer: the slot lives in this frame as long as the wait, and a
+  // temporary with a non-trivial capture inside co_await is not destroyed reliably by every compiler.
+  engine::HttpAnswer* slot = answer.get();
+  co_await engine::WaitUntil([slot] { return slot->Ready(); });
+  const engine::HttpResponse response = slot->Take();
   if (!response.Succeeded()) {
     engine::Log::Warning("House ad: " + response.error);
     co_return;
