@@ -40,6 +40,9 @@ class DialogPictureTest : public ::testing::TestWithParam<Language> {
     localization_ = LocalizationManager::Init();
     ASSERT_NE(localization_, nullptr);
     localization_->ChangeLocale(GetParam().code);
+    // The screens' wallets read the save: one kept in memory (its warning that it is is not this test's).
+    ASSERT_NE(UserDataManager::Init(UserDataSettings{}), nullptr);
+    log_.Clear();
     engine_ = std::make_unique<engine::Engine>(std::make_unique<engine::ManualClock>());
     std::string error;
     target_ = engine::SdlOffscreenRenderer::Create({1280, 720}, error);

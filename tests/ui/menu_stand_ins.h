@@ -6,6 +6,7 @@
 #include "ui/framework/screen_manager.h"
 #include "ui/framework/ui_root.h"
 #include "ui/screens/basic_screens.h"
+#include "ui/screens/choose_mode_screen.h"
 
 namespace freerun::ui_testing {
 

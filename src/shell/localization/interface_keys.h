@@ -22,6 +22,9 @@ inline constexpr std::string_view kInterfaceKeys[] = {
     "lobby_play", "options_title", "options_music", "options_sound", "stats_title", "stats_distance", "stats_jumps",
     "stats_slides", "stats_bonuses", "stats_coins", "stats_tricks", "stats_tracks", "stats_tracks_3stars",
     "stats_deaths", "stats_deaths_hunter", "stats_hunters_killed", "stats_glass", "credits_title", "credits_text",
+    "select_mode_title", "select_location_title", "select_story_stories", "select_story_bonus", "ctrl_play",
+    "ctrl_continue", "ctrl_buy", "ctrl_buy_coins", "ctrl_unlock", "not_enough_coins_title", "not_enough_coins_text",
+    "buy_location_text", "unlock_stars_text",
 };
 
 }  // namespace freerun

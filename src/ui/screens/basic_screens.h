@@ -1,6 +1,6 @@
 #pragma once
 // The screens the dialogs lead to, as far as the dialogs need them: the empty screen (nothing on it; the pause
-// screen shows it under the countdown), the in-level display and the story selection. Their own widgets and
+// screen shows it under the countdown) and the in-level display. Their own widgets and
 // behaviour come with the screens' views; until then each is an empty view of its model, shown and hidden by
 // the framework like any other.
 
@@ -21,17 +21,12 @@ class GameplayScreen : public Screen {
   using Screen::Screen;
 };
 
-class SelectStoryScreen : public Screen {
+// Stand-ins, until their screens land (each with its own branch): the pre-game screen, the store and the coin
+// pages are shown by type from the selection screens, the lobby, the options and the statistics. None is
+// registered here, so showing one logs that it is not and changes nothing; tests register plain views for them.
+class PreGameplayScreen : public Screen {
  public:
-  static constexpr const char* kViewPath = "SelectStoryScreen";
-  using Screen::Screen;
-};
-
-// The screens the lobby, the options and the statistics lead to. Until their pairs are built they are
-// models only, not registered: showing one logs that it is not registered and changes nothing.
-class ChooseModeScreen : public Screen {
- public:
-  static constexpr const char* kViewPath = "ChooseModeScreen";
+  static constexpr const char* kViewPath = "PreGameplayScreen";
   using Screen::Screen;
 };
 
@@ -41,15 +36,15 @@ class StoreScreen : public Screen {
   using Screen::Screen;
 };
 
-class GetFreeScreen : public Screen {
- public:
-  static constexpr const char* kViewPath = "GetFreeScreenView";
-  using Screen::Screen;
-};
-
 class BuyCoinsScreen : public Screen {
  public:
   static constexpr const char* kViewPath = "BuyCoinsScreen";
+  using Screen::Screen;
+};
+
+class GetFreeScreen : public Screen {
+ public:
+  static constexpr const char* kViewPath = "GetFreeScreenView";
   using Screen::Screen;
 };
 

@@ -20,6 +20,7 @@
 #include "ui/popups/alert_popup.h"
 #include "ui/popups/dialog_layout.h"
 #include "ui/screens/basic_screens.h"
+#include "ui/screens/choose_mode_screen.h"
 #include "ui/screens/menu_layout.h"
 #include "ui/screens/options_screen.h"
 #include "ui/screens/stats_screen.h"
