@@ -82,7 +82,7 @@ class HouseAdTest : public ui_testing::MenuTest {
   void Configure(InterfaceContext& context) override {
     context.http = &http_;
     context.images = &codec_;
-    context.addresses.houseAdHost = host_.empty() ? server_.Host() : host_;
+    context.addresses.houseAdHost = noHost_ ? "" : host_.empty() ? server_.Host() : host_;
   }
 
   std::string DescriptionOf(const std::string& hash, const std::string& url) const {
@@ -122,6 +122,8 @@ class HouseAdTest : public ui_testing::MenuTest {
   engine::SdlImageCodec codec_;
   // Set by a test before SetUp: another host than the server.
   std::string host_;
+  // Set by a test before SetUp: no host at all (the default setting).
+  bool noHost_ = false;
   const std::string red_ = Picture(60, 20, 250, 0);
   const std::string green_ = Picture(60, 20, 0, 250);
 };
@@ -232,6 +234,20 @@ TEST_F(HouseAdTest, AFailedDescriptionChangesNothing) {
   }
   EXPECT_EQ(server_.Hits(HouseAdConfig::kPath), 4) << "the three other hosts were never asked";
   EXPECT_EQ(stranger.Hits(HouseAdConfig::kPath), 0);
+}
+
+TEST_F(HouseAdTest, WithoutAHostNoOneIsAskedAndTheCacheStays) {
+  Publish("7", red_);
+  const std::string cached = DescriptionOf("6", server_.Url("/banner.png"));
+  Cache(cached, &green_);
+  noHost_ = true;
+  Rebuild();
+  log_.Clear();
+  const LobbyScreenView& lobby = ShowLobby();
+  EXPECT_TRUE(log_.Contains("no host set"));
+  EXPECT_FALSE(Banner(lobby));
+  EXPECT_EQ(server_.Hits(HouseAdConfig::kPath) + server_.Hits("/banner.png"), 0);
+  EXPECT_EQ(Cached(HouseAdConfig::kConfigFile), cached);
 }
 
 // A description that arrives is cached and its link kept; a picture that cannot be had shows nothing and is not

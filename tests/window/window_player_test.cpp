@@ -17,8 +17,10 @@
 #include "ui/framework/screen_manager.h"
 #include "ui/framework/ui_root.h"
 #include "ui/popups/alert_popup.h"
+#include "ui/screens/choose_mode_screen.h"
 #include "ui/screens/lobby_screen.h"
 #include "ui/screens/options_screen.h"
+#include "ui/screens/select_location_screen.h"
 
 namespace freerun {
 namespace {
@@ -83,7 +85,7 @@ struct ScriptStep {
   std::function<void(PlayerGame&)> act;
 };
 
-TEST_F(WindowPlayer, AScriptedPlayGivesConsentVisitsTheOptionsAndQuitsFromTheLobby) {
+TEST_F(WindowPlayer, AScriptedPlayGivesConsentVisitsTheOptionsAndTheModesAndQuitsFromTheLobby) {
   bool musicInLobby = false;
   const std::vector<ScriptStep> script = {
       {"the consent popup",
@@ -98,6 +100,21 @@ TEST_F(WindowPlayer, AScriptedPlayGivesConsentVisitsTheOptionsAndQuitsFromTheLob
       {"the options", [](PlayerGame& game) { return Shown<ui::OptionsScreen>(game); },
        [](PlayerGame&) { PushEscape(); }},
       {"the lobby again", [](PlayerGame& game) { return Shown<ui::LobbyScreen>(game); },
+       [](PlayerGame& game) {
+         auto* lobby = static_cast<ui::LobbyScreenView*>(game.Screens()->View<ui::LobbyScreen, ui::CommonPayloadData>());
+         PushClick(Middle(lobby->PlayButton->GetObject()));
+       }},
+      {"the modes", [](PlayerGame& game) { return Shown<ui::ChooseModeScreen>(game); },
+       [](PlayerGame& game) {
+         auto* modes =
+             static_cast<ui::ChooseModeScreenView*>(game.Screens()->View<ui::ChooseModeScreen, ui::CommonPayloadData>());
+         PushClick(Middle(modes->ClassicModeItemView->Button->GetObject()));
+       }},
+      {"the locations", [](PlayerGame& game) { return Shown<ui::SelectLocationScreen>(game); },
+       [](PlayerGame&) { PushEscape(); }},
+      {"the modes again", [](PlayerGame& game) { return Shown<ui::ChooseModeScreen>(game); },
+       [](PlayerGame&) { PushEscape(); }},
+      {"the lobby once more", [](PlayerGame& game) { return Shown<ui::LobbyScreen>(game); },
        [](PlayerGame&) { PushEscape(); }},
       {"the quit question", [](PlayerGame& game) { return Shown<ui::AlertPopup>(game); },
        [](PlayerGame& game) {

@@ -84,9 +84,10 @@ struct AttributionServiceSettings {
 
 // The addresses the interface reaches: the host of the lobby's house ad (its description is fetched over
 // https from this host's "/ravlen/ad_config_new.xml"), the game's two social pages and the privacy policy,
-// opened in the browser.
+// opened in the browser. The house ad's host is empty by default: the game has no asset host of its own yet,
+// and without one the lobby asks no one and shows no banner.
 struct AddressSettings {
-  std::string houseAdHost = "https://assets.freerun.invalid";
+  std::string houseAdHost;
   std::string facebookPage = "https://www.facebook.com/";
   std::string twitterPage = "https://twitter.com/";
   std::string privacyPolicyPage = "https://freerun.invalid/privacy";

@@ -143,6 +143,10 @@ void LobbyScreenView::Start() {
     _adsPath = context_.dataFolder / HouseAdConfig::kPictureFile;
     _adsConfig = context_.dataFolder / HouseAdConfig::kConfigFile;
   }
+  if (context_.addresses.houseAdHost.empty()) {
+    engine::Log::Info("House ad: no host set; the banner stays empty");
+    return;
+  }
   _adsUrl = context_.addresses.houseAdHost + HouseAdConfig::kPath;
   if (!context_.http) {
     engine::Log::Info("House ad: no HTTP client; the banner stays empty");
