@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <memory>
 #include <optional>
 
@@ -92,6 +93,34 @@ void DrawHeldNotice(engine::Renderer& renderer) {
   renderer.DrawText(std::move(text));
 }
 
+// The sound device, or silence when it cannot be opened.
+std::unique_ptr<engine::Audio> OpenAudio(const std::filesystem::path& content) {
+  std::string error;
+  std::unique_ptr<engine::Audio> audio = engine::SdlAudio::Open(content, error);
+  if (audio) return audio;
+  engine::Log::Warning("No sound: " + error);
+  return std::make_unique<engine::HeadlessAudio>();
+}
+
+// A slow frame makes up its ticks, but never past the step the game is to quit at.
+void CapTicksBeforeQuit(engine::Engine& engine, std::optional<std::uint32_t> quitAfter, std::uint32_t steps,
+                        int maxTicks) {
+  if (!quitAfter) return;
+  const std::uint32_t left = *quitAfter > steps ? *quitAfter - steps : 1;
+  engine.Timestep().SetMaxTicksPerFrame(static_cast<int>(std::min<std::uint32_t>(left, maxTicks)));
+}
+
+double SecondsSince(Uint64 start) {
+  return static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+// Without vsync the loop sleeps out the rest of a 60 Hz frame.
+void WaitOutFrame(const engine::SdlWindowRenderer& window, Uint64 frameStart) {
+  if (window.HasVsync()) return;
+  const double spent = SecondsSince(frameStart);
+  if (spent < kFrameSeconds) SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000.0));
+}
+
 }  // namespace
 
 int RunGame(const GameOptions& options, std::ostream& out, std::ostream& err, const GameHooks& hooks) {
@@ -110,12 +139,7 @@ int RunGame(const GameOptions& options, std::ostream& out, std::ostream& err, co
   engine::InstallSdlServices(devices, options.dataFolder, window->Window());
 
   // The sound service exists before the level is built, so that the level's music starts with it.
-  std::string audioError;
-  std::unique_ptr<engine::Audio> audio = engine::SdlAudio::Open(options.play.content, audioError);
-  if (!audio) {
-    engine::Log::Warning("No sound: " + audioError);
-    audio = std::make_unique<engine::HeadlessAudio>();
-  }
+  std::unique_ptr<engine::Audio> audio = OpenAudio(options.play.content);
   StartSoundService(*audio);
   struct SoundServiceEnd {
     ~SoundServiceEnd() { SoundsManager::Clear(); }
@@ -154,11 +178,7 @@ int RunGame(const GameOptions& options, std::ostream& out, std::ostream& err, co
   Uint64 previousFrameStart = SDL_GetPerformanceCounter();
   while (!quit) {
     const Uint64 frameStart = SDL_GetPerformanceCounter();
-    // A slow frame makes up its ticks, but never past the step the game is to quit at.
-    if (options.quitAfter) {
-      const std::uint32_t left = *options.quitAfter > session->Steps() ? *options.quitAfter - session->Steps() : 1;
-      session->Engine().Timestep().SetMaxTicksPerFrame(static_cast<int>(std::min<std::uint32_t>(left, maxTicks)));
-    }
+    CapTicksBeforeQuit(session->Engine(), options.quitAfter, session->Steps(), maxTicks);
     session->RunFrame();
     audio->Update(static_cast<double>(frameStart - previousFrameStart) / static_cast<double>(SDL_GetPerformanceFrequency()));
     previousFrameStart = frameStart;
@@ -173,11 +193,7 @@ int RunGame(const GameOptions& options, std::ostream& out, std::ostream& err, co
     if (endedAt && steps >= *endedAt + kStepsShownAfterEnd) quit = true;
     if (options.quitAfter && steps >= *options.quitAfter) quit = true;
     if (hooks.afterFrame) hooks.afterFrame(*session);
-    if (!window->HasVsync()) {
-      const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
-                           static_cast<double>(SDL_GetPerformanceFrequency());
-      if (spent < kFrameSeconds) SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000.0));
-    }
+    WaitOutFrame(*window, frameStart);
   }
   const std::uint32_t steps = session->Steps();
   if (!outcome && session->Level()) outcome = OutcomeOf(*session->Level(), steps);
@@ -214,12 +230,7 @@ int RunPlayerGame(const GameOptions& options, std::ostream&, std::ostream& err, 
   input.SetWindowSize(window->Viewport().width, window->Viewport().height);
   engine::Devices devices;
   engine::InstallSdlServices(devices, options.dataFolder, window->Window());
-  std::string audioError;
-  std::unique_ptr<engine::Audio> audio = engine::SdlAudio::Open(options.play.content, audioError);
-  if (!audio) {
-    engine::Log::Warning("No sound: " + audioError);
-    audio = std::make_unique<engine::HeadlessAudio>();
-  }
+  std::unique_ptr<engine::Audio> audio = OpenAudio(options.play.content);
   engine::CurlHttp http;
   const engine::SdlImageCodec images;
 
@@ -251,21 +262,14 @@ int RunPlayerGame(const GameOptions& options, std::ostream&, std::ostream& err, 
     bool quit = false;
     while (!quit) {
       const Uint64 frameStart = SDL_GetPerformanceCounter();
-      if (options.quitAfter) {
-        const std::uint32_t left = *options.quitAfter > game.Steps() ? *options.quitAfter - game.Steps() : 1;
-        game.Engine().Timestep().SetMaxTicksPerFrame(static_cast<int>(std::min<std::uint32_t>(left, maxTicks)));
-      }
+      CapTicksBeforeQuit(game.Engine(), options.quitAfter, game.Steps(), maxTicks);
       game.RunFrame();
       audio->Update(static_cast<double>(frameStart - previousFrameStart) /
                     static_cast<double>(SDL_GetPerformanceFrequency()));
       previousFrameStart = frameStart;
       if (hooks.afterFrame) hooks.afterFrame(game);
       quit = game.QuitRequested() || (options.quitAfter && game.Steps() >= *options.quitAfter);
-      if (!window->HasVsync()) {
-        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
-                             static_cast<double>(SDL_GetPerformanceFrequency());
-        if (spent < kFrameSeconds) SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000.0));
-      }
+      WaitOutFrame(*window, frameStart);
     }
     steps = game.Steps();
   }

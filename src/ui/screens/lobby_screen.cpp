@@ -155,16 +155,24 @@ void LobbyScreenView::Start() {
   fetch_ = engine::StartSequence(*this, FetchDescription());
 }
 
-engine::Sequence LobbyScreenView::FetchDescription() {
+std::shared_ptr<engine::HttpAnswer> LobbyScreenView::Request(const std::string& url, std::size_t maxBytes) const {
   engine::HttpRequest request;
-  request.url = _adsUrl;
-  request.maxBytes = HouseAdConfig::kMaxDescriptionBytes;
-  const std::shared_ptr<engine::HttpAnswer> answer = engine::HttpAnswer::Get(*context_.http, request);
-  // The wait's predicate holds a plain pointer: the slot lives in this frame as long as the wait, and a
+  request.url = url;
+  request.maxBytes = maxBytes;
+  return engine::HttpAnswer::Get(*context_.http, request);
+}
+
+engine::WaitUntil LobbyScreenView::Arrival(const engine::HttpAnswer& answer) {
+  // The predicate holds a plain pointer (the caller's frame keeps the answer as long as the wait): a
   // temporary with a non-trivial capture inside co_await is not destroyed reliably by every compiler.
-  engine::HttpAnswer* slot = answer.get();
-  co_await engine::WaitUntil([slot] { return slot->Ready(); });
-  const engine::HttpResponse response = slot->Take();
+  const engine::HttpAnswer* slot = &answer;
+  return engine::WaitUntil([slot] { return slot->Ready(); });
+}
+
+engine::Sequence LobbyScreenView::FetchDescription() {
+  const std::shared_ptr<engine::HttpAnswer> answer = Request(_adsUrl, HouseAdConfig::kMaxDescriptionBytes);
+  co_await Arrival(*answer);
+  const engine::HttpResponse response = answer->Take();
   if (!response.Succeeded()) {
     engine::Log::Warning("House ad: " + response.error);
     co_return;
@@ -186,15 +194,9 @@ engine::Sequence LobbyScreenView::FetchDescription() {
 
 engine::Sequence LobbyScreenView::DownloadImage(std::string url) {
   if (ADSImage) ADSImage->GetObject().SetActive(false);
-  engine::HttpRequest request;
-  request.url = url;
-  request.maxBytes = HouseAdConfig::kMaxPictureBytes;
-  const std::shared_ptr<engine::HttpAnswer> answer = engine::HttpAnswer::Get(*context_.http, request);
-  // The wait's predicate holds a plain pointer: the slot lives in this frame as long as the wait, and a
-  // temporary with a non-trivial capture inside co_await is not destroyed reliably by every compiler.
-  engine::HttpAnswer* slot = answer.get();
-  co_await engine::WaitUntil([slot] { return slot->Ready(); });
-  const engine::HttpResponse response = slot->Take();
+  const std::shared_ptr<engine::HttpAnswer> answer = Request(url, HouseAdConfig::kMaxPictureBytes);
+  co_await Arrival(*answer);
+  const engine::HttpResponse response = answer->Take();
   if (!response.Succeeded()) {
     engine::Log::Warning("House ad: " + response.error);
     co_return;

@@ -11,6 +11,7 @@
 // that does not parse, and a picture that cannot be read are logged and change nothing more. Until a
 // description has come in this run the banner shows nothing and a press on it does nothing.
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -23,6 +24,7 @@
 #include "ui/screens/house_ad.h"
 
 namespace freerun::engine {
+class HttpAnswer;
 struct PixelImage;
 }
 
@@ -106,6 +108,10 @@ class LobbyScreenView : public ScreenViewWithCommonPayload<LobbyScreen> {
   uikit::RawImage* ADSImage = nullptr;
 
  private:
+  // A GET of `url` on the context's client, its answer at most `maxBytes`.
+  std::shared_ptr<engine::HttpAnswer> Request(const std::string& url, std::size_t maxBytes) const;
+  // Waits in the calling sequence until `answer` has come.
+  static engine::WaitUntil Arrival(const engine::HttpAnswer& answer);
   engine::Sequence FetchDescription();
   engine::Sequence DownloadImage(std::string url);
   void OpenInBrowser(const std::string& url) const;
