@@ -2,6 +2,7 @@
 
 #include "character/input/keyboard_controller.h"
 #include "character/input/touch_controller.h"
+#include "engine/headless/headless_devices.h"
 #include "engine/log.h"
 #include "level/play/level_main_controller.h"
 #include "level/play/level_scene_controller.h"
@@ -25,6 +26,19 @@
 #include "ui/startup/preloader.h"
 
 namespace freerun {
+
+PlayerDevices HeadlessPlayerDevices(const engine::HeadlessDevices& headless, const engine::ImageCodec* images) {
+  PlayerDevices devices;
+  devices.input = headless.input;
+  devices.audio = headless.audio;
+  devices.http = headless.http;
+  devices.images = images;
+  devices.alert = headless.alert;
+  devices.browser = headless.browser;
+  devices.locale = headless.locale;
+  devices.dataFolder = headless.storage->DataFolder();
+  return devices;
+}
 
 namespace {
 

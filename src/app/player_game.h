@@ -27,6 +27,7 @@
 namespace freerun {
 
 namespace engine {
+struct HeadlessDevices;
 class Alert;
 class Audio;
 class Browser;
@@ -61,6 +62,9 @@ struct PlayerDevices {
   std::filesystem::path dataFolder;
   engine::ViewportSize viewport{1280, 720};
 };
+
+// The game's devices over the headless ones (tests and offscreen pictures), with a real picture decoder.
+PlayerDevices HeadlessPlayerDevices(const engine::HeadlessDevices& headless, const engine::ImageCodec* images);
 
 class PlayerGame {
  public:

@@ -32,15 +32,7 @@ class PlayerGameTest : public tools_test::ScratchDir {
   void Launch() {
     game_.reset();
     headless_ = engine::MakeHeadlessDevices(dir_);
-    PlayerDevices devices;
-    devices.input = headless_.input;
-    devices.audio = headless_.audio;
-    devices.http = headless_.http;
-    devices.images = &images_;
-    devices.alert = headless_.alert;
-    devices.browser = headless_.browser;
-    devices.locale = headless_.locale;
-    devices.dataFolder = dir_;
+    const PlayerDevices devices = HeadlessPlayerDevices(headless_, &images_);
     auto clock = std::make_unique<engine::ManualClock>();
     clock_ = clock.get();
     game_ = std::make_unique<PlayerGame>(devices, kContent, std::move(clock));

@@ -152,15 +152,7 @@ int PlayShotMain(std::span<const std::string> args, std::ostream& out, std::ostr
   engine::HeadlessDevices headless = engine::MakeHeadlessDevices(options->data);
   if (!options->lang.empty()) headless.locale->SetPreferredLanguages({options->lang});
   const engine::SdlImageCodec images;
-  PlayerDevices devices;
-  devices.input = headless.input;
-  devices.audio = headless.audio;
-  devices.http = headless.http;
-  devices.images = &images;
-  devices.alert = headless.alert;
-  devices.browser = headless.browser;
-  devices.locale = headless.locale;
-  devices.dataFolder = headless.storage->DataFolder();
+  PlayerDevices devices = HeadlessPlayerDevices(headless, &images);
   devices.viewport = kSize;
 
   auto clock = std::make_unique<engine::ManualClock>();
