@@ -21,6 +21,8 @@
 #include "ui/screens/lobby_screen.h"
 #include "ui/screens/options_screen.h"
 #include "ui/screens/select_location_screen.h"
+#include "ui/screens/select_story_screen.h"
+#include "ui/widgets/scroll_snap.h"
 
 namespace freerun {
 namespace {
@@ -64,6 +66,11 @@ bool Shown(const PlayerGame& game) {
   return view && view->ActiveSelf() && !ui::UiRoot::Instance()->FadeInOUt->GetObject().ActiveSelf();
 }
 
+template <class TView>
+TView& ViewOf(const PlayerGame& game) {
+  return *static_cast<TView*>(game.Screens()->View<typename TView::Model, typename TView::Payload>());
+}
+
 class WindowPlayer : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -85,7 +92,7 @@ struct ScriptStep {
   std::function<void(PlayerGame&)> act;
 };
 
-TEST_F(WindowPlayer, AScriptedPlayGivesConsentVisitsTheOptionsAndTheModesAndQuitsFromTheLobby) {
+TEST_F(WindowPlayer, AScriptedPlayGivesConsentVisitsTheOptionsAndTheWayToTheStoriesAndQuitsFromTheLobby) {
   bool musicInLobby = false;
   const std::vector<ScriptStep> script = {
       {"the consent popup",
@@ -94,23 +101,29 @@ TEST_F(WindowPlayer, AScriptedPlayGivesConsentVisitsTheOptionsAndTheModesAndQuit
       {"the lobby", [](PlayerGame& game) { return Shown<ui::LobbyScreen>(game); },
        [&](PlayerGame& game) {
          musicInLobby = SoundsManager::Instance()->Audio().IsMusicPlaying();
-         auto* lobby = static_cast<ui::LobbyScreenView*>(game.Screens()->View<ui::LobbyScreen, ui::CommonPayloadData>());
-         PushClick(Middle(lobby->OptionsButton->GetObject()));
+         PushClick(Middle(ViewOf<ui::LobbyScreenView>(game).OptionsButton->GetObject()));
        }},
       {"the options", [](PlayerGame& game) { return Shown<ui::OptionsScreen>(game); },
        [](PlayerGame&) { PushEscape(); }},
       {"the lobby again", [](PlayerGame& game) { return Shown<ui::LobbyScreen>(game); },
        [](PlayerGame& game) {
-         auto* lobby = static_cast<ui::LobbyScreenView*>(game.Screens()->View<ui::LobbyScreen, ui::CommonPayloadData>());
-         PushClick(Middle(lobby->PlayButton->GetObject()));
+         PushClick(Middle(ViewOf<ui::LobbyScreenView>(game).PlayButton->GetObject()));
        }},
       {"the modes", [](PlayerGame& game) { return Shown<ui::ChooseModeScreen>(game); },
        [](PlayerGame& game) {
-         auto* modes =
-             static_cast<ui::ChooseModeScreenView*>(game.Screens()->View<ui::ChooseModeScreen, ui::CommonPayloadData>());
-         PushClick(Middle(modes->ClassicModeItemView->Button->GetObject()));
+         PushClick(Middle(ViewOf<ui::ChooseModeScreenView>(game).ClassicModeItemView->Button->GetObject()));
        }},
-      {"the locations", [](PlayerGame& game) { return Shown<ui::SelectLocationScreen>(game); },
+      {"the locations",
+       [](PlayerGame& game) {
+         return Shown<ui::SelectLocationScreen>(game) && !ViewOf<ui::SelectLocationScreenView>(game).ScrollSnap->IsSnapping();
+       },
+       [](PlayerGame& game) {
+         const ui::ScrollSnap& carousel = *ViewOf<ui::SelectLocationScreenView>(game).ScrollSnap;
+         PushClick(Middle(carousel.Content()->GetObject().GetChild(carousel.CurrentIndex())));
+       }},
+      {"the stories", [](PlayerGame& game) { return Shown<ui::SelectStoryScreen>(game); },
+       [](PlayerGame&) { PushEscape(); }},
+      {"the locations again", [](PlayerGame& game) { return Shown<ui::SelectLocationScreen>(game); },
        [](PlayerGame&) { PushEscape(); }},
       {"the modes again", [](PlayerGame& game) { return Shown<ui::ChooseModeScreen>(game); },
        [](PlayerGame&) { PushEscape(); }},
@@ -118,9 +131,7 @@ TEST_F(WindowPlayer, AScriptedPlayGivesConsentVisitsTheOptionsAndTheModesAndQuit
        [](PlayerGame&) { PushEscape(); }},
       {"the quit question", [](PlayerGame& game) { return Shown<ui::AlertPopup>(game); },
        [](PlayerGame& game) {
-         const auto* alert =
-             static_cast<const ui::AlertPopupView*>(game.Screens()->View<ui::AlertPopup, ui::AlertPayloadData>());
-         PushClick(Middle(alert->QuitButton->GetObject()));
+         PushClick(Middle(ViewOf<ui::AlertPopupView>(game).QuitButton->GetObject()));
        }},
   };
   std::size_t next = 0;
