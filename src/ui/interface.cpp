@@ -22,8 +22,9 @@ namespace freerun::ui {
 
 void RegisterInterfacePairs(ScreenManager& manager, const InterfaceContext& context) {
   // The lobby and the options.
-  manager.Register<LobbyScreen, CommonPayloadData>(
-      ViewParent::Screens, [context](engine::Object& parent) -> engine::Object& { return MakeLobbyScreenView(parent, context); });
+  manager.Register<LobbyScreen, CommonPayloadData>(ViewParent::Screens, [context](engine::Object& parent) -> engine::Object& {
+    return MakeLobbyScreenView(parent, context);
+  });
   manager.Register<OptionsScreen, CommonPayloadData>(ViewParent::Screens, MakeOptionsScreenView);
   // Mode, location and story selection.
   manager.Register<ChooseModeScreen, CommonPayloadData>(ViewParent::Screens, MakeChooseModeScreenView);
@@ -57,7 +58,8 @@ UiRoot& BuildInterfaceRoot(engine::Engine& engine, engine::ViewportSize viewport
 }
 
 std::unique_ptr<ScreenManager> BuildScreenManager(UiRoot& root, const InterfaceContext& context) {
-  return std::make_unique<ScreenManager>(root, [&context](ScreenManager& manager) { RegisterInterfacePairs(manager, context); });
+  return std::make_unique<ScreenManager>(root,
+                                         [&context](ScreenManager& manager) { RegisterInterfacePairs(manager, context); });
 }
 
 std::unique_ptr<ScreenManager> BuildInterface(engine::Engine& engine, engine::ViewportSize viewport,

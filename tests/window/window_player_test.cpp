@@ -115,7 +115,8 @@ TEST_F(WindowPlayer, AScriptedPlayGivesConsentVisitsTheOptionsAndTheWayToTheStor
        }},
       {"the locations",
        [](PlayerGame& game) {
-         return Shown<ui::SelectLocationScreen>(game) && !ViewOf<ui::SelectLocationScreenView>(game).ScrollSnap->IsSnapping();
+         return Shown<ui::SelectLocationScreen>(game) &&
+                !ViewOf<ui::SelectLocationScreenView>(game).ScrollSnap->IsSnapping();
        },
        [](PlayerGame& game) {
          const ui::ScrollSnap& carousel = *ViewOf<ui::SelectLocationScreenView>(game).ScrollSnap;
