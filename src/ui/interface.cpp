@@ -22,9 +22,7 @@ namespace freerun::ui {
 
 void RegisterInterfacePairs(ScreenManager& manager, const InterfaceContext& context) {
   // The lobby and the options.
-  manager.Register<LobbyScreen, CommonPayloadData>(ViewParent::Screens, [context](engine::Object& parent) -> engine::Object& {
-    return MakeLobbyScreenView(parent, context);
-  });
+  manager.Register<LobbyScreen, CommonPayloadData>(ViewParent::Screens, LobbyScreenViewTemplate(context));
   manager.Register<OptionsScreen, CommonPayloadData>(ViewParent::Screens, MakeOptionsScreenView);
   // Mode, location and story selection.
   manager.Register<ChooseModeScreen, CommonPayloadData>(ViewParent::Screens, MakeChooseModeScreenView);

@@ -275,6 +275,10 @@ void StarsRow(engine::Object& panel, const char* icon, float y, StarsLobbyItemVi
 
 }  // namespace
 
+ViewTemplate LobbyScreenViewTemplate(const InterfaceContext& context) {
+  return [context](engine::Object& parent) -> engine::Object& { return MakeLobbyScreenView(parent, context); };
+}
+
 engine::Object& MakeLobbyScreenView(engine::Object& parent, const InterfaceContext& context) {
   engine::Object& root = menu::ScreenRoot(parent, LobbyScreen::kViewPath);
   LobbyScreenView& view = root.AddComponent<LobbyScreenView>(context);

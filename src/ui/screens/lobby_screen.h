@@ -128,5 +128,7 @@ class LobbyScreenView : public ScreenViewWithCommonPayload<LobbyScreen> {
 
 // The view template "LobbyScreenView".
 engine::Object& MakeLobbyScreenView(engine::Object& parent, const InterfaceContext& context);
+// The lobby's view template over the context (copied into it).
+ViewTemplate LobbyScreenViewTemplate(const InterfaceContext& context);
 
 }  // namespace freerun::ui
