@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "menu_stand_ins.h"
 #include "menu_test_support.h"
 #include "ui/popups/alert_popup.h"
@@ -45,18 +47,18 @@ TEST_F(LobbyTest, EachButtonLeadsToItsPageWithItsSound) {
   struct Case {
     const char* button;
     uikit::Button* LobbyScreenView::*widget;
-    bool (LobbyTest::*shown)() const;
+    std::function<bool()> shown;
     std::size_t stack;  // 1: the back stack was cleared; 2: the lobby stays under the page
     std::vector<std::string> sounds;
   };
   const Case cases[] = {
-      {"play", &LobbyScreenView::PlayButton, &LobbyTest::Shown<ChooseModeScreen>, 1, {"ui_click"}},
-      {"store", &LobbyScreenView::StoreButton, &LobbyTest::Shown<StoreScreen>, 1, {"ui_click", "ui_window_shop"}},
-      {"stats", &LobbyScreenView::StatsButton, &LobbyTest::Shown<StatsScreen>, 1, {"ui_click"}},
-      {"options", &LobbyScreenView::OptionsButton, &LobbyTest::Shown<OptionsScreen>, 1,
+      {"play", &LobbyScreenView::PlayButton, [this] { return Shown<ChooseModeScreen>(); }, 1, {"ui_click"}},
+      {"store", &LobbyScreenView::StoreButton, [this] { return Shown<StoreScreen>(); }, 1, {"ui_click", "ui_window_shop"}},
+      {"stats", &LobbyScreenView::StatsButton, [this] { return Shown<StatsScreen>(); }, 1, {"ui_click"}},
+      {"options", &LobbyScreenView::OptionsButton, [this] { return Shown<OptionsScreen>(); }, 1,
        {"ui_click", "ui_window_options"}},
-      {"free coins", &LobbyScreenView::GetFreeButton, &LobbyTest::Shown<GetFreeScreen>, 2, {}},
-      {"coin page", &LobbyScreenView::BuyCoinsButton, &LobbyTest::Shown<BuyCoinsScreen>, 2, {"ui_click"}},
+      {"free coins", &LobbyScreenView::GetFreeButton, [this] { return Shown<GetFreeScreen>(); }, 2, {}},
+      {"coin page", &LobbyScreenView::BuyCoinsButton, [this] { return Shown<BuyCoinsScreen>(); }, 2, {"ui_click"}},
   };
   for (const Case& c : cases) {
     manager_->Show<LobbyScreen>(false, false);
@@ -64,7 +66,7 @@ TEST_F(LobbyTest, EachButtonLeadsToItsPageWithItsSound) {
     Sounds();
     TapOn(*(Lobby().*c.widget));
     Frames(kFramesToSwitch);
-    EXPECT_TRUE((this->*c.shown)()) << c.button;
+    EXPECT_TRUE(c.shown()) << c.button;
     EXPECT_FALSE(Shown<LobbyScreen>()) << c.button;
     EXPECT_EQ(manager_->StackSize(), c.stack) << c.button;
     // The second sound of a pair follows the first.
