@@ -1,6 +1,6 @@
 #include "contact_sheet.h"
 
-#include <cstdio>
+#include <cmath>
 #include <memory>
 
 #include "app/level_session.h"
@@ -80,13 +80,21 @@ const ModelHuman* FollowedFigure(const LevelSession& session, const std::string&
   return nullptr;
 }
 
-// The figure's centre of mass where the drawing puts it (its layer carries the camera).
-engine::Vec2 DrawnCentreOfMass(const ModelHuman& figure) {
+// Where the drawing puts the figure's centre of mass, and how many drawn units a level unit is: the figure's
+// layer carries the camera, its place and its zoom.
+struct DrawnFigure {
+  engine::Vec2 centre;
+  float scale = 1.0f;
+};
+
+DrawnFigure Drawn(const ModelHuman& figure) {
   const ModelObject* body = figure.ModelObject();
   const ModelNode* com = body ? body->CenterOfMassNode() : nullptr;
   if (!com || !body->Layer()) return {};
+  const engine::Affine2 toWorld = body->Layer()->LocalToWorld();
   const engine::Vec2 local{static_cast<float>(com->Start->X), static_cast<float>(com->Start->Y)};
-  return body->Layer()->LocalToWorld().Apply(local);
+  const float scale = std::hypot(toWorld.a, toWorld.b);
+  return {toWorld.Apply(local), scale > 0.0f ? scale : 1.0f};
 }
 
 std::string Label(std::uint32_t step, const ModelHuman& figure) {
@@ -115,7 +123,6 @@ bool WriteContactSheet(LevelSession& session, const std::filesystem::path& conte
   sheet->SetSpriteResolver(&sprites);
   sheet->SetFontFolders({content / "Fonts", "/usr/share/fonts/truetype/dejavu"});
   TileRenderer tile(*sheet, options.tile);
-  const float pixelsPerUnit = static_cast<float>(options.tile.height) / options.span;
 
   bool drawn = true;
   sheet->BeginFrame();
@@ -130,7 +137,8 @@ bool WriteContactSheet(LevelSession& session, const std::filesystem::path& conte
     }
     const engine::Vec2 origin{static_cast<float>((i % options.columns) * options.tile.width),
                               static_cast<float>((i / options.columns) * options.tile.height)};
-    tile.Place(origin, DrawnCentreOfMass(*figure), pixelsPerUnit);
+    const DrawnFigure drawn = Drawn(*figure);
+    tile.Place(origin, drawn.centre, static_cast<float>(options.tile.height) / (options.span * drawn.scale));
     view.Draw(tile, session.Engine(), session.Level());
     tile.SetView(engine::ViewTransform::Pixels(options.tile));
     engine::TextDraw label;
