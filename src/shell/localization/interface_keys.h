@@ -19,6 +19,9 @@ inline constexpr std::string_view kInterfaceKeys[] = {
     "store_equip_but", "store_unequip_but", "store_blaster_des",
     "track_locked_txt", "help_up_txt", "help_down_txt", "help_left_txt", "help_right_txt",
     "item_mode_story", "item_mode_hunter",
+    "select_mode_title", "select_location_title", "select_story_stories", "select_story_bonus", "ctrl_play",
+    "ctrl_continue", "ctrl_buy", "ctrl_buy_coins", "ctrl_unlock", "not_enough_coins_title", "not_enough_coins_text",
+    "buy_location_text", "unlock_stars_text",
 };
 
 }  // namespace freerun

@@ -1,5 +1,7 @@
 #include "shell/save/user_data_manager.h"
 
+#include "level/play/level_services.h"
+
 #include <cerrno>
 #include <system_error>
 
@@ -152,9 +154,17 @@ bool UserDataManager::SaveUserDate() {
   }
 }
 
-void UserDataManager::SetClassicMode() { RuntimeInfo().LocationModeType = LocationModeType::Classic; }
+// The mode and its flag change together, so that the level (which reads the flag) and the menus (which read the
+// mode) never disagree.
+void UserDataManager::SetClassicMode() {
+  RuntimeInfo().LocationModeType = LocationModeType::Classic;
+  RuntimeInfo().IsHunterMode = false;
+}
 
-void UserDataManager::SetHunterMode() { RuntimeInfo().LocationModeType = LocationModeType::Hunter; }
+void UserDataManager::SetHunterMode() {
+  RuntimeInfo().LocationModeType = LocationModeType::Hunter;
+  RuntimeInfo().IsHunterMode = true;
+}
 
 const LocationInfo* UserDataManager::CurrentBalanceLocation() const {
   const LocationManager* locations = LocationManager::Instance();
@@ -205,7 +215,7 @@ void UserDataManager::MigrateFromBadFormat() {
 }
 
 void UserDataManager::InitDataFromScratch() {
-  for (const char* trick : kStartingTricks) shopData_->Add(trick, 1, true);
+  for (const char* trick : freerun::kStartingTricks) shopData_->Add(trick, 1, true);
 }
 
 }  // namespace freerun

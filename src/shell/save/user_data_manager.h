@@ -47,7 +47,6 @@ class UserDataManager : public AbstractManager<UserDataManager> {
   static constexpr const char* kFileName = "UserData.data";
   static constexpr const char* kBadFileName = "UserData.data.bad";
   static constexpr const char* kFontsFolder = "Fonts";
-  static constexpr const char* kStartingTricks[] = {"TRICK_JUMPTUMBLE", "TRICK_SPINNINGVAULT"};
 
   explicit UserDataManager(UserDataSettings settings);
   ~UserDataManager() override;
@@ -59,6 +58,7 @@ class UserDataManager : public AbstractManager<UserDataManager> {
   // values in memory stay and the next save writes them. False when nothing was written.
   bool SaveUserDate();
 
+  // Select the mode: RuntimeInfo's LocationModeType and IsHunterMode together.
   void SetClassicMode();
   void SetHunterMode();
   // The catalogue's location of the selected location type and mode; nothing without it.

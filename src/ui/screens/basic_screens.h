@@ -1,6 +1,6 @@
 #pragma once
 // The screens the dialogs lead to, as far as the dialogs need them: the empty screen (nothing on it; the pause
-// screen shows it under the countdown), the in-level display and the story selection. Their own widgets and
+// screen shows it under the countdown) and the in-level display. Their own widgets and
 // behaviour come with the screens' views; until then each is an empty view of its model, shown and hidden by
 // the framework like any other.
 
@@ -21,9 +21,30 @@ class GameplayScreen : public Screen {
   using Screen::Screen;
 };
 
-class SelectStoryScreen : public Screen {
+// Stand-ins, until their screens land (each with its own branch): the mode, location and story selection and
+// the purchase popups show these by type. None is registered here, so showing one logs that it is not and
+// changes nothing; tests register plain views for them.
+class LobbyScreen : public Screen {
  public:
-  static constexpr const char* kViewPath = "SelectStoryScreen";
+  static constexpr const char* kViewPath = "LobbyScreenView";
+  using Screen::Screen;
+};
+
+class PreGameplayScreen : public Screen {
+ public:
+  static constexpr const char* kViewPath = "PreGameplayScreen";
+  using Screen::Screen;
+};
+
+class BuyCoinsScreen : public Screen {
+ public:
+  static constexpr const char* kViewPath = "BuyCoinsScreen";
+  using Screen::Screen;
+};
+
+class GetFreeScreen : public Screen {
+ public:
+  static constexpr const char* kViewPath = "GetFreeScreenView";
   using Screen::Screen;
 };
 
