@@ -7,6 +7,7 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,18 @@ class MovesTest : public LevelTest {
     std::string text;
     for (const Started& s : started_) text += s.move + "@" + std::to_string(static_cast<int>(s.x)) + " ";
     return text;
+  }
+
+  // A level of the fixture's content made of the spawn, its camera and `platforms`.
+  static void WriteLevel(const std::string& name, const std::string& platforms) {
+    std::ofstream(TestContent::Root("moves") / "LevelXmls" / name) << R"(<?xml version="1.0" encoding="utf-8"?>
+<Root><Sets><Objects FileName="MOVES_PIECES.xml"/></Sets><Coins Value="0"/>
+<Models><Player Name="Runner" BirthSpawn="Start" Type="true" Skins="1"/></Models><Music Name="music_dinamic"/>
+<Track><Street Factor="1"><Content>
+<Spawn Name="Start" X="160" Y="505.76" Animation="JumpOff|0"/><Camera Name="StartCamera" X="160" Y="461"/>
+)" << platforms << R"(
+</Content></Street></Track></Root>
+)";
   }
 
   int step_ = 0;
@@ -169,17 +182,11 @@ TEST_F(MovesTest, AnObstaclesHeightAndWidthChooseBetweenVaultClimbAndWall) {
     SCOPED_TRACE(c.what);
     const std::string name = "MOVES_OBSTACLE_" + std::to_string(static_cast<int>(c.height)) + "_" +
                              std::to_string(static_cast<int>(c.width)) + ".xml";
-    std::ofstream(TestContent::Root("moves") / "LevelXmls" / name)
-        << R"(<?xml version="1.0" encoding="utf-8"?>
-<Root><Sets><Objects FileName="MOVES_PIECES.xml"/></Sets><Coins Value="0"/>
-<Models><Player Name="Runner" BirthSpawn="Start" Type="true" Skins="1"/></Models><Music Name="music_dinamic"/>
-<Track><Street Factor="1"><Content>
-<Spawn Name="Start" X="160" Y="505.76" Animation="JumpOff|0"/><Camera Name="StartCamera" X="160" Y="461"/>
-<Platform ClassName="roof" X="0" Y="600" Width="5000" Height="800"/>
-<Platform ClassName="obstacle" X="1400" Y=")"
-        << kRoofTop - c.height << R"(" Width=")" << c.width << R"(" Height=")" << c.depth << R"("/>
-</Content></Street></Track></Root>
-)";
+    std::ostringstream obstacle;
+    obstacle << R"(<Platform ClassName="roof" X="0" Y="600" Width="5000" Height="800"/>)"
+             << R"(<Platform ClassName="obstacle" X="1400" Y=")" << kRoofTop - c.height << R"(" Width=")" << c.width
+             << R"(" Height=")" << c.depth << R"("/>)";
+    WriteLevel(name, obstacle.str());
     Start(name);
     Play(400);
     EXPECT_EQ(level_->IsDeath(), c.dies) << Sequence();
@@ -189,6 +196,35 @@ TEST_F(MovesTest, AnObstaclesHeightAndWidthChooseBetweenVaultClimbAndWall) {
     EXPECT_LT(move->x, 1400) << Sequence();
     if (!c.dies) {
       EXPECT_GT(ComX(), 1700) << Sequence();
+      EXPECT_EQ(started_.back().move, "Run") << Sequence();
+    }
+  }
+}
+
+// Running off a roof's edge onto a lower one: a short drop is a landing, a long one a roll, a longer one death.
+TEST_F(MovesTest, TheDropsHeightChoosesBetweenLandingRollAndDeath) {
+  struct Case {
+    double drop;
+    // The move after the fall; a dead figure goes limp, playing no move.
+    const char* move;
+    bool dies;
+  } cases[] = {{100, "Land", false}, {150, "Land", false}, {200, "Roll", false}, {330, "Roll", false},
+               {360, "", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.drop);
+    const std::string name = "MOVES_DROP_" + std::to_string(static_cast<int>(c.drop)) + ".xml";
+    std::ostringstream roofs;
+    roofs << R"(<Platform ClassName="roof" X="0" Y="600" Width="1000" Height="800"/>)"
+          << R"(<Platform ClassName="yard" X="1000" Y=")" << kRoofTop + c.drop << R"(" Width="3000" Height="400"/>)";
+    WriteLevel(name, roofs.str());
+    Start(name);
+    Play(400);
+    EXPECT_EQ(level_->IsDeath(), c.dies) << Sequence();
+    const Started* fall = First("Fall");
+    ASSERT_NE(fall, nullptr) << Sequence();
+    ASSERT_LT(fall + 1, started_.data() + started_.size()) << Sequence();
+    EXPECT_EQ(fall[1].move, c.move) << Sequence();
+    if (!c.dies) {
       EXPECT_EQ(started_.back().move, "Run") << Sequence();
     }
   }
