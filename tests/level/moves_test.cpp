@@ -174,6 +174,7 @@ TEST_F(MovesTest, AnObstaclesHeightAndWidthChooseBetweenVaultClimbAndWall) {
       {"a railing 100 high, 60 wide", 100, 60, 100, "Vault", false},
       {"a wall 100 high, 80 wide", 100, 80, 100, "Climb", false},
       {"a block 100 high, 200 wide", 100, 200, 100, "Climb", false},
+      {"a block 50 high, 200 wide: too wide to vault, too low to climb", 50, 200, 50, "HitWall", true},
       {"a building 100 higher", 100, 2000, 900, "Climb", false},
       {"a building 150 higher", 150, 2000, 900, "Climb", false},
       {"a building 200 higher", 200, 2000, 900, "HitWall", true},
