@@ -137,7 +137,7 @@ TEST_F(MovesTest, TheSlideUnderTheBarHasAWindow) {
   struct Case {
     int down;
     bool dies;
-  } cases[] = {{170, true}, {176, false}, {180, false}, {182, true}};
+  } cases[] = {{150, true}, {160, false}, {180, false}, {182, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.down);
     Start("MOVES_SLIDE.xml");
