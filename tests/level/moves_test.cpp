@@ -202,6 +202,22 @@ TEST_F(MovesTest, AnObstaclesHeightAndWidthChooseBetweenVaultClimbAndWall) {
   }
 }
 
+// A landing sees what is ahead as the run does: a low wall met while the knees still take the landing is
+// vaulted, not run into.
+TEST_F(MovesTest, ALowWallJustPastALandingIsVaulted) {
+  WriteLevel("MOVES_LAND_VAULT.xml", R"(<Platform ClassName="roof" X="0" Y="600" Width="1000" Height="800"/>)"
+                                     R"(<Platform ClassName="roof" X="1120" Y="600" Width="4000" Height="800"/>)"
+                                     R"(<Platform ClassName="obstacle" X="1330" Y="540" Width="40" Height="60"/>)");
+  Start("MOVES_LAND_VAULT.xml");
+  Play(400, {{120, Key::Up}});
+  EXPECT_FALSE(level_->IsDeath()) << Sequence();
+  const Started* land = First("Land");
+  ASSERT_NE(land, nullptr) << Sequence();
+  ASSERT_LT(land + 1, started_.data() + started_.size()) << Sequence();
+  EXPECT_EQ(land[1].move, "Vault") << Sequence();
+  EXPECT_EQ(started_.back().move, "Run") << Sequence();
+}
+
 // Running off a roof's edge onto a lower one: a short drop is a landing, a long one a roll, a longer one death.
 TEST_F(MovesTest, TheDropsHeightChoosesBetweenLandingRollAndDeath) {
   struct Case {
