@@ -61,6 +61,9 @@ class TileRenderer final : public engine::Renderer {
   const engine::ViewTransform& View() const override { return view_; }
 
   void Draw(engine::DrawCommand command) override { sheet_.Draw(std::move(command)); }
+  void SetImage(const std::string& name, std::shared_ptr<const engine::PixelImage> image) override {
+    sheet_.SetImage(name, std::move(image));
+  }
 
  private:
   engine::Renderer& sheet_;
