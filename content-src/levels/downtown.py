@@ -6,8 +6,8 @@ README.md beside this file describes the pieces and the numbers; the catalogue (
 lists the levels in LEVELS order.
 """
 
-from levelgen import (Antenna, Bonus, Coins, Definition, Gap, Hunter, Layers, Level, Mover, Prop, Ramp, Roof,
-                      Standard, Style, Tower, TrickArea, Tutorial)
+from levelgen import (Antenna, Block, Bonus, Coins, Definition, Gap, Hunter, Layers, Level, Mover, Prop, Ramp, Roof,
+                      RoofTrick, Standard, Style, Tower, TrickArea, Tutorial)
 
 # How the stories rise: wider gaps (to the jump's reach for their drop), walls climbed out of a jump, drops,
 # ferries, narrower roofs, hunters closer behind and then two of them. The jump_at values are where a bot's
@@ -70,6 +70,7 @@ STYLE = Style(
     mover="Ferry",
     mover_thickness=FERRY_DECK,
     mover_noun="ferry",
+    block="downtown_facade_brick",  # a low brick wall
     sky="downtown_sky_dusk",
     sky_far="SkylineFar",
     sky_far_width=800,
@@ -84,6 +85,8 @@ STYLE = Style(
 )
 
 TUMBLE = TrickArea()  # Up before the gap gives the forward somersault, for a player who owns it
+# Up on open roof gives the spinning vault; on the last roof, before the finish.
+VAULT_TRICK = RoofTrick(200, name="TrickSpinningVault", item="TRICK_SPINNINGVAULT")
 
 # --- Story 1: the keys, taught. Five forgiving gaps, a ledge climbed without a key, a ramp down, a ferry. -------
 STORY_01 = Level(
@@ -127,16 +130,16 @@ STORY_02 = Level(
     summary=summary(2, "wider gaps, a ledge climbed without a key, a ramp down and a landing lower down."),
     lane=[
         Roof(1500, top=600, facade="brick", on=[Coins(300), Antenna(700)]),
-        Gap(160, jump_at=-103, trick=TUMBLE),
+        Gap(160, jump_at=-101, trick=TUMBLE),
         Standard(top=600),
         Gap(180, jump_at=-76, bonus=True),
         Roof(700, top=600, facade="glass", on=[Coins(120), Bonus(380), Tower(480)]),
         Roof(600, top=480, facade="concrete", on=[Coins(200), Antenna(520)]),
         Ramp(300, top_right=560),
         Standard(top=560, on=[Prop(400)]),
-        Gap(190, jump_at=-80),
+        Gap(190, jump_at=-78),
         Standard(top=600),
-        Gap(170, jump_at=-83),
+        Gap(170, jump_at=-81),
         Roof(900, top=600, facade="brick", on=[Coins(200), Bonus(340), Antenna(820)]),
     ],
     coins=12,
@@ -147,16 +150,16 @@ STORY_03 = Level(
     stem="DOWNTOWN_STORY_03",
     summary=summary(3, "a wall climbed out of a jump, gaps to 200, a ramp and the ferry."),
     lane=[
-        Roof(1500, top=600, facade="brick", on=[Coins(340), Tower(560, bird=True)]),
-        Gap(180, jump_at=-82, trick=TUMBLE),
+        Roof(1500, top=600, facade="brick", on=[Block(520), Coins(340), Tower(560, bird=True)]),
+        Gap(180, jump_at=-86, trick=TUMBLE),
         Standard(top=600),
         Roof(600, top=600, facade="concrete", on=[Coins(200), Antenna(500)]),
-        Roof(700, top=420, facade="glass", jump_at=-255, on=[Bonus(100), Coins(300), Antenna(620)]),
+        Roof(700, top=420, facade="glass", jump_at=-254, on=[Bonus(100), Coins(300), Antenna(620)]),
         Gap(200, jump_at=-99, bonus=True),
         Standard(top=480),
         Ramp(300, top_right=560),
         Roof(600, top=560, facade="concrete", on=[Coins(160), Prop(420)]),
-        Gap(170, jump_at=-100),
+        Gap(170, jump_at=-124),
         Mover(FERRY_WIDTH, top=600, travel=150, frames=30),
         Gap(150),
         Roof(900, top=600, facade="brick", on=[Coins(240), Bonus(380), Tower(600)]),
@@ -169,18 +172,18 @@ STORY_04 = Level(
     stem="DOWNTOWN_STORY_04",
     summary=summary(4, "a jump up onto a higher roof, a drop run off an edge, two walls and gaps to 220."),
     lane=[
-        Roof(1500, top=560, facade="concrete", on=[Coins(320), Antenna(760)]),
+        Roof(1500, top=560, facade="concrete", on=[Block(520), Coins(320), Antenna(760)]),
         Gap(200, jump_at=-66),
         Standard(top=560),
-        Gap(160, jump_at=-66, bonus=True),  # lands 50 higher
+        Gap(160, jump_at=-65, bonus=True),  # lands 50 higher
         Roof(600, top=510, facade="glass", on=[Coins(200), Bonus(420, lift=60)]),
         Roof(600, top=710, facade="brick", on=[Coins(240), Tower(420)]),  # a drop of 200, run off
-        Gap(220, jump_at=-54),
+        Gap(220, jump_at=-200),
         Standard(top=710),
-        Roof(600, top=530, facade="glass", jump_at=-250, on=[Coins(200), Bonus(460)]),
-        Gap(210, jump_at=-76),
+        Roof(600, top=530, facade="glass", jump_at=-246, on=[Coins(200), Bonus(460)]),
+        Gap(210, jump_at=-77),
         Standard(top=590),
-        Gap(170, jump_at=-83, trick=TUMBLE),
+        Gap(170, jump_at=-77, trick=TUMBLE),
         Roof(900, top=590, facade="brick", on=[Coins(240), Antenna(700)]),
     ],
     hunters=[Hunter(2.8)],
@@ -192,24 +195,24 @@ STORY_05 = Level(
     stem="DOWNTOWN_STORY_05",
     summary=summary(5, "two ferries, a wall, a ramp and gaps to 230."),
     lane=[
-        Roof(1500, top=600, facade="brick", on=[Coins(360), Tower(620, bird=True)]),
-        Gap(210, jump_at=-61),
+        Roof(1500, top=600, facade="brick", on=[Block(520), Coins(360), Tower(620, bird=True)]),
+        Gap(210, jump_at=-60),
         Standard(top=600),
         Gap(220, jump_at=-65, bonus=True),
         Standard(top=640),
-        Roof(600, top=460, facade="glass", jump_at=-251, on=[Coins(180), Bonus(420, lift=60)]),
+        Roof(600, top=460, facade="glass", jump_at=-249, on=[Coins(180), Bonus(420, lift=60)]),
         Ramp(300, top_right=540),
         Standard(top=540, on=[Prop(400)]),
-        Gap(200, jump_at=-77),
+        Gap(200, jump_at=-71),
         Mover(FERRY_WIDTH, top=580, travel=150, frames=30),
         Gap(150),
         Roof(700, top=580, facade="concrete", on=[Coins(200), Antenna(600)]),
-        Gap(230, jump_at=-66, bonus=True),
+        Gap(230, jump_at=-70, bonus=True),
         Standard(top=640),
-        Gap(170, jump_at=-116, trick=TUMBLE),
+        Gap(170, jump_at=-119, trick=TUMBLE),
         Mover(FERRY_WIDTH, top=680, travel=150, frames=30),
         Gap(150),
-        Roof(900, top=680, facade="brick", on=[Coins(240), Bonus(400), Antenna(800)]),
+        Roof(900, top=680, facade="brick", on=[VAULT_TRICK, Coins(240), Bonus(400), Antenna(800)]),
     ],
     hunters=[Hunter(2.6)],
     coins=14,
@@ -220,20 +223,20 @@ STORY_06 = Level(
     stem="DOWNTOWN_STORY_06",
     summary=summary(6, "a staircase of roofs up to a wall, gaps of 240 down the other side and short roofs."),
     lane=[
-        Roof(1500, top=700, facade="brick", on=[Coins(320), Antenna(760)]),
-        Gap(220, jump_at=-93, trick=TUMBLE),
+        Roof(1500, top=700, facade="brick", on=[Block(520), Coins(320), Antenna(760)]),
+        Gap(220, jump_at=-92, trick=TUMBLE),
         Standard(top=700),
         Roof(800, top=580, facade="concrete", on=[Coins(180), Antenna(560)]),
-        Roof(500, top=400, facade="glass", jump_at=-256, on=[Bonus(60), Coins(200), Antenna(420)]),
+        Roof(500, top=400, facade="glass", jump_at=-253, on=[Bonus(60), Coins(200), Antenna(420)]),
         Gap(240, jump_at=-98, bonus=True),
         Standard(top=460),
-        Gap(240, jump_at=-57),
+        Gap(240, jump_at=-58),
         Standard(top=520, on=[Bonus(500, lift=60)]),
         Ramp(300, top_right=600),
         Roof(360, top=600, facade="brick", on=[Coins(120)]),
-        Gap(230, jump_at=-52),
+        Gap(230, jump_at=-80),
         Roof(420, top=600, facade="concrete", on=[Coins(150)]),
-        Gap(180, jump_at=-88, trick=TUMBLE),
+        Gap(180, jump_at=-76, trick=TUMBLE),
         Roof(900, top=600, facade="brick", on=[Coins(240), Tower(560)]),
     ],
     hunters=[Hunter(2.5)],
@@ -245,18 +248,18 @@ STORY_07 = Level(
     stem="DOWNTOWN_STORY_07",
     summary=summary(7, "two hunters, gaps to 250, two walls and the ferry."),
     lane=[
-        Roof(1500, top=620, facade="concrete", on=[Coins(340), Tower(600, bird=True)]),
-        Gap(230, jump_at=-80),
+        Roof(1500, top=620, facade="concrete", on=[Block(520), Coins(340), Tower(600, bird=True)]),
+        Gap(230, jump_at=-79),
         Standard(top=620),
-        Gap(250, jump_at=-167, bonus=True),
+        Gap(250, jump_at=-163, bonus=True),
         Standard(top=620, on=[Prop(420)]),
-        Roof(600, top=440, facade="glass", jump_at=-250, on=[Coins(160), Bonus(420, lift=60)]),
-        Gap(240, jump_at=-63),
+        Roof(600, top=440, facade="glass", jump_at=-246, on=[Coins(160), Bonus(420, lift=60)]),
+        Gap(240, jump_at=-64),
         Roof(500, top=500, facade="brick", on=[Coins(160)]),
-        Roof(600, top=320, facade="glass", jump_at=-248, on=[Coins(200), Antenna(500)]),
+        Roof(600, top=320, facade="glass", jump_at=-249, on=[Coins(200), Antenna(500)]),
         Ramp(300, top_right=400),
         Standard(top=400),
-        Gap(200, jump_at=-84, trick=TUMBLE),
+        Gap(200, jump_at=-82, trick=TUMBLE),
         Mover(FERRY_WIDTH, top=460, travel=150, frames=30),
         Gap(150),
         Roof(400, top=460, facade="concrete", on=[Coins(120)]),
@@ -270,15 +273,15 @@ STORY_07 = Level(
 # --- Story 8: long drops and wide gaps landing lower. ---------------------------------------------------------
 STORY_08 = Level(
     stem="DOWNTOWN_STORY_08",
-    summary=summary(8, "tall buildings, wide gaps landing lower, a wall of 200 and two ferries."),
+    summary=summary(8, "tall buildings, wide gaps landing lower, a drop and a climb, and two ferries."),
     lane=[
-        Roof(1500, top=400, facade="glass", on=[Coins(320), Antenna(760)]),
+        Roof(1500, top=400, facade="glass", on=[Block(520), Coins(320), Antenna(760)]),
         Gap(260, jump_at=-77, bonus=True),  # lands 60 lower
         Standard(top=460),
         Gap(250, jump_at=-92),
         Roof(500, top=520, facade="brick", on=[Coins(160)]),
-        Roof(500, top=740, facade="concrete", on=[Coins(180), Bonus(380)]),  # a drop of 220, run off
-        Roof(600, top=540, facade="glass", jump_at=-247, on=[Coins(200), Bonus(460, lift=60)]),
+        Roof(500, top=680, facade="concrete", on=[Coins(180), Bonus(380)]),  # a drop of 160, run off; then a step of 140, climbed
+        Roof(600, top=540, facade="glass", on=[Coins(200), Bonus(460, lift=60)]),
         Gap(200, jump_at=-76),
         Mover(FERRY_WIDTH, top=580, travel=150, frames=30),
         Gap(150),
@@ -288,7 +291,7 @@ STORY_08 = Level(
         Gap(180, jump_at=-115, trick=TUMBLE),
         Mover(FERRY_WIDTH, top=700, travel=150, frames=30),
         Gap(150),
-        Roof(900, top=700, facade="brick", on=[Coins(240), Tower(560)]),
+        Roof(900, top=700, facade="brick", on=[VAULT_TRICK, Coins(240), Tower(560)]),
     ],
     hunters=[Hunter(2.4), Hunter(4.2, name="Hunter2")],
     coins=16,
@@ -299,21 +302,21 @@ STORY_09 = Level(
     stem="DOWNTOWN_STORY_09",
     summary=summary(9, "short roofs, one wide jump after another, and a climb in the middle."),
     lane=[
-        Roof(1500, top=560, facade="brick", on=[Coins(320), Tower(560, bird=True)]),
-        Gap(240, jump_at=-75),
+        Roof(1500, top=560, facade="brick", on=[Block(520), Coins(320), Tower(560, bird=True)]),
+        Gap(240, jump_at=-174),
         Roof(500, top=560, facade="concrete", on=[Coins(160)]),
-        Gap(230, jump_at=-82, bonus=True),
+        Gap(230, jump_at=-87, bonus=True),
         Roof(500, top=560, facade="glass", on=[Coins(160)]),
-        Gap(260, jump_at=-83),  # lands 60 lower
+        Gap(260, jump_at=-51),  # lands 60 lower
         Roof(500, top=620, facade="brick", on=[Coins(160)]),
-        Roof(600, top=420, facade="glass", jump_at=-245, on=[Coins(200), Bonus(440, lift=60)]),
-        Gap(240, jump_at=-76),
+        Roof(600, top=420, facade="glass", jump_at=-242, on=[Coins(200), Bonus(440, lift=60)]),
+        Gap(240, jump_at=-77),
         Standard(top=420),
-        Gap(280, jump_at=-99, bonus=True),  # lands 120 lower
+        Gap(280, jump_at=-194, bonus=True),  # lands 120 lower
         Roof(500, top=540, facade="concrete", on=[Coins(160)]),
-        Gap(200, jump_at=-76, trick=TUMBLE),
+        Gap(200, jump_at=-71, trick=TUMBLE),
         Roof(500, top=540, facade="brick", on=[Coins(160)]),
-        Gap(240, jump_at=-80),
+        Gap(240, jump_at=-171),
         Roof(900, top=540, facade="brick", on=[Coins(240), Antenna(800)]),
     ],
     hunters=[Hunter(2.3), Hunter(4, name="Hunter2")],
@@ -325,28 +328,28 @@ STORY_10 = Level(
     stem="DOWNTOWN_STORY_10",
     summary=summary(10, "a long way across: three walls, two ferries and gaps to the jump's reach."),
     lane=[
-        Roof(1500, top=640, facade="concrete", on=[Coins(340), Antenna(800)]),
-        Gap(250, jump_at=-164, bonus=True),
+        Roof(1500, top=640, facade="concrete", on=[Block(520), Coins(340), Antenna(800)]),
+        Gap(250, jump_at=-162, bonus=True),
         Standard(top=640),
-        Roof(600, top=450, facade="glass", jump_at=-246, on=[Coins(180), Bonus(440, lift=60)]),
+        Roof(600, top=450, facade="glass", jump_at=-242, on=[Coins(180), Bonus(440, lift=60)]),
         Gap(270, jump_at=-73),  # lands 60 lower
         Roof(400, top=510, facade="brick", on=[Coins(140)]),
-        Gap(200, jump_at=-99),
+        Gap(200, jump_at=-93),
         Mover(FERRY_WIDTH, top=560, travel=150, frames=30),
         Gap(150),
         Roof(500, top=560, facade="concrete", on=[Coins(160)]),
         Roof(500, top=360, facade="glass", jump_at=-244, on=[Coins(160), Antenna(420)]),
         Ramp(300, top_right=440),
         Standard(top=440, on=[Prop(420)]),
-        Gap(290, jump_at=-93, bonus=True),  # lands 120 lower
+        Gap(290, jump_at=-184, bonus=True),  # lands 120 lower
         Roof(600, top=560, facade="brick", on=[Coins(200)]),
-        Gap(240, jump_at=-78),
+        Gap(240, jump_at=-77),
         Roof(400, top=560, facade="concrete", on=[Coins(140)]),
-        Roof(500, top=380, facade="glass", jump_at=-249, on=[Coins(160), Bonus(400, lift=60)]),
-        Gap(220, jump_at=-77, trick=TUMBLE),  # lands 60 lower
+        Roof(500, top=380, facade="glass", jump_at=-252, on=[Coins(160), Bonus(400, lift=60)]),
+        Gap(220, jump_at=-75, trick=TUMBLE),  # lands 60 lower
         Mover(FERRY_WIDTH, top=440, travel=150, frames=30),
         Gap(150),
-        Roof(900, top=440, facade="brick", on=[Coins(240), Tower(560)]),
+        Roof(900, top=440, facade="brick", on=[VAULT_TRICK, Coins(240), Tower(560)]),
     ],
     hunters=[Hunter(2.2), Hunter(3.8, name="Hunter2")],
     coins=20,
@@ -357,25 +360,25 @@ STORY_11 = Level(
     stem="DOWNTOWN_STORY_11",
     summary=summary(11, "every jump near its reach, short roofs, walls of 210 and the hunters close behind."),
     lane=[
-        Roof(1500, top=600, facade="brick", on=[Coins(320), Tower(560, bird=True)]),
-        Gap(240, jump_at=-75),
+        Roof(1500, top=600, facade="brick", on=[Block(520), Coins(320), Tower(560, bird=True)]),
+        Gap(240, jump_at=-174),
         Roof(500, top=600, facade="concrete", on=[Coins(160)]),
         Roof(500, top=390, facade="glass", jump_at=-241, on=[Coins(160), Bonus(380, lift=60)]),
         Gap(270, jump_at=-175, bonus=True),  # lands 60 lower
         Roof(500, top=450, facade="brick", on=[Coins(160)]),
-        Gap(280, jump_at=-98),  # lands 120 lower
+        Gap(280, jump_at=-192),  # lands 120 lower
         Roof(500, top=570, facade="concrete", on=[Coins(160)]),
-        Gap(250, jump_at=-163, bonus=True),
+        Gap(250, jump_at=-161, bonus=True),
         Standard(top=570),
-        Roof(500, top=360, facade="glass", jump_at=-236, on=[Coins(160), Antenna(420)]),
+        Roof(500, top=360, facade="glass", jump_at=-235, on=[Coins(160), Antenna(420)]),
         Gap(260, jump_at=-83),  # lands 60 lower
         Roof(500, top=420, facade="brick", on=[Coins(160)]),
-        Gap(220, jump_at=-85, trick=TUMBLE),  # lands 60 lower
+        Gap(220, jump_at=-86, trick=TUMBLE),  # lands 60 lower
         Mover(FERRY_WIDTH, top=480, travel=150, frames=30),
         Gap(150),
         Roof(500, top=480, facade="concrete", on=[Coins(160)]),
-        Gap(290, jump_at=-64, bonus=True),  # lands 160 lower
-        Roof(900, top=640, facade="brick", on=[Coins(240), Antenna(800)]),
+        Gap(290, jump_at=-198, bonus=True),  # lands 160 lower
+        Roof(900, top=640, facade="brick", on=[VAULT_TRICK, Coins(240), Antenna(800)]),
     ],
     hunters=[Hunter(2), Hunter(3.5, name="Hunter2")],
     coins=20,
@@ -388,22 +391,22 @@ BONUS_01 = Level(
 and bonus items high over the gaps. Classic mode: the hunters chase the runner, who wins on the last roof.
 Hunter mode: the runner chases a target and wins by catching it.""",
     lane=[
-        Roof(1500, top=600, facade="brick", on=[Coins(180), Coins(420), Tower(620, bird=True)]),
-        Gap(200, jump_at=-89, bonus=True, trick=TUMBLE),
+        Roof(1500, top=600, facade="brick", on=[Block(520), Coins(180), Coins(420), Tower(620, bird=True)]),
+        Gap(200, jump_at=-86, bonus=True, trick=TUMBLE),
         Mover(FERRY_WIDTH, top=640, travel=150, frames=30),
         Gap(150),
         Roof(600, top=640, facade="concrete", on=[Coins(120), Coins(360), Bonus(300, lift=60)]),
-        Gap(220, jump_at=-67, bonus=True),
+        Gap(220, jump_at=-65, bonus=True),
         Mover(FERRY_WIDTH, top=680, travel=150, frames=30),
         Gap(150),
         Roof(600, top=680, facade="glass", on=[Coins(120), Coins(360)]),
-        Roof(600, top=500, facade="glass", jump_at=-251, on=[Coins(120), Coins(360), Bonus(500, lift=60)]),
+        Roof(600, top=500, facade="glass", jump_at=-250, on=[Coins(120), Coins(360), Bonus(500, lift=60)]),
         Ramp(400, top_right=600),
         Standard(top=600),
-        Gap(240, jump_at=-92, bonus=True),
+        Gap(240, jump_at=-90, bonus=True),
         Mover(FERRY_WIDTH, top=640, travel=150, frames=30),
         Gap(150),
-        Roof(900, top=640, facade="brick", on=[Coins(60), Coins(260), Bonus(420), Antenna(800)]),
+        Roof(900, top=640, facade="brick", on=[VAULT_TRICK, Coins(60), Coins(260), Bonus(420), Antenna(800)]),
     ],
     hunters=[Hunter(2.5), Hunter(4, name="Hunter2")],
     coins=24,

@@ -109,6 +109,7 @@ class Style:
     tower: str | None = None  # the definition a Tower places
     bird: dict | None = None  # the perched bird (image) and the one flying off (animation) of Tower(bird=True)
     splinters: dict | None = None  # the particles a Prop with splinters throws
+    block: str | None = None  # the picture of a Block
     runner_color: str = "#2E6FD8"
     hunter_color: str = "#C8402E"
     target_color: str = "#E8A72C"
@@ -137,6 +138,27 @@ class Tower:  # a water tower (scenery); with bird=True a bird sits on it and fl
 @dataclass
 class Antenna:  # an antenna (scenery): the style's antenna picture
     x: float
+
+
+@dataclass
+class Block:
+    """A low block standing on the roof in the runner's way, vaulted without a key (a platform: it is no prop).
+    Vaulted when its top is 35 to 105 above the feet and it is at most 60 wide; the runner needs about 50
+    steps (350 units) from touching it to running again, so it keeps clear of the piece's ends."""
+    x: float
+    width: float = 40
+    height: float = 60
+
+
+@dataclass
+class RoofTrick:
+    """A trick area on open roof, from x over `width`, for a player who owns `item`: Down in the dive roll's area
+    gives the dive roll (it covers 244 and sees no wall), Up in the spinning vault's the vault."""
+    x: float
+    name: str = "TrickDiveRoll"
+    item: str = "TRICK_DIVEROLL"
+    score: int = 50
+    width: float = 200
 
 
 @dataclass
@@ -286,6 +308,9 @@ class Level:
 # The catalogue of a location: in a module's LEVELS order. Modules add their own, nothing here is per location.
 MESSAGE = dict(frames=150, color="FFD24AFF", CommonMode="msg_hunter_behind", HunterMode="msg_catch_target")
 BOT_AI = 1  # the bots' AI number; the runner's is 0
+BLOCK_LOWEST, BLOCK_HIGHEST, BLOCK_WIDEST = 35, 100, 60  # a block the run vaults without a key
+BLOCK_RUN_IN, BLOCK_RUN_OUT, BLOCK_BEFORE_JUMP = 200, 400, 600  # roof a vault needs either side of its block
+DIVE_ROLL_CLEAR = 300  # open roof after a dive-roll trick area
 COIN_ROW_LENGTH = 120  # the object file's CoinRow: three coins 60 apart
 AREA_HEIGHT = 300  # zones and areas reach this far above the roof
 ZONE_WIDTH = 20  # a bot's jump zone; a step covers run_step, so no figure slips through
@@ -450,6 +475,22 @@ def check(layout: Layout, reach: Reach = REACH) -> None:
                 needs[Tower] = style.tower and style.bird
             if not needs.get(type(extra), True):
                 fail(f"a {type(extra).__name__} at x {num(p.x + extra.x)}: the style has no picture for it")
+            if isinstance(extra, Block):
+                if not (BLOCK_LOWEST <= extra.height <= BLOCK_HIGHEST and extra.width <= BLOCK_WIDEST):
+                    fail(f"the block at x {num(p.x + extra.x)} is not vaulted: {num(BLOCK_LOWEST)} to "
+                         f"{num(BLOCK_HIGHEST)} high and at most {num(BLOCK_WIDEST)} wide")
+                jumps_after = layout.gap_after(p) is not None or any(
+                    q.x == p.right and getattr(q.piece, "jump_at", None) is not None for q in layout.pieces)
+                room = p.width - extra.x - extra.width
+                if extra.x < BLOCK_RUN_IN or room < (BLOCK_BEFORE_JUMP if jumps_after else BLOCK_RUN_OUT):
+                    fail(f"the block at x {num(p.x + extra.x)} is too near its piece's ends: the vault needs "
+                         f"{num(BLOCK_RUN_IN)} before it and {num(BLOCK_RUN_OUT)} after it "
+                         f"({num(BLOCK_BEFORE_JUMP)} before a jump)")
+                if style.block is None:
+                    fail(f"a Block at x {num(p.x + extra.x)}: the style has no picture for it")
+            if isinstance(extra, RoofTrick) and p.width - extra.x - extra.width < DIVE_ROLL_CLEAR:
+                fail(f"the trick area at x {num(p.x + extra.x)} leaves less than {num(DIVE_ROLL_CLEAR)} of roof "
+                     "after it: the dive roll meets whatever ends it")
             if isinstance(extra, Scenery) and extra.name not in defined:
                 fail(f"the scenery {extra.name} at x {num(p.x + extra.x)} is not a definition of the style")
     for g in layout.gaps:
@@ -647,8 +688,11 @@ def area_lines(layout: Layout):
             x = g.edge - t.width
             tricks.append(element("Area", dict(Type="Trick", Name=t.name, X=x, Y=layout.top_at(x) - AREA_HEIGHT,
                                                Width=t.width, Height=AREA_HEIGHT, ItemName=t.item, Score=t.score)))
+    for x, top, t in layout.extras(RoofTrick):
+        tricks.append(element("Area", dict(Type="Trick", Name=t.name, X=x, Y=top - AREA_HEIGHT, Width=t.width,
+                                           Height=AREA_HEIGHT, ItemName=t.item, Score=t.score)))
     if tutorials or tricks:
-        lines.append("<!-- Areas: tutorials, then the trick areas, each before its gap. -->")
+        lines.append("<!-- Areas: tutorials, then the trick areas, before their gaps or on open roof. -->")
     return lines + tutorials + tricks
 
 
@@ -761,6 +805,11 @@ def main_layer(layout: Layout) -> str:
     for x, top, _ in layout.extras(Antenna):
         texture, width, height = style.antenna
         lines.append(element("Image", dict(ClassName=texture, X=x, Y=top - height, Width=width, Height=height)))
+    for i, (x, top, block) in enumerate(layout.extras(Block)):
+        lines.append(element("Image", dict(ClassName=style.block, X=x, Y=top - block.height, Width=block.width,
+                                           Height=block.height)))
+        lines.append(element("Platform", dict(ClassName=f"block_{i}", X=x, Y=top - block.height, Width=block.width,
+                                              Height=block.height)))
     for x, top, scenery in layout.extras(Scenery):
         lines.append(element("Object", dict(Name=scenery.name, X=x, Y=top)))
     for x, top, pic in layout.extras(Picture):
@@ -861,7 +910,7 @@ def level_file(layout: Layout) -> str:
 
 
 def trick_count(layout: Layout) -> int:
-    return sum(g.gap.trick is not None for g in layout.gaps)
+    return sum(g.gap.trick is not None for g in layout.gaps) + len(layout.extras(RoofTrick))
 
 
 RUNS = HERE.parents[1] / "tests" / "runs"
@@ -895,7 +944,8 @@ def table(layouts, sim: Path) -> str:
                 text = json.loads(run_file.read_text())["keys"]
                 keys = str(len(text.split(",")) if text else 0)
             cells.append(f"{played_steps(run_file, sim)}, {keys}")
-        rows.append(f"| {stem} | {num(layout.length)} | {len(layout.pieces)} | {len(layout.level.hunters)} | "
+        quads = len(layout.pieces) + len(layout.extras(Block))
+        rows.append(f"| {stem} | {num(layout.length)} | {quads} | {len(layout.level.hunters)} | "
                     f"{layout.level.coins} / {coin_spots(layout)} | {bonus_count(layout)} | {trick_count(layout)} | "
                     f"{cells[0]} | {cells[1]} |")
     return "\n".join(rows)

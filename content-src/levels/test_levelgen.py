@@ -13,8 +13,8 @@ from pathlib import Path
 HERE = Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE))
 import levelgen  # noqa: E402
-from levelgen import (Antenna, Bonus, Gap, Level, LayoutError, Mover, Ramp, Roof, Scenery, Standard,  # noqa: E402
-                      TrickArea, Tutorial)
+from levelgen import (Antenna, Block, Bonus, Gap, Level, LayoutError, Mover, Ramp, Roof, RoofTrick, Scenery,  # noqa: E402
+                      Standard, TrickArea, Tutorial)
 
 
 def downtown_style():
@@ -71,6 +71,14 @@ class LayoutRules(unittest.TestCase):
              [self.START, Gap(150), Mover(400, top=600), Gap(150), Roof(800, top=680)], "docks at the height"),
             ("finish off the last piece", [self.START, Gap(120), Roof(400, top=600)], "lie on the last piece"),
             ("item past the finish", [self.START, Gap(120), Roof(800, top=600, on=[Bonus(600)])], "past the finish"),
+            ("block too high to vault", [Roof(1500, top=600, on=[Block(500, height=120)]), Gap(120), self.FINISH],
+             "is not vaulted"),
+            ("block too wide to vault", [Roof(1500, top=600, on=[Block(500, width=80)]), Gap(120), self.FINISH],
+             "is not vaulted"),
+            ("block too near a jump", [Roof(1500, top=600, on=[Block(1000)]), Gap(120), self.FINISH],
+             "too near its piece's ends"),
+            ("dive roll into a gap", [Roof(1500, top=600, on=[RoofTrick(1250)]), Gap(120), self.FINISH],
+             "the dive roll meets"),
         ]
         for name, lane, message in cases:
             with self.subTest(name):
