@@ -10,8 +10,10 @@
 #include "ui/popups/yes_no_popup.h"
 #include "ui/screens/basic_screens.h"
 #include "ui/screens/choose_mode_screen.h"
+#include "ui/screens/result_screen.h"
 #include "ui/screens/select_location_screen.h"
 #include "ui/screens/select_story_screen.h"
+#include "ui/screens/store_screens.h"
 #include "ui/widgets/ui_blocker.h"
 
 namespace freerun::ui {
@@ -36,6 +38,14 @@ void RegisterInterfacePairs(ScreenManager& manager) {
   manager.Register<BuyLocationPopup, BuyLocationPayloadData>(ViewParent::Popups, MakeBuyLocationPopupView);
   manager.Register<UnlockStoryPopup, UnlockStoryPopupPayloadData>(ViewParent::Popups, MakeUnlockStoryPopupView);
   manager.Register<BoostPopup, BoostPayloadData>(ViewParent::Popups, MakeBoostPopupView);
+  // The result screen and the store pages.
+  manager.Register<PostGameplayWinScreen, CommonPayloadData>(ViewParent::Screens, MakePostGameplayWinView);
+  manager.Register<StoreScreen, CommonPayloadData>(ViewParent::Screens, MakeStoreScreenView);
+  manager.Register<StoreTricksScreen, CommonPayloadData>(ViewParent::Screens, MakeStoreTricksScreenView);
+  manager.Register<StoreGearScreen, CommonPayloadData>(ViewParent::Screens, MakeStoreGearScreenView);
+  manager.Register<StoreGadgetsScreen, GadgetScreenPayloadData>(ViewParent::Screens, MakeStoreGadgetsScreenView);
+  manager.Register<GetFreeScreen, CommonPayloadData>(ViewParent::Screens, MakeGetFreeScreenView);
+  manager.Register<BuyCoinsScreen, CommonPayloadData>(ViewParent::Screens, MakeBuyCoinsScreenView);
 }
 
 std::unique_ptr<ScreenManager> BuildInterface(engine::Engine& engine, engine::ViewportSize viewport) {

@@ -6,6 +6,7 @@
 
 #include "engine/object.h"
 #include "ui/framework/screen.h"
+#include "ui/screens/store_screens.h"
 
 namespace freerun::ui {
 
@@ -22,7 +23,7 @@ class GameplayScreen : public Screen {
 };
 
 // Stand-ins, until their screens land (each with its own branch): the mode, location and story selection and
-// the purchase popups show these by type. None is registered here, so showing one logs that it is not and
+// the purchase popups show these by type (the coin and free-coins pages are the store's, in store_screens.h). None is registered here, so showing one logs that it is not and
 // changes nothing; tests register plain views for them.
 class LobbyScreen : public Screen {
  public:
@@ -33,18 +34,6 @@ class LobbyScreen : public Screen {
 class PreGameplayScreen : public Screen {
  public:
   static constexpr const char* kViewPath = "PreGameplayScreen";
-  using Screen::Screen;
-};
-
-class BuyCoinsScreen : public Screen {
- public:
-  static constexpr const char* kViewPath = "BuyCoinsScreen";
-  using Screen::Screen;
-};
-
-class GetFreeScreen : public Screen {
- public:
-  static constexpr const char* kViewPath = "GetFreeScreenView";
   using Screen::Screen;
 };
 
