@@ -105,7 +105,7 @@ inline void RegisterWithStandIns(ui::ScreenManager& m) {
 class SelectionTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    shell_ = std::make_unique<ShellOnContent>(kSelectionContent, ScratchFolder("freerun_ui_"));
+    shell_ = std::make_unique<ShellOnContent>(Content(), ScratchFolder("freerun_ui_"));
     ASSERT_TRUE(shell_->Ready());
     data = UserDataManager::Instance();
     sounds_ = SoundsManager::Init(audio_);
@@ -123,6 +123,8 @@ class SelectionTest : public ::testing::Test {
     SoundsManager::Clear();
     shell_.reset();
   }
+  // The content root the shell reads.
+  virtual fs::path Content() const { return kSelectionContent; }
 
   void Frame(const std::vector<engine::InputEvent>& events = {}) {
     clock_->Advance(kFrame);

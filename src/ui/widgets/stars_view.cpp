@@ -16,6 +16,9 @@ void StarView::Enable() {
 void StarView::Disable() {
   if (Empty) Empty->SetActive(true);
   if (Full) Full->SetActive(false);
+  // What an earlier fill left (a faded flash or amount) goes too.
+  if (_starLight) _starLight->GetObject().SetActive(false);
+  if (_startext) _startext->GetObject().SetActive(false);
 }
 
 bool StarView::IsEnabled() const { return Full && Full->ActiveSelf(); }

@@ -23,7 +23,7 @@ class StarView : public engine::Component {
  public:
   // Filled shown, empty hidden.
   void Enable();
-  // Empty shown, filled hidden.
+  // Empty shown, filled (and the fill's flash and amount) hidden.
   void Disable();
   bool IsEnabled() const;
   // The fill animation, not started on its own: the caller appends it to its sequence. `coins` above 0
