@@ -1,5 +1,6 @@
 #include "ui/screens/store_screens.h"
 
+#include <algorithm>
 #include <any>
 #include <optional>
 #include <string>
@@ -179,6 +180,11 @@ void FillPage(ScreenManager& manager, StorePageWidgets& page, StoreItemType type
                                              canEquip, buySeveralTimes);
   StoreTricksScreenView::InsertDummies(*page.ContentParent, kDummies);
   page.ScrollSnap->Recalculate();
+  // The new holder under the centre is the selected one: a press on it buys at once, as before the refill.
+  if (page.ScrollSnap->HasEntries()) {
+    page.ScrollSnap->SetCurrentIndex(
+        std::clamp(page.ScrollSnap->CurrentIndex(), page.ScrollSnap->StartIndex, page.ScrollSnap->EndIndex));
+  }
 }
 
 // The item of `type` under the carousel's centre; none when the carousel rests on no item of the list.
