@@ -68,18 +68,27 @@ class InterfaceWindow : public ::testing::Test {
     window_->SetSpriteResolver(&sprites_);
     window_->SetFontFolders({fs::path(FREERUN_CONTENT_DIR) / "Fonts", "/usr/share/fonts/truetype/dejavu"});
     input_.SetWindowSize(window_->Viewport().width, window_->Viewport().height);
+    StartInterface();
+    log_.Clear();
+  }
+  void TearDown() override {
+    StopInterface();
+    window_.reset();
+    SoundsManager::Clear();
+    shell_.reset();
+  }
+
+  // The engine with the interface over it. Only one engine lives at a time: a headless level run needs the
+  // interface stopped first.
+  void StartInterface() {
     engine_ = std::make_unique<engine::Engine>(std::make_unique<engine::SteadyClock>());
     ui::UiRoot& root = ui::UiRoot::Create(*engine_, window_->Viewport());
     root.Events().onBack = [this] { manager_->Back(); };
     manager_ = std::make_unique<ui::ScreenManager>(root, ui_testing::RegisterWithStandIns);
-    log_.Clear();
   }
-  void TearDown() override {
+  void StopInterface() {
     manager_.reset();
     engine_.reset();
-    window_.reset();
-    SoundsManager::Clear();
-    shell_.reset();
   }
 
   // One frame as the game runs it: the window's events through the input adapter to the interface, the

@@ -254,11 +254,11 @@ engine::Object& MakePostGameplayWinView(engine::Object& parent) {
   selection::WalletWithBuyCoins(root).GetObject().SetActive(false);
   engine::Object& panel = layout::Panel(root, {720, 420}, {0, 10});
   view.StarsView = &MakeStarsView(panel, 96, 24, 0, 80);
-  engine::Object& heads = layout::Widget(panel, "Heads", {0.5f, 0}, {640, 36}, {0, 150});
-  uikit::Label& best = layout::Caption(heads, "Best", {0, 0.5f}, {200, 34}, 22, {530, 0});
+  view.Time = &Row(panel, "Time", "result_time", 190, true);
+  // The best column's heading comes and goes with the best time.
+  uikit::Label& best = layout::Caption(view.Time->BestMax->GetObject(), "Best", {0.5f, 0}, {200, 34}, 22, {0, -22});
   best.color = art::kWarm;
   layout::Translated(best, "result_best");
-  view.Time = &Row(panel, "Time", "result_time", 190, true);
   view.Score = &Row(panel, "Score", "result_points", 246, true);
   view.Bonuses = &Row(panel, "Bonuses", "result_bonuses", 302, false);
   view.Tricks = &Row(panel, "Tricks", "result_tricks", 358, false);

@@ -103,6 +103,12 @@ HolderItem& MakeHolderItem(engine::Object& content, bool gear) {
   holder.EquipButton = &layout::LabelledButton(*entry.panel, "EquipButton", {0.5f, 1}, {200, 56}, true, &equipText,
                                                {0, -42});
   equipText->fontSize = 24;
+  // A plain plate: the carousel scales the holder, and a scaled picture of nine pieces would show its seams.
+  if (uikit::Image* plate = holder.EquipButton->GetObject().GetComponent<uikit::Image>()) {
+    plate->SetSprite("");
+    plate->sliceBorder = 0;
+    plate->color = art::kWarm;
+  }
   holder.EquipButtonText = equipText;
   holder.EquipButton->GetObject().SetActive(false);
 
