@@ -23,20 +23,29 @@ inline std::uint32_t SeedForRoll(int roll) {
   }
 }
 
+// The ad stack over the local stand-in, its reports `eventSeconds` apart and its videos `videoSeconds` long,
+// started as at start-up; `placeholder` (may be null) is told of each video.
+inline std::unique_ptr<AdServices> MakeLocalAds(AdPresentation& presentation, Random& random, double eventSeconds,
+                                                double videoSeconds, AdPlaceholderHook* placeholder = nullptr) {
+  AdServiceSettings settings;
+  settings.eventDelaySeconds = eventSeconds;
+  settings.rewardDelaySeconds = eventSeconds;
+  settings.videoSeconds = videoSeconds;
+  AdServicesContext context;
+  context.presentation = &presentation;
+  context.random = &random;
+  context.placeholder = placeholder;
+  auto ads = std::make_unique<AdServices>(std::make_unique<LocalAdService>(settings, placeholder), "0123456789", context);
+  ads->Init();
+  return ads;
+}
+
 class StoreResultTest : public SelectionTest {
  protected:
   void SetUp() override {
     SelectionTest::SetUp();
     presentation_ = std::make_unique<ui::InterfaceAdPresentation>(*manager);
-    AdServiceSettings settings;
-    settings.eventDelaySeconds = 0;
-    settings.rewardDelaySeconds = 0;
-    settings.videoSeconds = 0;
-    AdServicesContext context;
-    context.presentation = presentation_.get();
-    context.random = &random_;
-    ads_ = std::make_unique<AdServices>(std::make_unique<LocalAdService>(settings, nullptr), "0123456789", context);
-    ads_->Init();
+    ads_ = MakeLocalAds(*presentation_, random_, 0, 0);
     SettleAds();
     log_.Clear();
   }

@@ -14,6 +14,7 @@
 #include "ui/screens/store_screens.h"
 #include "ui/widgets/ui_blocker.h"
 #include "interface_window_support.h"
+#include "../ui/store_result_test_support.h"
 
 namespace freerun {
 namespace {
@@ -25,16 +26,7 @@ class AdPlaceholderWindow : public window_testing::InterfaceWindow {
     if (HasFatalFailure()) return;
     ui::UIBlocker::Create(*ui::UiRoot::Instance());
     presentation_ = std::make_unique<ui::InterfaceAdPresentation>(*manager_);
-    AdServiceSettings settings;
-    settings.eventDelaySeconds = 0.05;
-    settings.rewardDelaySeconds = 0.05;
-    settings.videoSeconds = 1;
-    AdServicesContext context;
-    context.presentation = presentation_.get();
-    context.random = &random_;
-    context.placeholder = &board_;
-    ads_ = std::make_unique<AdServices>(std::make_unique<LocalAdService>(settings, &board_), "0123456789", context);
-    ads_->Init();
+    ads_ = ui_testing::MakeLocalAds(*presentation_, random_, 0.05, 1, &board_);
     drawOver = [this](engine::Renderer& renderer) { ui::DrawAdPlaceholder(renderer, board_); };
     std::string error;
     offscreen_ = engine::SdlOffscreenRenderer::Create(window_->Viewport(), error);

@@ -130,7 +130,6 @@ TEST_F(WinToGearWindow, AWinShowsItsStarsThenTheScarfBoughtInTheStoreIsWornInThe
   data.MainData().AddCoins(1000);
   manager_->Show<ui::StoreScreen>(true, false);
   ASSERT_TRUE(Uncovered());
-  Shot("interface-store.png");
   Click(*ViewOf<ui::StoreScreenView>().GearButton);
   ASSERT_TRUE(Until([&] { return Shown<ui::StoreGearScreen>() && !Shown<ui::StoreScreen>(); }));
   ASSERT_TRUE(Uncovered());

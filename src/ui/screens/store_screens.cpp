@@ -37,12 +37,16 @@ ShopData* Shop() {
   return data ? &data->ShopData() : nullptr;
 }
 
-void ConnectToModel(uikit::Button& widget, const Button& model) {
-  const Button* command = &model;
-  widget.onClick += [command] { PressModelButton(*command); };
-}
-
 void ShowCoinPage(ScreenManager& manager) { manager.Show<BuyCoinsScreen>(true, true); }
+
+// The gear and gadget pages' way to the coin page, with the click.
+void ConnectCoinPageWithClick(uikit::Button& button, ScreenManager& manager) {
+  ScreenManager* screens = &manager;
+  button.onClick += [screens] {
+    ShowCoinPage(*screens);
+    PlayClick();
+  };
+}
 
 // The equip button's text and the check mark after the item's equipped state.
 void ShowEquipState(HolderItem& holder, bool equipped) {
@@ -349,10 +353,7 @@ void StoreGearScreenView::Init(StoreGearScreen& screen) {
   _storeGearScreen = &screen;
   ScreenManager* manager = &screen.screenManager;
   ConnectToModel(*BackToLobbyButton, screen.BackToLobbyButton);
-  BuyCoinsButton->onClick += [manager] {
-    ShowCoinPage(*manager);
-    PlayClick();
-  };
+  ConnectCoinPageWithClick(*BuyCoinsButton, *manager);
   BuyButton->onClick += [this, manager] { BuyCentred(*manager, *this, StoreItemType::Gear, true, false); };
 }
 
@@ -373,10 +374,7 @@ void StoreGearScreenView::Back() { BackToLobbyButton->Click(); }
 void StoreGadgetsScreenView::Init(StoreGadgetsScreen& screen) {
   _storeGadgetsScreen = &screen;
   ScreenManager* manager = &screen.screenManager;
-  BuyCoinsButton->onClick += [manager] {
-    ShowCoinPage(*manager);
-    PlayClick();
-  };
+  ConnectCoinPageWithClick(*BuyCoinsButton, *manager);
   BuyButton->onClick += [this, manager] { BuyCentred(*manager, *this, StoreItemType::Gadgets, true, true); };
   const engine::Ref<engine::Object> icon(GadgetIcon);
   equipListener_ = EventUtil::AddListener(EventTypes::EQUIP_ITEM, [icon](const EventArgs& event) {
