@@ -264,6 +264,18 @@ TEST_F(ResultScreenTest, ReplayRunsTheLevelLoadAfterTheBoostOfferHowEverItIsAnsw
   EXPECT_FALSE(PopupOpen<ui::BoostPopup>());
 }
 
+TEST_F(ResultScreenTest, ASelectionThatNamesNoStoryIsLoggedAndPaysNothing) {
+  const int coins = Coins();
+  Win(9, WonRun(100, 1, 1, 1, 1, 20));
+  EXPECT_EQ(log_.Count(engine::LogLevel::Error, "names no story"), 1);
+  EXPECT_EQ(Coins(), coins);
+  EXPECT_TRUE(data->GameStats().trackStats().empty());
+  // The buttons still lead on.
+  Tap(*View().PlayNextButton);
+  Settle();
+  EXPECT_TRUE(Shown<ui::SelectLocationScreen>());
+}
+
 TEST_F(ResultScreenTest, TheBackKeyLeavesForStorySelectionWithoutADecision) {
   Win(0, WonRun(100, 0, 1, 0, 1, 20));
   BackKey();
