@@ -131,6 +131,12 @@ TEST_F(ResultScreenTest, AWinPaysOnlyNewStarsKeepsTheBestOfEachValueAndSavesIt) 
     EXPECT_EQ(FilledStars(), c.stars);
     EXPECT_EQ(View().CoinsByStars(), c.coinsByStars);
     EXPECT_EQ(StarTexts(), c.starTexts);
+    // Each filled star's grow and flash have run their course.
+    for (const ui::StarView* star : View().StarsView->StarViews) {
+      if (!star->IsEnabled()) continue;
+      EXPECT_EQ(star->Full->LocalScale().x, 1.0f);
+      EXPECT_EQ(star->_starLight->color.a, 0.0f);
+    }
     EXPECT_EQ(Coins(), 100 + c.coinsPaid);
     EXPECT_EQ(View().Title->text, "Fourth");
     EXPECT_EQ(View().Time->Current->text, ui::PostGameplayWinView::FormatTime(c.run.timeSpan.count()));
