@@ -2,7 +2,9 @@
 // record, the merged record in the saved file, the ad decision, and where each button leads (through the ad
 // policy's popups, which the back key answers).
 
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -309,6 +311,47 @@ TEST_F(ResultScreenTest, TheWalletsHoldTheirCountUntilASecondAfterTheStarsStartO
   Frames(60);
   EXPECT_EQ(holds.size(), 4u);
   ui::UiRoot::Instance()->pauseAnimationWalletView -= note;
+}
+
+
+// A catalogue whose Construction story names a reward template it lacks.
+class MissingRewardTest : public ResultScreenTest {
+ protected:
+  void SetUp() override {
+    content_ = ScratchFolder("freerun_missing_reward_");
+    fs::remove_all(content_);
+    fs::copy(kStoreResultContent, content_, fs::copy_options::recursive);
+    const fs::path catalogue = content_ / "Commons" / "list_paid_mob.xml";
+    std::stringstream read;
+    read << std::ifstream(catalogue).rdbuf();
+    std::string text = read.str();
+    const std::string from = "<Reward Template=\"BIG\"/>";
+    text.replace(text.find(from), from.size(), "<Reward Template=\"MISSING\"/>");
+    std::ofstream(catalogue) << text;
+    ResultScreenTest::SetUp();
+  }
+  void TearDown() override {
+    ResultScreenTest::TearDown();
+    fs::remove_all(content_);
+  }
+  fs::path Content() const override { return content_; }
+  fs::path content_;
+};
+
+TEST_F(MissingRewardTest, TheWinIsRecordedWithoutCoinsAndTheFaultIsLogged) {
+  const int coins = Coins();
+  RuntimeInfo& selection = UserDataManager::RuntimeInfo();
+  selection.CurentLocationType = LocationType::Construction;
+  selection.StoryType = StoryType::Story;
+  selection.CurrentStory = 0;
+  LevelResult::LastLevelResult = WonRun(100, 1, 1, 1, 1, 20);
+  manager->Show<PostGameplayWinScreen>(true, false);
+  Settle();
+  EXPECT_EQ(log_.Count(engine::LogLevel::Error, "MISSING"), 1);
+  EXPECT_EQ(Coins(), coins);
+  EXPECT_EQ(View().CoinsByStars(), (std::vector<int>{-1, -1, -1}));
+  ASSERT_NE(data->GameStats().GetTrackStats("CONSTRUCTION_STORY_01"), nullptr);
+  EXPECT_EQ(data->GameStats().GetTrackStats("CONSTRUCTION_STORY_01")->Stars, 3);
 }
 
 }  // namespace
