@@ -16,6 +16,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from make_art import Canvas, along, hex_color, mix, png_bytes, with_alpha  # noqa: E402
+from ui_menu_art import menu_icons  # noqa: E402
 
 ROOT = Path(__file__).resolve().parents[2]
 
@@ -280,7 +281,8 @@ def paint_scarf():
 
 
 def pictures():
-    """(folder, atlas name, picture, frames or None for one frame named like the atlas)."""
+    """(folder, atlas name, picture, frames: "slice", a list of (name, x, y, width, height), or None for one frame
+    named like the atlas)."""
     ui = "UI"
     yield ui, "ui_panel", paint_panel(), "slice"
     yield ui, "ui_button", paint_button(PRIMARY), "slice"
@@ -291,6 +293,7 @@ def pictures():
     yield ui, "ui_lock", paint_lock(), None
     yield ui, "ui_check", paint_check(), None
     yield ui, "ui_spinner", paint_spinner(), None
+    yield (ui, "ui_icons") + menu_icons()
     for hunter in (False, True):
         suffix = "_HUNTER" if hunter else ""
         yield "Icons/Locations", "DOWNTOWN" + suffix, paint_downtown(hunter=hunter), None
@@ -307,6 +310,8 @@ def pictures():
 def write(folder, name, picture, frames):
     if frames == "slice":
         entries = [{"name": n, "rect": [x, y, w, h]} for n, x, y, w, h in nine_slice(name, picture)]
+    elif frames:
+        entries = [{"name": n, "rect": [x, y, w, h]} for n, x, y, w, h in frames]
     else:
         entries = [{"name": name, "rect": [0, 0, picture.width, picture.height]}]
     folder.mkdir(parents=True, exist_ok=True)

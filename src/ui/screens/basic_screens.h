@@ -22,15 +22,9 @@ class GameplayScreen : public Screen {
   using Screen::Screen;
 };
 
-// Stand-ins, until their screens land (each with its own branch): the mode, location and story selection and
-// the purchase popups show these by type (the coin and free-coins pages are the store's, in store_screens.h). None is registered here, so showing one logs that it is not and
-// changes nothing; tests register plain views for them.
-class LobbyScreen : public Screen {
- public:
-  static constexpr const char* kViewPath = "LobbyScreenView";
-  using Screen::Screen;
-};
-
+// Stand-ins, until their screens land (each with its own branch): the pre-game screen is shown by type from
+// the selection screens (the store and the coin pages are the store's, in store_screens.h). It is not
+// registered here, so showing it logs that it is not and changes nothing; tests register plain views for it.
 class PreGameplayScreen : public Screen {
  public:
   static constexpr const char* kViewPath = "PreGameplayScreen";

@@ -21,6 +21,7 @@
 #include "ui/popups/purchase_support.h"
 #include "ui/popups/reward_extensions.h"
 #include "ui/screens/basic_screens.h"
+#include "ui/screens/lobby_screen.h"
 #include "ui/screens/select_location_screen.h"
 #include "ui/screens/select_story_screen.h"
 #include "ui/screens/selection_layout.h"

@@ -17,6 +17,7 @@
 #include "ui/popups/purchase_popups.h"
 #include "ui/popups/purchase_support.h"
 #include "ui/screens/basic_screens.h"
+#include "ui/screens/lobby_screen.h"
 #include "ui/screens/selection_layout.h"
 #include "ui/widgets/scroll_snap.h"
 #include "ui/widgets/ui_art.h"
