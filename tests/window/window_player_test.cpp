@@ -74,6 +74,13 @@ TView& ViewOf(const PlayerGame& game) {
   return *static_cast<TView*>(game.Screens()->View<typename TView::Model, typename TView::Payload>());
 }
 
+// One step of a script: when `ready` holds after a frame, `act` runs once and the script moves on.
+struct ScriptStep {
+  const char* what;
+  std::function<bool(PlayerGame&)> ready;
+  std::function<void(PlayerGame&)> act;
+};
+
 class WindowPlayer : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -85,14 +92,30 @@ class WindowPlayer : public ::testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(data_); }
 
-  std::filesystem::path data_;
-};
+  // Plays the game with a fresh data folder for at most `quitAfter` steps while `script` runs through; the
+  // summary the game wrote to its error stream.
+  std::string Play(const std::vector<ScriptStep>& script, const std::string& quitAfter) {
+    std::size_t next = 0;
+    PlayerGameHooks hooks;
+    hooks.afterFrame = [&](PlayerGame& game) {
+      if (next < script.size() && script[next].ready(game)) script[next++].act(game);
+    };
+    std::string error;
+    const std::optional<GameOptions> options = ParseGameArguments(
+        std::vector<std::string>{"--content", kContent, "--data", data_.string(), "--quit-after", quitAfter}, error);
+    EXPECT_TRUE(options) << error;
+    if (!options) return {};
+    std::ostringstream out;
+    std::ostringstream err;
+    const int code = RunPlayerGame(*options, out, err, hooks);
+    EXPECT_NE(code, kExitNoWindow) << err.str();
+    EXPECT_EQ(code, 0) << err.str();
+    EXPECT_EQ(next, script.size()) << "stopped before " << (next < script.size() ? script[next].what : "the end");
+    EXPECT_EQ(err.str().find("played " + quitAfter + " steps"), std::string::npos) << "it quit, not at the limit";
+    return err.str();
+  }
 
-// One step of a script: when `ready` holds after a frame, `act` runs once and the script moves on.
-struct ScriptStep {
-  const char* what;
-  std::function<bool(PlayerGame&)> ready;
-  std::function<void(PlayerGame&)> act;
+  std::filesystem::path data_;
 };
 
 TEST_F(WindowPlayer, AScriptedPlayGivesConsentVisitsTheOptionsAndTheWayToTheStoriesAndQuitsFromTheLobby) {
@@ -138,24 +161,9 @@ TEST_F(WindowPlayer, AScriptedPlayGivesConsentVisitsTheOptionsAndTheWayToTheStor
          PushClick(Middle(ViewOf<ui::AlertPopupView>(game).QuitButton->GetObject()));
        }},
   };
-  std::size_t next = 0;
-  PlayerGameHooks hooks;
-  hooks.afterFrame = [&](PlayerGame& game) {
-    if (next < script.size() && script[next].ready(game)) script[next++].act(game);
-  };
-  std::string error;
-  const std::optional<GameOptions> options = ParseGameArguments(
-      std::vector<std::string>{"--content", kContent, "--data", data_.string(), "--quit-after", "3600"}, error);
-  ASSERT_TRUE(options) << error;
-  std::ostringstream out;
-  std::ostringstream err;
-  const int code = RunPlayerGame(*options, out, err, hooks);
-  ASSERT_NE(code, kExitNoWindow) << err.str();
-  EXPECT_EQ(code, 0) << err.str();
-  EXPECT_EQ(next, script.size()) << "stopped before " << (next < script.size() ? script[next].what : "the end");
+  const std::string summary = Play(script, "3600");
   EXPECT_TRUE(musicInLobby) << "the menu music plays in the lobby";
-  EXPECT_NE(err.str().find(" 0 errors logged"), std::string::npos) << err.str();
-  EXPECT_EQ(err.str().find("played 3600 steps"), std::string::npos) << "it quit from the lobby, not at the limit";
+  EXPECT_NE(summary.find(" 0 errors logged"), std::string::npos) << summary;
   EXPECT_TRUE(std::filesystem::exists(data_ / "UserData.data")) << "the consent was kept";
 }
 
@@ -188,23 +196,9 @@ TEST_F(WindowPlayer, TheFreeCoinsVideoPlaysAsTheAdStandInsPlaceholderAndPays) {
       {"the quit question", [](PlayerGame& game) { return Shown<ui::AlertPopup>(game); },
        [](PlayerGame& game) { PushClick(Middle(ViewOf<ui::AlertPopupView>(game).QuitButton->GetObject())); }},
   };
-  std::size_t next = 0;
-  PlayerGameHooks hooks;
-  hooks.afterFrame = [&](PlayerGame& game) {
-    if (next < script.size() && script[next].ready(game)) script[next++].act(game);
-  };
-  std::string error;
-  const std::optional<GameOptions> options = ParseGameArguments(
-      std::vector<std::string>{"--content", kContent, "--data", data_.string(), "--quit-after", "1500"}, error);
-  ASSERT_TRUE(options) << error;
-  std::ostringstream out;
-  std::ostringstream err;
-  const int code = RunPlayerGame(*options, out, err, hooks);
-  ASSERT_NE(code, kExitNoWindow) << err.str();
-  EXPECT_EQ(code, 0) << err.str();
-  EXPECT_EQ(next, script.size()) << "stopped before " << (next < script.size() ? script[next].what : "the end");
+  const std::string summary = Play(script, "1500");
   EXPECT_TRUE(placeholderShown);
-  EXPECT_EQ(err.str().find("played 1500 steps"), std::string::npos) << "it quit from the lobby, not at the limit";
+  EXPECT_NE(summary.find(" 0 errors logged"), std::string::npos) << summary;
 }
 
 TEST_F(WindowPlayer, TheProgramStartsAsAPlayerDoesAndQuitsAfterTheStepsGiven) {
