@@ -263,6 +263,15 @@ def paint_spinningvault():
     return c
 
 
+def paint_diveroll():
+    c = item_icon()
+    # A dive flattening into a roll along the floor.
+    c.rect(24, 92, 104, 96, hex_color("#7E6AA8"))
+    for i, turn in enumerate([-1.2, -2.6, -4.0]):
+        figure(c, 36 + i * 28, 62 + i * 10, 1.1, turn, mix(CREAM, PANEL_RIM, 0.3 * (2 - i)))
+    return c
+
+
 def paint_forceblaster():
     c = item_icon()
     c.rect(30, 58, 78, 72, hex_color("#B9AFC9"))
@@ -303,6 +312,7 @@ def pictures():
         yield "Icons/Stories", name, paint_story(location, number), None
     yield "Icons/Tricks", "icon_trick_jumptumble", paint_jumptumble(), None
     yield "Icons/Tricks", "icon_trick_spinningvault", paint_spinningvault(), None
+    yield "Icons/Tricks", "icon_trick_diveroll", paint_diveroll(), None
     yield "Icons/Tricks", "icon_gadget_forceblaster", paint_forceblaster(), None
     yield "Icons/Tricks", "icon_gear_scarf", paint_scarf(), None
 
