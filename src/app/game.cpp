@@ -23,6 +23,7 @@
 #include "level/play/level_main_controller.h"
 #include "shell/services/sound_startup.h"
 #include "shell/sound/sounds_manager.h"
+#include "ui/ad_placeholder_view.h"
 #include "ui/framework/ui_root.h"
 
 namespace freerun {
@@ -253,8 +254,9 @@ int RunPlayerGame(const GameOptions& options, std::ostream&, std::ostream& err, 
       if (hooks.beforeStep) hooks.beforeStep(step);
     };
     game.draw = [&] {
-      drawing.DrawFrame(game.Engine(), game.Level(), [](engine::Renderer& renderer) {
+      drawing.DrawFrame(game.Engine(), game.Level(), [&game](engine::Renderer& renderer) {
         if (const ui::UiRoot* root = ui::UiRoot::Instance()) root->Draw(renderer);
+        ui::DrawAdPlaceholder(renderer, game.AdPlaceholder());
       });
     };
     const int maxTicks = game.Engine().Timestep().MaxTicksPerFrame();

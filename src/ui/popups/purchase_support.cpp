@@ -2,12 +2,18 @@
 
 #include "shell/localization/localization_manager.h"
 #include "shell/save/user_data_manager.h"
+#include "ui/framework/controls.h"
 
 namespace freerun::ui {
 
 void PressModelButton(const Button& button) {
   const Action action = button.PressedAction;
   if (action) action();
+}
+
+void ConnectToModel(uikit::Button& widget, const Button& model) {
+  const Button* command = &model;
+  widget.onClick += [command] { PressModelButton(*command); };
 }
 
 std::string Translate(std::string_view key) {

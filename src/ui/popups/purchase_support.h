@@ -10,10 +10,16 @@ namespace freerun {
 class UserDataManager;
 }
 
+namespace freerun::uikit {
+class Button;
+}
+
 namespace freerun::ui {
 
 // Runs a model button's action as it is at this moment (nothing when it has none).
 void PressModelButton(const Button& button);
+// A press on `widget` presses the model button `model` (which outlives the widget).
+void ConnectToModel(uikit::Button& widget, const Button& model);
 // The text of `key` in the current language; empty without the localization manager or the key.
 std::string Translate(std::string_view key);
 // The save document; null (with the manager's error) before it is made.

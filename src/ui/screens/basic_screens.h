@@ -6,6 +6,7 @@
 
 #include "engine/object.h"
 #include "ui/framework/screen.h"
+#include "ui/screens/store_screens.h"
 
 namespace freerun::ui {
 
@@ -21,30 +22,12 @@ class GameplayScreen : public Screen {
   using Screen::Screen;
 };
 
-// Stand-ins, until their screens land (each with its own branch): the pre-game screen, the store and the coin
-// pages are shown by type from the selection screens, the lobby, the options and the statistics. None is
-// registered here, so showing one logs that it is not and changes nothing; tests register plain views for them.
+// Stand-ins, until their screens land (each with its own branch): the pre-game screen is shown by type from
+// the selection screens (the store and the coin pages are the store's, in store_screens.h). It is not
+// registered here, so showing it logs that it is not and changes nothing; tests register plain views for it.
 class PreGameplayScreen : public Screen {
  public:
   static constexpr const char* kViewPath = "PreGameplayScreen";
-  using Screen::Screen;
-};
-
-class StoreScreen : public Screen {
- public:
-  static constexpr const char* kViewPath = "StoreScreen";
-  using Screen::Screen;
-};
-
-class BuyCoinsScreen : public Screen {
- public:
-  static constexpr const char* kViewPath = "BuyCoinsScreen";
-  using Screen::Screen;
-};
-
-class GetFreeScreen : public Screen {
- public:
-  static constexpr const char* kViewPath = "GetFreeScreenView";
   using Screen::Screen;
 };
 
