@@ -12,8 +12,8 @@ them from story 8). README.md beside this file describes the pieces and the numb
 (content/Commons/list_paid_mob.xml) lists the levels in LEVELS order. Pictures: content-src/art/construction_art.py.
 """
 
-from levelgen import (Antenna, Bonus, Coins, Definition, Gap, Hunter, Level, Mover, Prop, Ramp, Roof, Scenery,
-                      Standard, Style, Tower, TrickArea)
+from levelgen import (REACH, Antenna, Bonus, Coins, Definition, Gap, Hunter, Level, Mover, Prop, Ramp, Roof,
+                      Scenery, Standard, Style, Tower, TrickArea, lay_out)
 
 FLOOR_WIDTH = 600
 LIFT_WIDTH, LIFT_DECK = 400, 40
@@ -457,5 +457,22 @@ runner, who wins on the last floor. Hunter mode: the runner chases a target and 
     coins=18,
 )
 
-LEVELS = [STORY_01, STORY_02, STORY_03, STORY_04, STORY_05, STORY_06, STORY_07, STORY_08, STORY_09, STORY_10,
-          STORY_11, BONUS_01]
+
+def take_off(width, drop):
+    """Where the bots take off for a gap: the site's gaps come close to the jump's reach, and the wider a gap
+    is for its drop the nearer the edge a jump must start (a jump taken as far back as the generator's default
+    comes down short). Halfway into the margin the reach leaves, 60 before the edge, within 45..140."""
+    margin = REACH.widest_gap(drop) - width
+    return -min(140, max(45, margin / 2 + 60))
+
+
+def with_take_offs(level):
+    """Gives every gap of a level without a take-off of its own the one `take_off` finds for it."""
+    for placed in lay_out(level, STYLE).gaps:
+        if placed.gap.jump_at is None:
+            placed.gap.jump_at = take_off(placed.width, placed.drop)
+    return level
+
+
+LEVELS = [with_take_offs(level) for level in (STORY_01, STORY_02, STORY_03, STORY_04, STORY_05, STORY_06, STORY_07,
+                                              STORY_08, STORY_09, STORY_10, STORY_11, BONUS_01)]
