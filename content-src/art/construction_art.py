@@ -296,14 +296,15 @@ def paint_lift_deck():
 
 
 def paint_lift_cables():
-    # 400 x 500 units above the deck: four slings up to a crane hook; the deck hangs from them as it travels.
-    c = Canvas(100, 125)
+    # 400 x 1000 units above the deck: the crane's cable from out of sight down to the hook block, four slings
+    # from the hook to the deck's corners; the deck hangs from them as it travels.
+    c = Canvas(100, 250)
     cable = hex_color("#3A3E44")
     for x in (4, 96):
-        c.line(x, 125, 50, 22, 1.2, cable)
-    c.line(50, 0, 50, 20, 1.5, cable)
-    c.polygon([(42, 16), (58, 16), (56, 26), (44, 26)], hex_color(SAFETY_ORANGE))  # the hook block
-    c.ring(50, 29, 3, 1.4, hex_color("#4A4E54"))
+        c.line(x, 250, 50, 147, 1.2, cable)
+    c.line(50, 0, 50, 145, 1.5, cable)
+    c.polygon([(42, 136), (58, 136), (56, 146), (44, 146)], hex_color(SAFETY_ORANGE))  # the hook block
+    c.ring(50, 149, 3, 1.4, hex_color("#4A4E54"))
     return c
 
 

@@ -4,16 +4,24 @@ levelgen.py.
     python3 content-src/levels/levelgen.py          # writes every level (and the shared build and object files)
 
 The site's buildings are poured floors, scaffolded walls and bare steel frames; lifts slung from the cranes
-carry the runner over a gap once it lands on them. Its first story starts where Downtown's middle stories are
-(gaps of 228 and more, which a runner that presses nothing falls into, a wall to climb out of
-a jump); along the stories the gaps widen towards the jump's
-reach, the landing floors get shorter, walls and lifts come more often and the hunters start closer (two of
-them from story 8). README.md beside this file describes the pieces and the numbers; the catalogue
+carry the runner over a gap once it lands on them. Its first story starts where Downtown's middle stories are:
+gaps of 228 and more, which a runner that presses nothing falls into, and a gap landing lower. Along the
+stories the gaps widen towards the jump's reach, the landing floors get shorter, walls climbed out of jumps
+and lifts come more often and the hunters start closer (two of them from story 8).
+
+Every gap and every wall climbed out of a jump names its take-off (`jump_at`, where the bots press Up): the
+site's gaps come close to the jump's reach, so the generator's default (125 before the edge) comes down short.
+Each is the middle of the window of take-offs that clear it for a runner pressing Up where a bot would, the
+lane's earlier take-offs fixed, measured over the simulator; a wall of 170 to 190 is climbed out of a jump
+taken 300 to 175 before it (-240). Behind a lift the bots' way differs from the runner's (the lift moves for
+the runner only), so the gap after a lift keeps the reach's estimate.
+
+README.md beside this file describes the pieces and the numbers; the catalogue
 (content/Commons/list_paid_mob.xml) lists the levels in LEVELS order. Pictures: content-src/art/construction_art.py.
 """
 
-from levelgen import (REACH, Antenna, Bonus, Coins, Definition, Gap, Hunter, Level, Mover, Prop, Ramp, Roof,
-                      Scenery, Standard, Style, Tower, TrickArea, lay_out)
+from levelgen import (Antenna, Bonus, Coins, Definition, Gap, Hunter, Level, Mover, Prop, Ramp, Roof, Scenery,
+                      Standard, Style, Tower, TrickArea)
 
 FLOOR_WIDTH = 600
 LIFT_WIDTH, LIFT_DECK = 400, 40
@@ -35,7 +43,7 @@ STYLE = Style(
         ]),
         Definition("Lift", f"A lift slung from a crane: a sticky steel platform {LIFT_WIDTH} long, {LIFT_DECK} "
                            "thick, and its slings up to the hook. The level's instance gives it its move.", [
-            ("Image", dict(ClassName="construction_lift_cables", X=0, Y=-500, Width=LIFT_WIDTH, Height=500)),
+            ("Image", dict(ClassName="construction_lift_cables", X=0, Y=-1000, Width=LIFT_WIDTH, Height=1000)),
             ("Image", dict(ClassName="construction_lift_deck", X=0, Y=0, Width=LIFT_WIDTH, Height=LIFT_DECK)),
             ("Platform", dict(ClassName="lift_deck", X=0, Y=0, Width=LIFT_WIDTH, Height=LIFT_DECK)),
         ]),
@@ -129,18 +137,18 @@ STORY_01 = Level(
     lane=[
         Roof(900, top=600, facade="concrete", name="floor_start",
              on=[Tower(200, bird=True), Coins(480), Antenna(820)]),
-        Gap(228, trick=TUMBLE),
+        Gap(228, jump_at=-72, trick=TUMBLE),
         Standard(top=600),
-        Gap(228, bonus=True),
+        Gap(228, jump_at=-78, bonus=True),
         Standard(top=600, on=[Prop(300)]),
         Roof(600, top=500, facade="scaffold", on=[Bonus(100), Coins(220), load(450)]),
         Ramp(300, top_right=560, on=[Bonus(250)]),
         Standard(top=560),
-        Gap(240),  # lands 60 lower
+        Gap(240, jump_at=-84),  # lands 60 lower
         Roof(500, top=620, facade="girders", on=[Coins(160), rebar(340)]),
-        Gap(180),  # lands 40 lower, on the lift
+        Gap(180, jump_at=-108),  # lands 40 lower, on the lift
         lift(660),
-        Gap(150),
+        Gap(150, jump_at=-110),
         Roof(800, top=660, facade="concrete", name="floor_finish", on=[Coins(240), barrier(600)]),
     ],
     hunters=[Hunter(delay=2.8)],
@@ -153,20 +161,20 @@ STORY_02 = Level(
     summary=summary(2, "a wall of 170 climbed out of a jump, gaps of 229 to 242 and two lifts."),
     lane=[
         Roof(900, top=620, facade="girders", name="floor_start", on=[Coins(420), Antenna(760)]),
-        Gap(229, bonus=True),
+        Gap(229, jump_at=-66, bonus=True),
         Standard(top=620, on=[Prop(320)]),
-        Roof(600, top=450, facade="scaffold", jump_at=-100, on=[Bonus(120), Coins(260), load(480)]),
-        Gap(242, trick=TUMBLE),  # lands 60 lower
+        Roof(600, top=450, facade="scaffold", jump_at=-240, on=[Bonus(120), Coins(260), load(480)]),
+        Gap(242, jump_at=-90, trick=TUMBLE),  # lands 60 lower
         Standard(top=510),
-        Gap(180),  # lands 40 lower, on the lift
+        Gap(180, jump_at=-102),  # lands 40 lower, on the lift
         lift(550),
-        Gap(150),
+        Gap(150, jump_at=-110),
         Roof(600, top=550, facade="concrete", on=[Coins(120), barrier(420)]),
-        Gap(229),
+        Gap(229, jump_at=-72),
         Standard(top=550),
-        Gap(218),  # lands 40 lower
+        Gap(218, jump_at=-78),  # lands 40 lower
         lift(590),
-        Gap(150),
+        Gap(150, jump_at=-110),
         Roof(800, top=590, facade="concrete", name="floor_finish", on=[Coins(240), Tower(500)]),
     ],
     hunters=[Hunter(delay=2.7)],
@@ -180,17 +188,17 @@ STORY_03 = Level(
     lane=[
         Roof(900, top=560, facade="concrete", name="floor_start",
              on=[Tower(220, bird=True), Coins(500)]),
-        Gap(230, trick=TUMBLE),
+        Gap(230, jump_at=-72, trick=TUMBLE),
         Standard(top=560),
         Roof(500, top=810, facade="girders", on=[Bonus(200), Coins(300)]),  # run off a drop of 250
         Roof(500, top=680, facade="scaffold", on=[Coins(200), rebar(360)]),  # a step up of 130
         Roof(500, top=560, facade="concrete", on=[Bonus(250)]),  # a step up of 120
-        Gap(230, bonus=True),
+        Gap(230, jump_at=-174, bonus=True),
         Standard(top=560),
-        Roof(600, top=380, facade="girders", jump_at=-100, on=[Coins(200), load(450)]),
-        Gap(244),  # lands 60 lower
+        Roof(600, top=380, facade="girders", jump_at=-240, on=[Coins(200), load(450)]),
+        Gap(244, jump_at=-78),  # lands 60 lower
         Standard(top=440, on=[Prop(300)]),
-        Gap(230),
+        Gap(230, jump_at=-78),
         Roof(800, top=440, facade="concrete", name="floor_finish", on=[Coins(240), barrier(580)]),
     ],
     hunters=[Hunter(delay=2.6)],
@@ -203,20 +211,20 @@ STORY_04 = Level(
     summary=summary(4, "shorter floors, gaps to 246, a ramp, a wall out of a jump and a lift travelling 200."),
     lane=[
         Roof(800, top=600, facade="scaffold", name="floor_start", on=[Coins(400), Antenna(700)]),
-        Gap(232, bonus=True),
+        Gap(232, jump_at=-72, bonus=True),
         Roof(400, top=600, facade="girders", on=[Coins(120)]),
-        Gap(232, trick=TUMBLE),
+        Gap(232, jump_at=-72, trick=TUMBLE),
         Standard(top=600),
         Ramp(300, top_right=660, on=[Bonus(150)]),
         Roof(450, top=660, facade="concrete", on=[Prop(200)]),
-        Roof(500, top=480, facade="girders", jump_at=-100, on=[Bonus(120), Coins(240)]),
-        Gap(190),  # lands 40 lower, on the lift
+        Roof(500, top=480, facade="girders", jump_at=-240, on=[Bonus(120), Coins(240)]),
+        Gap(190, jump_at=-96),  # lands 40 lower, on the lift
         lift(520, travel=200, frames=40),
-        Gap(200),
+        Gap(200, jump_at=-85),
         Roof(450, top=520, facade="scaffold", on=[Coins(100), rebar(280)]),
-        Gap(232),
+        Gap(232, jump_at=-66),
         Standard(top=520),
-        Gap(246),  # lands 60 lower
+        Gap(246, jump_at=-90),  # lands 60 lower
         Roof(800, top=580, facade="concrete", name="floor_finish", on=[Coins(240), Tower(520)]),
     ],
     hunters=[Hunter(delay=2.5)],
@@ -229,18 +237,18 @@ STORY_05 = Level(
     summary=summary(5, "two walls out of jumps up a steel frame, a drop back down, gaps to 248 and a lift."),
     lane=[
         Roof(800, top=700, facade="concrete", name="floor_start", on=[Tower(200, bird=True), Coins(480)]),
-        Gap(233, trick=TUMBLE),
+        Gap(233, jump_at=-72, trick=TUMBLE),
         Standard(top=700),
-        Roof(450, top=520, facade="girders", jump_at=-100, on=[Coins(150)]),
-        Roof(500, top=340, facade="girders", jump_at=-100, on=[Bonus(140), Coins(280), load(420)]),
-        Gap(248, bonus=True),  # lands 60 lower
+        Roof(450, top=520, facade="girders", jump_at=-240, on=[Coins(150)]),
+        Roof(500, top=340, facade="girders", jump_at=-240, on=[Bonus(140), Coins(280), load(420)]),
+        Gap(248, jump_at=-84, bonus=True),  # lands 60 lower
         Roof(450, top=400, facade="scaffold", on=[Coins(120)]),
         Roof(500, top=650, facade="concrete", on=[Bonus(250), rebar(360)]),  # a drop of 250
-        Gap(233),
+        Gap(233, jump_at=-66),
         Standard(top=650, on=[Prop(260)]),
-        Gap(185),  # lands 40 lower, on the lift
+        Gap(185, jump_at=-96),  # lands 40 lower, on the lift
         lift(690),
-        Gap(150),
+        Gap(150, jump_at=-110),
         Roof(800, top=690, facade="girders", name="floor_finish", on=[Coins(240), barrier(580)]),
     ],
     hunters=[Hunter(delay=2.4)],
@@ -253,22 +261,22 @@ STORY_06 = Level(
     summary=summary(6, "six gaps of 234 to 250 over floors of 350 to 450, a ramp, a wall out of a jump and a lift."),
     lane=[
         Roof(800, top=600, facade="girders", name="floor_start", on=[Coins(420), Antenna(720)]),
-        Gap(234, bonus=True),
+        Gap(234, jump_at=-72, bonus=True),
         Roof(400, top=600, facade="scaffold", on=[Coins(140)]),
-        Gap(234),
+        Gap(234, jump_at=-66),
         Roof(350, top=600, facade="concrete", on=[Bonus(180)]),
-        Gap(234, trick=TUMBLE),
+        Gap(234, jump_at=-84, trick=TUMBLE),
         Standard(top=600),
         Ramp(300, top_right=660),
         Roof(400, top=660, facade="girders", on=[Coins(120), Prop(300)]),
-        Roof(450, top=470, facade="scaffold", jump_at=-100, on=[Bonus(150), Coins(250)]),
-        Gap(250),  # lands 60 lower
+        Roof(450, top=470, facade="scaffold", jump_at=-240, on=[Bonus(150), Coins(250)]),
+        Gap(250, jump_at=-72),  # lands 60 lower
         Roof(400, top=530, facade="concrete", on=[rebar(200)]),
-        Gap(195),  # lands 40 lower, on the lift
+        Gap(195, jump_at=-90),  # lands 40 lower, on the lift
         lift(570, travel=200, frames=40),
-        Gap(200),
+        Gap(200, jump_at=-85),
         Roof(400, top=570, facade="girders", on=[Coins(120)]),
-        Gap(234),
+        Gap(234, jump_at=-72),
         Roof(800, top=570, facade="concrete", name="floor_finish", on=[Coins(240), Tower(500)]),
     ],
     hunters=[Hunter(delay=2.3)],
@@ -281,23 +289,23 @@ STORY_07 = Level(
     summary=summary(7, "two lifts one after the other, walls of 190 out of jumps and gaps to 252."),
     lane=[
         Roof(800, top=640, facade="scaffold", name="floor_start", on=[Tower(220, bird=True), Coins(500)]),
-        Gap(235, trick=TUMBLE),
+        Gap(235, jump_at=-72, trick=TUMBLE),
         Standard(top=640),
-        Gap(185, bonus=True),  # lands 40 lower, on the lift
+        Gap(185, jump_at=-96, bonus=True),  # lands 40 lower, on the lift
         lift(680),
-        Gap(150),
+        Gap(150, jump_at=-110),
         Roof(450, top=680, facade="concrete", on=[Coins(130)]),
-        Gap(190),  # lands 40 lower, on the next lift
+        Gap(190, jump_at=-90),  # lands 40 lower, on the next lift
         lift(720, travel=200, frames=40),
-        Gap(200),
+        Gap(200, jump_at=-85),
         Roof(450, top=720, facade="girders", on=[Bonus(200), Prop(330)]),
-        Roof(450, top=530, facade="girders", jump_at=-100, on=[Coins(150), load(350)]),
-        Roof(500, top=340, facade="scaffold", jump_at=-100, on=[Bonus(150), Coins(270)]),
-        Gap(252),  # lands 60 lower
+        Roof(450, top=530, facade="girders", jump_at=-240, on=[Coins(150), load(350)]),
+        Roof(500, top=340, facade="scaffold", jump_at=-240, on=[Bonus(150), Coins(270)]),
+        Gap(252, jump_at=-78),  # lands 60 lower
         Roof(400, top=400, facade="concrete", on=[Coins(120)]),
-        Gap(235),
+        Gap(235, jump_at=-60),
         Standard(top=400),
-        Gap(252),  # lands 60 lower
+        Gap(252, jump_at=-78),  # lands 60 lower
         Roof(800, top=460, facade="girders", name="floor_finish", on=[Coins(240), barrier(580)]),
     ],
     hunters=[Hunter(delay=2.2)],
@@ -310,20 +318,20 @@ STORY_08 = Level(
     summary=summary(8, "two hunters, floors stepping down and back up, gaps to 254 and a lift."),
     lane=[
         Roof(800, top=560, facade="concrete", name="floor_start", on=[Coins(420), Antenna(720)]),
-        Gap(236, trick=TUMBLE),
+        Gap(236, jump_at=-72, trick=TUMBLE),
         Roof(400, top=560, facade="girders", on=[Bonus(200)]),
         Roof(400, top=800, facade="scaffold", on=[Coins(120)]),  # a drop of 240
-        Gap(236, bonus=True),
+        Gap(236, jump_at=-132, bonus=True),
         Roof(350, top=800, facade="concrete", on=[rebar(150)]),
         Roof(400, top=660, facade="girders", on=[Coins(120)]),  # a step up of 140
-        Roof(450, top=470, facade="girders", jump_at=-100, on=[Bonus(150), Coins(250)]),
-        Gap(254),  # lands 60 lower
+        Roof(450, top=470, facade="girders", jump_at=-240, on=[Bonus(150), Coins(250)]),
+        Gap(254, jump_at=-72),  # lands 60 lower
         Standard(top=530, on=[Prop(330)]),
-        Gap(195),  # lands 40 lower, on the lift
+        Gap(195, jump_at=-90),  # lands 40 lower, on the lift
         lift(570, travel=200, frames=40),
-        Gap(200),
+        Gap(200, jump_at=-85),
         Roof(350, top=570, facade="scaffold", on=[Coins(100)]),
-        Gap(236),
+        Gap(236, jump_at=-66),
         Roof(800, top=570, facade="concrete", name="floor_finish", on=[Coins(240), Tower(500)]),
     ],
     hunters=[Hunter(delay=2.1), Hunter(delay=3.0, name="Hunter2")],
@@ -336,24 +344,24 @@ STORY_09 = Level(
     summary=summary(9, "floors of 300 between gaps of 238 to 256, a wall out of a jump, a ramp and two lifts."),
     lane=[
         Roof(800, top=620, facade="girders", name="floor_start", on=[Tower(200, bird=True), Coins(500)]),
-        Gap(238, trick=TUMBLE),
+        Gap(238, jump_at=-72, trick=TUMBLE),
         Roof(300, top=620, facade="scaffold", on=[Coins(80)]),
-        Gap(238, bonus=True),
+        Gap(238, jump_at=-66, bonus=True),
         Roof(300, top=620, facade="concrete", on=[Bonus(150)]),
-        Gap(238),
+        Gap(238, jump_at=-66),
         Standard(top=620),
         Ramp(300, top_right=680, on=[Bonus(200)]),
         Roof(350, top=680, facade="girders", on=[Prop(220)]),
-        Roof(450, top=490, facade="girders", jump_at=-100, on=[Coins(150), load(350)]),
-        Gap(195),  # lands 40 lower, on the lift
+        Roof(450, top=490, facade="girders", jump_at=-240, on=[Coins(150), load(350)]),
+        Gap(195, jump_at=-90),  # lands 40 lower, on the lift
         lift(530, travel=200, frames=40),
-        Gap(200),
+        Gap(200, jump_at=-85),
         Roof(300, top=530, facade="scaffold", on=[Coins(80)]),
-        Gap(256),  # lands 60 lower
+        Gap(256, jump_at=-192),  # lands 60 lower
         Roof(300, top=590, facade="concrete", on=[rebar(100)]),
-        Gap(190),  # lands 40 lower, on the lift
+        Gap(190, jump_at=-96),  # lands 40 lower, on the lift
         lift(630),
-        Gap(150),
+        Gap(150, jump_at=-110),
         Roof(800, top=630, facade="concrete", name="floor_finish", on=[Coins(240), barrier(580)]),
     ],
     hunters=[Hunter(delay=2.0), Hunter(delay=2.8, name="Hunter2")],
@@ -366,22 +374,22 @@ STORY_10 = Level(
     summary=summary(10, "three walls out of jumps up a tall frame, then down in gaps of 239 to 258 and a lift."),
     lane=[
         Roof(800, top=780, facade="scaffold", name="floor_start", on=[Coins(420), Antenna(720)]),
-        Gap(239, trick=TUMBLE),
+        Gap(239, jump_at=-72, trick=TUMBLE),
         Standard(top=780),
-        Roof(400, top=590, facade="girders", jump_at=-100, on=[Coins(120)]),
-        Roof(400, top=400, facade="girders", jump_at=-100, on=[Bonus(150)]),
-        Roof(450, top=210, facade="girders", jump_at=-100, on=[Coins(150), load(350)]),
-        Gap(258, bonus=True),  # lands 60 lower
+        Roof(400, top=590, facade="girders", jump_at=-240, on=[Coins(120)]),
+        Roof(400, top=400, facade="girders", jump_at=-240, on=[Bonus(150)]),
+        Roof(450, top=210, facade="girders", jump_at=-240, on=[Coins(150), load(350)]),
+        Gap(258, jump_at=-66, bonus=True),  # lands 60 lower
         Roof(350, top=270, facade="scaffold", on=[Coins(100)]),
-        Gap(258),  # lands 60 lower
+        Gap(258, jump_at=-72),  # lands 60 lower
         Roof(350, top=330, facade="concrete", on=[Bonus(180)]),
-        Gap(258),  # lands 60 lower
+        Gap(258, jump_at=-72),  # lands 60 lower
         Standard(top=390, on=[Prop(330)]),
-        Gap(195),  # lands 40 lower, on the lift
+        Gap(195, jump_at=-90),  # lands 40 lower, on the lift
         lift(430, travel=200, frames=40),
-        Gap(200),
+        Gap(200, jump_at=-85),
         Roof(300, top=430, facade="girders", on=[Coins(80)]),
-        Gap(239),
+        Gap(239, jump_at=-192),
         Roof(800, top=430, facade="concrete", name="floor_finish", on=[Coins(240), Tower(500)]),
     ],
     hunters=[Hunter(delay=1.9), Hunter(delay=2.7, name="Hunter2")],
@@ -395,29 +403,29 @@ STORY_11 = Level(
                         "a ramp and two lifts, with two hunters close behind."),
     lane=[
         Roof(800, top=600, facade="concrete", name="floor_start", on=[Tower(200, bird=True), Coins(500)]),
-        Gap(240, trick=TUMBLE),
+        Gap(240, jump_at=-72, trick=TUMBLE),
         Roof(300, top=600, facade="girders", on=[Coins(80)]),
-        Gap(240, bonus=True),
+        Gap(240, jump_at=-66, bonus=True),
         Roof(300, top=600, facade="scaffold", on=[Bonus(150)]),
         Roof(400, top=850, facade="concrete", on=[Coins(120)]),  # a drop of 250
         Roof(350, top=710, facade="girders", on=[rebar(100)]),  # a step up of 140
-        Roof(400, top=510, facade="girders", jump_at=-100, on=[Bonus(140), Coins(220)]),
-        Gap(260),  # lands 60 lower
+        Roof(400, top=510, facade="girders", jump_at=-240, on=[Bonus(140), Coins(220)]),
+        Gap(260, jump_at=-180),  # lands 60 lower
         Roof(300, top=570, facade="scaffold", on=[Prop(150)]),
-        Gap(200),  # lands 40 lower, on the lift
+        Gap(200, jump_at=-84),  # lands 40 lower, on the lift
         lift(610, travel=200, frames=40),
-        Gap(200),
+        Gap(200, jump_at=-85),
         Roof(300, top=610, facade="concrete", on=[Coins(80)]),
         Ramp(300, top_right=670, on=[Bonus(200)]),
         Roof(350, top=670, facade="girders", on=[Coins(100)]),
-        Gap(240),
+        Gap(240, jump_at=-168),
         Roof(300, top=670, facade="scaffold", on=[load(150)]),
-        Roof(400, top=470, facade="girders", jump_at=-100, on=[Coins(160)]),
-        Gap(260),  # lands 60 lower
+        Roof(400, top=470, facade="girders", jump_at=-240, on=[Coins(160)]),
+        Gap(260, jump_at=-180),  # lands 60 lower
         Standard(top=530),
-        Gap(195),  # lands 40 lower, on the lift
+        Gap(195, jump_at=-90),  # lands 40 lower, on the lift
         lift(570),
-        Gap(150),
+        Gap(150, jump_at=-110),
         Roof(800, top=570, facade="concrete", name="floor_finish", on=[Coins(240), barrier(580)]),
     ],
     hunters=[Hunter(delay=1.8), Hunter(delay=2.5, name="Hunter2")],
@@ -432,25 +440,25 @@ gaps and at every lift's landing, gaps to 250 and two walls out of jumps. Classi
 runner, who wins on the last floor. Hunter mode: the runner chases a target and wins by catching it.""",
     lane=[
         Roof(800, top=600, facade="scaffold", name="floor_start", on=[Tower(220, bird=True), Coins(500)]),
-        Gap(234, bonus=True, trick=TUMBLE),
+        Gap(234, jump_at=-72, bonus=True, trick=TUMBLE),
         Standard(top=600),
-        Gap(185, bonus=True),  # lands 40 lower, on the lift
+        Gap(185, jump_at=-96, bonus=True),  # lands 40 lower, on the lift
         lift(640),
-        Gap(150),
+        Gap(150, jump_at=-110),
         Roof(450, top=640, facade="girders", on=[Bonus(100), Coins(200)]),
-        Roof(450, top=460, facade="girders", jump_at=-100, on=[Coins(150), load(350)]),
-        Gap(254, bonus=True),  # lands 60 lower
+        Roof(450, top=460, facade="girders", jump_at=-240, on=[Coins(150), load(350)]),
+        Gap(254, jump_at=-72, bonus=True),  # lands 60 lower
         Roof(400, top=520, facade="concrete", on=[Prop(260)]),
-        Gap(195),  # lands 40 lower, on the lift
+        Gap(195, jump_at=-90),  # lands 40 lower, on the lift
         lift(560, travel=200, frames=40),
-        Gap(200),
+        Gap(200, jump_at=-85),
         Roof(400, top=560, facade="scaffold", on=[Bonus(120), Coins(220)]),
-        Roof(450, top=380, facade="girders", jump_at=-100, on=[Coins(150)]),
-        Gap(254, bonus=True),  # lands 60 lower
+        Roof(450, top=380, facade="girders", jump_at=-240, on=[Coins(150)]),
+        Gap(254, jump_at=-72, bonus=True),  # lands 60 lower
         Standard(top=440),
-        Gap(190),  # lands 40 lower, on the lift
+        Gap(190, jump_at=-96),  # lands 40 lower, on the lift
         lift(480),
-        Gap(150),
+        Gap(150, jump_at=-110),
         Roof(800, top=480, facade="concrete", name="floor_finish", on=[Bonus(120), Coins(240), Tower(500)]),
     ],
     hunters=[Hunter(delay=2.2)],
@@ -458,21 +466,5 @@ runner, who wins on the last floor. Hunter mode: the runner chases a target and 
 )
 
 
-def take_off(width, drop):
-    """Where the bots take off for a gap: the site's gaps come close to the jump's reach, and the wider a gap
-    is for its drop the nearer the edge a jump must start (a jump taken as far back as the generator's default
-    comes down short). Halfway into the margin the reach leaves, 60 before the edge, within 45..140."""
-    margin = REACH.widest_gap(drop) - width
-    return -min(140, max(45, margin / 2 + 60))
-
-
-def with_take_offs(level):
-    """Gives every gap of a level without a take-off of its own the one `take_off` finds for it."""
-    for placed in lay_out(level, STYLE).gaps:
-        if placed.gap.jump_at is None:
-            placed.gap.jump_at = take_off(placed.width, placed.drop)
-    return level
-
-
-LEVELS = [with_take_offs(level) for level in (STORY_01, STORY_02, STORY_03, STORY_04, STORY_05, STORY_06, STORY_07,
-                                              STORY_08, STORY_09, STORY_10, STORY_11, BONUS_01)]
+LEVELS = [STORY_01, STORY_02, STORY_03, STORY_04, STORY_05, STORY_06, STORY_07, STORY_08, STORY_09, STORY_10,
+          STORY_11, BONUS_01]
