@@ -320,8 +320,8 @@ STORY_08 = Level(
         Roof(800, top=560, facade="concrete", name="floor_start", on=[Coins(420), Antenna(720)]),
         Gap(236, jump_at=-72, trick=TUMBLE),
         Roof(400, top=560, facade="girders", on=[Bonus(200)]),
-        Roof(400, top=800, facade="scaffold", on=[Coins(120)]),  # a drop of 240
-        Gap(236, jump_at=-132, bonus=True),
+        Roof(600, top=800, facade="scaffold", on=[Coins(200)]),  # a drop of 240
+        Gap(236, jump_at=-78, bonus=True),
         Roof(350, top=800, facade="concrete", on=[rebar(150)]),
         Roof(400, top=660, facade="girders", on=[Coins(120)]),  # a step up of 140
         Roof(450, top=470, facade="girders", jump_at=-240, on=[Bonus(150), Coins(250)]),
