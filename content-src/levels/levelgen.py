@@ -658,10 +658,11 @@ def effect_lines(layout: Layout):
     style, lines = layout.style, []
     for x, top, prop in layout.extras(Prop):
         box_top = top - prop.size
-        lines.append("<!-- A box to strike (its pivot is its top-left corner) and its splinters, which the runner "
-                     "throws as it comes to the box. -->" if prop.splinters else "<!-- A prop to strike. -->")
+        lines.append("<!-- A box to strike (it stands on its pivot, its bottom-left corner) and its splinters, which "
+                     "the runner throws as it comes to the box. -->" if prop.splinters else "<!-- A prop to strike. -->")
         lines.append('<Object X="0" Y="0"><Content>')
-        lines.append("  " + element("Model", dict(ClassName=prop.model, X=x, Y=box_top)))
+        # The model is y-up and stands on its pivot, its bottom-left corner: the pivot goes on the roof's top.
+        lines.append("  " + element("Model", dict(ClassName=prop.model, X=x, Y=top)))
         if prop.splinters:
             s = style.splinters
             for i in range(s["count"]):
