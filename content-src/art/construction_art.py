@@ -381,6 +381,29 @@ def paint_hanging_load():
     return c
 
 
+def paint_crate():
+    # 50 x 80 units: a tall timber crate on the floor, low enough to vault.
+    c = Canvas(25, 40)
+    c.rect(0, 0, 25, 40, hex_color("#A8834E"))
+    for y in (0, 13, 26):
+        c.rect(0, y, 25, y + 1, hex_color("#6E5232"))
+    c.rect(0, 0, 2, 40, hex_color("#7E6038"))
+    c.rect(23, 0, 25, 40, hex_color("#7E6038"))
+    c.line(2, 38, 23, 2, 1.5, hex_color("#7E6038"))
+    stripes(c, 0, 36, 25, 40, 4)
+    c.rect(0, 0, 25, 1, hex_color(SUNLIT))
+    return c
+
+
+def paint_girder():
+    # 200 x 40 units: a steel girder on the crane's slings, low enough over the floor to slide under.
+    c = Canvas(100, 20)
+    i_beam(c, 0, 0, 100, 20, RUST, STEEL_LIT)
+    stripes(c, 0, 8, 10, 12, 4)
+    stripes(c, 90, 8, 100, 12, 4)
+    return c
+
+
 def chip_frame(size, angle, seed):
     c = Canvas(size, size)
     rng = random.Random(seed)
@@ -418,6 +441,8 @@ def pictures():
     yield textures, "construction_barrier", [paint_barrier()], TOP_LEFT
     yield textures, "construction_rebar", [paint_rebar()], TOP_LEFT
     yield textures, "construction_hanging_load", [paint_hanging_load()], TOP_LEFT
+    yield textures, "construction_crate", [paint_crate()], TOP_LEFT
+    yield textures, "construction_girder", [paint_girder()], TOP_LEFT
     # A particle: chips of concrete knocked off a struck box.
     yield "LevelContent/Animations", "construction_chip", [chip_frame(16, i * math.pi / 4, 500 + i)
                                                            for i in range(8)], None

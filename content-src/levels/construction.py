@@ -51,6 +51,18 @@ STYLE = Style(
                                 "the top-left.", [
             ("Image", dict(ClassName="construction_mid_frame", X=0, Y=0, Width=360, Height=900)),
         ]),
+        Definition("Crate", "A timber crate standing on the floor, 50 wide and 80 tall: the runner vaults it "
+                            "without a key.", [
+            ("Image", dict(ClassName="construction_crate", X=0, Y=-80, Width=50, Height=80)),
+            ("Platform", dict(ClassName="crate", X=0, Y=-80, Width=50, Height=80)),
+        ]),
+        Definition("Girder", "A girder slung from a crane out of sight, 200 wide and 40 thick, its underside 100 "
+                             "over the floor: Down slides under it; without Down the runner climbs onto it "
+                             "(its top is 140 up) and loses time.", [
+            ("Image", dict(ClassName="construction_lift_cables", X=0, Y=-1140, Width=200, Height=1000)),
+            ("Image", dict(ClassName="construction_girder", X=0, Y=-140, Width=200, Height=40)),
+            ("Platform", dict(ClassName="girder", X=0, Y=-140, Width=200, Height=40)),
+        ]),
         Definition("HangingLoad", "A bundle of girders hanging from a crane out of sight, over the floor.", [
             ("Image", dict(ClassName="construction_hanging_load", X=-100, Y=-900, Width=200, Height=600)),
         ]),
@@ -123,9 +135,19 @@ def load(x):
     return Scenery(x, "HangingLoad")
 
 
+def crate(x):  # vaulted without a key
+    return Scenery(x, "Crate")
+
+
+def girder(x):  # slid under with Down (the centre of mass 100 to 240 before it), else climbed over
+    return Scenery(x, "Girder")
+
+
 def summary(story, text):
-    return (f"Construction, story level {story}: {text} Classic mode: hunters chase the runner, who wins on the "
-            "last floor. Hunter mode: the runner chases a target and wins by catching it.")
+    finish = ("a crate on the last floor is vaulted without a key." if story <= 6 else
+              "on the last floor Down slides under a girder slung from a crane (without it the runner climbs over).")
+    return (f"Construction, story level {story}: {text} Then {finish} Classic mode: hunters chase the runner, who "
+            "wins on the last floor. Hunter mode: the runner chases a target and wins by catching it.")
 
 
 # --- Story 1: the site's pieces at Downtown's middle pace: gaps of 228 and 240, a step up, a ramp, one lift. -
@@ -144,12 +166,12 @@ STORY_01 = Level(
         Roof(600, top=500, facade="scaffold", on=[Bonus(100), Coins(220), load(450)]),
         Ramp(300, top_right=560, on=[Bonus(250)]),
         Standard(top=560),
-        Gap(240, jump_at=-84),  # lands 60 lower
+        Gap(240, jump_at=-66),  # lands 60 lower
         Roof(500, top=620, facade="girders", on=[Coins(160), rebar(340)]),
-        Gap(180, jump_at=-108),  # lands 40 lower, on the lift
+        Gap(180, jump_at=-96),  # lands 40 lower, on the lift
         lift(660),
         Gap(150, jump_at=-110),
-        Roof(800, top=660, facade="concrete", name="floor_finish", on=[Coins(240), barrier(600)]),
+        Roof(800, top=660, facade="concrete", name="floor_finish", on=[crate(300), Coins(240), barrier(600)]),
     ],
     hunters=[Hunter(delay=2.8)],
     coins=11,
@@ -175,7 +197,7 @@ STORY_02 = Level(
         Gap(218, jump_at=-78),  # lands 40 lower
         lift(590),
         Gap(150, jump_at=-110),
-        Roof(800, top=590, facade="concrete", name="floor_finish", on=[Coins(240), Tower(500)]),
+        Roof(800, top=590, facade="concrete", name="floor_finish", on=[crate(300), Coins(240), Tower(500)]),
     ],
     hunters=[Hunter(delay=2.7)],
     coins=12,
@@ -196,10 +218,10 @@ STORY_03 = Level(
         Gap(230, jump_at=-174, bonus=True),
         Standard(top=560),
         Roof(600, top=380, facade="girders", jump_at=-240, on=[Coins(200), load(450)]),
-        Gap(244, jump_at=-78),  # lands 60 lower
+        Gap(244, jump_at=-72),  # lands 60 lower
         Standard(top=440, on=[Prop(300)]),
-        Gap(230, jump_at=-78),
-        Roof(800, top=440, facade="concrete", name="floor_finish", on=[Coins(240), barrier(580)]),
+        Gap(230, jump_at=-72),
+        Roof(800, top=440, facade="concrete", name="floor_finish", on=[crate(300), Coins(240), barrier(580)]),
     ],
     hunters=[Hunter(delay=2.6)],
     coins=12,
@@ -222,10 +244,10 @@ STORY_04 = Level(
         lift(520, travel=200, frames=40),
         Gap(200, jump_at=-85),
         Roof(450, top=520, facade="scaffold", on=[Coins(100), rebar(280)]),
-        Gap(232, jump_at=-66),
+        Gap(232, jump_at=-60),
         Standard(top=520),
-        Gap(246, jump_at=-90),  # lands 60 lower
-        Roof(800, top=580, facade="concrete", name="floor_finish", on=[Coins(240), Tower(520)]),
+        Gap(246, jump_at=-84),  # lands 60 lower
+        Roof(800, top=580, facade="concrete", name="floor_finish", on=[crate(300), Coins(240), Tower(520)]),
     ],
     hunters=[Hunter(delay=2.5)],
     coins=13,
@@ -244,12 +266,12 @@ STORY_05 = Level(
         Gap(248, jump_at=-84, bonus=True),  # lands 60 lower
         Roof(450, top=400, facade="scaffold", on=[Coins(120)]),
         Roof(500, top=650, facade="concrete", on=[Bonus(250), rebar(360)]),  # a drop of 250
-        Gap(233, jump_at=-66),
+        Gap(233, jump_at=-138),
         Standard(top=650, on=[Prop(260)]),
         Gap(185, jump_at=-96),  # lands 40 lower, on the lift
         lift(690),
         Gap(150, jump_at=-110),
-        Roof(800, top=690, facade="girders", name="floor_finish", on=[Coins(240), barrier(580)]),
+        Roof(800, top=690, facade="girders", name="floor_finish", on=[crate(300), Coins(240), barrier(580)]),
     ],
     hunters=[Hunter(delay=2.4)],
     coins=13,
@@ -265,11 +287,11 @@ STORY_06 = Level(
         Roof(400, top=600, facade="scaffold", on=[Coins(140)]),
         Gap(234, jump_at=-66),
         Roof(350, top=600, facade="concrete", on=[Bonus(180)]),
-        Gap(234, jump_at=-84, trick=TUMBLE),
+        Gap(234, jump_at=-78, trick=TUMBLE),
         Standard(top=600),
         Ramp(300, top_right=660),
         Roof(400, top=660, facade="girders", on=[Coins(120), Prop(300)]),
-        Roof(450, top=470, facade="scaffold", jump_at=-240, on=[Bonus(150), Coins(250)]),
+        Roof(450, top=470, facade="scaffold", jump_at=-234, on=[Bonus(150), Coins(250)]),
         Gap(250, jump_at=-72),  # lands 60 lower
         Roof(400, top=530, facade="concrete", on=[rebar(200)]),
         Gap(195, jump_at=-90),  # lands 40 lower, on the lift
@@ -277,7 +299,7 @@ STORY_06 = Level(
         Gap(200, jump_at=-85),
         Roof(400, top=570, facade="girders", on=[Coins(120)]),
         Gap(234, jump_at=-72),
-        Roof(800, top=570, facade="concrete", name="floor_finish", on=[Coins(240), Tower(500)]),
+        Roof(800, top=570, facade="concrete", name="floor_finish", on=[crate(300), Coins(240), Tower(500)]),
     ],
     hunters=[Hunter(delay=2.3)],
     coins=14,
@@ -303,10 +325,10 @@ STORY_07 = Level(
         Roof(500, top=340, facade="scaffold", jump_at=-240, on=[Bonus(150), Coins(270)]),
         Gap(252, jump_at=-78),  # lands 60 lower
         Roof(400, top=400, facade="concrete", on=[Coins(120)]),
-        Gap(235, jump_at=-60),
+        Gap(235, jump_at=-66),
         Standard(top=400),
         Gap(252, jump_at=-78),  # lands 60 lower
-        Roof(800, top=460, facade="girders", name="floor_finish", on=[Coins(240), barrier(580)]),
+        Roof(800, top=460, facade="girders", name="floor_finish", on=[girder(300), Coins(240), barrier(580)]),
     ],
     hunters=[Hunter(delay=2.2)],
     coins=15,
@@ -321,18 +343,18 @@ STORY_08 = Level(
         Gap(236, jump_at=-72, trick=TUMBLE),
         Roof(400, top=560, facade="girders", on=[Bonus(200)]),
         Roof(600, top=800, facade="scaffold", on=[Coins(200)]),  # a drop of 240
-        Gap(236, jump_at=-78, bonus=True),
+        Gap(236, jump_at=-192, bonus=True),
         Roof(350, top=800, facade="concrete", on=[rebar(150)]),
         Roof(400, top=660, facade="girders", on=[Coins(120)]),  # a step up of 140
         Roof(450, top=470, facade="girders", jump_at=-240, on=[Bonus(150), Coins(250)]),
-        Gap(254, jump_at=-72),  # lands 60 lower
+        Gap(254, jump_at=-66),  # lands 60 lower
         Standard(top=530, on=[Prop(330)]),
         Gap(195, jump_at=-90),  # lands 40 lower, on the lift
         lift(570, travel=200, frames=40),
         Gap(200, jump_at=-85),
         Roof(350, top=570, facade="scaffold", on=[Coins(100)]),
         Gap(236, jump_at=-66),
-        Roof(800, top=570, facade="concrete", name="floor_finish", on=[Coins(240), Tower(500)]),
+        Roof(800, top=570, facade="concrete", name="floor_finish", on=[girder(300), Coins(240), Tower(500)]),
     ],
     hunters=[Hunter(delay=2.1), Hunter(delay=3.0, name="Hunter2")],
     coins=15,
@@ -352,17 +374,17 @@ STORY_09 = Level(
         Standard(top=620),
         Ramp(300, top_right=680, on=[Bonus(200)]),
         Roof(350, top=680, facade="girders", on=[Prop(220)]),
-        Roof(450, top=490, facade="girders", jump_at=-240, on=[Coins(150), load(350)]),
+        Roof(450, top=490, facade="girders", jump_at=-234, on=[Coins(150), load(350)]),
         Gap(195, jump_at=-90),  # lands 40 lower, on the lift
         lift(530, travel=200, frames=40),
         Gap(200, jump_at=-85),
         Roof(300, top=530, facade="scaffold", on=[Coins(80)]),
-        Gap(256, jump_at=-192),  # lands 60 lower
+        Gap(256, jump_at=-198),  # lands 60 lower
         Roof(300, top=590, facade="concrete", on=[rebar(100)]),
-        Gap(190, jump_at=-96),  # lands 40 lower, on the lift
+        Gap(190, jump_at=-90),  # lands 40 lower, on the lift
         lift(630),
         Gap(150, jump_at=-110),
-        Roof(800, top=630, facade="concrete", name="floor_finish", on=[Coins(240), barrier(580)]),
+        Roof(800, top=630, facade="concrete", name="floor_finish", on=[girder(300), Coins(240), barrier(580)]),
     ],
     hunters=[Hunter(delay=2.0), Hunter(delay=2.8, name="Hunter2")],
     coins=16,
@@ -383,14 +405,14 @@ STORY_10 = Level(
         Roof(350, top=270, facade="scaffold", on=[Coins(100)]),
         Gap(258, jump_at=-72),  # lands 60 lower
         Roof(350, top=330, facade="concrete", on=[Bonus(180)]),
-        Gap(258, jump_at=-72),  # lands 60 lower
+        Gap(258, jump_at=-78),  # lands 60 lower
         Standard(top=390, on=[Prop(330)]),
         Gap(195, jump_at=-90),  # lands 40 lower, on the lift
         lift(430, travel=200, frames=40),
         Gap(200, jump_at=-85),
         Roof(300, top=430, facade="girders", on=[Coins(80)]),
-        Gap(239, jump_at=-192),
-        Roof(800, top=430, facade="concrete", name="floor_finish", on=[Coins(240), Tower(500)]),
+        Gap(239, jump_at=-186),
+        Roof(800, top=430, facade="concrete", name="floor_finish", on=[girder(300), Coins(240), Tower(500)]),
     ],
     hunters=[Hunter(delay=1.9), Hunter(delay=2.7, name="Hunter2")],
     coins=16,
@@ -407,26 +429,26 @@ STORY_11 = Level(
         Roof(300, top=600, facade="girders", on=[Coins(80)]),
         Gap(240, jump_at=-66, bonus=True),
         Roof(300, top=600, facade="scaffold", on=[Bonus(150)]),
-        Roof(400, top=850, facade="concrete", on=[Coins(120)]),  # a drop of 250
-        Roof(350, top=710, facade="girders", on=[rebar(100)]),  # a step up of 140
-        Roof(400, top=510, facade="girders", jump_at=-240, on=[Bonus(140), Coins(220)]),
+        Roof(600, top=850, facade="concrete", on=[Coins(220)]),  # a drop of 250
+        Roof(450, top=710, facade="girders", on=[rebar(100)]),  # a step up of 140
+        Roof(400, top=530, facade="girders", jump_at=-240, on=[Bonus(140), Coins(220)]),
         Gap(260, jump_at=-180),  # lands 60 lower
-        Roof(300, top=570, facade="scaffold", on=[Prop(150)]),
+        Roof(300, top=590, facade="scaffold", on=[Prop(150)]),
         Gap(200, jump_at=-84),  # lands 40 lower, on the lift
-        lift(610, travel=200, frames=40),
+        lift(630, travel=200, frames=40),
         Gap(200, jump_at=-85),
-        Roof(300, top=610, facade="concrete", on=[Coins(80)]),
-        Ramp(300, top_right=670, on=[Bonus(200)]),
-        Roof(350, top=670, facade="girders", on=[Coins(100)]),
+        Roof(300, top=630, facade="concrete", on=[Coins(80)]),
+        Ramp(300, top_right=690, on=[Bonus(200)]),
+        Roof(350, top=690, facade="girders", on=[Coins(100)]),
         Gap(240, jump_at=-168),
-        Roof(300, top=670, facade="scaffold", on=[load(150)]),
-        Roof(400, top=470, facade="girders", jump_at=-240, on=[Coins(160)]),
+        Roof(400, top=690, facade="scaffold", on=[load(150)]),
+        Roof(400, top=510, facade="girders", jump_at=-240, on=[Coins(160)]),
         Gap(260, jump_at=-180),  # lands 60 lower
-        Standard(top=530),
+        Standard(top=570),
         Gap(195, jump_at=-90),  # lands 40 lower, on the lift
-        lift(570),
+        lift(610),
         Gap(150, jump_at=-110),
-        Roof(800, top=570, facade="concrete", name="floor_finish", on=[Coins(240), barrier(580)]),
+        Roof(800, top=610, facade="concrete", name="floor_finish", on=[girder(300), Coins(240), barrier(580)]),
     ],
     hunters=[Hunter(delay=1.8), Hunter(delay=2.5, name="Hunter2")],
     coins=18,
@@ -436,8 +458,9 @@ STORY_11 = Level(
 BONUS_01 = Level(
     stem="CONSTRUCTION_BONUS_01",
     summary="""Construction, bonus level 1: a crane run: three lifts across the site, a bonus item over most
-gaps and at every lift's landing, gaps to 250 and two walls out of jumps. Classic mode: a hunter chases the
-runner, who wins on the last floor. Hunter mode: the runner chases a target and wins by catching it.""",
+gaps and at every lift's landing, gaps to 250, two walls out of jumps and a girder to slide under on the last
+floor. Classic mode: a hunter chases the runner, who wins on the last floor. Hunter mode: the runner chases a
+target and wins by catching it.""",
     lane=[
         Roof(800, top=600, facade="scaffold", name="floor_start", on=[Tower(220, bird=True), Coins(500)]),
         Gap(234, jump_at=-72, bonus=True, trick=TUMBLE),
@@ -447,19 +470,20 @@ runner, who wins on the last floor. Hunter mode: the runner chases a target and 
         Gap(150, jump_at=-110),
         Roof(450, top=640, facade="girders", on=[Bonus(100), Coins(200)]),
         Roof(450, top=460, facade="girders", jump_at=-240, on=[Coins(150), load(350)]),
-        Gap(254, jump_at=-72, bonus=True),  # lands 60 lower
+        Gap(254, jump_at=-66, bonus=True),  # lands 60 lower
         Roof(400, top=520, facade="concrete", on=[Prop(260)]),
         Gap(195, jump_at=-90),  # lands 40 lower, on the lift
         lift(560, travel=200, frames=40),
         Gap(200, jump_at=-85),
         Roof(400, top=560, facade="scaffold", on=[Bonus(120), Coins(220)]),
         Roof(450, top=380, facade="girders", jump_at=-240, on=[Coins(150)]),
-        Gap(254, jump_at=-72, bonus=True),  # lands 60 lower
+        Gap(254, jump_at=-66, bonus=True),  # lands 60 lower
         Standard(top=440),
-        Gap(190, jump_at=-96),  # lands 40 lower, on the lift
+        Gap(190, jump_at=-90),  # lands 40 lower, on the lift
         lift(480),
         Gap(150, jump_at=-110),
-        Roof(800, top=480, facade="concrete", name="floor_finish", on=[Bonus(120), Coins(240), Tower(500)]),
+        Roof(800, top=480, facade="concrete", name="floor_finish",
+             on=[girder(300), Bonus(120), Coins(240), Tower(500)]),
     ],
     hunters=[Hunter(delay=2.2)],
     coins=18,
