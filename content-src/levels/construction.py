@@ -12,9 +12,11 @@ and lifts come more often and the hunters start closer (two of them from story 8
 Every gap and every wall climbed out of a jump names its take-off (`jump_at`, where the bots press Up): the
 site's gaps come close to the jump's reach, so the generator's default (125 before the edge) comes down short.
 Each is the middle of the window of take-offs that clear it for a runner pressing Up where a bot would, the
-lane's earlier take-offs fixed, measured over the simulator; a wall of 170 to 190 is climbed out of a jump
-taken 300 to 175 before it (-240). Behind a lift the bots' way differs from the runner's (the lift moves for
-the runner only), so the gap after a lift keeps the reach's estimate.
+lane's earlier take-offs fixed, measured over the simulator by takeoffs.py (rerun it when the moves change);
+a wall of 170 to 190 is climbed out of a jump taken 300 to 175 before it (-240). Behind a lift the bots' way
+differs from the runner's (the lift moves for the runner only), so the gap after a lift keeps the reach's
+estimate. Where keysearch finds no winning run in its budget, `takeoffs.py STEM --keys` gives the bots' own
+key script, which wins.
 
 README.md beside this file describes the pieces and the numbers; the catalogue
 (content/Commons/list_paid_mob.xml) lists the levels in LEVELS order. Pictures: content-src/art/construction_art.py.
