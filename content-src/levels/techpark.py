@@ -83,6 +83,12 @@ STYLE = Style(
 )
 
 TUMBLE = TrickArea()  # Up before the gap gives the forward somersault, for a player who owns it
+# Where the bots press Up before a gap: their centre of mass this far before the edge. Measured over the
+# simulator for the gaps used here (170 to 190 landing 40 to 50 higher, 200 to 240 landing up to 40 lower):
+# every one is cleared from here, where the generator's default (-125) falls short of the wider ones.
+TAKE_OFF = -90
+# A wall of 170 to 210 is climbed out of a jump taken 180 to 300 before it.
+WALL_TAKE_OFF = -230
 BEAM_SINK = 60  # a laser beam crosses its gap this far below the take-off roof's top
 
 
@@ -90,6 +96,11 @@ def laser(piece_width, gap_width):
     """A laser post at the take-off piece's edge and its beam across the gap after it (extras of that piece)."""
     return [Antenna(piece_width - 30),
             Picture(piece_width, "techpark_laser_beam", gap_width, 24, sink=BEAM_SINK + 24)]
+
+
+def gap(width, **options):
+    """A gap whose bots take off TAKE_OFF before its edge (the runner's keys are searched for on their own)."""
+    return Gap(width, jump_at=TAKE_OFF, **options)
 
 
 def rack(x):
@@ -112,18 +123,18 @@ without a key, a ramp down and a conveyor that carries the runner over a gap. Cl
 runner, who wins on the last roof. Hunter mode: the runner chases a target and wins by catching it.""",
     lane=[
         Roof(900, top=600, facade="lab", name="roof_start", on=[sign(300), Coins(560)]),
-        Gap(180, trick=TUMBLE),
+        gap(180, trick=TUMBLE),
         Standard(top=600, on=laser(600, 190)),
-        Gap(190, bonus=True),
+        gap(190, bonus=True),
         Roof(400, top=600, facade="steel", on=[Coins(150)]),
         Roof(700, top=510, facade="glass", on=[Bonus(90), Coins(220), rack(520)]),  # a step up of 90
         Ramp(300, top_right=570, on=[Bonus(250)]),
         Standard(top=570),
-        Gap(200),
+        gap(200),
         Standard(top=600, on=[Prop(300)]),
-        Gap(180),  # lands 40 lower, on the conveyor
+        gap(180),  # lands 40 lower, on the conveyor
         Mover(CONVEYOR_WIDTH, top=640, travel=160, frames=32),
-        Gap(160),
+        gap(160),
         Roof(900, top=640, facade="lab", name="roof_finish", on=[Coins(240), rack(600)]),
     ],
     coins=12,
@@ -136,20 +147,20 @@ STORY_02 = Level(
 and a conveyor.""",
     lane=[
         Roof(900, top=620, facade="glass", name="roof_start", on=[Coins(500), Antenna(800)]),
-        Gap(190),
+        gap(190),
         Standard(top=620, on=laser(600, 200)),
-        Gap(200, bonus=True, trick=TUMBLE),
+        gap(200, bonus=True, trick=TUMBLE),
         Roof(500, top=640, facade="steel", on=[Coins(200)]),
         Roof(600, top=500, facade="lab", on=[Bonus(100), Coins(300)]),  # a step up of 140
         Ramp(300, top_right=560),
         Standard(top=560),
-        Gap(205),
+        gap(205),
         Roof(600, top=600, facade="glass", on=[Prop(250), Coins(400)]),
-        Gap(190),
+        gap(190),
         Mover(CONVEYOR_WIDTH, top=650, travel=170, frames=34),
-        Gap(170),
+        gap(170),
         Standard(top=650, on=laser(600, 195) + [Bonus(200)]),
-        Gap(195),
+        gap(195),
         Roof(900, top=650, facade="lab", name="roof_finish", on=[Coins(240), sign(560)]),
     ],
     coins=14,
@@ -162,22 +173,22 @@ STORY_03 = Level(
 climbed out of a jump, a ramp and a conveyor.""",
     lane=[
         Roof(900, top=620, facade="lab", name="roof_start", on=[sign(250), Coins(560)]),
-        Gap(200, trick=TUMBLE),
+        gap(200, trick=TUMBLE),
         Standard(top=620, on=laser(600, 170)),
-        Gap(170, bonus=True),  # lands 40 higher
+        gap(170, bonus=True),  # lands 40 higher
         Roof(600, top=580, facade="glass", on=[Coins(200)]),
-        Roof(600, top=410, facade="steel", jump_at=-110, on=[Bonus(120), Coins(300)]),  # a wall of 170
+        Roof(600, top=410, facade="steel", jump_at=WALL_TAKE_OFF, on=[Bonus(120), Coins(300)]),  # a wall of 170
         Ramp(300, top_right=470),
         Roof(500, top=470, facade="glass", on=[Coins(150)]),
-        Gap(210),
+        gap(210),
         Standard(top=530, on=[Prop(300)]),
-        Gap(205, bonus=True),
+        gap(205, bonus=True),
         Roof(500, top=560, facade="lab", on=[Coins(200)]),
-        Gap(190),
+        gap(190),
         Mover(CONVEYOR_WIDTH, top=600, travel=170, frames=34),
-        Gap(170),
+        gap(170),
         Standard(top=600, on=laser(600, 200)),
-        Gap(200),
+        gap(200),
         Roof(900, top=620, facade="steel", name="roof_finish", on=[Coins(240), rack(620)]),
     ],
     coins=15,
@@ -191,25 +202,25 @@ jump, a ramp and a conveyor; the hunter starts closer.""",
     hunters=hunters(2.5),
     lane=[
         Roof(900, top=600, facade="glass", name="roof_start", on=[Coins(500), Antenna(800)]),
-        Gap(205),
+        gap(205),
         Roof(450, top=620, facade="steel", on=[Coins(150)] + laser(450, 215)),
-        Gap(215, bonus=True, trick=TUMBLE),
+        gap(215, bonus=True, trick=TUMBLE),
         Standard(top=640),
-        Roof(500, top=460, facade="lab", jump_at=-110, on=[Bonus(150), Coins(250)]),  # a wall of 180
-        Gap(210),
+        Roof(500, top=460, facade="lab", jump_at=WALL_TAKE_OFF, on=[Bonus(150), Coins(250)]),  # a wall of 180
+        gap(210),
         Roof(400, top=500, facade="glass", on=[Coins(150)]),
         Ramp(300, top_right=560, on=[Bonus(200)]),
         Standard(top=560, on=[Prop(300)]),
-        Gap(200),
+        gap(200),
         Mover(CONVEYOR_WIDTH, top=600, travel=180, frames=36),
-        Gap(180),
+        gap(180),
         Roof(450, top=600, facade="steel", on=[Coins(150)] + laser(450, 210)),
-        Gap(210),
+        gap(210),
         Roof(350, top=620, facade="glass", on=[Coins(100)]),
-        Roof(500, top=440, facade="lab", jump_at=-110),  # a wall of 180 soon after a landing
-        Gap(215, bonus=True),
+        Roof(500, top=440, facade="lab", jump_at=WALL_TAKE_OFF),  # a wall of 180 soon after a landing
+        gap(215, bonus=True),
         Standard(top=480),
-        Gap(200),
+        gap(200),
         Roof(900, top=520, facade="glass", name="roof_finish", on=[Coins(240), sign(560)]),
     ],
     coins=16,
@@ -223,27 +234,27 @@ STORY_05 = Level(
     hunters=hunters(2.5),
     lane=[
         Roof(900, top=620, facade="lab", name="roof_start", on=[sign(250), Coins(560)]),
-        Gap(215, trick=TUMBLE),
+        gap(215, trick=TUMBLE),
         Roof(400, top=620, facade="glass", on=laser(400, 180)),
-        Gap(180, bonus=True),  # lands 50 higher
+        gap(180, bonus=True),  # lands 50 higher
         Standard(top=570),
-        Roof(500, top=390, facade="steel", jump_at=-110, on=[Bonus(100), Coins(220)]),  # a wall of 180
-        Gap(220),
+        Roof(500, top=390, facade="steel", jump_at=WALL_TAKE_OFF, on=[Bonus(100), Coins(220)]),  # a wall of 180
+        gap(220),
         Roof(400, top=420, facade="glass", on=[Coins(120)]),
         Ramp(300, top_right=480),
         Roof(450, top=480, facade="lab", on=[Prop(200)]),
-        Gap(220, bonus=True),
+        gap(220, bonus=True),
         Standard(top=520),
-        Gap(210),
+        gap(210),
         Mover(CONVEYOR_WIDTH, top=560, travel=180, frames=36),
-        Gap(180),
+        gap(180),
         Roof(400, top=560, facade="steel", on=[Coins(120)] + laser(400, 215)),
-        Gap(215),
+        gap(215),
         Roof(350, top=580, facade="lab", on=[Coins(100)]),
-        Roof(450, top=390, facade="glass", jump_at=-110, on=[Bonus(200)]),  # a wall of 190
-        Gap(220),
+        Roof(450, top=390, facade="glass", jump_at=WALL_TAKE_OFF, on=[Bonus(200)]),  # a wall of 190
+        gap(220),
         Standard(top=420),
-        Gap(215),
+        gap(215),
         Roof(900, top=460, facade="lab", name="roof_finish", on=[Coins(240), rack(640)]),
     ],
     coins=17,
@@ -257,28 +268,28 @@ take-off, a wall of 190 and two hunters.""",
     hunters=hunters(2.5, 4),
     lane=[
         Roof(900, top=620, facade="glass", name="roof_start", on=[Coins(500), Antenna(800)]),
-        Gap(220, trick=TUMBLE),
+        gap(220, trick=TUMBLE),
         Roof(450, top=640, facade="steel", on=[Coins(150)]),
-        Gap(200),
+        gap(200),
         Mover(CONVEYOR_WIDTH, top=680, travel=180, frames=36),
-        Gap(180),
+        gap(180),
         Roof(400, top=680, facade="lab", on=laser(400, 180)),
-        Gap(180, bonus=True),  # lands 50 higher
+        gap(180, bonus=True),  # lands 50 higher
         Standard(top=630),
-        Roof(450, top=440, facade="glass", jump_at=-110, on=[Bonus(120)]),  # a wall of 190
-        Gap(220),
+        Roof(450, top=440, facade="glass", jump_at=WALL_TAKE_OFF, on=[Bonus(120)]),  # a wall of 190
+        gap(220),
         Roof(400, top=470, facade="steel", on=[Coins(120)]),
         Ramp(300, top_right=540),
         Roof(400, top=540, facade="lab", on=[Prop(200)]),
-        Gap(220, bonus=True),
+        gap(220, bonus=True),
         Standard(top=570),
-        Gap(210),
+        gap(210),
         Mover(CONVEYOR_WIDTH, top=610, travel=190, frames=38),
-        Gap(190),
+        gap(190),
         Roof(400, top=610, facade="glass", on=laser(400, 175) + [Coins(100)]),
-        Gap(175),  # lands 50 higher
+        gap(175),  # lands 50 higher
         Roof(450, top=560, facade="steel", on=[Coins(150)]),
-        Gap(220),
+        gap(220),
         Roof(900, top=580, facade="lab", name="roof_finish", on=[Coins(240), sign(560)]),
     ],
     coins=18,
@@ -292,29 +303,29 @@ climbed out of a jump, a ramp, a conveyor and two hunters.""",
     hunters=hunters(2.5, 3.5),
     lane=[
         Roof(900, top=600, facade="lab", name="roof_start", on=[sign(250), Coins(560)]),
-        Gap(225, trick=TUMBLE),
+        gap(225, trick=TUMBLE),
         Roof(350, top=620, facade="glass", on=laser(350, 220)),
-        Gap(220),
+        gap(220),
         Roof(400, top=640, facade="steel", on=[Coins(120)]),
-        Roof(400, top=450, facade="lab", jump_at=-110, on=[Bonus(100)]),  # a wall of 190
-        Gap(225, bonus=True),
+        Roof(400, top=450, facade="lab", jump_at=WALL_TAKE_OFF, on=[Bonus(100)]),  # a wall of 190
+        gap(225, bonus=True),
         Roof(350, top=480, facade="glass", on=[Coins(100)]),
-        Gap(180),  # lands 40 higher
+        gap(180),  # lands 40 higher
         Standard(top=440),
         Ramp(300, top_right=500),
         Roof(400, top=500, facade="steel", on=[Prop(180)]),
-        Gap(215),
+        gap(215),
         Mover(CONVEYOR_WIDTH, top=550, travel=190, frames=38),
-        Gap(190),
+        gap(190),
         Roof(400, top=550, facade="lab", on=[Coins(120)] + laser(400, 220)),
-        Gap(220),
+        gap(220),
         Roof(350, top=570, facade="steel", on=[Coins(100)]),
-        Roof(450, top=370, facade="glass", jump_at=-110, on=[Bonus(200)]),  # a wall of 200
-        Gap(225),
+        Roof(450, top=370, facade="glass", jump_at=WALL_TAKE_OFF, on=[Bonus(200)]),  # a wall of 200
+        gap(225),
         Roof(350, top=380, facade="steel", on=[Coins(100)]),
-        Gap(220, bonus=True),
+        gap(220, bonus=True),
         Standard(top=420),
-        Gap(225),
+        gap(225),
         Roof(900, top=440, facade="glass", name="roof_finish", on=[Coins(240), rack(640)]),
     ],
     coins=18,
@@ -328,33 +339,33 @@ take-off, walls of 200 and two hunters close behind.""",
     hunters=hunters(2.2, 3.5),
     lane=[
         Roof(900, top=620, facade="glass", name="roof_start", on=[Coins(500), Antenna(800)]),
-        Gap(225, trick=TUMBLE),
+        gap(225, trick=TUMBLE),
         Roof(350, top=640, facade="steel", on=laser(350, 185)),
-        Gap(185, bonus=True),  # lands 40 higher
+        gap(185, bonus=True),  # lands 40 higher
         Roof(400, top=600, facade="lab", on=[Coins(120)]),
-        Gap(230),
+        gap(230),
         Mover(CONVEYOR_WIDTH, top=640, travel=200, frames=40),
-        Gap(200),
+        gap(200),
         Roof(350, top=640, facade="glass", on=[Coins(100)]),
-        Roof(450, top=440, facade="steel", jump_at=-110, on=[Bonus(150)]),  # a wall of 200
-        Gap(230),
+        Roof(450, top=440, facade="steel", jump_at=WALL_TAKE_OFF, on=[Bonus(150)]),  # a wall of 200
+        gap(230),
         Roof(350, top=470, facade="lab", on=laser(350, 180)),
-        Gap(180),  # lands 40 higher
+        gap(180),  # lands 40 higher
         Standard(top=430, on=[Prop(300)]),
         Ramp(300, top_right=490),
         Roof(350, top=490, facade="glass", on=[Coins(100)]),
-        Gap(225, bonus=True),
+        gap(225, bonus=True),
         Roof(400, top=520, facade="steel", on=[Coins(120)]),
-        Gap(215),
+        gap(215),
         Mover(CONVEYOR_WIDTH, top=560, travel=200, frames=40),
-        Gap(200),
+        gap(200),
         Roof(400, top=560, facade="lab", on=laser(400, 185)),
-        Gap(185),  # lands 40 higher
+        gap(185),  # lands 40 higher
         Roof(450, top=520, facade="glass", on=[Coins(150)]),
-        Roof(400, top=320, facade="steel", jump_at=-110, on=[Bonus(150)]),  # a wall of 200
-        Gap(230),
+        Roof(400, top=320, facade="steel", jump_at=WALL_TAKE_OFF, on=[Bonus(150)]),  # a wall of 200
+        gap(230),
         Standard(top=360),
-        Gap(225),
+        gap(225),
         Roof(900, top=380, facade="lab", name="roof_finish", on=[Coins(240), sign(560)]),
     ],
     coins=20,
@@ -368,33 +379,33 @@ of 200 and 205, a conveyor and three hunters.""",
     hunters=hunters(2.2, 3.2, 4.5),
     lane=[
         Roof(900, top=620, facade="lab", name="roof_start", on=[sign(250), Coins(560)]),
-        Gap(230, trick=TUMBLE),
+        gap(230, trick=TUMBLE),
         Roof(350, top=640, facade="glass", on=laser(350, 225)),
-        Gap(225),
+        gap(225),
         Roof(350, top=660, facade="steel", on=[Coins(100)]),
-        Gap(180, bonus=True),  # lands 50 higher
+        gap(180, bonus=True),  # lands 50 higher
         Roof(400, top=610, facade="lab", on=[Coins(120)]),
-        Roof(400, top=410, facade="glass", jump_at=-110, on=[Bonus(120)]),  # a wall of 200
-        Gap(230),
+        Roof(400, top=410, facade="glass", jump_at=WALL_TAKE_OFF, on=[Bonus(120)]),  # a wall of 200
+        gap(230),
         Roof(350, top=440, facade="steel", on=laser(350, 230)),
-        Gap(230, bonus=True),
+        gap(230, bonus=True),
         Standard(top=470, on=[Prop(300)]),
         Ramp(300, top_right=530),
         Roof(350, top=530, facade="lab", on=[Coins(100)]),
-        Gap(225),
+        gap(225),
         Mover(CONVEYOR_WIDTH, top=570, travel=200, frames=40),
-        Gap(200),
+        gap(200),
         Roof(350, top=570, facade="glass", on=laser(350, 180)),
-        Gap(180),  # lands 50 higher
+        gap(180),  # lands 50 higher
         Roof(400, top=520, facade="steel", on=[Coins(120)]),
-        Roof(400, top=315, facade="lab", jump_at=-110, on=[Bonus(150)]),  # a wall of 205
-        Gap(230),
+        Roof(400, top=315, facade="lab", jump_at=WALL_TAKE_OFF, on=[Bonus(150)]),  # a wall of 205
+        gap(230),
         Roof(350, top=340, facade="glass", on=[Coins(100)]),
-        Gap(225, bonus=True),
+        gap(225, bonus=True),
         Standard(top=380),
-        Gap(230),
+        gap(230),
         Roof(350, top=400, facade="steel", on=[Coins(100)]),
-        Gap(225),
+        gap(225),
         Roof(900, top=420, facade="lab", name="roof_finish", on=[Coins(240), rack(640)]),
     ],
     coins=21,
@@ -408,35 +419,35 @@ hunters close behind.""",
     hunters=hunters(2, 3, 4),
     lane=[
         Roof(900, top=620, facade="glass", name="roof_start", on=[Coins(500), Antenna(800)]),
-        Gap(235, trick=TUMBLE),
+        gap(235, trick=TUMBLE),
         Roof(350, top=640, facade="steel", on=laser(350, 230)),
-        Gap(230),
+        gap(230),
         Roof(350, top=660, facade="lab", on=[Coins(100)]),
-        Gap(230),
+        gap(230),
         Mover(CONVEYOR_WIDTH, top=700, travel=210, frames=42),
-        Gap(210),
+        gap(210),
         Roof(350, top=700, facade="glass", on=[Coins(100)]),
-        Roof(400, top=495, facade="steel", jump_at=-110, on=[Bonus(120)]),  # a wall of 205
-        Gap(235, bonus=True),
+        Roof(400, top=495, facade="steel", jump_at=WALL_TAKE_OFF, on=[Bonus(120)]),  # a wall of 205
+        gap(235, bonus=True),
         Roof(350, top=520, facade="lab", on=laser(350, 185)),
-        Gap(185),  # lands 40 higher
+        gap(185),  # lands 40 higher
         Standard(top=480, on=[Prop(300)]),
         Ramp(300, top_right=540),
         Roof(350, top=540, facade="glass", on=[Coins(100)]),
-        Gap(230),
+        gap(230),
         Roof(350, top=560, facade="steel", on=laser(350, 230)),
-        Gap(230, bonus=True),
+        gap(230, bonus=True),
         Roof(400, top=580, facade="lab", on=[Coins(120)]),
-        Gap(225),
+        gap(225),
         Mover(CONVEYOR_WIDTH, top=620, travel=210, frames=42),
-        Gap(210),
+        gap(210),
         Roof(400, top=620, facade="glass", on=[Coins(120)]),
-        Roof(400, top=410, facade="steel", jump_at=-110, on=[Bonus(150)]),  # a wall of 210
-        Gap(235),
+        Roof(400, top=410, facade="steel", jump_at=WALL_TAKE_OFF, on=[Bonus(150)]),  # a wall of 210
+        gap(235),
         Roof(350, top=440, facade="lab", on=[Coins(100)]),
-        Gap(180),  # lands 40 higher
+        gap(180),  # lands 40 higher
         Standard(top=400),
-        Gap(235),
+        gap(235),
         Roof(900, top=420, facade="glass", name="roof_finish", on=[Coins(240), sign(560)]),
     ],
     coins=22,
@@ -450,39 +461,39 @@ their take-off, walls of 210, two conveyors and three hunters starting two secon
     hunters=hunters(2, 2.8, 3.6),
     lane=[
         Roof(900, top=620, facade="lab", name="roof_start", on=[sign(250), Coins(560)]),
-        Gap(240, trick=TUMBLE),
+        gap(240, trick=TUMBLE),
         Roof(300, top=640, facade="glass", on=laser(300, 235)),
-        Gap(235),
+        gap(235),
         Roof(350, top=660, facade="steel", on=[Coins(100)]),
-        Gap(180, bonus=True),  # lands 50 higher
+        gap(180, bonus=True),  # lands 50 higher
         Roof(350, top=610, facade="lab", on=[Coins(100)]),
-        Roof(400, top=400, facade="glass", jump_at=-110, on=[Bonus(120)]),  # a wall of 210
-        Gap(240),
+        Roof(400, top=400, facade="glass", jump_at=WALL_TAKE_OFF, on=[Bonus(120)]),  # a wall of 210
+        gap(240),
         Roof(300, top=420, facade="steel", on=laser(300, 235)),
-        Gap(235),
+        gap(235),
         Mover(CONVEYOR_WIDTH, top=460, travel=220, frames=40),
-        Gap(220),
+        gap(220),
         Roof(350, top=460, facade="lab", on=[Coins(100)]),
-        Gap(240, bonus=True),
+        gap(240, bonus=True),
         Standard(top=480, on=[Prop(300)]),
         Ramp(300, top_right=540),
         Roof(300, top=540, facade="glass", on=laser(300, 180)),
-        Gap(180),  # lands 50 higher
+        gap(180),  # lands 50 higher
         Roof(350, top=490, facade="steel", on=[Coins(100)]),
-        Gap(240),
+        gap(240),
         Roof(400, top=510, facade="lab", on=[Coins(120)]),
-        Roof(400, top=300, facade="glass", jump_at=-110, on=[Bonus(150)]),  # a wall of 210
-        Gap(240),
+        Roof(400, top=300, facade="glass", jump_at=WALL_TAKE_OFF, on=[Bonus(150)]),  # a wall of 210
+        gap(240),
         Roof(300, top=320, facade="steel", on=laser(300, 235)),
-        Gap(235),
+        gap(235),
         Mover(CONVEYOR_WIDTH, top=360, travel=220, frames=40),
-        Gap(220),
+        gap(220),
         Roof(350, top=360, facade="lab", on=[Coins(100)]),
-        Gap(240, bonus=True),
+        gap(240, bonus=True),
         Standard(top=380),
-        Gap(235),
+        gap(235),
         Roof(350, top=400, facade="glass", on=[Coins(100)]),
-        Gap(240),
+        gap(240),
         Roof(900, top=420, facade="steel", name="roof_finish", on=[Coins(240), rack(640)]),
     ],
     coins=23,
@@ -496,28 +507,28 @@ over most gaps and two trick areas; two hunters.""",
     hunters=hunters(2.2, 3.5),
     lane=[
         Roof(900, top=600, facade="glass", name="roof_start", on=[sign(250), Coins(560)]),
-        Gap(220, bonus=True, trick=TUMBLE),
+        gap(220, bonus=True, trick=TUMBLE),
         Roof(400, top=640, facade="lab", on=[Coins(120)]),
-        Gap(220),
+        gap(220),
         Mover(CONVEYOR_WIDTH, top=680, travel=200, frames=40),
-        Gap(200),
+        gap(200),
         Roof(400, top=680, facade="steel", on=laser(400, 230) + [Bonus(150)]),
-        Gap(230, bonus=True),
+        gap(230, bonus=True),
         Standard(top=700, on=[Prop(300)]),
-        Gap(225),
+        gap(225),
         Mover(CONVEYOR_WIDTH, top=740, travel=200, frames=40),
-        Gap(200),
+        gap(200),
         Roof(400, top=740, facade="glass", on=[Coins(120)]),
-        Roof(400, top=550, facade="lab", jump_at=-110, on=[Bonus(150)]),  # a wall of 190
-        Gap(235, bonus=True, trick=TUMBLE),
+        Roof(400, top=550, facade="lab", jump_at=WALL_TAKE_OFF, on=[Bonus(150)]),  # a wall of 190
+        gap(235, bonus=True, trick=TUMBLE),
         Roof(400, top=570, facade="steel", on=laser(400, 180)),
-        Gap(180),  # lands 40 higher
+        gap(180),  # lands 40 higher
         Standard(top=530),
-        Gap(225),
+        gap(225),
         Mover(CONVEYOR_WIDTH, top=570, travel=200, frames=40),
-        Gap(200),
+        gap(200),
         Roof(400, top=570, facade="glass", on=[Coins(120)]),
-        Gap(230, bonus=True),
+        gap(230, bonus=True),
         Roof(900, top=590, facade="lab", name="roof_finish", on=[Coins(240), Bonus(420), rack(640)]),
     ],
     coins=24,
