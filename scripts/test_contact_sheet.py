@@ -96,6 +96,13 @@ class Layout(unittest.TestCase):
         self.assertEqual([pixel(second, gap), pixel(second, 2 + 2 * gap)], [40, 50])
         self.assertEqual(pixel(second, 4 + 3 * gap), sheet.BACKGROUND[0])
 
+    def test_a_crop_keeps_the_middle_of_the_frame(self):
+        rows = [bytes(v for x in range(6) for v in (x, y, 0)) for y in range(4)]
+        width, height, middle = sheet.crop((6, 4, rows), 2, 2)
+        self.assertEqual((width, height), (2, 2))
+        self.assertEqual(middle, [bytes([2, 1, 0, 3, 1, 0]), bytes([2, 2, 0, 3, 2, 0])])
+        self.assertEqual(sheet.crop((6, 4, rows), 10, 10), (6, 4, rows))
+
     def test_frames_follow_the_keys_into_the_air_or_spread_over_a_run_without_enough(self):
         pose = sheet.JUMP_POSE
         cases = [
