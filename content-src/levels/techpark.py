@@ -87,7 +87,8 @@ TUMBLE = TrickArea()  # Up before the gap gives the forward somersault, for a pl
 # simulator for the gaps used here (170 to 190 landing 40 to 50 higher, 200 to 240 landing up to 40 lower):
 # every one is cleared from here, where the generator's default (-125) falls short of the wider ones.
 TAKE_OFF = -90
-# A wall of 170 to 210 is climbed out of a jump taken 180 to 300 before it.
+# A wall of 170 to 210 is climbed out of a jump taken 180 to 300 before it. The climb ends well along the roof on
+# top, so a wall roof is 600 long and its items lie past the climb.
 WALL_TAKE_OFF = -230
 BEAM_SINK = 60  # a laser beam crosses its gap this far below the take-off roof's top
 
@@ -177,7 +178,7 @@ climbed out of a jump, a ramp and a conveyor.""",
         Standard(top=620, on=laser(600, 170)),
         gap(170, bonus=True),  # lands 40 higher
         Roof(600, top=580, facade="glass", on=[Coins(200)]),
-        Roof(600, top=410, facade="steel", jump_at=WALL_TAKE_OFF, on=[Bonus(120), Coins(300)]),  # a wall of 170
+        Roof(600, top=410, facade="steel", jump_at=WALL_TAKE_OFF, on=[Bonus(300), Coins(400)]),  # a wall of 170
         Ramp(300, top_right=470),
         Roof(500, top=470, facade="glass", on=[Coins(150)]),
         gap(210),
@@ -206,7 +207,7 @@ jump, a ramp and a conveyor; the hunter starts closer.""",
         Roof(450, top=620, facade="steel", on=[Coins(150)] + laser(450, 215)),
         gap(215, bonus=True, trick=TUMBLE),
         Standard(top=640),
-        Roof(500, top=460, facade="lab", jump_at=WALL_TAKE_OFF, on=[Bonus(150), Coins(250)]),  # a wall of 180
+        Roof(600, top=460, facade="lab", jump_at=WALL_TAKE_OFF, on=[Bonus(300), Coins(400)]),  # a wall of 180
         gap(210),
         Roof(400, top=500, facade="glass", on=[Coins(150)]),
         Ramp(300, top_right=560, on=[Bonus(200)]),
@@ -217,7 +218,7 @@ jump, a ramp and a conveyor; the hunter starts closer.""",
         Roof(450, top=600, facade="steel", on=[Coins(150)] + laser(450, 210)),
         gap(210),
         Roof(350, top=620, facade="glass", on=[Coins(100)]),
-        Roof(500, top=440, facade="lab", jump_at=WALL_TAKE_OFF),  # a wall of 180 soon after a landing
+        Roof(600, top=440, facade="lab", jump_at=WALL_TAKE_OFF),  # a wall of 180 soon after a landing
         gap(215, bonus=True),
         Standard(top=480),
         gap(200),
@@ -238,7 +239,7 @@ STORY_05 = Level(
         Roof(400, top=620, facade="glass", on=laser(400, 180)),
         gap(180, bonus=True),  # lands 50 higher
         Standard(top=570),
-        Roof(500, top=390, facade="steel", jump_at=WALL_TAKE_OFF, on=[Bonus(100), Coins(220)]),  # a wall of 180
+        Roof(600, top=390, facade="steel", jump_at=WALL_TAKE_OFF, on=[Bonus(300), Coins(400)]),  # a wall of 180
         gap(220),
         Roof(400, top=420, facade="glass", on=[Coins(120)]),
         Ramp(300, top_right=480),
@@ -251,7 +252,7 @@ STORY_05 = Level(
         Roof(400, top=560, facade="steel", on=[Coins(120)] + laser(400, 215)),
         gap(215),
         Roof(350, top=580, facade="lab", on=[Coins(100)]),
-        Roof(450, top=390, facade="glass", jump_at=WALL_TAKE_OFF, on=[Bonus(200)]),  # a wall of 190
+        Roof(600, top=390, facade="glass", jump_at=WALL_TAKE_OFF, on=[Bonus(300)]),  # a wall of 190
         gap(220),
         Standard(top=420),
         gap(215),
@@ -276,7 +277,7 @@ take-off, a wall of 190 and two hunters.""",
         Roof(400, top=680, facade="lab", on=laser(400, 180)),
         gap(180, bonus=True),  # lands 50 higher
         Standard(top=630),
-        Roof(450, top=440, facade="glass", jump_at=WALL_TAKE_OFF, on=[Bonus(120)]),  # a wall of 190
+        Roof(600, top=440, facade="glass", jump_at=WALL_TAKE_OFF, on=[Bonus(300)]),  # a wall of 190
         gap(220),
         Roof(400, top=470, facade="steel", on=[Coins(120)]),
         Ramp(300, top_right=540),
@@ -307,7 +308,7 @@ climbed out of a jump, a ramp, a conveyor and two hunters.""",
         Roof(350, top=620, facade="glass", on=laser(350, 220)),
         gap(220),
         Roof(400, top=640, facade="steel", on=[Coins(120)]),
-        Roof(400, top=450, facade="lab", jump_at=WALL_TAKE_OFF, on=[Bonus(100)]),  # a wall of 190
+        Roof(600, top=450, facade="lab", jump_at=WALL_TAKE_OFF, on=[Bonus(300)]),  # a wall of 190
         gap(225, bonus=True),
         Roof(350, top=480, facade="glass", on=[Coins(100)]),
         gap(180),  # lands 40 higher
@@ -320,7 +321,7 @@ climbed out of a jump, a ramp, a conveyor and two hunters.""",
         Roof(400, top=550, facade="lab", on=[Coins(120)] + laser(400, 220)),
         gap(220),
         Roof(350, top=570, facade="steel", on=[Coins(100)]),
-        Roof(450, top=370, facade="glass", jump_at=WALL_TAKE_OFF, on=[Bonus(200)]),  # a wall of 200
+        Roof(600, top=370, facade="glass", jump_at=WALL_TAKE_OFF, on=[Bonus(300)]),  # a wall of 200
         gap(225),
         Roof(350, top=380, facade="steel", on=[Coins(100)]),
         gap(220, bonus=True),
@@ -347,7 +348,7 @@ take-off, walls of 200 and two hunters close behind.""",
         Mover(CONVEYOR_WIDTH, top=640, travel=200, frames=40),
         gap(200),
         Roof(350, top=640, facade="glass", on=[Coins(100)]),
-        Roof(450, top=440, facade="steel", jump_at=WALL_TAKE_OFF, on=[Bonus(150)]),  # a wall of 200
+        Roof(600, top=440, facade="steel", jump_at=WALL_TAKE_OFF, on=[Bonus(300)]),  # a wall of 200
         gap(230),
         Roof(350, top=470, facade="lab", on=laser(350, 180)),
         gap(180),  # lands 40 higher
@@ -362,7 +363,7 @@ take-off, walls of 200 and two hunters close behind.""",
         Roof(400, top=560, facade="lab", on=laser(400, 185)),
         gap(185),  # lands 40 higher
         Roof(450, top=520, facade="glass", on=[Coins(150)]),
-        Roof(400, top=320, facade="steel", jump_at=WALL_TAKE_OFF, on=[Bonus(150)]),  # a wall of 200
+        Roof(600, top=320, facade="steel", jump_at=WALL_TAKE_OFF, on=[Bonus(300)]),  # a wall of 200
         gap(230),
         Standard(top=360),
         gap(225),
@@ -385,7 +386,7 @@ of 200 and 205, a conveyor and three hunters.""",
         Roof(350, top=660, facade="steel", on=[Coins(100)]),
         gap(180, bonus=True),  # lands 50 higher
         Roof(400, top=610, facade="lab", on=[Coins(120)]),
-        Roof(400, top=410, facade="glass", jump_at=WALL_TAKE_OFF, on=[Bonus(120)]),  # a wall of 200
+        Roof(600, top=410, facade="glass", jump_at=WALL_TAKE_OFF, on=[Bonus(300)]),  # a wall of 200
         gap(230),
         Roof(350, top=440, facade="steel", on=laser(350, 230)),
         gap(230, bonus=True),
@@ -398,7 +399,7 @@ of 200 and 205, a conveyor and three hunters.""",
         Roof(350, top=570, facade="glass", on=laser(350, 180)),
         gap(180),  # lands 50 higher
         Roof(400, top=520, facade="steel", on=[Coins(120)]),
-        Roof(400, top=315, facade="lab", jump_at=WALL_TAKE_OFF, on=[Bonus(150)]),  # a wall of 205
+        Roof(600, top=315, facade="lab", jump_at=WALL_TAKE_OFF, on=[Bonus(300)]),  # a wall of 205
         gap(230),
         Roof(350, top=340, facade="glass", on=[Coins(100)]),
         gap(225, bonus=True),
@@ -427,7 +428,7 @@ hunters close behind.""",
         Mover(CONVEYOR_WIDTH, top=700, travel=210, frames=42),
         gap(210),
         Roof(350, top=700, facade="glass", on=[Coins(100)]),
-        Roof(400, top=495, facade="steel", jump_at=WALL_TAKE_OFF, on=[Bonus(120)]),  # a wall of 205
+        Roof(600, top=495, facade="steel", jump_at=WALL_TAKE_OFF, on=[Bonus(300)]),  # a wall of 205
         gap(235, bonus=True),
         Roof(350, top=520, facade="lab", on=laser(350, 185)),
         gap(185),  # lands 40 higher
@@ -442,7 +443,7 @@ hunters close behind.""",
         Mover(CONVEYOR_WIDTH, top=620, travel=210, frames=42),
         gap(210),
         Roof(400, top=620, facade="glass", on=[Coins(120)]),
-        Roof(400, top=410, facade="steel", jump_at=WALL_TAKE_OFF, on=[Bonus(150)]),  # a wall of 210
+        Roof(600, top=410, facade="steel", jump_at=WALL_TAKE_OFF, on=[Bonus(300)]),  # a wall of 210
         gap(235),
         Roof(350, top=440, facade="lab", on=[Coins(100)]),
         gap(180),  # lands 40 higher
@@ -467,7 +468,7 @@ their take-off, walls of 210, two conveyors and three hunters starting two secon
         Roof(350, top=660, facade="steel", on=[Coins(100)]),
         gap(180, bonus=True),  # lands 50 higher
         Roof(350, top=610, facade="lab", on=[Coins(100)]),
-        Roof(400, top=400, facade="glass", jump_at=WALL_TAKE_OFF, on=[Bonus(120)]),  # a wall of 210
+        Roof(600, top=400, facade="glass", jump_at=WALL_TAKE_OFF, on=[Bonus(300)]),  # a wall of 210
         gap(240),
         Roof(300, top=420, facade="steel", on=laser(300, 235)),
         gap(235),
@@ -482,7 +483,7 @@ their take-off, walls of 210, two conveyors and three hunters starting two secon
         Roof(350, top=490, facade="steel", on=[Coins(100)]),
         gap(240),
         Roof(400, top=510, facade="lab", on=[Coins(120)]),
-        Roof(400, top=300, facade="glass", jump_at=WALL_TAKE_OFF, on=[Bonus(150)]),  # a wall of 210
+        Roof(600, top=300, facade="glass", jump_at=WALL_TAKE_OFF, on=[Bonus(300)]),  # a wall of 210
         gap(240),
         Roof(300, top=320, facade="steel", on=laser(300, 235)),
         gap(235),
@@ -519,7 +520,7 @@ over most gaps and two trick areas; two hunters.""",
         Mover(CONVEYOR_WIDTH, top=740, travel=200, frames=40),
         gap(200),
         Roof(400, top=740, facade="glass", on=[Coins(120)]),
-        Roof(400, top=550, facade="lab", jump_at=WALL_TAKE_OFF, on=[Bonus(150)]),  # a wall of 190
+        Roof(600, top=550, facade="lab", jump_at=WALL_TAKE_OFF, on=[Bonus(300)]),  # a wall of 190
         gap(235, bonus=True, trick=TUMBLE),
         Roof(400, top=570, facade="steel", on=laser(400, 180)),
         gap(180),  # lands 40 higher
