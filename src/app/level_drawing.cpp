@@ -19,4 +19,12 @@ void LevelDrawing::DrawFrame(LevelSession& session, const std::function<void(eng
   target_.EndFrame();
 }
 
+void LevelDrawing::DrawFrame(engine::Engine& engine, const LevelMainController* level,
+                             const std::function<void(engine::Renderer&)>& overlay) {
+  target_.BeginFrame();
+  if (level) view_.Draw(target_, engine, level);
+  if (overlay) overlay(target_);
+  target_.EndFrame();
+}
+
 }  // namespace freerun

@@ -10,19 +10,30 @@
 #include "ui/popups/yes_no_popup.h"
 #include "ui/screens/basic_screens.h"
 #include "ui/screens/choose_mode_screen.h"
+#include "ui/screens/lobby_screen.h"
+#include "ui/screens/options_screen.h"
 #include "ui/screens/select_location_screen.h"
 #include "ui/screens/select_story_screen.h"
+#include "ui/screens/stats_screen.h"
+#include "ui/screens/video_screen.h"
 #include "ui/widgets/ui_blocker.h"
 
 namespace freerun::ui {
 
-void RegisterInterfacePairs(ScreenManager& manager) {
+void RegisterInterfacePairs(ScreenManager& manager, const InterfaceContext& context) {
+  // The lobby and the options.
+  manager.Register<LobbyScreen, CommonPayloadData>(ViewParent::Screens, LobbyScreenViewTemplate(context));
+  manager.Register<OptionsScreen, CommonPayloadData>(ViewParent::Screens, MakeOptionsScreenView);
   // Mode, location and story selection.
   manager.Register<ChooseModeScreen, CommonPayloadData>(ViewParent::Screens, MakeChooseModeScreenView);
   manager.Register<SelectLocationScreen, CommonPayloadData>(ViewParent::Screens, MakeSelectLocationScreenView);
   manager.Register<SelectStoryScreen, CommonPayloadData>(ViewParent::Screens, MakeSelectStoryScreenView);
   manager.Register<GameplayScreen, CommonPayloadData>(ViewParent::Screens, MakePlainScreenView<GameplayScreen>);
+  // The statistics.
+  manager.Register<StatsScreen, CommonPayloadData>(ViewParent::Screens, MakeStatsScreenView);
   manager.Register<EmptyScreen, CommonPayloadData>(ViewParent::Screens, MakePlainScreenView<EmptyScreen>);
+  // The intro and end clips.
+  manager.Register<VideoScreen, VideoScreenPayloadData>(ViewParent::Screens, MakeVideoScreenView);
   manager.Register<YesNoPopup, CommonPayloadData>(ViewParent::Popups, MakeYesNoPopupView);
   manager.Register<ComingSoonPopup, CommonPayloadData>(ViewParent::Popups, MakeComingSoonPopupView);
   manager.Register<HunterUnlockPopup, CommonPayloadData>(ViewParent::Popups, MakeHunterUnlockPopupView);
@@ -38,10 +49,20 @@ void RegisterInterfacePairs(ScreenManager& manager) {
   manager.Register<BoostPopup, BoostPayloadData>(ViewParent::Popups, MakeBoostPopupView);
 }
 
-std::unique_ptr<ScreenManager> BuildInterface(engine::Engine& engine, engine::ViewportSize viewport) {
+UiRoot& BuildInterfaceRoot(engine::Engine& engine, engine::ViewportSize viewport) {
   UiRoot& root = UiRoot::Create(engine, viewport);
   UIBlocker::Create(root);
-  return std::make_unique<ScreenManager>(root, RegisterInterfacePairs);
+  return root;
+}
+
+std::unique_ptr<ScreenManager> BuildScreenManager(UiRoot& root, const InterfaceContext& context) {
+  return std::make_unique<ScreenManager>(root,
+                                         [&context](ScreenManager& manager) { RegisterInterfacePairs(manager, context); });
+}
+
+std::unique_ptr<ScreenManager> BuildInterface(engine::Engine& engine, engine::ViewportSize viewport,
+                                              const InterfaceContext& context) {
+  return BuildScreenManager(BuildInterfaceRoot(engine, viewport), context);
 }
 
 }  // namespace freerun::ui

@@ -13,6 +13,7 @@
 #include "engine/sdl/sdl_offscreen_renderer.h"
 #include "level/play/level_main_controller.h"
 #include "shell/localization/localization_manager.h"
+#include "shell/save/user_data_manager.h"
 #include "ui/framework/ui_root.h"
 #include "ui/interface.h"
 #include "shell/catalogue/location_manager.h"

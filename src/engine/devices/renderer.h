@@ -4,12 +4,14 @@
 // breaking ties, so a figure can be drawn before its background and still appear on top of it.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <variant>
 #include <vector>
 
+#include "engine/devices/image.h"
 #include "engine/math_types.h"
 
 namespace freerun::engine {
@@ -166,6 +168,10 @@ class Renderer {
     Draw(ConvexPolygonMesh(outline, color, sortOrder));
   }
   void DrawText(TextDraw text) { Draw(std::move(text)); }
+
+  // Makes a picture made at run time drawable as the sprite atlas `name` (one frame: the whole picture),
+  // replacing the picture the name had; a null image forgets it. The renderer keeps the image it is given.
+  virtual void SetImage(const std::string& name, std::shared_ptr<const PixelImage> image) = 0;
 
  protected:
   std::optional<ClipRect> clip_;

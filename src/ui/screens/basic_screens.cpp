@@ -13,7 +13,6 @@ engine::Object& MakePlainScreenView(engine::Object& parent) {
 
 template engine::Object& MakePlainScreenView<EmptyScreen>(engine::Object&);
 template engine::Object& MakePlainScreenView<GameplayScreen>(engine::Object&);
-template engine::Object& MakePlainScreenView<LobbyScreen>(engine::Object&);
 template engine::Object& MakePlainScreenView<PreGameplayScreen>(engine::Object&);
 template engine::Object& MakePlainScreenView<BuyCoinsScreen>(engine::Object&);
 template engine::Object& MakePlainScreenView<GetFreeScreen>(engine::Object&);

@@ -21,18 +21,18 @@ class GameplayScreen : public Screen {
   using Screen::Screen;
 };
 
-// Stand-ins, until their screens land (each with its own branch): the mode, location and story selection and
-// the purchase popups show these by type. None is registered here, so showing one logs that it is not and
-// changes nothing; tests register plain views for them.
-class LobbyScreen : public Screen {
- public:
-  static constexpr const char* kViewPath = "LobbyScreenView";
-  using Screen::Screen;
-};
-
+// Stand-ins, until their screens land (each with its own branch): the pre-game screen, the store and the coin
+// pages are shown by type from the selection screens, the lobby, the options and the statistics. None is
+// registered here, so showing one logs that it is not and changes nothing; tests register plain views for them.
 class PreGameplayScreen : public Screen {
  public:
   static constexpr const char* kViewPath = "PreGameplayScreen";
+  using Screen::Screen;
+};
+
+class StoreScreen : public Screen {
+ public:
+  static constexpr const char* kViewPath = "StoreScreen";
   using Screen::Screen;
 };
 
