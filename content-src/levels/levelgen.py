@@ -152,8 +152,8 @@ class Picture:  # a picture standing on the roof: its bottom edge on the top, `s
 
 @dataclass
 class Prop:
-    """A model standing on the roof in the runner's way (its pivot is its top-left corner): struck, it tumbles
-    off; a prop never kills. With splinters, a zone before it throws the style's particles."""
+    """A model standing on the roof in the runner's way (it stands on its pivot, its bottom-left corner): struck,
+    it tumbles off; a prop never kills. With splinters, a zone before it throws the style's particles."""
     x: float
     model: str = "PROP_BOX"
     size: float = 40
@@ -658,10 +658,10 @@ def effect_lines(layout: Layout):
     style, lines = layout.style, []
     for x, top, prop in layout.extras(Prop):
         box_top = top - prop.size
-        lines.append("<!-- A box to strike (its pivot is its top-left corner) and its splinters, which the runner "
-                     "throws as it comes to the box. -->" if prop.splinters else "<!-- A prop to strike. -->")
+        lines.append("<!-- A box to strike (it stands on its pivot, its bottom-left corner) and its splinters, which the "
+                     "runner throws as it comes to the box. -->" if prop.splinters else "<!-- A prop to strike. -->")
         lines.append('<Object X="0" Y="0"><Content>')
-        lines.append("  " + element("Model", dict(ClassName=prop.model, X=x, Y=box_top)))
+        lines.append("  " + element("Model", dict(ClassName=prop.model, X=x, Y=top)))
         if prop.splinters:
             s = style.splinters
             for i in range(s["count"]):
