@@ -55,6 +55,10 @@ class Reach:
     jump_climb_max: float = 215  # a wall up to this high is climbed out of a jump taken before it
     run_off_drop: float = 300  # the deepest drop a runner survives running off an edge
     jump_drop: float = 200  # the deepest drop below its take-off a jump survives
+    vault_min: float = 35  # a block this high to vault_max above the feet, at most vault_width wide, is vaulted
+    vault_max: float = 100
+    vault_width: float = 60
+    vault_clear: float = 400  # a vault lasts about this far (50 steps): keep a gap's edge that far past a block
     item_reach: float = 80  # items within this of the centre of mass are picked up
 
     def widest_gap(self, drop: float) -> float:
@@ -106,6 +110,7 @@ class Style:
     tower: str | None = None  # the definition a Tower places
     bird: dict | None = None  # the perched bird (image) and the one flying off (animation) of Tower(bird=True)
     splinters: dict | None = None  # the particles a Prop with splinters throws
+    block: str | None = None  # the picture of a Block (a low obstacle vaulted without a key)
     runner_color: str = "#2E6FD8"
     hunter_color: str = "#C8402E"
     target_color: str = "#E8A72C"
@@ -139,6 +144,15 @@ class Antenna:  # an antenna (scenery): the style's antenna picture
 class Scenery:  # an instance of any definition of the style's files standing on the roof (its origin there)
     x: float
     name: str
+
+
+@dataclass
+class Block:
+    """A low block standing on the roof, a platform of its own: the runner vaults it without a key when it is
+    at most vault_width wide and its top vault_min..vault_max above the roof."""
+    x: float
+    width: float = 50
+    height: float = 70
 
 
 @dataclass
@@ -444,6 +458,17 @@ def check(layout: Layout, reach: Reach = REACH) -> None:
                 needs[Tower] = style.tower and style.bird
             if not needs.get(type(extra), True):
                 fail(f"a {type(extra).__name__} at x {num(p.x + extra.x)}: the style has no picture for it")
+            if isinstance(extra, Block):
+                if not style.block:
+                    fail(f"a Block at x {num(p.x + extra.x)}: the style has no picture for it")
+                if not (extra.width <= reach.vault_width and reach.vault_min <= extra.height <= reach.vault_max):
+                    fail(f"the block at x {num(p.x + extra.x)} ({num(extra.width)} wide, {num(extra.height)} high) "
+                         f"is not vaulted ({num(reach.vault_min)}..{num(reach.vault_max)} high, at most "
+                         f"{num(reach.vault_width)} wide)")
+                if (layout.gap_after(p) or p is not layout.pieces[-1]) and \
+                        p.width - extra.x - extra.width < reach.vault_clear:
+                    fail(f"the block at x {num(p.x + extra.x)} stands under {num(reach.vault_clear)} before its "
+                         "piece's end: the vault is not over when the runner gets there")
             if isinstance(extra, Scenery) and extra.name not in defined:
                 fail(f"the scenery {extra.name} at x {num(p.x + extra.x)} is not a definition of the style")
     for g in layout.gaps:
@@ -746,6 +771,13 @@ def main_layer(layout: Layout) -> str:
         lines.append(element("Image", dict(ClassName=texture, X=x, Y=top - height, Width=width, Height=height)))
     for x, top, scenery in layout.extras(Scenery):
         lines.append(element("Object", dict(Name=scenery.name, X=x, Y=top)))
+    if layout.extras(Block):
+        lines.append("<!-- Low blocks on the roofs, vaulted without a key. -->")
+    for i, (x, top, block) in enumerate(layout.extras(Block)):
+        lines.append(element("Image", dict(ClassName=style.block, X=x, Y=top - block.height, Width=block.width,
+                                           Height=block.height)))
+        lines.append(element("Platform", dict(ClassName=f"block_{i + 1}", X=x, Y=top - block.height,
+                                              Width=block.width, Height=block.height)))
     for x, top, pic in layout.extras(Picture):
         lines.append(element("Image", dict(ClassName=pic.texture, X=x, Y=top - pic.height + pic.sink,
                                            Width=pic.width, Height=pic.height)))

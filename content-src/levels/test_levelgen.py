@@ -5,6 +5,7 @@ refuse what a runner cannot run.
     python3 content-src/levels/test_levelgen.py
 """
 
+import dataclasses
 import sys
 import unittest
 import xml.etree.ElementTree as ET
@@ -13,7 +14,7 @@ from pathlib import Path
 HERE = Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE))
 import levelgen  # noqa: E402
-from levelgen import (Antenna, Gap, Level, LayoutError, Mover, Ramp, Roof, Scenery, Standard,  # noqa: E402
+from levelgen import (Antenna, Block, Gap, Level, LayoutError, Mover, Ramp, Roof, Scenery, Standard,  # noqa: E402
                       TrickArea, Tutorial)
 
 
@@ -77,6 +78,28 @@ class LayoutRules(unittest.TestCase):
         self.assertIn("a step before the first gap", self.refusal(lane, flat_start=True))
         levelgen.check(levelgen.lay_out(Level("TEST", "test", lane), downtown_style()))
 
+    def test_a_block_the_runner_cannot_vault_in_time_is_refused(self):
+        style = dataclasses.replace(downtown_style(), block="roof_vent")
+
+        def refusal(block, style=style):
+            lane = [Roof(1000, top=600, on=[block]), Gap(120), self.FINISH]
+            with self.assertRaises(LayoutError) as caught:
+                levelgen.check(levelgen.lay_out(Level("TEST", "test", lane), style))
+            return str(caught.exception)
+
+        cases = [
+            ("too wide", Block(300, width=80), "is not vaulted"),
+            ("too high", Block(300, height=120), "is not vaulted"),
+            ("too low", Block(300, height=20), "is not vaulted"),
+            ("too near the gap", Block(600), "the vault is not over"),
+        ]
+        for name, block, message in cases:
+            with self.subTest(name):
+                self.assertIn(message, refusal(block))
+        self.assertIn("no picture for it", refusal(Block(300), downtown_style()))
+        levelgen.check(levelgen.lay_out(Level("TEST", "test", [Roof(1000, top=600, on=[Block(300)]), Gap(120),
+                                                               self.FINISH]), style))
+
     def test_what_the_rules_would_refuse_is_accepted_where_it_is_meant(self):
         lane = [self.START, Gap(400, lethal=True), Standard(top=600), Roof(800, top=1000, lethal=True)]
         levelgen.check(levelgen.lay_out(Level("TEST", "test", lane), downtown_style()))
@@ -93,6 +116,14 @@ class Writing(unittest.TestCase):
                        if t.get("Name") == "BotJump")
         # Roofs at 0, 1150 and 1950 (the wall), the second gap's edge at 2750.
         self.assertEqual(zones, [1000 - 120, 1950 - 90, 2750 + levelgen.REACH.take_off])
+
+    def test_a_block_is_a_platform_standing_on_its_roof(self):
+        style = dataclasses.replace(downtown_style(), block="roof_vent")
+        lane = [Roof(1000, top=600, on=[Block(300, width=50, height=70)]), Gap(120), Roof(800, top=600)]
+        root = ET.fromstring(levelgen.level_file(levelgen.lay_out(Level("TEST", "test", lane), style)).encode())
+        blocks = [(p.get("X"), p.get("Y"), p.get("Width"), p.get("Height")) for p in root.iter("Platform")
+                  if p.get("ClassName").startswith("block_")]
+        self.assertEqual(blocks, [("300", "530", "50", "70")])
 
     def test_a_style_missing_a_picture_is_refused_before_anything_is_written(self):
         self.assertEqual(levelgen.missing_art('<Image ClassName="downtown_facade_brick"/>'), [])
