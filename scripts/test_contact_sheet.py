@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Tests of scripts/contact-sheet: its PNG reader undoes every row filter, frames are laid out in rows of the
-asked width, and the frames are taken in the air after the run's keys.
+"""Tests of scripts/contact-sheet: its PNG reader undoes every row filter, the levels' rows stack into one
+sheet, and the frames are taken in the air after the run's keys.
 
     python3 scripts/test_contact_sheet.py
 """
@@ -82,26 +82,18 @@ class ReadPng(unittest.TestCase):
 
 
 class Layout(unittest.TestCase):
-    def test_frames_wrap_into_rows_and_a_short_last_row_is_padded(self):
-        def frame(value):
-            return 2, 1, [bytes([value] * 6)]
-        width, height, rows = sheet.tile([frame(v) for v in (10, 20, 30, 40, 50)], columns=3)
+    def test_rows_stack_under_each_other_and_a_narrower_one_is_padded(self):
+        wide = (3, 1, [bytes([10] * 9)])
+        narrow = (1, 2, [bytes([20] * 3), bytes([30] * 3)])
+        width, height, rows = sheet.stack([wide, narrow])
         gap = sheet.GAP
-        self.assertEqual(width, 3 * 2 + 4 * gap)
-        self.assertEqual(height, 2 * 1 + 3 * gap)
+        self.assertEqual((width, height), (3 + 2 * gap, 1 + 2 + 3 * gap))
         self.assertTrue(all(len(row) == 3 * width for row in rows))
-        first, second = rows[gap], rows[2 * gap + 1]
-        pixel = lambda row, x: row[3 * x]  # noqa: E731
-        self.assertEqual([pixel(first, gap), pixel(first, 2 + 2 * gap), pixel(first, 4 + 3 * gap)], [10, 20, 30])
-        self.assertEqual([pixel(second, gap), pixel(second, 2 + 2 * gap)], [40, 50])
-        self.assertEqual(pixel(second, 4 + 3 * gap), sheet.BACKGROUND[0])
-
-    def test_a_crop_keeps_the_middle_of_the_frame(self):
-        rows = [bytes(v for x in range(6) for v in (x, y, 0)) for y in range(4)]
-        width, height, middle = sheet.crop((6, 4, rows), 2, 2)
-        self.assertEqual((width, height), (2, 2))
-        self.assertEqual(middle, [bytes([2, 1, 0, 3, 1, 0]), bytes([2, 2, 0, 3, 2, 0])])
-        self.assertEqual(sheet.crop((6, 4, rows), 10, 10), (6, 4, rows))
+        pixel = lambda y, x: rows[y][3 * x]  # noqa: E731
+        self.assertEqual([pixel(gap, gap), pixel(gap, gap + 2)], [10, 10])
+        self.assertEqual([pixel(2 * gap + 1, gap), pixel(2 * gap + 2, gap)], [20, 30])
+        self.assertEqual(pixel(2 * gap + 1, gap + 1), sheet.BACKGROUND[0])
+        self.assertEqual(pixel(0, gap), sheet.BACKGROUND[0])
 
     def test_frames_follow_the_keys_into_the_air_or_spread_over_a_run_without_enough(self):
         pose = sheet.JUMP_POSE

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Paints the technology park's pictures: its night sky, the far campus and the middle towers, the glass, steel
-and lab fronts of its buildings, the conveyor deck, the laser posts and beams and the roof machinery.
+and lab fronts of its buildings, the conveyor deck, the laser posts, beams and gates and the roof machinery.
 
     python3 content-src/art/techpark_art.py [CONTENT_DIR]      (default: content)
 
@@ -269,6 +269,21 @@ def paint_sign():
     return c
 
 
+def paint_laser_gate():
+    # 50 x 70 units, a pixel a unit: a laser gate's housing on the roof, low enough to vault (a platform in the
+    # level), a red lens glowing in its face and a warning stripe along its top.
+    c = Canvas(50, 70)
+    c.rect(2, 4, 48, 70, hex_color("#222C3C"))
+    c.rect(2, 4, 48, 6, with_alpha(RIM, 220))
+    for x in range(2, 48, 8):
+        c.polygon([(x, 7), (x + 4, 7), (x + 8, 12), (x + 4, 12)], hex_color("#E8B040"))
+    c.rect(6, 16, 44, 64, hex_color("#141A26"))
+    c.glow(25, 36, 16, with_alpha(LASER, 170), 1.5)
+    c.disc(25, 36, 5, hex_color("#FFC0C4"))
+    c.rect(6, 62, 44, 64, with_alpha(CYAN, 180))
+    return c
+
+
 TOP_LEFT = (0, 0)
 
 
@@ -288,6 +303,7 @@ def pictures():
     yield "techpark_server_rack", paint_server_rack()
     yield "techpark_cooling_unit", paint_cooling_unit()
     yield "techpark_sign", paint_sign()
+    yield "techpark_laser_gate", paint_laser_gate()
 
 
 def main():

@@ -4,14 +4,15 @@ levelgen.py.
     python3 content-src/levels/levelgen.py TECHPARK_STORY_03    # one level (and the location's shared files)
 
 Glass, steel and lab buildings; conveyors that carry the runner over a gap (the style's mover); laser posts
-and their beams across the gaps (pictures: a laser is a hazard jumped over, the fall below it kills); roof
-machinery and neon signs as scenery. The art is content-src/art/techpark_art.py. Techpark comes after
+and their beams across the gaps (pictures: a laser is a hazard jumped over, the fall below it kills); laser
+gates on the first and last roofs (low blocks vaulted without a key); roof machinery and neon signs as
+scenery. The art is content-src/art/techpark_art.py. Techpark comes after
 Downtown: its first story starts at about Downtown's middle difficulty and the stories get harder by wider
 gaps, higher walls to jump and climb, landings above the take-off, shorter roofs, more conveyors, and more
 hunters starting closer behind. README.md beside this file describes the pieces and the numbers.
 """
 
-from levelgen import (Antenna, Bonus, Coins, Definition, Gap, Hunter, Level, Mover, Picture, Prop, Ramp, Roof,
+from levelgen import (Antenna, Block, Bonus, Coins, Definition, Gap, Hunter, Level, Mover, Picture, Prop, Ramp, Roof,
                       Scenery, Standard, Style, TrickArea)
 
 STANDARD_WIDTH = 600
@@ -76,6 +77,7 @@ STYLE = Style(
     skyline_width=360,
     antenna=("techpark_laser_post", 30, 180),
     splinters=dict(name="glass_shard", count=4, size=24),
+    block="techpark_laser_gate",
     music="music_dinamic",
     runner_color="#2E9CD8",
     hunter_color="#D83A4A",
@@ -123,7 +125,7 @@ STORY_01 = Level(
 without a key, a ramp down and a conveyor that carries the runner over a gap. Classic mode: a hunter chases the
 runner, who wins on the last roof. Hunter mode: the runner chases a target and wins by catching it.""",
     lane=[
-        Roof(900, top=600, facade="lab", name="roof_start", on=[sign(300), Coins(560)]),
+        Roof(900, top=600, facade="lab", name="roof_start", on=[Block(380), sign(300), Coins(560)]),
         gap(180, trick=TUMBLE),
         Standard(top=600, on=laser(600, 190)),
         gap(190, bonus=True),
@@ -136,7 +138,7 @@ runner, who wins on the last roof. Hunter mode: the runner chases a target and w
         gap(180),  # lands 40 lower, on the conveyor
         Mover(CONVEYOR_WIDTH, top=640, travel=160, frames=32),
         gap(160),
-        Roof(900, top=640, facade="lab", name="roof_finish", on=[Coins(240), rack(600)]),
+        Roof(900, top=640, facade="lab", name="roof_finish", on=[Block(200), Coins(240), rack(600)]),
     ],
     coins=12,
 )
@@ -147,7 +149,7 @@ STORY_02 = Level(
     summary="""Techpark, story level 2: six gaps of 185 to 205, a step up of 140 climbed without a key, a ramp
 and a conveyor.""",
     lane=[
-        Roof(900, top=620, facade="glass", name="roof_start", on=[Coins(500), Antenna(800)]),
+        Roof(900, top=620, facade="glass", name="roof_start", on=[Block(380), Coins(500), Antenna(800)]),
         gap(190),
         Standard(top=620, on=laser(600, 200)),
         gap(200, bonus=True, trick=TUMBLE),
@@ -162,7 +164,7 @@ and a conveyor.""",
         gap(170),
         Standard(top=650, on=laser(600, 195) + [Bonus(200)]),
         gap(195),
-        Roof(900, top=650, facade="lab", name="roof_finish", on=[Coins(240), sign(560)]),
+        Roof(900, top=650, facade="lab", name="roof_finish", on=[Block(200), Coins(240), sign(560)]),
     ],
     coins=14,
 )
@@ -173,7 +175,7 @@ STORY_03 = Level(
     summary="""Techpark, story level 3: seven gaps up to 210, one landing 40 above its take-off, a wall of 170
 climbed out of a jump, a ramp and a conveyor.""",
     lane=[
-        Roof(900, top=620, facade="lab", name="roof_start", on=[sign(250), Coins(560)]),
+        Roof(900, top=620, facade="lab", name="roof_start", on=[Block(380), sign(250), Coins(560)]),
         gap(200, trick=TUMBLE),
         Standard(top=620, on=laser(600, 170)),
         gap(170, bonus=True),  # lands 40 higher
@@ -190,7 +192,7 @@ climbed out of a jump, a ramp and a conveyor.""",
         gap(170),
         Standard(top=600, on=laser(600, 200)),
         gap(200),
-        Roof(900, top=620, facade="steel", name="roof_finish", on=[Coins(240), rack(620)]),
+        Roof(900, top=620, facade="steel", name="roof_finish", on=[Block(200), Coins(240), rack(620)]),
     ],
     coins=15,
 )
@@ -202,7 +204,7 @@ STORY_04 = Level(
 jump, a ramp and a conveyor; the hunter starts closer.""",
     hunters=hunters(2.5),
     lane=[
-        Roof(900, top=600, facade="glass", name="roof_start", on=[Coins(500), Antenna(800)]),
+        Roof(900, top=600, facade="glass", name="roof_start", on=[Block(380), Coins(500), Antenna(800)]),
         gap(205),
         Roof(450, top=620, facade="steel", on=[Coins(150)] + laser(450, 215)),
         gap(215, bonus=True, trick=TUMBLE),
@@ -222,7 +224,7 @@ jump, a ramp and a conveyor; the hunter starts closer.""",
         gap(215, bonus=True),
         Standard(top=480),
         gap(200),
-        Roof(900, top=520, facade="glass", name="roof_finish", on=[Coins(240), sign(560)]),
+        Roof(900, top=520, facade="glass", name="roof_finish", on=[Block(200), Coins(240), sign(560)]),
     ],
     coins=16,
 )
@@ -234,7 +236,7 @@ STORY_05 = Level(
 190 climbed out of a jump, a ramp and a conveyor.""",
     hunters=hunters(2.5),
     lane=[
-        Roof(900, top=620, facade="lab", name="roof_start", on=[sign(250), Coins(560)]),
+        Roof(900, top=620, facade="lab", name="roof_start", on=[Block(380), sign(250), Coins(560)]),
         gap(215, trick=TUMBLE),
         Roof(400, top=620, facade="glass", on=laser(400, 180)),
         gap(180, bonus=True),  # lands 50 higher
@@ -256,7 +258,7 @@ STORY_05 = Level(
         gap(220),
         Standard(top=420),
         gap(215),
-        Roof(900, top=460, facade="lab", name="roof_finish", on=[Coins(240), rack(640)]),
+        Roof(900, top=460, facade="lab", name="roof_finish", on=[Block(200), Coins(240), rack(640)]),
     ],
     coins=17,
 )
@@ -268,7 +270,7 @@ STORY_06 = Level(
 take-off, a wall of 190 and two hunters.""",
     hunters=hunters(2.5, 4),
     lane=[
-        Roof(900, top=620, facade="glass", name="roof_start", on=[Coins(500), Antenna(800)]),
+        Roof(900, top=620, facade="glass", name="roof_start", on=[Block(380), Coins(500), Antenna(800)]),
         gap(220, trick=TUMBLE),
         Roof(450, top=640, facade="steel", on=[Coins(150)]),
         gap(200),
@@ -279,9 +281,9 @@ take-off, a wall of 190 and two hunters.""",
         Standard(top=630),
         Roof(600, top=440, facade="glass", jump_at=WALL_TAKE_OFF, on=[Bonus(300)]),  # a wall of 190
         gap(220),
-        Roof(400, top=470, facade="steel", on=[Coins(120)]),
-        Ramp(300, top_right=540),
-        Roof(400, top=540, facade="lab", on=[Prop(200)]),
+        Roof(600, top=470, facade="steel", on=[Coins(200)]),
+        Ramp(300, top_right=530),
+        Roof(400, top=530, facade="lab", on=[Prop(200)]),
         gap(220, bonus=True),
         Standard(top=570),
         gap(210),
@@ -291,7 +293,7 @@ take-off, a wall of 190 and two hunters.""",
         gap(175),  # lands 50 higher
         Roof(450, top=560, facade="steel", on=[Coins(150)]),
         gap(220),
-        Roof(900, top=580, facade="lab", name="roof_finish", on=[Coins(240), sign(560)]),
+        Roof(900, top=580, facade="lab", name="roof_finish", on=[Block(200), Coins(240), sign(560)]),
     ],
     coins=18,
 )
@@ -303,7 +305,7 @@ STORY_07 = Level(
 climbed out of a jump, a ramp, a conveyor and two hunters.""",
     hunters=hunters(2.5, 3.5),
     lane=[
-        Roof(900, top=600, facade="lab", name="roof_start", on=[sign(250), Coins(560)]),
+        Roof(900, top=600, facade="lab", name="roof_start", on=[Block(380), sign(250), Coins(560)]),
         gap(225, trick=TUMBLE),
         Roof(350, top=620, facade="glass", on=laser(350, 220)),
         gap(220),
@@ -327,7 +329,7 @@ climbed out of a jump, a ramp, a conveyor and two hunters.""",
         gap(220, bonus=True),
         Standard(top=420),
         gap(225),
-        Roof(900, top=440, facade="glass", name="roof_finish", on=[Coins(240), rack(640)]),
+        Roof(900, top=440, facade="glass", name="roof_finish", on=[Block(200), Coins(240), rack(640)]),
     ],
     coins=18,
 )
@@ -339,7 +341,7 @@ STORY_08 = Level(
 take-off, walls of 200 and two hunters close behind.""",
     hunters=hunters(2.2, 3.5),
     lane=[
-        Roof(900, top=620, facade="glass", name="roof_start", on=[Coins(500), Antenna(800)]),
+        Roof(900, top=620, facade="glass", name="roof_start", on=[Block(380), Coins(500), Antenna(800)]),
         gap(225, trick=TUMBLE),
         Roof(350, top=640, facade="steel", on=laser(350, 185)),
         gap(185, bonus=True),  # lands 40 higher
@@ -367,7 +369,7 @@ take-off, walls of 200 and two hunters close behind.""",
         gap(230),
         Standard(top=360),
         gap(225),
-        Roof(900, top=380, facade="lab", name="roof_finish", on=[Coins(240), sign(560)]),
+        Roof(900, top=380, facade="lab", name="roof_finish", on=[Block(200), Coins(240), sign(560)]),
     ],
     coins=20,
 )
@@ -379,7 +381,7 @@ STORY_09 = Level(
 of 200 and 205, a conveyor and three hunters.""",
     hunters=hunters(2.2, 3.2, 4.5),
     lane=[
-        Roof(900, top=620, facade="lab", name="roof_start", on=[sign(250), Coins(560)]),
+        Roof(900, top=620, facade="lab", name="roof_start", on=[Block(380), sign(250), Coins(560)]),
         gap(230, trick=TUMBLE),
         Roof(350, top=640, facade="glass", on=laser(350, 225)),
         gap(225),
@@ -407,7 +409,7 @@ of 200 and 205, a conveyor and three hunters.""",
         gap(230),
         Roof(350, top=400, facade="steel", on=[Coins(100)]),
         gap(225),
-        Roof(900, top=420, facade="lab", name="roof_finish", on=[Coins(240), rack(640)]),
+        Roof(900, top=420, facade="lab", name="roof_finish", on=[Block(200), Coins(240), rack(640)]),
     ],
     coins=21,
 )
@@ -419,7 +421,7 @@ STORY_10 = Level(
 hunters close behind.""",
     hunters=hunters(2, 3, 4),
     lane=[
-        Roof(900, top=620, facade="glass", name="roof_start", on=[Coins(500), Antenna(800)]),
+        Roof(900, top=620, facade="glass", name="roof_start", on=[Block(380), Coins(500), Antenna(800)]),
         gap(235, trick=TUMBLE),
         Roof(350, top=640, facade="steel", on=laser(350, 230)),
         gap(230),
@@ -449,7 +451,7 @@ hunters close behind.""",
         gap(180),  # lands 40 higher
         Standard(top=400),
         gap(235),
-        Roof(900, top=420, facade="glass", name="roof_finish", on=[Coins(240), sign(560)]),
+        Roof(900, top=420, facade="glass", name="roof_finish", on=[Block(200), Coins(240), sign(560)]),
     ],
     coins=22,
 )
@@ -461,7 +463,7 @@ STORY_11 = Level(
 their take-off, walls of 210, two conveyors and three hunters starting two seconds behind.""",
     hunters=hunters(2, 2.8, 3.6),
     lane=[
-        Roof(900, top=620, facade="lab", name="roof_start", on=[sign(250), Coins(560)]),
+        Roof(900, top=620, facade="lab", name="roof_start", on=[Block(380), sign(250), Coins(560)]),
         gap(240, trick=TUMBLE),
         Roof(300, top=640, facade="glass", on=laser(300, 235)),
         gap(235),
@@ -495,7 +497,7 @@ their take-off, walls of 210, two conveyors and three hunters starting two secon
         gap(235),
         Roof(350, top=400, facade="glass", on=[Coins(100)]),
         gap(240),
-        Roof(900, top=420, facade="steel", name="roof_finish", on=[Coins(240), rack(640)]),
+        Roof(900, top=420, facade="steel", name="roof_finish", on=[Block(200), Coins(240), rack(640)]),
     ],
     coins=23,
 )
@@ -507,7 +509,7 @@ BONUS_01 = Level(
 over most gaps and two trick areas; two hunters.""",
     hunters=hunters(2.2, 3.5),
     lane=[
-        Roof(900, top=600, facade="glass", name="roof_start", on=[sign(250), Coins(560)]),
+        Roof(900, top=600, facade="glass", name="roof_start", on=[Block(380), sign(250), Coins(560)]),
         gap(220, bonus=True, trick=TUMBLE),
         Roof(400, top=640, facade="lab", on=[Coins(120)]),
         gap(220),
@@ -530,7 +532,7 @@ over most gaps and two trick areas; two hunters.""",
         gap(200),
         Roof(400, top=570, facade="glass", on=[Coins(120)]),
         gap(230, bonus=True),
-        Roof(900, top=590, facade="lab", name="roof_finish", on=[Coins(240), Bonus(420), rack(640)]),
+        Roof(900, top=590, facade="lab", name="roof_finish", on=[Block(200), Coins(240), Bonus(420), rack(640)]),
     ],
     coins=24,
 )
