@@ -309,7 +309,7 @@ class Level:
 MESSAGE = dict(frames=150, color="FFD24AFF", CommonMode="msg_hunter_behind", HunterMode="msg_catch_target")
 BOT_AI = 1  # the bots' AI number; the runner's is 0
 BLOCK_LOWEST, BLOCK_HIGHEST, BLOCK_WIDEST = 35, 100, 60  # a block the run vaults without a key
-BLOCK_RUN_IN, BLOCK_RUN_OUT, BLOCK_BEFORE_JUMP = 200, 400, 600  # roof a vault needs either side of its block
+BLOCK_RUN_IN, BLOCK_RUN_OUT, BLOCK_BEFORE_JUMP = 200, 400, 450  # roof a vault needs either side of its block
 DIVE_ROLL_CLEAR = 300  # open roof after a dive-roll trick area
 COIN_ROW_LENGTH = 120  # the object file's CoinRow: three coins 60 apart
 AREA_HEIGHT = 300  # zones and areas reach this far above the roof

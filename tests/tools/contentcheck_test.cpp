@@ -133,6 +133,7 @@ struct CatalogueFault {
   std::string find;  // replaced once by `replace`
   std::string replace;
   std::vector<std::string> lines;
+  std::string through{};  // when set, the replaced text runs on from `find` to the end of this text after it
   friend void PrintTo(const CatalogueFault& f, std::ostream* os) { *os << f.name; }
 };
 
@@ -144,7 +145,13 @@ TEST_P(ContentCheckCatalogues, NamesTheFileAndElement) {
   std::string text = ReadFile(path);
   const std::size_t at = text.find(f.find);
   ASSERT_NE(at, std::string::npos) << f.find;
-  text.replace(at, f.find.size(), f.replace);
+  std::size_t length = f.find.size();
+  if (!f.through.empty()) {
+    const std::size_t end = text.find(f.through, at);
+    ASSERT_NE(end, std::string::npos) << f.through;
+    length = end + f.through.size() - at;
+  }
+  text.replace(at, length, f.replace);
   WriteFile(path, text);
   ExpectFaults(Check(root_), f.lines);
 }
@@ -171,13 +178,11 @@ INSTANTIATE_TEST_SUITE_P(
         CatalogueFault{"star_rule_of_no_story", "Commons/list_paid_mob.xml", R"(Subject="Track" Name="DOWNTOWN_STORY_01")",
                        R"(Subject="Track" Name="DOWNTOWN_STORY_99")",
                        {"Location[4]/Groups/Group[1]/Story[1]/Conditions/Stars: names no story \"DOWNTOWN_STORY_99\""}},
-        CatalogueFault{"location_missing", "Commons/list_paid_mob.xml",
-                       "<Location Name=\"TECHPARK\">\n      <Conditions>\n        <Payment Required=\"2500\"/>\n"
-                       "      </Conditions>\n      <Groups>\n        <Group Name=\"STORY\"/>\n"
-                       "        <Group Name=\"BONUS\"/>\n      </Groups>\n    </Location>",
-                       "",
+        // The whole Classic Techpark location, whatever its groups list.
+        CatalogueFault{"location_missing", "Commons/list_paid_mob.xml", "<Location Name=\"TECHPARK\">", "",
                        {"LocationList/Locations: no location of type Techpark in Classic mode",
-                        "Location[5]/Conditions/Stars: names no location \"TECHPARK\" of the catalogue"}},
+                        "Location[5]/Conditions/Stars: names no location \"TECHPARK\" of the catalogue"},
+                       "</Location>"},
         CatalogueFault{"location_missing_in_a_mode", "Commons/list_paid_mob.xml", R"(<Location Name="TECHPARK_HUNTER")",
                        R"(<Location Name="CONSTRUCTION_TOO")",
                        {"does not load: ", "location \"CONSTRUCTION_TOO\" repeats a location type and mode"}},
