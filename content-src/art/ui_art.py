@@ -228,8 +228,9 @@ def figure(c, cx, cy, scale, turn, color):
 
 
 # The stories of the catalogue: each its location's scene with a runner in the air, posed by its number.
-STORIES = [(f"DOWNTOWN_STORY_{n:02}", "downtown", n) for n in range(1, 12)]
-STORIES += [("DOWNTOWN_BONUS_01", "downtown", 12)]
+STORIES = [(f"{location.upper()}_STORY_{n:02}", location, n)
+           for location in ("downtown", "construction", "techpark") for n in range(1, 12)]
+STORIES += [(f"{location.upper()}_BONUS_01", location, 12) for location in ("downtown", "construction", "techpark")]
 
 
 def paint_story(location, number, w=192, h=128):

@@ -75,7 +75,7 @@ class LayoutRules(unittest.TestCase):
              "is not vaulted"),
             ("block too wide to vault", [Roof(1500, top=600, on=[Block(500, width=80)]), Gap(120), self.FINISH],
              "is not vaulted"),
-            ("block too near a jump", [Roof(1500, top=600, on=[Block(1000)]), Gap(120), self.FINISH],
+            ("block too near a jump", [Roof(1500, top=600, on=[Block(1100)]), Gap(120), self.FINISH],
              "too near its piece's ends"),
             ("dive roll into a gap", [Roof(1500, top=600, on=[RoofTrick(1250)]), Gap(120), self.FINISH],
              "the dive roll meets"),
