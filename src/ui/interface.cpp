@@ -7,14 +7,23 @@
 #include "ui/popups/quit_story_popup.h"
 #include "ui/popups/yes_no_popup.h"
 #include "ui/screens/basic_screens.h"
+#include "ui/screens/gameplay_pause_screen.h"
+#include "ui/screens/gameplay_screen.h"
+#include "ui/screens/pre_gameplay_screen.h"
+#include "ui/screens/video_screen.h"
 #include "ui/widgets/ui_blocker.h"
 
 namespace freerun::ui {
 
 void RegisterInterfacePairs(ScreenManager& manager) {
   manager.Register<SelectStoryScreen, CommonPayloadData>(ViewParent::Screens, MakePlainScreenView<SelectStoryScreen>);
-  manager.Register<GameplayScreen, CommonPayloadData>(ViewParent::Screens, MakePlainScreenView<GameplayScreen>);
-  manager.Register<EmptyScreen, CommonPayloadData>(ViewParent::Screens, MakePlainScreenView<EmptyScreen>);
+  // The play screens: pre-game, in-level display, pause, the countdown's empty screen, loading, videos.
+  manager.Register<PreGameplayScreen, CommonPayloadData>(ViewParent::Screens, MakePreGameplayView);
+  manager.Register<GameplayScreen, CommonPayloadData>(ViewParent::Screens, MakeGameplayView);
+  manager.Register<GameplayPauseScreen, CommonPayloadData>(ViewParent::Screens, MakeGameplayPauseView);
+  manager.Register<EmptyScreen, CommonPayloadData>(ViewParent::Screens, MakeEmptyScreenView);
+  manager.Register<LoadingScreen, CommonPayloadData>(ViewParent::Screens, MakeLoadingScreenView);
+  manager.Register<VideoScreen, VideoScreenPayloadData>(ViewParent::Screens, MakeVideoScreenView);
   manager.Register<YesNoPopup, CommonPayloadData>(ViewParent::Popups, MakeYesNoPopupView);
   manager.Register<ComingSoonPopup, CommonPayloadData>(ViewParent::Popups, MakeComingSoonPopupView);
   manager.Register<HunterUnlockPopup, CommonPayloadData>(ViewParent::Popups, MakeHunterUnlockPopupView);

@@ -21,7 +21,7 @@
 #include "ui/popups/hunter_unlock_popup.h"
 #include "ui/popups/quit_story_popup.h"
 #include "ui/popups/yes_no_popup.h"
-#include "ui/screens/basic_screens.h"
+#include "ui/screens/gameplay_screen.h"
 
 namespace freerun {
 

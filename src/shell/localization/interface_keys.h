@@ -19,6 +19,7 @@ inline constexpr std::string_view kInterfaceKeys[] = {
     "store_equip_but", "store_unequip_but", "store_blaster_des",
     "track_locked_txt", "help_up_txt", "help_down_txt", "help_left_txt", "help_right_txt",
     "item_mode_story", "item_mode_hunter",
+    "ctrl_play", "pregame_tricks", "loading_text", "pause_title", "ctrl_resume", "ctrl_replay", "ctrl_quit_story",
 };
 
 }  // namespace freerun

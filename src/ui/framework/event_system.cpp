@@ -57,6 +57,7 @@ void EventSystem::Process(std::span<const engine::InputEvent> events) {
       case engine::InputEventType::PointerMove: Move(event); break;
       case engine::InputEventType::PointerUp: Up(event); break;
       case engine::InputEventType::KeyDown:
+        ActionExtenstions::InvokeSafe(onKeyDown, event.key);
         if ((event.key == engine::KeyCode::Escape || event.key == engine::KeyCode::Back) && !backSent) {
           backSent = true;
           if (onBack) onBack();

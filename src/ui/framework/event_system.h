@@ -7,7 +7,8 @@
 // release, so a cover that came up meanwhile swallows the click.
 //
 // The device back key (Escape or Back) calls `onBack` at most once per frame, however many presses the frame
-// holds, so one frame cannot both pause and resume.
+// holds, so one frame cannot both pause and resume. Every key going down also reaches `onKeyDown` (the
+// carousels follow the arrow keys).
 
 #include <functional>
 #include <map>
@@ -15,6 +16,7 @@
 
 #include "engine/devices/input.h"
 #include "engine/ref.h"
+#include "foundation/runtime/action_extenstions.h"
 #include "ui/framework/controls.h"
 
 namespace freerun::engine {
@@ -42,6 +44,7 @@ class EventSystem {
   bool IsPressing() const { return !pointers_.empty(); }
 
   std::function<void()> onBack;
+  Multicast<engine::KeyCode> onKeyDown;
 
  private:
   struct PointerState {

@@ -11,8 +11,8 @@ engine::Object& MakePlainScreenView(engine::Object& parent) {
   return root;
 }
 
-template engine::Object& MakePlainScreenView<EmptyScreen>(engine::Object&);
-template engine::Object& MakePlainScreenView<GameplayScreen>(engine::Object&);
 template engine::Object& MakePlainScreenView<SelectStoryScreen>(engine::Object&);
+template engine::Object& MakePlainScreenView<LobbyScreen>(engine::Object&);
+template engine::Object& MakePlainScreenView<PostGameplayWinScreen>(engine::Object&);
 
 }  // namespace freerun::ui

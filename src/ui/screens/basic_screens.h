@@ -1,29 +1,41 @@
 #pragma once
-// The screens the dialogs lead to, as far as the dialogs need them: the empty screen (nothing on it; the pause
-// screen shows it under the countdown), the in-level display and the story selection. Their own widgets and
-// behaviour come with the screens' views; until then each is an empty view of its model, shown and hidden by
-// the framework like any other.
+// The screens the dialogs and the play screens lead to, as far as those need them, until their own views come:
+// the story selection (an empty view of its model, shown and hidden by the framework like any other), and the
+// lobby, the coin page, the gadget page and the result screen, which are models only and not registered, so
+// that showing one logs that it is not and changes nothing.
 
 #include "engine/object.h"
 #include "ui/framework/screen.h"
 
 namespace freerun::ui {
 
-class EmptyScreen : public Screen {
- public:
-  static constexpr const char* kViewPath = "EmptyScreenView";
-  using Screen::Screen;
-};
-
-class GameplayScreen : public Screen {
- public:
-  static constexpr const char* kViewPath = "GameplayScreenView";
-  using Screen::Screen;
-};
-
 class SelectStoryScreen : public Screen {
  public:
   static constexpr const char* kViewPath = "SelectStoryScreen";
+  using Screen::Screen;
+};
+
+class LobbyScreen : public Screen {
+ public:
+  static constexpr const char* kViewPath = "LobbyScreenView";
+  using Screen::Screen;
+};
+
+class BuyCoinsScreen : public Screen {
+ public:
+  static constexpr const char* kViewPath = "BuyCoinsScreen";
+  using Screen::Screen;
+};
+
+class StoreGadgetsScreen : public Screen {
+ public:
+  static constexpr const char* kViewPath = "StoreGadgetsScreenView";
+  using Screen::Screen;
+};
+
+class PostGameplayWinScreen : public Screen {
+ public:
+  static constexpr const char* kViewPath = "PostGameplayWinScreen";
   using Screen::Screen;
 };
 
