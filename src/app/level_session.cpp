@@ -44,7 +44,10 @@ LevelSession::LevelSession(const SimulationOptions& options, std::unique_ptr<eng
       services_(LevelSelection{options.level, options.hunterMode}),
       input_(input),
       keys_(options.keys),
-      engine_(std::make_unique<engine::Engine>(std::move(clock))) {}
+      engine_(std::make_unique<engine::Engine>(std::move(clock))) {
+  // Without the player's save the level plays as a new player's run, as freerun-sim plays it.
+  services_.OwnStartingTricks();
+}
 
 LevelSession::~LevelSession() {
   // The level scene goes first, while the moves, the services and the content root are still there.

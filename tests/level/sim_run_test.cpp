@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "level/play/level_main_controller.h"
 #include "level/play/level_simulation.h"
 #include "play_test_support.h"
 
@@ -161,6 +163,80 @@ TEST(SimRunTest, ATestLevelRunsToTheStepLimit) {
   ASSERT_EQ(run.code, 0) << run.err;
   EXPECT_EQ(run.Json()["result"], "none");
   EXPECT_EQ(run.Json()["steps"], 200);
+}
+
+// One simulator reads the moves once and plays run after run; each run must be the run a fresh simulator plays,
+// whatever ran before it (another script, the other mode, a run cut short by its watcher).
+TEST(SimRunTest, OneSimulatorPlaysEachRunAsAFreshOneDoes) {
+  const std::vector<std::vector<std::string>> scripts = {
+      FirstLevel({"--keys", kJumpEveryGap, "--steps", kOnTheFinishRoof}),
+      FirstLevel({"--mode", "hunter", "--seed", "7"}),
+      FirstLevel({"--keys", "120:Up,200:Down,232:Up,500:Left", "--steps", "700"}),
+      FirstLevel({"--keys", kJumpEveryGap, "--steps", kOnTheFinishRoof}),
+  };
+  std::string error;
+  std::vector<SimulationOptions> runs;
+  std::vector<std::string> fresh;
+  for (const std::vector<std::string>& args : scripts) {
+    runs.push_back(ParseSimulationArguments(args, error).value());
+    fresh.push_back(RunSimulation(runs.back(), error).value().dump());
+  }
+  const std::unique_ptr<LevelSimulator> simulator = LevelSimulator::Open(FREERUN_CONTENT_DIR, error);
+  ASSERT_TRUE(simulator) << error;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+      const std::optional<nlohmann::ordered_json> reused = simulator->Run(runs[i], error);
+      ASSERT_TRUE(reused) << error;
+      EXPECT_EQ(reused->dump(), fresh[i]) << "pass " << pass << ", run " << i;
+    }
+    // A run its watcher ends early leaves nothing behind for the next.
+    ASSERT_TRUE(simulator->Run(runs[1], error, {}, nullptr, [](const LevelMainController&, std::uint32_t steps) {
+      return steps < 40;
+    })) << error;
+  }
+
+  // A run with moves of its own makes them current; the simulator then refuses to play with the wrong ones.
+  ASSERT_TRUE(RunSimulation(runs[0], error)) << error;
+  EXPECT_FALSE(simulator->Run(runs[0], error));
+  EXPECT_NE(error.find("moves are no longer the current ones"), std::string::npos) << error;
+}
+
+TEST(SimRunTest, AWatcherSeesTheBuiltLevelAndEveryStepAndMayEndTheRun) {
+  std::string error;
+  const std::optional<SimulationOptions> limited = ParseSimulationArguments(FirstLevel({"--steps", "25"}), error);
+  const std::string limitedReport = RunSimulation(*limited, error).value().dump();
+  const std::unique_ptr<LevelSimulator> simulator = LevelSimulator::Open(FREERUN_CONTENT_DIR, error);
+  ASSERT_TRUE(simulator) << error;
+  const std::optional<SimulationOptions> options = ParseSimulationArguments(FirstLevel(), error);
+  std::vector<std::uint32_t> seen;
+  const std::optional<nlohmann::ordered_json> report =
+      simulator->Run(*options, error, {}, nullptr, [&](const LevelMainController& level, std::uint32_t steps) {
+        EXPECT_TRUE(level.IsBuilt());
+        seen.push_back(steps);
+        return steps < 25;
+      });
+  ASSERT_TRUE(report) << error;
+  EXPECT_EQ((*report)["steps"], 25);
+  EXPECT_EQ((*report)["result"], "none");
+  ASSERT_EQ(seen.size(), 26u);
+  for (std::uint32_t i = 0; i < seen.size(); ++i) EXPECT_EQ(seen[i], i);
+  // Ended at step 25, the run is where a run of 25 steps is.
+  EXPECT_EQ(report->dump(), limitedReport);
+
+  // A watcher that ends the run at once: the level is built, no step is played.
+  const std::optional<nlohmann::ordered_json> none =
+      simulator->Run(*options, error, {}, nullptr, [](const LevelMainController&, std::uint32_t) { return false; });
+  ASSERT_TRUE(none) << error;
+  EXPECT_EQ((*none)["steps"], 0);
+}
+
+TEST(SimRunTest, ASimulatorOfAMissingOrMovelessFolderIsAClearError) {
+  engine::LogCapture log;
+  std::string error;
+  EXPECT_FALSE(LevelSimulator::Open("/no/such/content", error));
+  EXPECT_NE(error.find("content folder \"/no/such/content\" does not exist"), std::string::npos) << error;
+  EXPECT_FALSE(LevelSimulator::Open(FREERUN_TEST_DATA_DIR "/play", error));
+  EXPECT_NE(error.find("cannot read the moves file"), std::string::npos) << error;
 }
 
 }  // namespace

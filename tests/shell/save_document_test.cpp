@@ -67,7 +67,7 @@ TEST_F(SaveDocumentTest, ASecondStartRaisesTheStartingTricksAndReadsEverythingBa
   EXPECT_EQ(second.ShopData().GetCount("GADGET_FORCEBLASTER"), 3);
   EXPECT_TRUE(second.ShopData().IsEquipped("GADGET_FORCEBLASTER"));
   EXPECT_EQ(second.OldData().data(), (OldData::Data{{"Rating", "4.5"}, {"User", "runner"}}));
-  for (const char* trick : UserDataManager::kStartingTricks) {
+  for (const char* trick : kStartingTricks) {
     EXPECT_EQ(second.ShopData().GetCount(trick), 2) << trick;
     EXPECT_TRUE(second.ShopData().IsEquipped(trick)) << trick;
   }

@@ -9,6 +9,7 @@
 #include "engine/log.h"
 #include "foundation/content_error.h"
 #include "level/build/current_track_info.h"
+#include "level/play/level_services.h"
 #include "shell/catalogue/location_manager.h"
 #include "shell/catalogue/store_manager.h"
 #include "shell/save/user_data_manager.h"
@@ -81,7 +82,7 @@ class CatalogueChecker {
       }
     }
     if (!HasItem(StoreItemType::Gadgets, kGadget)) Fault(file, "Shop", std::string("the gadget ") + kGadget + " is missing");
-    for (const char* trick : UserDataManager::kStartingTricks) {
+    for (const char* trick : kStartingTricks) {
       if (!HasItem(StoreItemType::Tricks, trick)) Fault(file, "Shop", std::string("the starting trick ") + trick + " is missing");
     }
   }

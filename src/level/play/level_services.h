@@ -41,6 +41,10 @@ struct CoinSettings {
   int count = 0;
 };
 
+// The tricks every player owns from the first start on (the save grants them anew at each start), so a run
+// without a save plays as a new player's does.
+inline constexpr const char* kStartingTricks[] = {"TRICK_JUMPTUMBLE", "TRICK_SPINNINGVAULT"};
+
 enum class LevelScreen { Pause, Result, EndVideoThenResult };
 
 class LevelServices {
@@ -139,6 +143,11 @@ class HeadlessLevelServices : public LevelServices {
   CoinSettings GetCoinsSettings(int coinsSystemType, CoinType coin) const override;
   LevelSelection Selection() const override { return selection; }
   engine::TweenHandle Delay(double seconds, std::function<void()> callback) override;
+
+  // Owns what a new player owns: the starting tricks.
+  void OwnStartingTricks() {
+    for (const char* trick : kStartingTricks) items[trick] = 1;
+  }
 
   LevelSelection selection;
   bool hasSave = false;

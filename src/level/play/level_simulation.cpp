@@ -232,34 +232,68 @@ std::optional<SimulationOptions> ParseSimulationArguments(std::span<const std::s
   return options;
 }
 
-std::optional<nlohmann::ordered_json> RunSimulation(const SimulationOptions& options, std::string& error,
-                                                    const SimulationServicesFactory& makeServices,
-                                                    LevelScriptingFactory* scripting) {
-  std::error_code ec;
-  if (!std::filesystem::is_directory(options.content, ec)) {
-    error = "content folder \"" + options.content.string() + "\" does not exist";
-    return std::nullopt;
-  }
-  const RootScope root(options.content);
-  const std::string levelPath = std::string(Sets::kFolder) + "/" + options.level;
-  if (!ResourceManager::FindResource(levelPath, ResourceManager::Kind::Text)) {
-    error = "level file \"" + levelPath + "\" not found under \"" + options.content.string() + "\"";
-    return std::nullopt;
-  }
+namespace {
 
+// The content folder and the level file exist; otherwise `error` says which is missing.
+bool CheckLevelFile(const std::filesystem::path& content, const std::string& level, std::string& error) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(content, ec)) {
+    error = "content folder \"" + content.string() + "\" does not exist";
+    return false;
+  }
+  const RootScope root(content);
+  const std::string levelPath = std::string(Sets::kFolder) + "/" + level;
+  if (!ResourceManager::FindResource(levelPath, ResourceManager::Kind::Text)) {
+    error = "level file \"" + levelPath + "\" not found under \"" + content.string() + "\"";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+LevelSimulator::LevelSimulator(std::filesystem::path content)
+    : content_(std::move(content)), library_(std::make_unique<AnimationLibrary>()) {}
+
+LevelSimulator::~LevelSimulator() = default;
+
+std::unique_ptr<LevelSimulator> LevelSimulator::Open(const std::filesystem::path& content, std::string& error) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(content, ec)) {
+    error = "content folder \"" + content.string() + "\" does not exist";
+    return nullptr;
+  }
+  const RootScope root(content);
   const FirstError firstError;
-  AnimationLibrary library;
-  if (!library.Loader().Init()) {
-    error = "cannot read the moves file under \"" + options.content.string() + "\"" +
+  std::unique_ptr<LevelSimulator> simulator(new LevelSimulator(content));
+  if (!simulator->library_->Loader().Init()) {
+    error = "cannot read the moves file under \"" + content.string() + "\"" +
             (firstError.Text().empty() ? "" : ": " + firstError.Text());
+    return nullptr;
+  }
+  simulator->library_->LoadAllFrames();
+  return simulator;
+}
+
+std::optional<nlohmann::ordered_json> LevelSimulator::Run(const SimulationOptions& options, std::string& error,
+                                                          const SimulationServicesFactory& makeServices,
+                                                          LevelScriptingFactory* scripting,
+                                                          const SimulationObserver& observe) const {
+  if (!CheckLevelFile(content_, options.level, error)) return std::nullopt;
+  // The moves are reached through the current library, which is the newest made.
+  if (AnimationLibrary::Current() != library_.get()) {
+    error = "the simulator's moves are no longer the current ones: another moves library was made after it";
     return std::nullopt;
   }
-  library.LoadAllFrames();
+  const RootScope root(content_);
+  const FirstError firstError;
 
   // Before the engine, so the scene (and the level) still find them while the engine tears down.
   std::unique_ptr<LevelServices> services;
   if (options.data.empty()) {
-    services = std::make_unique<HeadlessLevelServices>(LevelSelection{options.level, options.hunterMode});
+    auto headless = std::make_unique<HeadlessLevelServices>(LevelSelection{options.level, options.hunterMode});
+    headless->OwnStartingTricks();
+    services = std::move(headless);
   } else if (!makeServices) {
     error = "--data is not supported by this program";
     return std::nullopt;
@@ -286,8 +320,9 @@ std::optional<nlohmann::ordered_json> RunSimulation(const SimulationOptions& opt
   std::size_t messagesSeen = 0;
   std::uint32_t steps = 0;
   if (recording) AddMessages(*recording, messagesSeen, steps, messages);
+  bool watching = !observe || observe(*level, steps);
   auto nextKey = options.keys.begin();
-  while (steps < options.steps && level->LastEnd() == RunEnd::None) {
+  while (watching && steps < options.steps && level->LastEnd() == RunEnd::None) {
     for (; nextKey != options.keys.end() && nextKey->step <= steps; ++nextKey) {
       level->KeysVariables(KeyVariables(nextKey->key));
     }
@@ -295,11 +330,22 @@ std::optional<nlohmann::ordered_json> RunSimulation(const SimulationOptions& opt
     engine.RunFrame();
     if (recording) AddMessages(*recording, messagesSeen, steps, messages);
     ++steps;
+    watching = !observe || observe(*level, steps);
   }
   nlohmann::ordered_json report = Report(*level, steps);
   report["messages"] = std::move(messages);
   sceneRoot.DestroyImmediate();
   return report;
+}
+
+std::optional<nlohmann::ordered_json> RunSimulation(const SimulationOptions& options, std::string& error,
+                                                    const SimulationServicesFactory& makeServices,
+                                                    LevelScriptingFactory* scripting) {
+  // The level file is looked for before the moves are read, so a wrong name is the message, not the moves.
+  if (!CheckLevelFile(options.content, options.level, error)) return std::nullopt;
+  const std::unique_ptr<LevelSimulator> simulator = LevelSimulator::Open(options.content, error);
+  if (!simulator) return std::nullopt;
+  return simulator->Run(options, error, makeServices, scripting);
 }
 
 int SimulationMain(std::span<const std::string> args, std::ostream& out, std::ostream& err,

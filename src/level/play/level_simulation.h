@@ -32,6 +32,8 @@
 
 namespace freerun {
 
+class AnimationLibrary;
+class LevelMainController;
 class LevelScriptingFactory;
 enum class RunEnd;
 
@@ -65,6 +67,40 @@ std::optional<std::vector<SimulationKey>> ParseSimulationKeys(std::string_view s
 
 // The report's name of a run's end: win, death, loss, arrest, murder or none.
 const char* RunEndName(RunEnd end);
+
+// Called once the level is built (steps 0) and after every step, with the running level and the steps played;
+// false ends the run there, and the report says what the level had come to by then.
+using SimulationObserver = std::function<bool(const LevelMainController& level, std::uint32_t steps)>;
+
+// Plays any number of runs under one content root, reading its moves file and frame files once for all of
+// them (a search plays thousands of runs of one level). Each run is the same as RunSimulation's, step for
+// step: the moves and frames are only read during a run, never changed. Its moves are the current ones until
+// another moves library is made (a RunSimulation, say); it plays no run after that.
+class LevelSimulator {
+ public:
+  // Reads the moves and frames under `content`; nothing, with `error` set, when the folder does not exist or
+  // its moves cannot be read.
+  static std::unique_ptr<LevelSimulator> Open(const std::filesystem::path& content, std::string& error);
+  ~LevelSimulator();
+  LevelSimulator(const LevelSimulator&) = delete;
+  LevelSimulator& operator=(const LevelSimulator&) = delete;
+
+  const std::filesystem::path& Content() const { return content_; }
+
+  // Plays `options` (its content root is this simulator's, whatever options.content says) as RunSimulation
+  // does, `scripting` (may be null) making the level's trigger scripts; `observe`, when given, watches every step and may end the run early. Nothing, with `error` set,
+  // when the level cannot be played or the simulator's moves are no longer current.
+  std::optional<nlohmann::ordered_json> Run(const SimulationOptions& options, std::string& error,
+                                            const SimulationServicesFactory& services = {},
+                                            LevelScriptingFactory* scripting = nullptr,
+                                            const SimulationObserver& observe = {}) const;
+
+ private:
+  explicit LevelSimulator(std::filesystem::path content);
+
+  std::filesystem::path content_;
+  std::unique_ptr<AnimationLibrary> library_;
+};
 
 // The options of a command line without the program name; nothing, with `error` set, for a bad one.
 std::optional<SimulationOptions> ParseSimulationArguments(std::span<const std::string> args, std::string& error);

@@ -1,5 +1,7 @@
 #include "shell/save/user_data_manager.h"
 
+#include "level/play/level_services.h"
+
 #include <cerrno>
 #include <system_error>
 
@@ -205,7 +207,7 @@ void UserDataManager::MigrateFromBadFormat() {
 }
 
 void UserDataManager::InitDataFromScratch() {
-  for (const char* trick : kStartingTricks) shopData_->Add(trick, 1, true);
+  for (const char* trick : freerun::kStartingTricks) shopData_->Add(trick, 1, true);
 }
 
 }  // namespace freerun

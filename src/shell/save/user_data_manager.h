@@ -47,7 +47,6 @@ class UserDataManager : public AbstractManager<UserDataManager> {
   static constexpr const char* kFileName = "UserData.data";
   static constexpr const char* kBadFileName = "UserData.data.bad";
   static constexpr const char* kFontsFolder = "Fonts";
-  static constexpr const char* kStartingTricks[] = {"TRICK_JUMPTUMBLE", "TRICK_SPINNINGVAULT"};
 
   explicit UserDataManager(UserDataSettings settings);
   ~UserDataManager() override;
