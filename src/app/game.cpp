@@ -7,6 +7,8 @@
 #include <memory>
 #include <optional>
 
+#include "app/error_count.h"
+#include "app/focus_pause.h"
 #include "app/level_drawing.h"
 #include "app/level_session.h"
 #include "engine/devices/devices.h"
@@ -27,42 +29,6 @@ namespace {
 // After a recorded run has ended, the window stays on it this long so that it can be seen.
 constexpr std::uint32_t kStepsShownAfterEnd = 60;
 constexpr double kFrameSeconds = 1.0 / 60.0;
-
-// Holds the level while the window is out of focus, and lets it go when the focus comes back, unless
-// something else holds it by then.
-class FocusPause : public engine::Component {
- public:
-  void OnApplicationFocus(bool hasFocus) override {
-    LevelMainController* level = LevelMainController::current();
-    if (!level) return;
-    if (!hasFocus && !level->pauseRender()) {
-      level->SetPauseRender(true);
-      holding_ = true;
-    } else if (hasFocus && holding_) {
-      holding_ = false;
-      if (level->pauseRender()) level->SetPauseRender(false);
-    }
-  }
-  bool IsHolding() const { return holding_; }
-
- private:
-  bool holding_ = false;
-};
-
-// Counts the errors logged while it lives.
-class ErrorCount {
- public:
-  ErrorCount()
-      : sink_(engine::Log::AddSink([this](const engine::LogRecord& record) {
-          if (record.level >= engine::LogLevel::Error) ++count_;
-        })) {}
-  ~ErrorCount() { engine::Log::RemoveSink(sink_); }
-  int Count() const { return count_; }
-
- private:
-  std::atomic<int> count_ = 0;
-  int sink_;
-};
 
 bool IsQuit(const engine::InputEvent& event) {
   return event.type == engine::InputEventType::Quit ||

@@ -12,6 +12,7 @@
 
 namespace freerun {
 
+class LevelMainController;
 class LevelSession;
 
 class LevelDrawing {
@@ -25,6 +26,9 @@ class LevelDrawing {
 
   // One whole frame of the session's level; `overlay` (may be empty) draws over it before it is presented.
   void DrawFrame(LevelSession& session, const std::function<void(engine::Renderer&)>& overlay = {});
+  // The same for the level of `engine` (none: only the sky).
+  void DrawFrame(engine::Engine& engine, const LevelMainController* level,
+                 const std::function<void(engine::Renderer&)>& overlay = {});
 
  private:
   engine::SdlRenderer& target_;
