@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Paints the interface's own pictures: panels and buttons (nine-slice), the coin, the stars, the lock, the check
-mark, the spinner, and the location and store item icons, in the dusk palette of make_art.py.
+mark, the spinner, and the location, story and store item icons, in the dusk palette of make_art.py.
 
     python3 content-src/art/ui_art.py [CONTENT_DIR]      (default: content)
 
@@ -226,6 +226,19 @@ def figure(c, cx, cy, scale, turn, color):
         c.line(x0, y0, x1, y1, 3.2 * scale, color)
 
 
+# The stories of the catalogue: each its location's scene with a runner in the air, posed by its number.
+STORIES = [("DOWNTOWN_STORY_01", "downtown", 1)]
+
+
+def paint_story(location, number, w=192, h=128):
+    painter = {"downtown": paint_downtown, "construction": paint_construction, "techpark": paint_techpark}[location]
+    c = painter(w, h)
+    x = 56 + (number * 37) % 90
+    c.glow(x, 46, 26, with_alpha(CREAM, 90))
+    figure(c, x, 46, 1.9, -0.45 + 0.35 * (number % 4), CREAM)
+    return c
+
+
 def item_icon():
     c = Canvas(128, 128)
     c.disc(64, 64, 60, with_alpha(PANEL_BOTTOM, 255))
@@ -283,6 +296,8 @@ def pictures():
         yield "Icons/Locations", "DOWNTOWN" + suffix, paint_downtown(hunter=hunter), None
         yield "Icons/Locations", "CONSTRUCTION" + suffix, paint_construction(hunter=hunter), None
         yield "Icons/Locations", "TECHPARK" + suffix, paint_techpark(hunter=hunter), None
+    for name, location, number in STORIES:
+        yield "Icons/Stories", name, paint_story(location, number), None
     yield "Icons/Tricks", "icon_trick_jumptumble", paint_jumptumble(), None
     yield "Icons/Tricks", "icon_trick_spinningvault", paint_spinningvault(), None
     yield "Icons/Tricks", "icon_gadget_forceblaster", paint_forceblaster(), None

@@ -2,21 +2,29 @@
 
 #include "ui/framework/ui_root.h"
 #include "ui/popups/alert_popup.h"
+#include "ui/popups/boost_popup.h"
 #include "ui/popups/countdown_popup.h"
 #include "ui/popups/hunter_unlock_popup.h"
+#include "ui/popups/purchase_popups.h"
 #include "ui/popups/quit_story_popup.h"
 #include "ui/popups/yes_no_popup.h"
 #include "ui/screens/basic_screens.h"
+#include "ui/screens/choose_mode_screen.h"
 #include "ui/screens/gameplay_pause_screen.h"
 #include "ui/screens/gameplay_screen.h"
 #include "ui/screens/pre_gameplay_screen.h"
+#include "ui/screens/select_location_screen.h"
+#include "ui/screens/select_story_screen.h"
 #include "ui/screens/video_screen.h"
 #include "ui/widgets/ui_blocker.h"
 
 namespace freerun::ui {
 
 void RegisterInterfacePairs(ScreenManager& manager) {
-  manager.Register<SelectStoryScreen, CommonPayloadData>(ViewParent::Screens, MakePlainScreenView<SelectStoryScreen>);
+  // Mode, location and story selection.
+  manager.Register<ChooseModeScreen, CommonPayloadData>(ViewParent::Screens, MakeChooseModeScreenView);
+  manager.Register<SelectLocationScreen, CommonPayloadData>(ViewParent::Screens, MakeSelectLocationScreenView);
+  manager.Register<SelectStoryScreen, CommonPayloadData>(ViewParent::Screens, MakeSelectStoryScreenView);
   // The play screens: pre-game, in-level display, pause, the countdown's empty screen, loading, videos.
   manager.Register<PreGameplayScreen, CommonPayloadData>(ViewParent::Screens, MakePreGameplayView);
   manager.Register<GameplayScreen, CommonPayloadData>(ViewParent::Screens, MakeGameplayView);
@@ -30,6 +38,13 @@ void RegisterInterfacePairs(ScreenManager& manager) {
   manager.Register<QuitStoryPopup, CommonPayloadData>(ViewParent::Popups, MakeQuitStoryPopupView);
   manager.Register<AlertPopup, AlertPayloadData>(ViewParent::Popups, MakeAlertPopupView);
   manager.Register<CountdownPopup, CommonPayloadData>(ViewParent::Popups, MakeCountdownPopupView);
+  // Purchase and unlock popups, and the boost offer.
+  manager.Register<BuyItemPopup, BuyItemPayloadData>(ViewParent::Popups, MakeBuyItemPopupView);
+  manager.Register<BuyCoinsPopup, BuyCoinsPayloadData>(ViewParent::Popups, MakeBuyCoinsPopupView);
+  manager.Register<UnlockLocationPopup, UnlockLocationPopupPayloadData>(ViewParent::Popups, MakeUnlockLocationPopupView);
+  manager.Register<BuyLocationPopup, BuyLocationPayloadData>(ViewParent::Popups, MakeBuyLocationPopupView);
+  manager.Register<UnlockStoryPopup, UnlockStoryPopupPayloadData>(ViewParent::Popups, MakeUnlockStoryPopupView);
+  manager.Register<BoostPopup, BoostPayloadData>(ViewParent::Popups, MakeBoostPopupView);
 }
 
 std::unique_ptr<ScreenManager> BuildInterface(engine::Engine& engine, engine::ViewportSize viewport) {

@@ -1,10 +1,10 @@
 #include "ui/interface_ad_presentation.h"
 
-#include "engine/log.h"
 #include "shell/localization/localization_manager.h"
 #include "shell/sound/sounds_manager.h"
 #include "ui/framework/screen_manager.h"
 #include "ui/popups/alert_popup.h"
+#include "ui/popups/boost_popup.h"
 #include "ui/widgets/ui_blocker.h"
 
 namespace freerun::ui {
@@ -26,9 +26,10 @@ void InterfaceAdPresentation::ShowAlertPopup(const AlertPopupRequest& request, s
       {request.title, request.message, request.okText, request.cancelText, Callback<bool>(std::move(onResult))});
 }
 
-void InterfaceAdPresentation::ShowBoostPopup(BoostDialogType, std::function<void(bool)> onResult) {
-  engine::Log::Error("The boost popup is not part of the interface yet; the offer is declined");
-  if (onResult) onResult(false);
+void InterfaceAdPresentation::ShowBoostPopup(BoostDialogType type, std::function<void(bool)> onResult) {
+  const auto dialog = type == BoostDialogType::AFTER_BOOST ? BoostPayloadData::DialogType::AFTER_BOOST
+                                                            : BoostPayloadData::DialogType::BOOST;
+  screens_.Popup<BoostPopup, BoostPayloadData>(BoostPayloadData(dialog, Callback<bool>(std::move(onResult))));
 }
 
 void InterfaceAdPresentation::ClosePopup() { screens_.ClosePopup(); }

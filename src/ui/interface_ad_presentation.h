@@ -1,7 +1,6 @@
 #pragma once
 // What the ad handlers and the ad policy ask of the interface, over the sound service, the input blocker,
-// the screen manager and localization. The boost popup is not built yet: asking for it logs an error and
-// answers "no" at once, so the flow that asked goes on.
+// the screen manager and localization.
 
 #include "shell/ads/ad_presentation.h"
 

@@ -3,6 +3,9 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "program_runner.h"
 
 namespace freerun {
@@ -27,6 +30,23 @@ TEST_F(UiShotProgram, DrawsTheDialogOverTheLevelInTheLanguageAsked) {
     SDL_FreeSurface(picture);
   }
   EXPECT_NE(tools_test::ReadFile(dir_ / "quit-eng.png"), tools_test::ReadFile(dir_ / "quit-rus.png"));
+}
+
+TEST_F(UiShotProgram, DrawsTheSelectionScreensAndTheirPopups) {
+  std::vector<std::string> pictures;
+  for (const char* screen : {"mode", "location", "story", "unlock", "boost"}) {
+    const std::filesystem::path file = dir_ / (std::string(screen) + ".png");
+    const auto result = RunTool("freerun-uishot", "--content", kContent, "--level", "DOWNTOWN_STORY_01.xml", "--at",
+                                "1", "--dialog", screen, "--out", file.string());
+    ASSERT_EQ(result.exitCode, 0) << screen << ": " << result.output;
+    SDL_Surface* picture = IMG_Load(file.c_str());
+    ASSERT_TRUE(picture) << file;
+    EXPECT_EQ(picture->w, 1280);
+    SDL_FreeSurface(picture);
+    pictures.push_back(tools_test::ReadFile(file));
+  }
+  // Each shows something of its own.
+  for (std::size_t i = 1; i < pictures.size(); ++i) EXPECT_NE(pictures[i], pictures[i - 1]) << i;
 }
 
 TEST_F(UiShotProgram, HelpAndBadArguments) {

@@ -14,6 +14,7 @@
 #include "foundation/resources/sprite_atlas.h"
 #include "render/atlas_sprites.h"
 #include "shell/localization/localization_manager.h"
+#include "shell/save/user_data_manager.h"
 #include "ui/framework/graphic.h"
 #include "ui/framework/ui_root.h"
 #include "ui/interface.h"
@@ -40,6 +41,9 @@ class DialogPictureTest : public ::testing::TestWithParam<Language> {
     localization_ = LocalizationManager::Init();
     ASSERT_NE(localization_, nullptr);
     localization_->ChangeLocale(GetParam().code);
+    // The screens' wallets read the save: one kept in memory (its warning that it is is not this test's).
+    ASSERT_NE(UserDataManager::Init(UserDataSettings{}), nullptr);
+    log_.Clear();
     engine_ = std::make_unique<engine::Engine>(std::make_unique<engine::ManualClock>());
     std::string error;
     target_ = engine::SdlOffscreenRenderer::Create({1280, 720}, error);
@@ -52,6 +56,7 @@ class DialogPictureTest : public ::testing::TestWithParam<Language> {
     manager_.reset();
     engine_.reset();
     target_.reset();
+    UserDataManager::Clear();
     LocalizationManager::Clear();
     ResourceManager::SetRoot(savedRoot_);
   }

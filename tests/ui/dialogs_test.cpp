@@ -10,11 +10,13 @@
 #include "../level/play_test_support.h"
 #include "engine/devices/browser.h"
 #include "engine/headless/headless_audio.h"
+#include "shell/save/user_data_manager.h"
 #include "shell/sound/sounds_manager.h"
 #include "ui/framework/ui_root.h"
 #include "ui/interface.h"
 #include "ui/interface_ad_presentation.h"
 #include "ui/popups/alert_popup.h"
+#include "ui/popups/boost_popup.h"
 #include "ui/popups/consent_popup.h"
 #include "ui/popups/countdown_popup.h"
 #include "ui/popups/hunter_unlock_popup.h"
@@ -22,6 +24,7 @@
 #include "ui/popups/yes_no_popup.h"
 #include "ui/screens/basic_screens.h"
 #include "ui/screens/gameplay_screen.h"
+#include "ui/screens/select_story_screen.h"
 #include "ui/widgets/ui_blocker.h"
 #include "ui_test_support.h"
 
@@ -35,6 +38,9 @@ class DialogTest : public play_testing::LevelTest {
   void SetUp() override {
     LevelTest::SetUp();
     sounds_ = SoundsManager::Init(audio_);
+    // The screens' wallets read the save: one kept in memory (its warning that it is is not this test's).
+    UserDataManager::Init(UserDataSettings{});
+    log_.Clear();
     manager_ = BuildInterface(*engine_, {1280, 720});
     UiRoot::Instance()->Events().onBack = [this] { manager_->Back(); };
   }
@@ -42,6 +48,7 @@ class DialogTest : public play_testing::LevelTest {
     manager_.reset();
     LevelTest::TearDown();
     SoundsManager::Clear();
+    UserDataManager::Clear();
   }
 
   void Frame(std::vector<engine::InputEvent> events = {}) {
@@ -302,9 +309,15 @@ TEST_F(DialogTest, TheAdCodeReachesTheBlockerTheAlertAndTheSoundThroughTheInterf
   EXPECT_EQ(answers, std::vector<bool>{true});
   EXPECT_FALSE(Shown<AlertPopup>());
 
-  presentation.ShowBoostPopup(BoostDialogType::BOOST, [&](bool ok) { answers.push_back(ok); });
+  presentation.ShowBoostPopup(BoostDialogType::BOOST, [&](bool ok) {
+    answers.push_back(ok);
+    presentation.ClosePopup();
+  });
+  EXPECT_TRUE(Shown<BoostPopup>());
+  Tap(*static_cast<BoostPopupView*>(manager_->View<BoostPopup, BoostPayloadData>())->CancelButton);
   EXPECT_EQ(answers, (std::vector<bool>{true, false}));
-  EXPECT_EQ(log_.Count(engine::LogLevel::Error, "boost popup"), 1);
+  EXPECT_FALSE(Shown<BoostPopup>());
+  EXPECT_EQ(log_.Errors(), 0);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "ui/popups/yes_no_popup.h"
 #include "ui/screens/gameplay_pause_screen.h"
 #include "ui/screens/gameplay_screen.h"
+#include "ui/screens/select_story_screen.h"
 #include "ui/screens/pre_gameplay_screen.h"
 #include "ui/screens/trick_carousel.h"
 #include "play_screens_support.h"

@@ -15,13 +15,21 @@
 #include "shell/localization/localization_manager.h"
 #include "ui/framework/ui_root.h"
 #include "ui/interface.h"
+#include "shell/catalogue/location_manager.h"
+#include "shell/save/user_data_manager.h"
 #include "ui/popups/alert_popup.h"
+#include "ui/popups/boost_popup.h"
 #include "ui/popups/consent_popup.h"
 #include "ui/popups/countdown_popup.h"
 #include "ui/popups/hunter_unlock_popup.h"
+#include "ui/popups/purchase_popups.h"
 #include "ui/popups/quit_story_popup.h"
 #include "ui/popups/yes_no_popup.h"
+#include "ui/screens/basic_screens.h"
+#include "ui/screens/choose_mode_screen.h"
 #include "ui/screens/gameplay_screen.h"
+#include "ui/screens/select_location_screen.h"
+#include "ui/screens/select_story_screen.h"
 
 namespace freerun {
 
@@ -29,9 +37,11 @@ namespace {
 
 constexpr std::string_view kUsage =
     "usage: freerun-uishot --content DIR --level FILE [--mode classic|hunter] [--seed N] [--keys \"STEP:KEY,...\"] "
-    "--at STEP --dialog quit|alert|comingsoon|hunter|countdown [--lang CODE] --out FILE.png";
+    "--at STEP --dialog quit|alert|comingsoon|hunter|countdown|consent|mode|location|story|unlock|boost [--lang CODE] "
+    "--out FILE.png";
 constexpr engine::ViewportSize kSize{1280, 720};
-const std::vector<std::string> kDialogs = {"quit", "alert", "comingsoon", "hunter", "countdown", "consent"};
+const std::vector<std::string> kDialogs = {"quit", "alert", "comingsoon", "hunter", "countdown", "consent",
+                                           "mode", "location", "story", "unlock", "boost"};
 
 struct UiShotOptions {
   SimulationOptions play;
@@ -99,6 +109,18 @@ void OpenDialog(ui::ScreenManager& manager, const LocalizationManager& localizat
   if (dialog == "countdown") manager.Popup<ui::CountdownPopup>();
   if (dialog == "comingsoon") manager.CommingSoon();
   if (dialog == "consent") ui::MakeConsentPopup(*manager.Root().PopupParent, nullptr).Init(nullptr);
+  // The selection screens cover the level; the unlock popup over the story selection.
+  if (dialog == "mode") manager.Show<ui::ChooseModeScreen>(false, false);
+  if (dialog == "location") manager.Show<ui::SelectLocationScreen>(false, false);
+  if (dialog == "story" || dialog == "unlock") manager.Show<ui::SelectStoryScreen>(false, false);
+  if (dialog == "unlock") {
+    manager.Popup<ui::UnlockStoryPopup, ui::UnlockStoryPopupPayloadData>(
+        {3, 150, Translate(localization, "item_DOWNTOWN_STORY_01_HUNTER"),
+         Translate(localization, "item_DOWNTOWN") + " (" + Translate(localization, "item_mode_hunter") + ")", nullptr});
+  }
+  if (dialog == "boost") {
+    manager.Popup<ui::BoostPopup, ui::BoostPayloadData>({ui::BoostPayloadData::DialogType::BOOST, nullptr});
+  }
   if (dialog == "alert") {
     // The lobby's question whether to quit the game.
     manager.Popup<ui::AlertPopup, ui::AlertPayloadData>(
@@ -152,13 +174,19 @@ int UiShotMain(std::span<const std::string> args, std::ostream& out, std::ostrea
     return 2;
   }
   localization->ChangeLocale(options->lang);
+  // The screens read the catalogue and a save; a fresh one, kept in memory.
+  LocationManager::Init();
+  UserDataManager::Init(UserDataSettings{});
   int result = 0;
   {
     std::unique_ptr<ui::ScreenManager> manager = ui::BuildInterface(session->Engine(), kSize);
     if (LevelMainController* level = session->Level()) level->SetPauseRender(true);
     manager->Show<ui::GameplayScreen>(false, false);
     OpenDialog(*manager, *localization, options->dialog);
-    session->RunFrame();  // no time passes: the views settle, the level stays where it is
+    // No time passes: the views settle (a screen's PostShow runs in the first frame, its carousel follows in the
+    // second), the level stays where it is.
+    session->RunFrame();
+    session->RunFrame();
     LevelDrawing drawing(*target, options->play.content);
     drawing.DrawFrame(*session, [](engine::Renderer& renderer) { ui::UiRoot::Instance()->Draw(renderer); });
     std::error_code ec;
@@ -171,6 +199,8 @@ int UiShotMain(std::span<const std::string> args, std::ostream& out, std::ostrea
     }
   }
   session.reset();
+  UserDataManager::Clear();
+  LocationManager::Clear();
   LocalizationManager::Clear();
   return result;
 }

@@ -19,7 +19,10 @@ inline constexpr std::string_view kInterfaceKeys[] = {
     "store_equip_but", "store_unequip_but", "store_blaster_des",
     "track_locked_txt", "help_up_txt", "help_down_txt", "help_left_txt", "help_right_txt",
     "item_mode_story", "item_mode_hunter",
-    "ctrl_play", "pregame_tricks", "loading_text", "pause_title", "ctrl_resume", "ctrl_replay", "ctrl_quit_story",
+    "select_mode_title", "select_location_title", "select_story_stories", "select_story_bonus", "ctrl_play",
+    "ctrl_continue", "ctrl_buy", "ctrl_buy_coins", "ctrl_unlock", "not_enough_coins_title", "not_enough_coins_text",
+    "buy_location_text", "unlock_stars_text",
+    "pregame_tricks", "loading_text", "pause_title", "ctrl_resume", "ctrl_replay", "ctrl_quit_story",
 };
 
 }  // namespace freerun

@@ -154,9 +154,17 @@ bool UserDataManager::SaveUserDate() {
   }
 }
 
-void UserDataManager::SetClassicMode() { RuntimeInfo().LocationModeType = LocationModeType::Classic; }
+// The mode and its flag change together, so that the level (which reads the flag) and the menus (which read the
+// mode) never disagree.
+void UserDataManager::SetClassicMode() {
+  RuntimeInfo().LocationModeType = LocationModeType::Classic;
+  RuntimeInfo().IsHunterMode = false;
+}
 
-void UserDataManager::SetHunterMode() { RuntimeInfo().LocationModeType = LocationModeType::Hunter; }
+void UserDataManager::SetHunterMode() {
+  RuntimeInfo().LocationModeType = LocationModeType::Hunter;
+  RuntimeInfo().IsHunterMode = true;
+}
 
 const LocationInfo* UserDataManager::CurrentBalanceLocation() const {
   const LocationManager* locations = LocationManager::Instance();

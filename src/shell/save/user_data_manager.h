@@ -58,6 +58,7 @@ class UserDataManager : public AbstractManager<UserDataManager> {
   // values in memory stay and the next save writes them. False when nothing was written.
   bool SaveUserDate();
 
+  // Select the mode: RuntimeInfo's LocationModeType and IsHunterMode together.
   void SetClassicMode();
   void SetHunterMode();
   // The catalogue's location of the selected location type and mode; nothing without it.

@@ -7,6 +7,7 @@
 #include "ui/popups/dialog_layout.h"
 #include "ui/popups/popup_sounds.h"
 #include "ui/screens/basic_screens.h"
+#include "ui/screens/select_story_screen.h"
 
 namespace freerun::ui {
 

@@ -1,19 +1,13 @@
 #pragma once
 // The screens the dialogs and the play screens lead to, as far as those need them, until their own views come:
-// the story selection (an empty view of its model, shown and hidden by the framework like any other), and the
-// lobby, the coin page, the gadget page and the result screen, which are models only and not registered, so
-// that showing one logs that it is not and changes nothing.
+// the lobby, the coin page, the free-coins page, the gadget page and the result screen, which are models only
+// and not registered, so that showing one logs that it is not and changes nothing; tests register plain views
+// for them.
 
 #include "engine/object.h"
 #include "ui/framework/screen.h"
 
 namespace freerun::ui {
-
-class SelectStoryScreen : public Screen {
- public:
-  static constexpr const char* kViewPath = "SelectStoryScreen";
-  using Screen::Screen;
-};
 
 class LobbyScreen : public Screen {
  public:
@@ -24,6 +18,12 @@ class LobbyScreen : public Screen {
 class BuyCoinsScreen : public Screen {
  public:
   static constexpr const char* kViewPath = "BuyCoinsScreen";
+  using Screen::Screen;
+};
+
+class GetFreeScreen : public Screen {
+ public:
+  static constexpr const char* kViewPath = "GetFreeScreenView";
   using Screen::Screen;
 };
 

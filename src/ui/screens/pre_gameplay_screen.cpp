@@ -20,6 +20,7 @@
 #include "ui/popups/popup_sounds.h"
 #include "ui/screens/basic_screens.h"
 #include "ui/screens/current_story.h"
+#include "ui/screens/select_story_screen.h"
 #include "ui/screens/gameplay_screen.h"
 #include "ui/screens/play_layout.h"
 #include "ui/screens/trick_carousel.h"
