@@ -9,6 +9,7 @@
 
 #include "app/error_count.h"
 #include "app/focus_pause.h"
+#include "app/interface_game.h"
 #include "app/level_drawing.h"
 #include "app/level_session.h"
 #include "engine/devices/devices.h"
@@ -168,7 +169,9 @@ int GameMain(std::span<const std::string> args, std::ostream& out, std::ostream&
   }
   if (options->help) {
     out << GameOptions::kUsage << "\n\n"
-        << "Plays a level in a window: the first level, a level given with --level (with its mode, seed and key\n"
+        << "Without --level or --run the game starts through its interface: the intro clip (a click on its close\n"
+           "button skips it), then the stories' screens; Escape is the back key there.\n"
+           "Plays a level in a window: a level given with --level (with its mode, seed and key\n"
            "script, keys as freerun-sim takes them) or a recorded run (--run tests/runs/X.json, which quits once\n"
            "the run has ended and fails when it does not come out as recorded). Mouse drags and the arrow keys\n"
            "are swipes; Escape or the window's close button quits; --quit-after STEPS quits after that many\n"
@@ -176,6 +179,7 @@ int GameMain(std::span<const std::string> args, std::ostream& out, std::ostream&
     return 0;
   }
   engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
+  if (!options->straightIntoLevel) return RunInterfaceGame(*options, out, err);
   return RunGame(*options, out, err);
 }
 

@@ -4,8 +4,7 @@
 //   freerun [--content DIR] [--data DIR] [--level FILE [--mode M] [--seed N] [--keys ...] | --run FILE]
 //           [--quit-after STEPS]
 //
-// Without --level or --run the game starts as a player does; until the start-up and the interface exist that
-// is the first level. --level starts straight into a level with a key script, --run plays a recorded run
+// Without --level or --run the game starts as a player does, through its interface. --level starts straight into a level with a key script, --run plays a recorded run
 // (tests/runs/), and --quit-after ends the game cleanly after that many fixed steps.
 
 #include <cstdint>
@@ -32,6 +31,8 @@ struct GameOptions {
   std::optional<RunExpectation> expect;
   std::filesystem::path dataFolder;
   std::optional<std::uint32_t> quitAfter;
+  // Set by --level and --run: the game starts straight into that level instead of through its interface.
+  bool straightIntoLevel = false;
   bool help = false;
 };
 

@@ -6,7 +6,9 @@
 // the device back key; the window's close button ends the game, and so does --quit-after.
 //
 // STAND-IN start, until the application's start-up reaches this branch: the intro clip plays, then the
-// pre-game screen of the selected story (the first Downtown story) shows with the menu music.
+// pre-game screen of the selected story (the first Downtown story) shows with the menu music. The lobby and
+// the result screen are stand-ins too while they are not registered: each passes straight on to the story
+// selection.
 
 #include <cstdint>
 #include <functional>
@@ -18,6 +20,7 @@ namespace freerun {
 
 namespace engine {
 class Engine;
+class SdlAudio;
 class Video;
 }  // namespace engine
 
@@ -31,8 +34,8 @@ struct InterfaceGameHooks {
   std::function<void(std::uint32_t steps)> beforeFrame;
   // After each frame.
   std::function<void(ui::ScreenManager& screens, engine::Engine& engine, std::uint32_t steps)> afterFrame;
-  // The video device the game plays its clips on, once made.
-  std::function<void(engine::Video& video)> videoReady;
+  // The video device the game plays its clips on and the sound device (null: none opened), once made.
+  std::function<void(engine::Video& video, engine::SdlAudio* audio)> devicesReady;
 };
 
 // Plays until the window closes or --quit-after's steps have run; the exit code. A summary of the steps
