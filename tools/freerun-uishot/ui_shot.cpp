@@ -12,6 +12,8 @@
 #include "engine/log.h"
 #include "engine/sdl/sdl_offscreen_renderer.h"
 #include "level/play/level_main_controller.h"
+#include "level/play/level_scene_controller.h"
+#include "level/play/location.h"
 #include "shell/localization/localization_manager.h"
 #include "ui/framework/ui_root.h"
 #include "ui/interface.h"
@@ -25,6 +27,7 @@
 #include "ui/popups/purchase_popups.h"
 #include "ui/popups/quit_story_popup.h"
 #include "ui/popups/yes_no_popup.h"
+#include "ui/widgets/in_level_display.h"
 #include "ui/screens/basic_screens.h"
 #include "ui/screens/choose_mode_screen.h"
 #include "ui/screens/gameplay_screen.h"
@@ -37,11 +40,12 @@ namespace {
 
 constexpr std::string_view kUsage =
     "usage: freerun-uishot --content DIR --level FILE [--mode classic|hunter] [--seed N] [--keys \"STEP:KEY,...\"] "
-    "--at STEP --dialog quit|alert|comingsoon|hunter|countdown|consent|mode|location|story|unlock|boost [--lang CODE] "
+    "--at STEP --dialog quit|alert|comingsoon|hunter|countdown|consent|mode|location|story|unlock|boost|display "
+    "[--lang CODE] "
     "--out FILE.png";
 constexpr engine::ViewportSize kSize{1280, 720};
 const std::vector<std::string> kDialogs = {"quit", "alert", "comingsoon", "hunter", "countdown", "consent",
-                                           "mode", "location", "story", "unlock", "boost"};
+                                           "mode", "location", "story", "unlock", "boost", "display"};
 
 struct UiShotOptions {
   SimulationOptions play;
@@ -158,10 +162,6 @@ int UiShotMain(std::span<const std::string> args, std::ostream& out, std::ostrea
     err << "freerun-uishot: " << error << "\n";
     return 1;
   }
-  while (session->Steps() < options->at) {
-    time.Advance(engine::GameTime::kFixedDeltaTime);
-    session->RunFrame();
-  }
   LocalizationManager* localization = LocalizationManager::Init();
   if (!localization || localization->Locales().empty()) {
     err << "freerun-uishot: the content has no language list\n";
@@ -174,6 +174,19 @@ int UiShotMain(std::span<const std::string> args, std::ostream& out, std::ostrea
     return 2;
   }
   localization->ChangeLocale(options->lang);
+  // The level's own display, driven by the level from its first step (its scripted messages, its hunter
+  // marker), under the in-level screen.
+  if (options->dialog == "display") {
+    ui::InLevelDisplay& display = ui::InLevelDisplay::Create(session->Engine().Scenes().ActiveScene(), kSize);
+    if (LevelMainController* level = session->Level()) {
+      level->levelSceneController()->SetDisplay(&display);
+      display.InitBots(level->Location()->GetAllBotModels());
+    }
+  }
+  while (session->Steps() < options->at) {
+    time.Advance(engine::GameTime::kFixedDeltaTime);
+    session->RunFrame();
+  }
   // The screens read the catalogue and a save; a fresh one, kept in memory.
   LocationManager::Init();
   UserDataManager::Init(UserDataSettings{});
@@ -188,7 +201,10 @@ int UiShotMain(std::span<const std::string> args, std::ostream& out, std::ostrea
     session->RunFrame();
     session->RunFrame();
     LevelDrawing drawing(*target, options->play.content);
-    drawing.DrawFrame(*session, [](engine::Renderer& renderer) { ui::UiRoot::Instance()->Draw(renderer); });
+    drawing.DrawFrame(*session, [&](engine::Renderer& renderer) {
+      if (const auto* display = session->Engine().FindObjectOfType<ui::InLevelDisplay>()) display->Draw(renderer);
+      ui::UiRoot::Instance()->Draw(renderer);
+    });
     std::error_code ec;
     if (options->out.has_parent_path()) std::filesystem::create_directories(options->out.parent_path(), ec);
     if (!target->SavePng(options->out, error)) {
