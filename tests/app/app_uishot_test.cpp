@@ -32,9 +32,9 @@ TEST_F(UiShotProgram, DrawsTheDialogOverTheLevelInTheLanguageAsked) {
   EXPECT_NE(tools_test::ReadFile(dir_ / "quit-eng.png"), tools_test::ReadFile(dir_ / "quit-rus.png"));
 }
 
-TEST_F(UiShotProgram, DrawsTheSelectionScreensAndTheirPopups) {
+TEST_F(UiShotProgram, DrawsTheSelectionAndPlayScreensAndTheirPopups) {
   std::vector<std::string> pictures;
-  for (const char* screen : {"mode", "location", "story", "unlock", "boost"}) {
+  for (const char* screen : {"mode", "location", "story", "unlock", "boost", "pregame", "pause"}) {
     const std::filesystem::path file = dir_ / (std::string(screen) + ".png");
     const auto result = RunTool("freerun-uishot", "--content", kContent, "--level", "DOWNTOWN_STORY_01.xml", "--at",
                                 "1", "--dialog", screen, "--out", file.string());

@@ -22,6 +22,8 @@
 #include "ui/screens/gameplay_pause_screen.h"
 #include "ui/screens/gameplay_screen.h"
 #include "ui/screens/select_story_screen.h"
+#include "ui/screens/trick_carousel.h"
+#include "ui/widgets/scroll_snap.h"
 #include "ui/screens/pre_gameplay_screen.h"
 #include "ui/screens/trick_carousel.h"
 #include "play_screens_support.h"
@@ -75,8 +77,8 @@ TEST_F(PlayTest, ThePreGameScreenNamesTheStoryAndPutsItsTricksBetweenTenPlacehol
     const engine::Object& content = *PreGame().ContentParent;
     ASSERT_EQ(content.ChildCount(), 20 + c.tricks.size());
     for (std::size_t i = 0; i < c.tricks.size(); ++i) EXPECT_EQ(content.GetChild(10 + i).Name(), c.tricks[i]);
-    EXPECT_EQ(content.GetChild(0).Name(), TrickCarousel::kDummyName);
-    EXPECT_EQ(content.GetChild(content.ChildCount() - 1).Name(), TrickCarousel::kDummyName);
+    EXPECT_EQ(content.GetChild(0).Name(), kTrickDummyName);
+    EXPECT_EQ(content.GetChild(content.ChildCount() - 1).Name(), kTrickDummyName);
     EXPECT_EQ(PreGame().ScrollSnap->StartIndex, 10);
     EXPECT_EQ(PreGame().ScrollSnap->EndIndex, 9 + static_cast<int>(c.tricks.size())) << "below StartIndex: none";
   }
@@ -415,7 +417,7 @@ TEST_F(PlayTest, ThePauseScreenCentresTheFirstTrickAndItsSwitchesFollowTheOption
   EXPECT_EQ(Pause().ScrollSnap->StartIndex, 10);
   EXPECT_EQ(Pause().ScrollSnap->EndIndex, 11);
   EXPECT_EQ(Pause().ScrollSnap->CurrentIndex(), 10) << "the first trick at once";
-  EXPECT_EQ(Pause().ScrollSnap->ContentObject().GetChild(10).Name(), "TRICK_JUMPTUMBLE");
+  EXPECT_EQ(Pause().ScrollSnap->Content()->GetObject().GetChild(10).Name(), "TRICK_JUMPTUMBLE");
   EXPECT_TRUE(Pause().MusicEnabledIcon->ActiveSelf());
   EXPECT_FALSE(Pause().MusicDisabledIcon->ActiveSelf());
   Tap(*Pause().MusicButton);

@@ -18,6 +18,7 @@
 #include "ui/framework/ui_root.h"
 #include "ui/interface.h"
 #include "shell/catalogue/location_manager.h"
+#include "shell/catalogue/store_manager.h"
 #include "shell/save/user_data_manager.h"
 #include "ui/popups/alert_popup.h"
 #include "ui/popups/boost_popup.h"
@@ -30,7 +31,9 @@
 #include "ui/widgets/in_level_display.h"
 #include "ui/screens/basic_screens.h"
 #include "ui/screens/choose_mode_screen.h"
+#include "ui/screens/gameplay_pause_screen.h"
 #include "ui/screens/gameplay_screen.h"
+#include "ui/screens/pre_gameplay_screen.h"
 #include "ui/screens/select_location_screen.h"
 #include "ui/screens/select_story_screen.h"
 
@@ -40,12 +43,12 @@ namespace {
 
 constexpr std::string_view kUsage =
     "usage: freerun-uishot --content DIR --level FILE [--mode classic|hunter] [--seed N] [--keys \"STEP:KEY,...\"] "
-    "--at STEP --dialog quit|alert|comingsoon|hunter|countdown|consent|mode|location|story|unlock|boost|display "
+    "--at STEP --dialog quit|alert|comingsoon|hunter|countdown|consent|mode|location|story|unlock|boost|pregame|pause|display "
     "[--lang CODE] "
     "--out FILE.png";
 constexpr engine::ViewportSize kSize{1280, 720};
 const std::vector<std::string> kDialogs = {"quit", "alert", "comingsoon", "hunter", "countdown", "consent",
-                                           "mode", "location", "story", "unlock", "boost", "display"};
+                                           "mode", "location", "story", "unlock", "boost", "pregame", "pause", "display"};
 
 struct UiShotOptions {
   SimulationOptions play;
@@ -117,6 +120,9 @@ void OpenDialog(ui::ScreenManager& manager, const LocalizationManager& localizat
   if (dialog == "mode") manager.Show<ui::ChooseModeScreen>(false, false);
   if (dialog == "location") manager.Show<ui::SelectLocationScreen>(false, false);
   if (dialog == "story" || dialog == "unlock") manager.Show<ui::SelectStoryScreen>(false, false);
+  // The pre-game screen of the selected story, and the pause screen over the level.
+  if (dialog == "pregame") manager.Show<ui::PreGameplayScreen>(false, false);
+  if (dialog == "pause") manager.Show<ui::GameplayPauseScreen>(false, false);
   if (dialog == "unlock") {
     manager.Popup<ui::UnlockStoryPopup, ui::UnlockStoryPopupPayloadData>(
         {3, 150, Translate(localization, "item_DOWNTOWN_STORY_01_HUNTER"),
@@ -188,6 +194,7 @@ int UiShotMain(std::span<const std::string> args, std::ostream& out, std::ostrea
     session->RunFrame();
   }
   // The screens read the catalogue and a save; a fresh one, kept in memory.
+  StoreManager::Init();
   LocationManager::Init();
   UserDataManager::Init(UserDataSettings{});
   int result = 0;
@@ -217,6 +224,7 @@ int UiShotMain(std::span<const std::string> args, std::ostream& out, std::ostrea
   session.reset();
   UserDataManager::Clear();
   LocationManager::Clear();
+  StoreManager::Clear();
   LocalizationManager::Clear();
   return result;
 }

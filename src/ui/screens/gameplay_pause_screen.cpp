@@ -18,6 +18,7 @@
 #include "ui/screens/play_layout.h"
 #include "ui/screens/trick_carousel.h"
 #include "ui/widgets/play_art.h"
+#include "ui/widgets/scroll_snap.h"
 #include "ui/widgets/translation.h"
 #include "ui/widgets/ui_art.h"
 
@@ -128,7 +129,7 @@ engine::Object& MakeGameplayPauseView(engine::Object& parent) {
   layout::Translated(layout::Caption(panel, "Heading", {0.5f, 0}, {600, 56}, 40, {0, 50}), "pause_title");
   view.Title = &layout::Caption(panel, "Title", {0.5f, 0}, {700, 44}, 28, {0, 100});
   view.Title->color = art::kTitle;
-  view.ScrollSnap = &MakeTrickCarousel(panel, "Tricks", {0.5f, 0.42f}, {780, 190});
+  view.ScrollSnap = &MakeTrickCarousel(panel, "Tricks", {0.5f, 0.42f}, {780, 226});
 
   uikit::Label* label = nullptr;
   view.ResumeButton = &layout::LabelledButton(panel, "ResumeButton", {0.5f, 1}, {260, 84}, true, &label, {0, -150});

@@ -19,7 +19,7 @@ class Label;
 
 namespace freerun::ui {
 
-class TrickCarousel;
+class ScrollSnap;
 
 class GameplayPauseScreen : public Screen {
  public:
@@ -53,7 +53,7 @@ class GameplayPauseView : public ScreenViewWithCommonPayload<GameplayPauseScreen
   uikit::Button* BuyGadgetsButton = nullptr;
   engine::Object* GadgetIcon = nullptr;
   uikit::Label* Title = nullptr;
-  TrickCarousel* ScrollSnap = nullptr;
+  ui::ScrollSnap* ScrollSnap = nullptr;
   int _dummiesCount = 10;
 
  private:

@@ -25,6 +25,7 @@
 #include "ui/screens/play_layout.h"
 #include "ui/screens/trick_carousel.h"
 #include "ui/widgets/play_art.h"
+#include "ui/widgets/scroll_snap.h"
 #include "ui/widgets/translation.h"
 #include "ui/widgets/ui_art.h"
 
@@ -98,6 +99,7 @@ void PreGameplayView::PreShow(const CommonPayloadData&) {
 }
 
 void PreGameplayView::PostShow(const CommonPayloadData&) {
+  ScrollSnap->Snap(ScrollSnap->StartIndex, true);
   if (_ShowBoostDialogRequestBeen) return;
   _ShowBoostDialogRequestBeen = true;
   const StoryInfo* story = CurrentStory();
@@ -140,8 +142,8 @@ engine::Object& MakePreGameplayView(engine::Object& parent) {
   view.Title = &layout::Caption(root, "Title", {0.5f, 0}, {800, 64}, 44, {0, 70});
   view.Title->color = art::kTitle;
   view.Caption = &layout::Caption(root, "Caption", {0.5f, 0}, {800, 40}, 26, {0, 124});
-  view.ScrollSnap = &MakeTrickCarousel(root, "Tricks", {0.5f, 0.45f}, {1000, 210});
-  view.ContentParent = &view.ScrollSnap->ContentObject();
+  view.ScrollSnap = &MakeTrickCarousel(root, "Tricks", {0.5f, 0.45f}, {1000, 236});
+  view.ContentParent = &view.ScrollSnap->Content()->GetObject();
   uikit::Label* label = nullptr;
   view.SelectTrickButton =
       &layout::LabelledButton(root, "SelectTrickButton", {0.5f, 0.45f}, {240, 64}, false, &label, {0, 150});

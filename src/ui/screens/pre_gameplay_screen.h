@@ -19,7 +19,7 @@ class Label;
 
 namespace freerun::ui {
 
-class TrickCarousel;
+class ScrollSnap;
 
 inline constexpr const char* kLevelScenePath = "Scenes/Level";
 // The first story, which never offers the boost.
@@ -69,7 +69,7 @@ class PreGameplayView : public ScreenViewWithCommonPayload<PreGameplayScreen> {
   engine::Object* GadgetIcon = nullptr;
   uikit::Label* Caption = nullptr;
   uikit::Label* Title = nullptr;
-  TrickCarousel* ScrollSnap = nullptr;
+  ui::ScrollSnap* ScrollSnap = nullptr;
 
  private:
   void Play();
