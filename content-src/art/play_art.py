@@ -16,9 +16,8 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from make_art import Canvas, hex_color, mix, with_alpha  # noqa: E402
-from ui_art import CREAM, GOLD, INK, PANEL_RIM, PRIMARY, SECONDARY, rounded_box, write  # noqa: E402
+from ui_art import CREAM, GOLD, INK, PANEL_RIM, PRIMARY, SECONDARY, rounded_box, write_all  # noqa: E402
 
-ROOT = Path(__file__).resolve().parents[2]
 
 SIZE = 64  # the symbols' canvas, pixels
 HUNTER_RED = hex_color("#E0533C")
@@ -185,13 +184,7 @@ def pictures():
 
 
 def main():
-    content = Path(sys.argv[1]) if len(sys.argv) > 1 else ROOT / "content"
-    total = 0
-    for folder, name, picture, frames in pictures():
-        path = write(content / folder, name, picture, frames)
-        total += path.stat().st_size
-        print("%-40s %7d bytes" % (folder + "/" + name, path.stat().st_size))
-    print("%d bytes of play pictures in all" % total)
+    write_all(pictures(), "play pictures")
 
 
 if __name__ == "__main__":

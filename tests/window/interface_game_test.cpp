@@ -1,11 +1,10 @@
-// The game through its interface in a real window (a display is needed; scripts/test gives a virtual one): the
+// The game through its interface in a real window, on the game's content with the interface tests' catalogue and
+// levels over it (a display is needed; scripts/test gives a virtual one): the
 // intro clip, the pre-game screen, a story loaded, played, paused and resumed, and the end clip after the last
 // Techpark story. Clicks and keys are pushed as SDL events between frames, so they take the player's way.
 
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -28,6 +27,7 @@
 #include "ui/screens/pre_gameplay_screen.h"
 #include "ui/screens/select_story_screen.h"
 #include "ui/screens/video_screen.h"
+#include "../ui/play_screens_support.h"
 
 namespace freerun {
 namespace {
@@ -77,30 +77,6 @@ TView& ViewOf(const ui::ScreenManager& screens) {
   return *static_cast<TView*>(screens.View<TScreen, ui::CommonPayloadData>());
 }
 
-// The game's content with the interface tests' last Techpark story beside it, for this test process.
-class PlayContent {
- public:
-  static const fs::path& Root() {
-    static const PlayContent content;
-    return content.root_;
-  }
-  ~PlayContent() {
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
-
- private:
-  PlayContent() : root_(fs::temp_directory_path() / ("freerun_interface_window_" + std::to_string(::getpid()))) {
-    fs::remove_all(root_);
-    fs::copy(FREERUN_CONTENT_DIR, root_, fs::copy_options::recursive);
-    const fs::path levels = fs::path(FREERUN_TEST_DATA_DIR) / "ui_play" / "LevelXmls";
-    for (const char* file : {"UI_PIECES.xml", "TECHPARK_STORY_11.xml"}) {
-      fs::copy_file(levels / file, root_ / "LevelXmls" / file, fs::copy_options::overwrite_existing);
-    }
-  }
-  fs::path root_;
-};
-
 // The game run by a list of stages: each frame the current stage looks at the game and says whether it is
 // done (pushing the events that take the game on); the window closes after the last one.
 struct Stage {
@@ -129,7 +105,7 @@ class InterfaceWindow : public ::testing::Test {
   // Plays the stages (within a minute of fixed steps); the stage it stopped at, "" once all were done.
   std::string Run(std::vector<Stage> stages) {
     std::string error;
-    const std::vector<std::string> args{"--content", PlayContent::Root().string(), "--data", data_.string(),
+    const std::vector<std::string> args{"--content", ui::play_testing::PlayContent::Root().string(), "--data", data_.string(),
                                         "--quit-after", "3600"};
     const std::optional<GameOptions> options = ParseGameArguments(args, error);
     EXPECT_TRUE(options) << error;
