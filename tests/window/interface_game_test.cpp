@@ -16,6 +16,7 @@
 #include "app/interface_game.h"
 #include "engine/devices/video.h"
 #include "engine/sdl/sdl_audio.h"
+#include "level/build/current_track_info.h"
 #include "level/play/level_main_controller.h"
 #include "shell/save/user_data_manager.h"
 #include "ui/framework/controls.h"
@@ -168,6 +169,9 @@ TEST_F(InterfaceWindow, TheIntroIsSkippedAndAStoryStartedFromThePreGameScreenPla
        After(40, [&](ui::ScreenManager& s) { return Shown<ui::PreGameplayScreen>(s) && !Shown<ui::VideoScreen>(s); },
              [&](ui::ScreenManager& s) {
                EXPECT_FALSE(video_->IsPlaying()) << "Close stops the clip";
+               // The second Downtown story of the play tests: a long flat roof, where a run without keys
+               // lasts, so that the counts of its steps below do not depend on the machine's pace.
+               UserDataManager::RuntimeInfo().CurrentStory = 1;
                PushClick(*ViewOf<ui::PreGameplayView, ui::PreGameplayScreen>(s).PlayButton);
              })},
       {"level stepping",
@@ -177,6 +181,7 @@ TEST_F(InterfaceWindow, TheIntroIsSkippedAndAStoryStartedFromThePreGameScreenPla
                return Shown<ui::GameplayScreen>(s) && level && !level->pauseRender();
              },
              [&](ui::ScreenManager&) {
+               EXPECT_EQ(CurrentTrackInfo::Current().LocationFile, "DOWNTOWN_STORY_02.xml");
                EXPECT_GT(level->FrameCount(), 100u);
                PushKey(SDLK_ESCAPE);
              })},
