@@ -17,6 +17,7 @@
 #include "ui/framework/graphic.h"
 #include "ui/framework/sequence_runner.h"
 #include "ui/popups/countdown_popup.h"
+#include "ui/popups/purchase_popups.h"
 #include "ui/popups/quit_story_popup.h"
 #include "ui/popups/yes_no_popup.h"
 #include "ui/screens/gameplay_pause_screen.h"
@@ -90,6 +91,44 @@ TEST_F(PlayTest, ThePreGameScreenNamesTheStoryAndPutsItsTricksBetweenTenPlacehol
   manager_->Show<PreGameplayScreen>(false, false);
   EXPECT_TRUE(PreGame().GadgetIcon->ActiveSelf()) << "the force blaster is equipped";
   EXPECT_EQ(log_.Errors(), 0);
+}
+
+TEST_F(PlayTest, APressCentresATrickAndAPressOnTheCentredTrickBuysItUnlessItIsOwned) {
+  Select(LocationType::Downtown, 1);
+  UserData().ShopData().Consume("TRICK_SPINNINGVAULT");  // a starting trick: made not owned here
+  manager_->Show<PreGameplayScreen>(false, false);
+  Frames(2);
+  const engine::Object& content = *PreGame().ContentParent;
+  const auto entry = [&](int index) -> const uikit::Button& {
+    return *content.GetChild(static_cast<std::size_t>(index)).GetComponent<uikit::Button>();
+  };
+  ASSERT_EQ(content.GetChild(11).Name(), "TRICK_SPINNINGVAULT");
+  ASSERT_TRUE(UserData().ShopData().IsBought("TRICK_JUMPTUMBLE")) << "a starting trick";
+  ASSERT_FALSE(UserData().ShopData().IsBought("TRICK_SPINNINGVAULT"));
+  EXPECT_EQ(PreGame().ScrollSnap->CurrentIndex(), 10) << "the first trick is centred";
+
+  Tap(entry(11));
+  Seconds(1.0);
+  EXPECT_EQ(PreGame().ScrollSnap->CurrentIndex(), 11);
+  EXPECT_EQ(Selection().LastSelectedTrick, 1) << "the snap records the centred trick";
+  EXPECT_FALSE(Shown<BuyItemPopup>()) << "the first press only centres";
+
+  UserData().MainData().SetCoins(399);
+  Tap(entry(11));
+  EXPECT_TRUE(Shown<BuyCoinsPopup>()) << "too few coins";
+  manager_->ClosePopup();
+  UserData().MainData().SetCoins(400);
+  Tap(entry(11));
+  EXPECT_TRUE(Shown<BuyItemPopup>());
+  EXPECT_EQ(Selection().CurentItemId, "TRICK_SPINNINGVAULT");
+  manager_->ClosePopup();
+
+  Tap(entry(10));
+  Seconds(1.0);
+  Tap(entry(10));
+  EXPECT_FALSE(Shown<BuyItemPopup>()) << "an owned trick is not bought again";
+  EXPECT_FALSE(Shown<BuyCoinsPopup>());
+  EXPECT_EQ(Selection().LastSelectedTrick, 0);
 }
 
 TEST_F(PlayTest, ThePreGameScreensBackButtonAndBackKeyReturnToStorySelectionAndItsTrickButtonIsComingSoon) {

@@ -88,7 +88,7 @@ void GameplayPauseView::PreShow(const CommonPayloadData&) {
   const StoryInfo* story = CurrentStory();
   Title->text = story ? TranslateById(story->Name) : "";
   GadgetIcon->SetActive(UserDataManager::IsInited() && UserDataManager::Instance()->ShopData().IsEquipped(kForceBlaster));
-  FillTrickCarousel(*ScrollSnap, story ? StoryTricks(*story) : std::vector<const Item*>{}, _dummiesCount);
+  FillTrickCarousel(screen_->screenManager, *ScrollSnap, story ? StoryTricks(*story) : std::vector<const Item*>{}, _dummiesCount);
 }
 
 void GameplayPauseView::PostShow(const CommonPayloadData&) {

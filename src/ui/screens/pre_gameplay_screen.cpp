@@ -95,7 +95,7 @@ void PreGameplayView::PreShow(const CommonPayloadData&) {
   Title->text = story ? TranslateById(story->Name) : "";
   GadgetIcon->SetActive(UserDataManager::IsInited() &&
                         UserDataManager::Instance()->ShopData().IsEquippedGadget(kForceBlaster));
-  FillTrickCarousel(*ScrollSnap, story ? StoryTricks(*story) : std::vector<const Item*>{});
+  FillTrickCarousel(screen_->screenManager, *ScrollSnap, story ? StoryTricks(*story) : std::vector<const Item*>{});
 }
 
 void PreGameplayView::PostShow(const CommonPayloadData&) {

@@ -6,7 +6,10 @@
 #include "ui/framework/controls.h"
 #include "ui/framework/graphic.h"
 #include "ui/framework/rect_transform.h"
+#include "ui/framework/screen_manager.h"
 #include "ui/popups/dialog_layout.h"
+#include "ui/popups/purchase_popups.h"
+#include "ui/popups/purchase_support.h"
 #include "ui/screens/play_layout.h"
 #include "ui/screens/selection_layout.h"
 #include "ui/widgets/scroll_snap.h"
@@ -21,9 +24,26 @@ constexpr engine::Vec2 kEntrySize{160, 200};
 constexpr engine::Vec2 kIconSize{80, 80};
 constexpr float kSpacing = 24;
 
-void PutTrickEntries(ScrollSnap& carousel, engine::Object& content, const std::vector<const Item*>& tricks) {
+// Buys `trick`, the carousel's entry `index`: the coins popup when they fall short, else the purchase popup.
+void Buy(ScreenManager& manager, const Item& trick, int index) {
+  UserDataManager* data = PlayerData();
+  if (!data) return;
+  if (data->MainData().GetCoins() < trick.Price) {
+    manager.Popup<BuyCoinsPopup, BuyCoinsPayloadData>(BuyCoinsPayloadData(trick.Price));
+    return;
+  }
+  RuntimeInfo& runtime = UserDataManager::RuntimeInfo();
+  runtime.CurentItemId = trick.Id;
+  runtime.CurentItemType = StoreItemType::Tricks;
+  manager.Popup<BuyItemPopup, BuyItemPayloadData>(BuyItemPayloadData(
+      SpriteRef{"Icons/Tricks/" + trick.IconId, {}}, trick.Id, StoreItemType::Tricks, false, std::nullopt, index));
+}
+
+void PutTrickEntries(ScreenManager& manager, ScrollSnap& carousel, engine::Object& content,
+                     const std::vector<const Item*>& tricks) {
   const ShopData* owned = UserDataManager::IsInited() ? &UserDataManager::Instance()->ShopData() : nullptr;
-  for (const Item* trick : tricks) {
+  for (std::size_t position = 0; position < tricks.size(); ++position) {
+    const Item* trick = tricks[position];
     const selection::Entry entry = selection::MakeEntry(content, trick->Id, kEntrySize, kIconSize);
     entry.lock->SetActive(false);
     entry.hunterCaption->SetActive(false);
@@ -36,7 +56,15 @@ void PutTrickEntries(ScrollSnap& carousel, engine::Object& content, const std::v
     price.color = art::kTitle;
     if (bought) layout::Picture(*entry.panel, "Owned", {0.5f, 1}, {30, 30}, art::kCheck, {0, -18});
     const int index = static_cast<int>(entry.root->GetSiblingIndex());
-    entry.button->onClick += [&carousel, index] { carousel.Snap(index, false); };
+    ScrollSnapItem* item = entry.item;
+    entry.button->onClick += [&manager, &carousel, item, trick, index, position] {
+      if (!item->IsSelected) {
+        carousel.Snap(index, false);
+        return;
+      }
+      const UserDataManager* data = PlayerData();
+      if (data && !data->ShopData().IsBought(trick->Id)) Buy(manager, *trick, static_cast<int>(position));
+    };
   }
 }
 
@@ -46,16 +74,18 @@ ScrollSnap& MakeTrickCarousel(engine::Object& parent, std::string name, engine::
                               engine::Vec2 offset) {
   ScrollSnap& carousel = MakeCarousel(parent, std::move(name), anchor, size, kSpacing);
   carousel._scale = 0.1f;
+  carousel.SnapEvent += [](int index) { UserDataManager::RuntimeInfo().LastSelectedTrick = index - kTrickDummies; };
   uikit::RectTransform& rect = *carousel.GetObject().GetComponent<uikit::RectTransform>();
   rect.anchoredPosition = {rect.anchoredPosition.x + offset.x, rect.anchoredPosition.y + offset.y};
   return carousel;
 }
 
-void FillTrickCarousel(ScrollSnap& carousel, const std::vector<const Item*>& tricks, int dummies) {
+void FillTrickCarousel(ScreenManager& manager, ScrollSnap& carousel, const std::vector<const Item*>& tricks,
+                       int dummies) {
   engine::Object& content = carousel.Content()->GetObject();
   while (content.ChildCount() > 0) content.GetChild(content.ChildCount() - 1).DestroyImmediate();
   for (int i = 0; i < dummies; ++i) selection::MakePlaceholder(content, kTrickDummyName, kEntrySize);
-  PutTrickEntries(carousel, content, tricks);
+  PutTrickEntries(manager, carousel, content, tricks);
   for (int i = 0; i < dummies; ++i) selection::MakePlaceholder(content, kTrickDummyName, kEntrySize);
   carousel.StartIndex = dummies;
   carousel.EndIndex = dummies + static_cast<int>(tricks.size()) - 1;

@@ -1,6 +1,11 @@
 #pragma once
 // The story's tricks on the pre-game and pause screens: the interface's carousel (ScrollSnap) with one entry
 // per trick (its icon, name, and price or the owned mark) between empty placeholders.
+//
+// STAND-IN for the store's filling of its trick page, until the store reaches this branch: a press centres an
+// entry that is not centred; a press on the centred trick, when it is not owned, buys it (the not-enough-coins
+// popup when the coins fall short, else the purchase popup); the carousel's snaps record the centred trick in
+// RuntimeInfo.LastSelectedTrick.
 
 #include <string>
 #include <vector>
@@ -17,6 +22,7 @@ class Object;
 
 namespace freerun::ui {
 
+class ScreenManager;
 class ScrollSnap;
 
 inline constexpr int kTrickDummies = 10;
@@ -26,8 +32,9 @@ inline constexpr const char* kTrickDummyName = "HolderItemDummyEmpty";
 // `anchor`, moved by `offset`.
 ScrollSnap& MakeTrickCarousel(engine::Object& parent, std::string name, engine::Vec2 anchor, engine::Vec2 size,
                               engine::Vec2 offset = {});
-// Refills the carousel: `dummies` placeholders, one entry per trick (a press centres it), as many
-// placeholders again; StartIndex `dummies`, EndIndex `dummies` + tricks - 1; measured again.
-void FillTrickCarousel(ScrollSnap& carousel, const std::vector<const Item*>& tricks, int dummies = kTrickDummies);
+// Refills the carousel: `dummies` placeholders, one entry per trick, as many placeholders again; StartIndex
+// `dummies`, EndIndex `dummies` + tricks - 1; measured again. The purchase popups open on `manager`.
+void FillTrickCarousel(ScreenManager& manager, ScrollSnap& carousel, const std::vector<const Item*>& tricks,
+                       int dummies = kTrickDummies);
 
 }  // namespace freerun::ui
