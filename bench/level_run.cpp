@@ -10,7 +10,7 @@
 // that the zones make jump, stepped with its trigger scripts, the level reloaded before each stretch of
 // kHuntSteps steps; time and heap allocations per step. Instructions per step come from callgrind, collecting
 // only the stepping:
-//   valgrind --tool=callgrind --toggle-collect='*StepHunt*' build/bin/bench_level_run \
+//   valgrind --tool=callgrind --toggle-collect='*StepHunt*' build/bin/bench_level_run
 //       --benchmark_filter=BM_HuntStep --benchmark_min_time=0.0001
 // and dividing the collected instructions by the steps stepped (one stretch of kHuntSteps).
 

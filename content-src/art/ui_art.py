@@ -16,6 +16,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from make_art import Canvas, along, hex_color, mix, png_bytes, with_alpha  # noqa: E402
+from ui_menu_art import menu_icons  # noqa: E402
 
 ROOT = Path(__file__).resolve().parents[2]
 
@@ -262,6 +263,15 @@ def paint_spinningvault():
     return c
 
 
+def paint_diveroll():
+    c = item_icon()
+    # A dive flattening into a roll along the floor.
+    c.rect(24, 92, 104, 96, hex_color("#7E6AA8"))
+    for i, turn in enumerate([-1.2, -2.6, -4.0]):
+        figure(c, 36 + i * 28, 62 + i * 10, 1.1, turn, mix(CREAM, PANEL_RIM, 0.3 * (2 - i)))
+    return c
+
+
 def paint_forceblaster():
     c = item_icon()
     c.rect(30, 58, 78, 72, hex_color("#B9AFC9"))
@@ -280,7 +290,8 @@ def paint_scarf():
 
 
 def pictures():
-    """(folder, atlas name, picture, frames or None for one frame named like the atlas)."""
+    """(folder, atlas name, picture, frames: "slice", a list of (name, x, y, width, height), or None for one frame
+    named like the atlas)."""
     ui = "UI"
     yield ui, "ui_panel", paint_panel(), "slice"
     yield ui, "ui_button", paint_button(PRIMARY), "slice"
@@ -291,6 +302,7 @@ def pictures():
     yield ui, "ui_lock", paint_lock(), None
     yield ui, "ui_check", paint_check(), None
     yield ui, "ui_spinner", paint_spinner(), None
+    yield (ui, "ui_icons") + menu_icons()
     for hunter in (False, True):
         suffix = "_HUNTER" if hunter else ""
         yield "Icons/Locations", "DOWNTOWN" + suffix, paint_downtown(hunter=hunter), None
@@ -300,6 +312,7 @@ def pictures():
         yield "Icons/Stories", name, paint_story(location, number), None
     yield "Icons/Tricks", "icon_trick_jumptumble", paint_jumptumble(), None
     yield "Icons/Tricks", "icon_trick_spinningvault", paint_spinningvault(), None
+    yield "Icons/Tricks", "icon_trick_diveroll", paint_diveroll(), None
     yield "Icons/Tricks", "icon_gadget_forceblaster", paint_forceblaster(), None
     yield "Icons/Tricks", "icon_gear_scarf", paint_scarf(), None
 
@@ -307,6 +320,8 @@ def pictures():
 def write(folder, name, picture, frames):
     if frames == "slice":
         entries = [{"name": n, "rect": [x, y, w, h]} for n, x, y, w, h in nine_slice(name, picture)]
+    elif frames:
+        entries = [{"name": n, "rect": [x, y, w, h]} for n, x, y, w, h in frames]
     else:
         entries = [{"name": name, "rect": [0, 0, picture.width, picture.height]}]
     folder.mkdir(parents=True, exist_ok=True)

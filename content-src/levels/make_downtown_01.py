@@ -398,12 +398,14 @@ def main_layer(placed):
     lines.append("    </MoveInterval></Move></Transformation>")
     lines.append("  </Dynamic></Properties>")
     lines.append("</Object>")
-    box_top = top_at(placed, PROP["x"]) - PROP["size"]
+    # The box model is y-up and stands on its pivot, its bottom-left corner: the pivot goes on the roof's top.
+    roof_top = top_at(placed, PROP["x"])
+    box_top = roof_top - PROP["size"]
     # Each decoration in an object of its own: a zone's Execute plays the decorations of its own object only.
-    lines.append("<!-- A box to strike (its pivot is its top-left corner) and its splinters, which the runner throws as it "
-                 "comes to the box. -->")
+    lines.append("<!-- A box to strike (it stands on its pivot, its bottom-left corner) and its splinters, which the runner "
+                 "throws as it comes to the box. -->")
     lines.append('<Object X="0" Y="0"><Content>')
-    lines.append(f'  <Model {attrs(ClassName=PROP["model"], X=PROP["x"], Y=box_top)}/>')
+    lines.append(f'  <Model {attrs(ClassName=PROP["model"], X=PROP["x"], Y=roof_top)}/>')
     for i in range(SPLINTERS["count"]):
         size = SPLINTERS["size"]
         lines.append(f'  <Particle {attrs(ClassName=SPLINTERS["name"], X=PROP["x"] + (i % 2) * size, Y=box_top + (i // 2) * size, Width=size, Height=size)}/>')

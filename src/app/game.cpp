@@ -4,24 +4,31 @@
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <memory>
 #include <optional>
 
 #include "app/error_count.h"
 #include "app/focus_pause.h"
-#include "app/interface_game.h"
 #include "app/level_drawing.h"
 #include "app/level_session.h"
+#include "app/player_game.h"
 #include "engine/devices/devices.h"
 #include "engine/log.h"
 #include "engine/headless/headless_audio.h"
+#include "engine/sdl/curl_http.h"
 #include "engine/sdl/sdl_audio.h"
+#include "engine/sdl/sdl_image_codec.h"
 #include "engine/sdl/sdl_devices.h"
 #include "engine/sdl/sdl_input.h"
+#include "engine/sdl/sdl_video.h"
 #include "engine/sdl/sdl_window_renderer.h"
 #include "level/play/level_main_controller.h"
 #include "shell/services/sound_startup.h"
 #include "shell/sound/sounds_manager.h"
+#include "ui/framework/ui_root.h"
+#include "ui/level_scene.h"
+#include "ui/widgets/in_level_display.h"
 
 namespace freerun {
 
@@ -55,6 +62,34 @@ void DrawHeldNotice(engine::Renderer& renderer) {
   renderer.DrawText(std::move(text));
 }
 
+// The sound device, or silence when it cannot be opened.
+std::unique_ptr<engine::Audio> OpenAudio(const std::filesystem::path& content) {
+  std::string error;
+  std::unique_ptr<engine::Audio> audio = engine::SdlAudio::Open(content, error);
+  if (audio) return audio;
+  engine::Log::Warning("No sound: " + error);
+  return std::make_unique<engine::HeadlessAudio>();
+}
+
+// A slow frame makes up its ticks, but never past the step the game is to quit at.
+void CapTicksBeforeQuit(engine::Engine& engine, std::optional<std::uint32_t> quitAfter, std::uint32_t steps,
+                        int maxTicks) {
+  if (!quitAfter) return;
+  const std::uint32_t left = *quitAfter > steps ? *quitAfter - steps : 1;
+  engine.Timestep().SetMaxTicksPerFrame(static_cast<int>(std::min<std::uint32_t>(left, maxTicks)));
+}
+
+double SecondsSince(Uint64 start) {
+  return static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+// Without vsync the loop sleeps out the rest of a 60 Hz frame.
+void WaitOutFrame(const engine::SdlWindowRenderer& window, Uint64 frameStart) {
+  if (window.HasVsync()) return;
+  const double spent = SecondsSince(frameStart);
+  if (spent < kFrameSeconds) SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000.0));
+}
+
 }  // namespace
 
 int RunGame(const GameOptions& options, std::ostream& out, std::ostream& err, const GameHooks& hooks) {
@@ -73,12 +108,7 @@ int RunGame(const GameOptions& options, std::ostream& out, std::ostream& err, co
   engine::InstallSdlServices(devices, options.dataFolder, window->Window());
 
   // The sound service exists before the level is built, so that the level's music starts with it.
-  std::string audioError;
-  std::unique_ptr<engine::Audio> audio = engine::SdlAudio::Open(options.play.content, audioError);
-  if (!audio) {
-    engine::Log::Warning("No sound: " + audioError);
-    audio = std::make_unique<engine::HeadlessAudio>();
-  }
+  std::unique_ptr<engine::Audio> audio = OpenAudio(options.play.content);
   StartSoundService(*audio);
   struct SoundServiceEnd {
     ~SoundServiceEnd() { SoundsManager::Clear(); }
@@ -117,11 +147,7 @@ int RunGame(const GameOptions& options, std::ostream& out, std::ostream& err, co
   Uint64 previousFrameStart = SDL_GetPerformanceCounter();
   while (!quit) {
     const Uint64 frameStart = SDL_GetPerformanceCounter();
-    // A slow frame makes up its ticks, but never past the step the game is to quit at.
-    if (options.quitAfter) {
-      const std::uint32_t left = *options.quitAfter > session->Steps() ? *options.quitAfter - session->Steps() : 1;
-      session->Engine().Timestep().SetMaxTicksPerFrame(static_cast<int>(std::min<std::uint32_t>(left, maxTicks)));
-    }
+    CapTicksBeforeQuit(session->Engine(), options.quitAfter, session->Steps(), maxTicks);
     session->RunFrame();
     audio->Update(static_cast<double>(frameStart - previousFrameStart) / static_cast<double>(SDL_GetPerformanceFrequency()));
     previousFrameStart = frameStart;
@@ -136,11 +162,7 @@ int RunGame(const GameOptions& options, std::ostream& out, std::ostream& err, co
     if (endedAt && steps >= *endedAt + kStepsShownAfterEnd) quit = true;
     if (options.quitAfter && steps >= *options.quitAfter) quit = true;
     if (hooks.afterFrame) hooks.afterFrame(*session);
-    if (!window->HasVsync()) {
-      const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
-                           static_cast<double>(SDL_GetPerformanceFrequency());
-      if (spent < kFrameSeconds) SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000.0));
-    }
+    WaitOutFrame(*window, frameStart);
   }
   const std::uint32_t steps = session->Steps();
   if (!outcome && session->Level()) outcome = OutcomeOf(*session->Level(), steps);
@@ -160,6 +182,77 @@ int RunGame(const GameOptions& options, std::ostream& out, std::ostream& err, co
   return 0;
 }
 
+int RunPlayerGame(const GameOptions& options, std::ostream&, std::ostream& err, const PlayerGameHooks& hooks) {
+  const ErrorCount errors;
+  std::string error;
+  std::unique_ptr<engine::SdlWindowRenderer> window = engine::SdlWindowRenderer::Open({}, error);
+  if (!window) {
+    err << "freerun: " << error << "\n";
+    return kExitNoWindow;
+  }
+  std::error_code ec;
+  if (!std::filesystem::is_directory(options.play.content, ec)) {
+    err << "freerun: content folder \"" << options.play.content.string() << "\" does not exist\n";
+    return 1;
+  }
+  engine::SdlInput input;
+  input.SetWindowSize(window->Viewport().width, window->Viewport().height);
+  engine::Devices devices;
+  engine::InstallSdlServices(devices, options.dataFolder, window->Window());
+  std::unique_ptr<engine::Audio> audio = OpenAudio(options.play.content);
+  engine::CurlHttp http;
+  const engine::SdlImageCodec images;
+
+  PlayerDevices on;
+  on.input = &input;
+  on.audio = audio.get();
+  on.http = &http;
+  on.images = &images;
+  on.alert = devices.alert.get();
+  on.browser = devices.browser.get();
+  on.locale = devices.locale.get();
+  on.dataFolder = devices.storage->DataFolder();
+  on.viewport = window->Viewport();
+  // The clips' sound goes to the sound device's clip channel; silent clips without one.
+  engine::SdlVideo video(options.play.content, dynamic_cast<engine::SdlAudio*>(audio.get()));
+  on.video = &video;
+  std::uint32_t steps = 0;
+  {
+    PlayerGame game(on, options.play.content, std::make_unique<engine::SteadyClock>(), options.play.seed);
+    LevelDrawing drawing(*window, options.play.content);
+    game.pollEvents = [&] { window->PumpEvents(input, &game.Engine()); };
+    game.beforeStep = [&](std::uint32_t step) {
+      if (hooks.beforeStep) hooks.beforeStep(step);
+    };
+    game.draw = [&] {
+      drawing.DrawFrame(game.Engine(), game.Level(), [&game](engine::Renderer& renderer) {
+        // The level's own display (messages, trick texts, hints, the hunter marker) under the interface.
+        if (const ui::InLevelDisplay* display = ui::CurrentLevelDisplay(game.Engine())) display->Draw(renderer);
+        if (const ui::UiRoot* root = ui::UiRoot::Instance()) root->Draw(renderer);
+      });
+    };
+    const int maxTicks = game.Engine().Timestep().MaxTicksPerFrame();
+    Uint64 previousFrameStart = SDL_GetPerformanceCounter();
+    bool quit = false;
+    while (!quit) {
+      const Uint64 frameStart = SDL_GetPerformanceCounter();
+      CapTicksBeforeQuit(game.Engine(), options.quitAfter, game.Steps(), maxTicks);
+      game.RunFrame();
+      const double elapsed = static_cast<double>(frameStart - previousFrameStart) /
+                             static_cast<double>(SDL_GetPerformanceFrequency());
+      video.Update(elapsed);
+      audio->Update(elapsed);
+      previousFrameStart = frameStart;
+      if (hooks.afterFrame) hooks.afterFrame(game);
+      quit = game.QuitRequested() || (options.quitAfter && game.Steps() >= *options.quitAfter);
+      WaitOutFrame(*window, frameStart);
+    }
+    steps = game.Steps();
+  }
+  err << "freerun: played " << steps << " steps; " << errors.Count() << " errors logged\n";
+  return 0;
+}
+
 int GameMain(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
   std::string error;
   const std::optional<GameOptions> options = ParseGameArguments(args, error);
@@ -169,17 +262,17 @@ int GameMain(std::span<const std::string> args, std::ostream& out, std::ostream&
   }
   if (options->help) {
     out << GameOptions::kUsage << "\n\n"
-        << "Without --level or --run the game starts through its interface: the intro clip (a click on its close\n"
-           "button skips it), then the stories' screens; Escape is the back key there.\n"
-           "Plays a level in a window: a level given with --level (with its mode, seed and key\n"
-           "script, keys as freerun-sim takes them) or a recorded run (--run tests/runs/X.json, which quits once\n"
-           "the run has ended and fails when it does not come out as recorded). Mouse drags and the arrow keys\n"
-           "are swipes; Escape or the window's close button quits; --quit-after STEPS quits after that many\n"
-           "fixed steps (60 a second). --data DIR keeps the game's data there instead of the user's folder.\n";
+        << "Starts the game in a window as a player does: the load bar, the consent, the intro and the lobby.\n"
+           "Escape is the device back key (in the lobby it asks whether to quit); the window's close button\n"
+           "quits. For level makers, --level plays a level straight away (with its mode, seed and key script,\n"
+           "keys as freerun-sim takes them) and --run a recorded run (tests/runs/X.json, which quits once the\n"
+           "run has ended and fails when it does not come out as recorded); there Escape quits. Mouse drags and\n"
+           "the arrow keys are swipes; --quit-after STEPS quits after that many fixed steps (60 a second).\n"
+           "--data DIR keeps the game's data there instead of the user's folder.\n";
     return 0;
   }
   engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
-  if (!options->straightIntoLevel) return RunInterfaceGame(*options, out, err);
+  if (options->playerStart) return RunPlayerGame(*options, out, err);
   return RunGame(*options, out, err);
 }
 

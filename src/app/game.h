@@ -1,10 +1,17 @@
 #pragma once
-// The game in its window. Until the start-up and the interface exist it opens the window and plays one level
-// (the first one, or the level or recorded run of the command line) at 60 fixed steps a second whatever the
-// frame rate, with mouse drags and the arrow keys as swipes. The level reloads itself after a failure; when
-// it holds itself because the player gave no key during a failed run, a click or key plays on. Losing the
-// window's focus pauses the level until the focus comes back. The window's close button or Escape ends the
-// game; so does --quit-after, and a recorded run once it has ended (or run its steps).
+// The game in its window, at 60 fixed steps a second whatever the frame rate, with mouse drags and the arrow
+// keys as swipes.
+//
+// As a player starts it (RunPlayerGame): the load bar, the consent, the intro and the lobby, and from there
+// the whole game (PlayerGame); Escape is the device back key, and the game ends when it is quit from inside
+// or the window is closed.
+//
+// Straight into a level for level makers (RunGame): the level or recorded run of the command line. The level
+// reloads itself after a failure; when it holds itself because the player gave no key during a failed run, a
+// click or key plays on. Losing the window's focus pauses the level until the focus comes back. The window's
+// close button or Escape ends the game, and so does a recorded run once it has ended (or run its steps).
+//
+// Either way --quit-after ends it after that many fixed steps.
 
 #include <cstdint>
 #include <functional>
@@ -22,6 +29,7 @@ inline constexpr int kExitBadArguments = 2;
 inline constexpr int kExitNoWindow = 3;
 
 class LevelSession;
+class PlayerGame;
 
 struct GameHooks {
   // Before each fixed step, after the key script's keys for it: tests push window events here.
@@ -30,11 +38,23 @@ struct GameHooks {
   std::function<void(LevelSession& session)> afterFrame;
 };
 
-// Plays until the game ends; the exit code. The level's outcome (a recorded run's when it has ended) goes to
-// `out` as one JSON line, a summary of steps played and errors logged to `err`.
+struct PlayerGameHooks {
+  // Before each fixed step: tests push window events here.
+  std::function<void(std::uint32_t step)> beforeStep;
+  // After each frame, to watch the game.
+  std::function<void(PlayerGame& game)> afterFrame;
+};
+
+// The game as a player starts it, until it ends; the exit code. A summary of steps played and errors logged
+// goes to `err`.
+int RunPlayerGame(const GameOptions& options, std::ostream& out, std::ostream& err, const PlayerGameHooks& hooks = {});
+
+// A level straight from the command line, until the game ends; the exit code. The level's outcome (a recorded
+// run's when it has ended) goes to `out` as one JSON line, a summary of steps played and errors logged to
+// `err`.
 int RunGame(const GameOptions& options, std::ostream& out, std::ostream& err, const GameHooks& hooks = {});
 
-// The whole program: arguments, --help, then RunGame.
+// The whole program: arguments, --help, then RunPlayerGame or, with --level or --run, RunGame.
 int GameMain(std::span<const std::string> args, std::ostream& out, std::ostream& err);
 
 }  // namespace freerun

@@ -60,7 +60,7 @@ std::optional<GameOptions> ParseGameArguments(std::span<const std::string> args,
     }
   }
   if (has("--data")) options.dataFolder = values["--data"];
-  options.straightIntoLevel = has("--level") || has("--run");
+  options.playerStart = !has("--level") && !has("--run");
 
   if (has("--run")) {
     std::optional<RecordedRun> run = RecordedRun::Read(values["--run"], content, error);

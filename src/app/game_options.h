@@ -4,8 +4,9 @@
 //   freerun [--content DIR] [--data DIR] [--level FILE [--mode M] [--seed N] [--keys ...] | --run FILE]
 //           [--quit-after STEPS]
 //
-// Without --level or --run the game starts as a player does, through its interface. --level starts straight into a level with a key script, --run plays a recorded run
-// (tests/runs/), and --quit-after ends the game cleanly after that many fixed steps.
+// Without --level or --run the game starts as a player does: the load bar, the consent, the intro and the
+// lobby. --level starts straight into a level with a key script, --run plays a recorded run (tests/runs/),
+// and --quit-after ends the game cleanly after that many fixed steps in either case.
 
 #include <cstdint>
 #include <filesystem>
@@ -25,14 +26,15 @@ struct GameOptions {
       "usage: freerun [--content DIR] [--data DIR] [--level FILE [--mode classic|hunter] [--seed N] "
       "[--keys \"STEP:KEY,...\"] | --run FILE] [--quit-after STEPS]";
 
-  // The level to play: its content, file, mode, seed and key script.
+  // The level to play: its content, file, mode, seed and key script (the first level when neither --level
+  // nor --run is given; the content is the game's in every case).
   SimulationOptions play;
+  // Neither --level nor --run: the game starts as a player does.
+  bool playerStart = true;
   // Set for --run: what the run must come to.
   std::optional<RunExpectation> expect;
   std::filesystem::path dataFolder;
   std::optional<std::uint32_t> quitAfter;
-  // Set by --level and --run: the game starts straight into that level instead of through its interface.
-  bool straightIntoLevel = false;
   bool help = false;
 };
 

@@ -13,13 +13,16 @@ LevelDrawing::LevelDrawing(engine::SdlRenderer& target, const std::filesystem::p
 LevelDrawing::~LevelDrawing() { target_.SetSpriteResolver(nullptr); }
 
 void LevelDrawing::DrawFrame(LevelSession& session, const std::function<void(engine::Renderer&)>& overlay) {
-  DrawFrame(session.Engine(), session.Level(), overlay);
+  target_.BeginFrame();
+  view_.Draw(target_, session.Engine(), session.Level());
+  if (overlay) overlay(target_);
+  target_.EndFrame();
 }
 
 void LevelDrawing::DrawFrame(engine::Engine& engine, const LevelMainController* level,
                              const std::function<void(engine::Renderer&)>& overlay) {
   target_.BeginFrame();
-  view_.Draw(target_, engine, level);
+  if (level) view_.Draw(target_, engine, level);
   if (overlay) overlay(target_);
   target_.EndFrame();
 }

@@ -26,7 +26,7 @@ class LevelDrawing {
 
   // One whole frame of the session's level; `overlay` (may be empty) draws over it before it is presented.
   void DrawFrame(LevelSession& session, const std::function<void(engine::Renderer&)>& overlay = {});
-  // The same for the level of `engine` (none: only the sky).
+  // The same for a level of `engine` (none: only `overlay` over the clear colour).
   void DrawFrame(engine::Engine& engine, const LevelMainController* level,
                  const std::function<void(engine::Renderer&)>& overlay = {});
 

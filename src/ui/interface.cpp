@@ -12,26 +12,34 @@
 #include "ui/screens/choose_mode_screen.h"
 #include "ui/screens/gameplay_pause_screen.h"
 #include "ui/screens/gameplay_screen.h"
+#include "ui/screens/lobby_screen.h"
+#include "ui/screens/options_screen.h"
 #include "ui/screens/pre_gameplay_screen.h"
 #include "ui/screens/select_location_screen.h"
 #include "ui/screens/select_story_screen.h"
+#include "ui/screens/stats_screen.h"
 #include "ui/screens/video_screen.h"
 #include "ui/widgets/ui_blocker.h"
 
 namespace freerun::ui {
 
-void RegisterInterfacePairs(ScreenManager& manager) {
+void RegisterInterfacePairs(ScreenManager& manager, const InterfaceContext& context) {
+  // The lobby and the options.
+  manager.Register<LobbyScreen, CommonPayloadData>(ViewParent::Screens, LobbyScreenViewTemplate(context));
+  manager.Register<OptionsScreen, CommonPayloadData>(ViewParent::Screens, MakeOptionsScreenView);
   // Mode, location and story selection.
   manager.Register<ChooseModeScreen, CommonPayloadData>(ViewParent::Screens, MakeChooseModeScreenView);
   manager.Register<SelectLocationScreen, CommonPayloadData>(ViewParent::Screens, MakeSelectLocationScreenView);
   manager.Register<SelectStoryScreen, CommonPayloadData>(ViewParent::Screens, MakeSelectStoryScreenView);
+  // The statistics.
+  manager.Register<StatsScreen, CommonPayloadData>(ViewParent::Screens, MakeStatsScreenView);
   // The play screens: pre-game, in-level display, pause, the countdown's empty screen, loading, videos.
   manager.Register<PreGameplayScreen, CommonPayloadData>(ViewParent::Screens, MakePreGameplayView);
   manager.Register<GameplayScreen, CommonPayloadData>(ViewParent::Screens, MakeGameplayView);
   manager.Register<GameplayPauseScreen, CommonPayloadData>(ViewParent::Screens, MakeGameplayPauseView);
   manager.Register<EmptyScreen, CommonPayloadData>(ViewParent::Screens, MakeEmptyScreenView);
   manager.Register<LoadingScreen, CommonPayloadData>(ViewParent::Screens, MakeLoadingScreenView);
-  manager.Register<VideoScreen, VideoScreenPayloadData>(ViewParent::Screens, MakeVideoScreenView);
+  manager.Register<VideoScreen, VideoScreenPayloadData>(ViewParent::Screens, VideoScreenViewTemplate(context.video));
   manager.Register<YesNoPopup, CommonPayloadData>(ViewParent::Popups, MakeYesNoPopupView);
   manager.Register<ComingSoonPopup, CommonPayloadData>(ViewParent::Popups, MakeComingSoonPopupView);
   manager.Register<HunterUnlockPopup, CommonPayloadData>(ViewParent::Popups, MakeHunterUnlockPopupView);
@@ -47,10 +55,20 @@ void RegisterInterfacePairs(ScreenManager& manager) {
   manager.Register<BoostPopup, BoostPayloadData>(ViewParent::Popups, MakeBoostPopupView);
 }
 
-std::unique_ptr<ScreenManager> BuildInterface(engine::Engine& engine, engine::ViewportSize viewport) {
+UiRoot& BuildInterfaceRoot(engine::Engine& engine, engine::ViewportSize viewport) {
   UiRoot& root = UiRoot::Create(engine, viewport);
   UIBlocker::Create(root);
-  return std::make_unique<ScreenManager>(root, RegisterInterfacePairs);
+  return root;
+}
+
+std::unique_ptr<ScreenManager> BuildScreenManager(UiRoot& root, const InterfaceContext& context) {
+  return std::make_unique<ScreenManager>(root,
+                                         [&context](ScreenManager& manager) { RegisterInterfacePairs(manager, context); });
+}
+
+std::unique_ptr<ScreenManager> BuildInterface(engine::Engine& engine, engine::ViewportSize viewport,
+                                              const InterfaceContext& context) {
+  return BuildScreenManager(BuildInterfaceRoot(engine, viewport), context);
 }
 
 }  // namespace freerun::ui

@@ -22,17 +22,31 @@ void InterfaceAdPresentation::ShowBlocker() { UIBlocker::Block(); }
 void InterfaceAdPresentation::RemoveBlocker() { UIBlocker::UnBlock(); }
 
 void InterfaceAdPresentation::ShowAlertPopup(const AlertPopupRequest& request, std::function<void(bool)> onResult) {
-  screens_.Popup<AlertPopup, AlertPayloadData>(
+  ScreenManager* screens = screens_ ? screens_() : nullptr;
+  if (!screens) {
+    engine::Log::Error("The interface is not there yet: the alert \"" + request.title + "\" is answered no");
+    if (onResult) onResult(false);
+    return;
+  }
+  screens->Popup<AlertPopup, AlertPayloadData>(
       {request.title, request.message, request.okText, request.cancelText, Callback<bool>(std::move(onResult))});
 }
 
 void InterfaceAdPresentation::ShowBoostPopup(BoostDialogType type, std::function<void(bool)> onResult) {
   const auto dialog = type == BoostDialogType::AFTER_BOOST ? BoostPayloadData::DialogType::AFTER_BOOST
                                                             : BoostPayloadData::DialogType::BOOST;
-  screens_.Popup<BoostPopup, BoostPayloadData>(BoostPayloadData(dialog, Callback<bool>(std::move(onResult))));
+  ScreenManager* screens = screens_ ? screens_() : nullptr;
+  if (!screens) {
+    engine::Log::Error("The interface is not there yet: the boost offer is answered no");
+    if (onResult) onResult(false);
+    return;
+  }
+  screens->Popup<BoostPopup, BoostPayloadData>(BoostPayloadData(dialog, Callback<bool>(std::move(onResult))));
 }
 
-void InterfaceAdPresentation::ClosePopup() { screens_.ClosePopup(); }
+void InterfaceAdPresentation::ClosePopup() {
+  if (ScreenManager* screens = screens_ ? screens_() : nullptr) screens->ClosePopup();
+}
 
 std::string InterfaceAdPresentation::Translate(std::string_view key) const {
   if (!LocalizationManager::IsInited()) return {};

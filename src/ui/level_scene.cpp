@@ -8,17 +8,19 @@
 
 namespace freerun::ui {
 
+void BuildLevelScene(engine::Scene& scene, const LevelSceneSetup& setup) {
+  const std::uint32_t seed = setup.seed ? setup.seed() : 1;
+  engine::Object& root = scene.CreateObject("Level");
+  LevelSceneController& controller =
+      root.AddComponent<LevelSceneController>(*setup.services, seed, setup.keyboard, setup.touch, setup.scripting);
+  controller.startHeld = true;
+  InLevelDisplay& display =
+      InLevelDisplay::Create(scene, setup.viewport ? setup.viewport() : engine::ViewportSize{1280, 720});
+  controller.SetDisplay(&display);
+}
+
 void RegisterLevelScene(engine::Engine& engine, LevelSceneSetup setup) {
-  engine.Scenes().RegisterScene(kLevelScenePath, [setup](engine::Scene& scene) {
-    const std::uint32_t seed = setup.seed ? setup.seed() : 1;
-    engine::Object& root = scene.CreateObject("Level");
-    LevelSceneController& controller =
-        root.AddComponent<LevelSceneController>(*setup.services, seed, setup.keyboard, setup.touch, setup.scripting);
-    controller.startHeld = true;
-    InLevelDisplay& display =
-        InLevelDisplay::Create(scene, setup.viewport ? setup.viewport() : engine::ViewportSize{1280, 720});
-    controller.SetDisplay(&display);
-  });
+  engine.Scenes().RegisterScene(kLevelScenePath, [setup](engine::Scene& scene) { BuildLevelScene(scene, setup); });
 }
 
 InLevelDisplay* CurrentLevelDisplay(engine::Engine& engine) {

@@ -17,7 +17,8 @@ class TouchController;
 
 namespace freerun::engine {
 class Engine;
-}
+class Scene;
+}  // namespace freerun::engine
 
 namespace freerun::ui {
 
@@ -37,7 +38,9 @@ struct LevelSceneSetup {
   std::function<engine::ViewportSize()> viewport;
 };
 
-// Registers the scene's build with the engine.
+// Builds the scene's level and display into `scene`.
+void BuildLevelScene(engine::Scene& scene, const LevelSceneSetup& setup);
+// Registers that build with the engine.
 void RegisterLevelScene(engine::Engine& engine, LevelSceneSetup setup);
 // The display of the level scene now loaded; none without one.
 InLevelDisplay* CurrentLevelDisplay(engine::Engine& engine);

@@ -14,7 +14,7 @@ std::optional<GameOptions> Parse(std::vector<std::string> args, std::string& err
   return ParseGameArguments(args, error);
 }
 
-TEST(GameArguments, WithoutALevelTheGameStartsThroughItsInterfaceOverTheFirstLevelsDefaults) {
+TEST(GameArguments, WithoutALevelTheGamePlaysTheFirstOne) {
   std::string error;
   const std::optional<GameOptions> options = Parse({}, error);
   ASSERT_TRUE(options) << error;
@@ -25,7 +25,6 @@ TEST(GameArguments, WithoutALevelTheGameStartsThroughItsInterfaceOverTheFirstLev
   EXPECT_FALSE(options->quitAfter);
   EXPECT_FALSE(options->expect);
   EXPECT_FALSE(options->help);
-  EXPECT_FALSE(options->straightIntoLevel);
 }
 
 TEST(GameArguments, ALevelTakesItsModeSeedAndKeys) {
@@ -44,7 +43,6 @@ TEST(GameArguments, ALevelTakesItsModeSeedAndKeys) {
   EXPECT_EQ(options->play.keys[0].key, Key::Up);
   EXPECT_EQ(options->quitAfter, 600u);
   EXPECT_EQ(options->dataFolder, "/d");
-  EXPECT_TRUE(options->straightIntoLevel);
 }
 
 TEST(GameArguments, ARecordedRunBringsItsLevelAndItsExpectation) {
@@ -59,7 +57,6 @@ TEST(GameArguments, ARecordedRunBringsItsLevelAndItsExpectation) {
   EXPECT_EQ(options->play.keys.size(), 4u);
   ASSERT_TRUE(options->expect);
   EXPECT_EQ(options->expect->result, "none");
-  EXPECT_TRUE(options->straightIntoLevel);
 }
 
 TEST(GameArguments, HelpIsAnsweredWhateverElseIsGiven) {

@@ -101,6 +101,36 @@ TEST_F(ShotProgram, WritesOnePictureOfTheLevelPerStepAtTheSizeAsked) {
       << "the runner has moved on";
 }
 
+// A contact sheet: one tile per step in rows of the columns asked, centred on the figure followed; a figure the
+// level does not have, or sheet settings without --sheet, fail with a message.
+TEST_F(ShotProgram, DrawsAContactSheetOfTheStepsFollowingAFigure) {
+  const std::string out = (dir_ / "sheet").string();
+  const auto result = RunTool("freerun-shot", "--content", kContent, "--level", "DOWNTOWN_STORY_01.xml", "--keys", kKeys,
+                              "--at", "100-110/5", "--out", out, "--sheet", "2", "--size", "60x80", "--follow", "Hunter");
+  ASSERT_EQ(result.exitCode, 0) << result.output;
+  const std::filesystem::path file = dir_ / "sheet" / "DOWNTOWN_STORY_01-sheet.png";
+  SDL_Surface* picture = IMG_Load(file.c_str());
+  ASSERT_TRUE(picture) << file << "\n" << result.output;
+  EXPECT_EQ(picture->w, 120) << "two tiles a row";
+  EXPECT_EQ(picture->h, 160) << "three steps in two rows";
+  SDL_FreeSurface(picture);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_ / "sheet"), {}), 1) << "one picture for the sheet";
+
+  struct Case {
+    std::vector<std::string> args;
+    const char* says;
+  } cases[] = {{{"--sheet", "2", "--follow", "Nobody"}, "no figure named \"Nobody\""},
+               {{"--span", "300"}, "--span and --follow need --sheet"},
+               {{"--sheet", "0"}, "bad --sheet \"0\""}};
+  for (const Case& c : cases) {
+    std::vector<std::string> args{"--content", kContent, "--level", "DOWNTOWN_STORY_01.xml", "--at", "5", "--out", out};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const auto failed = tools_test::RunToolWith("freerun-shot", args);
+    EXPECT_NE(failed.exitCode, 0) << c.says;
+    EXPECT_NE(failed.output.find(c.says), std::string::npos) << failed.output;
+  }
+}
+
 TEST_F(ShotProgram, HelpAndBadArguments) {
   const auto help = RunTool("freerun-shot", "--help");
   EXPECT_EQ(help.exitCode, 0);

@@ -216,7 +216,7 @@ class ModelHumanCollisionReactionTest : public ModelHumanContactTest {
  protected:
   std::string Moves() const override {
     std::string moves = GameMoves();
-    const std::string slideKey = R"(<Keys Key="Down"><Reactions><Slide SafeH="1"/></Reactions></Keys>)";
+    const std::string slideKey = R"(<Keys Key="Down">)";
     const std::size_t at = moves.find(slideKey);
     EXPECT_NE(at, std::string::npos);
     moves.insert(at, R"(<OnCollision Types=""><Reactions><Slide Priority="1"/></Reactions></OnCollision>)");

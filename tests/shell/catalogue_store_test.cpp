@@ -32,7 +32,7 @@ TEST_F(StoreCatalogueTest, KindsAndOrderFollowTheCategories) {
 
 TEST_F(StoreCatalogueTest, ThePacksStoreHasTheStartingTricksTheGadgetAndGear) {
   UseCatalogues(FREERUN_CONTENT_DIR);
-  EXPECT_EQ(Ids(StoreItemType::Tricks), (std::vector<std::string>{"TRICK_JUMPTUMBLE", "TRICK_SPINNINGVAULT"}));
+  EXPECT_EQ(Ids(StoreItemType::Tricks), (std::vector<std::string>{"TRICK_JUMPTUMBLE", "TRICK_SPINNINGVAULT", "TRICK_DIVEROLL"}));
   EXPECT_EQ(Ids(StoreItemType::Gadgets), std::vector<std::string>{"GADGET_FORCEBLASTER"});
   EXPECT_EQ(Ids(StoreItemType::Gear), std::vector<std::string>{"GEAR_SCARF"});
   EXPECT_TRUE(fs::exists(fs::path(FREERUN_CONTENT_DIR) / "Models" / "GEAR_SCARF.xml"));

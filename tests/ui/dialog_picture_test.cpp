@@ -50,6 +50,9 @@ class DialogPictureTest : public ::testing::TestWithParam<Language> {
     ASSERT_NE(target_, nullptr) << error;
     target_->SetSpriteResolver(&sprites_);
     target_->SetFontFolders({"/usr/share/fonts/truetype/dejavu"});
+    // The screens' wallets read the save (kept in memory, which it warns of).
+    UserDataManager::Init(UserDataSettings{});
+    log_.Clear();
     manager_ = BuildInterface(*engine_, {1280, 720});
   }
   void TearDown() override {

@@ -19,6 +19,7 @@
 #include "ui/popups/boost_popup.h"
 #include "ui/popups/consent_popup.h"
 #include "ui/popups/countdown_popup.h"
+#include "shell/save/user_data_manager.h"
 #include "ui/popups/hunter_unlock_popup.h"
 #include "ui/popups/quit_story_popup.h"
 #include "ui/popups/yes_no_popup.h"
@@ -47,6 +48,7 @@ class DialogTest : public play_testing::LevelTest {
   void TearDown() override {
     manager_.reset();
     LevelTest::TearDown();
+    UserDataManager::Clear();
     SoundsManager::Clear();
     UserDataManager::Clear();
   }

@@ -293,5 +293,22 @@ TEST_F(ScreenManagerTest, ATemplateWithoutItsViewIsLoggedAndLeftOut) {
   EXPECT_EQ(broken.ViewObject<ScreenA>(), nullptr);
 }
 
+TEST_F(ScreenManagerTest, APairRegisteredAgainReplacesTheEarlierViewWhole) {
+  manager_.reset();
+  engine::Object* later = nullptr;
+  ScreenManager twice(*root_, [&later](ScreenManager& m) {
+    m.Register<ScreenA, TextPayload>(ViewParent::Screens, MakeFakeView<ScreenA, TextPayload>);
+    m.Register<ScreenA, TextPayload>(ViewParent::Screens, [&later](engine::Object& parent) -> engine::Object& {
+      later = &MakeFakeView<ScreenA, TextPayload>(parent);
+      return *later;
+    });
+  });
+  EXPECT_EQ(root_->ScreensParent->ChildCount(), 1) << "the earlier view is gone, not left bound to a lost model";
+  EXPECT_EQ(twice.ViewObject<ScreenA>(), later);
+  twice.Show<ScreenA, TextPayload>({"x"}, false, false);
+  EXPECT_TRUE(later->ActiveSelf());
+  EXPECT_EQ(Calls(), std::vector<std::string>{"A.pre:x"});
+}
+
 }  // namespace
 }  // namespace freerun::ui

@@ -34,6 +34,7 @@
 #include "ui/interface_level_services.h"
 #include "ui/level_scene.h"
 #include "ui/screens/basic_screens.h"
+#include "ui/screens/lobby_screen.h"
 #include "ui/screens/video_screen.h"
 
 namespace freerun::ui::play_testing {
@@ -90,8 +91,7 @@ class PlayScreensTest : public ::testing::Test {
     clock_ = clock.get();
     engine_ = std::make_unique<engine::Engine>(std::move(clock));
     manager_ = BuildInterface(*engine_, {1280, 720});
-    // The screens the play screens lead to, as empty views (their own come with other screens).
-    manager_->Register<LobbyScreen, CommonPayloadData>(ui::ViewParent::Screens, MakePlainScreenView<LobbyScreen>);
+    // The result screen, which the play screens lead to, as an empty view (its own comes with its screen).
     manager_->Register<PostGameplayWinScreen, CommonPayloadData>(ui::ViewParent::Screens,
                                                                  MakePlainScreenView<PostGameplayWinScreen>);
     UiRoot::Instance()->Events().onBack = [this] { manager_->Back(); };

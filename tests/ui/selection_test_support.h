@@ -28,6 +28,7 @@
 #include "ui/interface.h"
 #include "ui/screens/basic_screens.h"
 #include "ui/screens/pre_gameplay_screen.h"
+#include "ui/screens/lobby_screen.h"
 #include "ui_test_support.h"
 
 namespace freerun::ui_testing {

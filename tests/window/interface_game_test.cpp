@@ -1,7 +1,7 @@
-// The game through its interface in a real window, on the game's content with the interface tests' catalogue and
-// levels over it (a display is needed; scripts/test gives a virtual one): the
-// intro clip, the pre-game screen, a story loaded, played, paused and resumed, and the end clip after the last
-// Techpark story. Clicks and keys are pushed as SDL events between frames, so they take the player's way.
+// The game as a player starts it, in a real window (a display is needed; scripts/test gives a virtual one), on
+// the game's content with the play tests' catalogue and levels over it: the intro clip, the pre-game screen, a
+// story loaded, played, paused and resumed, and the end clip after the last Techpark story. Clicks and keys
+// are pushed as SDL events between frames, so they take the player's way.
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -13,9 +13,11 @@
 #include <vector>
 
 #include "app/game_options.h"
-#include "app/interface_game.h"
+#include "app/game.h"
+#include "app/player_game.h"
 #include "engine/devices/video.h"
 #include "engine/sdl/sdl_audio.h"
+#include "shell/sound/sounds_manager.h"
 #include "level/build/current_track_info.h"
 #include "level/play/level_main_controller.h"
 #include "shell/save/user_data_manager.h"
@@ -25,6 +27,7 @@
 #include "ui/framework/ui_root.h"
 #include "ui/screens/gameplay_pause_screen.h"
 #include "ui/screens/gameplay_screen.h"
+#include "ui/screens/lobby_screen.h"
 #include "ui/screens/pre_gameplay_screen.h"
 #include "ui/screens/select_story_screen.h"
 #include "ui/screens/video_screen.h"
@@ -103,38 +106,50 @@ class InterfaceWindow : public ::testing::Test {
     fs::remove_all(data_, ec);
   }
 
-  // Plays the stages (within a minute of fixed steps); the stage it stopped at, "" once all were done.
+  // Gives the consent, waits for the intro clip, then plays the stages (within a minute of fixed steps); the
+  // stage it stopped at, "" once all were done.
   std::string Run(std::vector<Stage> stages) {
     std::string error;
-    const std::vector<std::string> args{"--content", ui::play_testing::PlayContent::Root().string(), "--data", data_.string(),
-                                        "--quit-after", "3600"};
+    const std::vector<std::string> args{"--content", ui::play_testing::PlayContent::Root().string(), "--data",
+                                        data_.string(), "--quit-after", "3600"};
     const std::optional<GameOptions> options = ParseGameArguments(args, error);
     EXPECT_TRUE(options) << error;
     if (!options) return "options";
     std::size_t next = 0;
-    InterfaceGameHooks hooks;
-    hooks.devicesReady = [this](engine::Video& video, engine::SdlAudio* audio) {
-      video_ = &video;
-      audio_ = audio;
-    };
-    hooks.afterFrame = [&](ui::ScreenManager& screens, engine::Engine& engine, std::uint32_t) {
+    bool consent = false;
+    PlayerGameHooks hooks;
+    hooks.afterFrame = [&](PlayerGame& game) {
       ++frames_;
-      if (next < stages.size() && stages[next].done(screens, engine) && ++next == stages.size()) PushQuit();
+      if (!consent) {  // the start-up's popup, before the screen manager is made
+        if (const engine::Object* ok = game.Engine().Find("UI/Popups/GDPRPopup/Panel/OkButton")) {
+          PushClick(*ok->GetComponent<uikit::Button>());
+          consent = true;
+        }
+        return;
+      }
+      ui::ScreenManager* screens = game.Screens();
+      if (!screens) return;
+      if (auto* view = static_cast<ui::VideoScreenView*>(screens->View<ui::VideoScreen, ui::VideoScreenPayloadData>())) {
+        video_ = view->VideoDevice();
+      }
+      if (SoundsManager* sounds = SoundsManager::Instance()) audio_ = dynamic_cast<engine::SdlAudio*>(&sounds->Audio());
+      if (next < stages.size() && stages[next].done(*screens, game.Engine()) && ++next == stages.size()) PushQuit();
     };
     std::ostringstream out;
     std::ostringstream err;
-    exitCode_ = RunInterfaceGame(*options, out, err, hooks);
+    exitCode_ = RunPlayerGame(*options, out, err, hooks);
     summary_ = err.str();
+    if (!consent) return "the consent popup";
     return next < stages.size() ? stages[next].name : "";
   }
 
-  // A stage that waits `frames` frames after its start: the fades settle before a click.
+  // A stage that waits `frames` frames once `when` holds and no fade covers the screen: then `then` runs.
   std::function<bool(ui::ScreenManager&, engine::Engine&)> After(int frames,
                                                                   std::function<bool(ui::ScreenManager&)> when,
                                                                   std::function<void(ui::ScreenManager&)> then) {
     auto since = std::make_shared<int>(-1);
     return [=, this](ui::ScreenManager& screens, engine::Engine&) {
-      if (!when(screens)) {
+      if (!when(screens) || screens.Root().FadeInOUt->GetObject().ActiveSelf()) {
         *since = -1;
         return false;
       }
@@ -143,6 +158,18 @@ class InterfaceWindow : public ::testing::Test {
       then(screens);
       return true;
     };
+  }
+
+  // From the lobby to the pre-game screen of Downtown's story `story` or Techpark's eleventh, as story
+  // selection leaves it (its own way there is the selection tests').
+  static void ToThePreGameScreen(ui::ScreenManager& screens, LocationType location, int story) {
+    RuntimeInfo& selection = UserDataManager::RuntimeInfo();
+    selection.CurentLocationType = location;
+    selection.StoryType = StoryType::Story;
+    selection.CurrentStory = story;
+    selection.LocationModeType = LocationModeType::Classic;
+    selection.IsHunterMode = false;
+    screens.Show<ui::PreGameplayScreen>(true, false);
   }
 
   fs::path data_;
@@ -165,15 +192,17 @@ TEST_F(InterfaceWindow, TheIntroIsSkippedAndAStoryStartedFromThePreGameScreenPla
                PushClick(*static_cast<ui::VideoScreenView*>(s.View<ui::VideoScreen, ui::VideoScreenPayloadData>())
                               ->CloseButton);
              })},
-      {"pre-game screen",
-       After(40, [&](ui::ScreenManager& s) { return Shown<ui::PreGameplayScreen>(s) && !Shown<ui::VideoScreen>(s); },
-             [&](ui::ScreenManager& s) {
-               EXPECT_FALSE(video_->IsPlaying()) << "Close stops the clip";
-               // The second Downtown story of the play tests: a long flat roof, where a run without keys
-               // lasts, so that the counts of its steps below do not depend on the machine's pace.
-               UserDataManager::RuntimeInfo().CurrentStory = 1;
-               PushClick(*ViewOf<ui::PreGameplayView, ui::PreGameplayScreen>(s).PlayButton);
-             })},
+      {"lobby", After(10, [&](ui::ScreenManager& s) { return Shown<ui::LobbyScreen>(s); },
+                      [&](ui::ScreenManager& s) {
+                        EXPECT_FALSE(video_->IsPlaying()) << "Close stops the clip";
+                        // The second Downtown story of the play tests: a long flat roof, where a run without
+                        // keys lasts, so that the counts of its steps below do not depend on the machine's pace.
+                        ToThePreGameScreen(s, LocationType::Downtown, 1);
+                      })},
+      {"pre-game screen", After(10, [&](ui::ScreenManager& s) { return Shown<ui::PreGameplayScreen>(s); },
+                                [&](ui::ScreenManager& s) {
+                                  PushClick(*ViewOf<ui::PreGameplayView, ui::PreGameplayScreen>(s).PlayButton);
+                                })},
       {"level stepping",
        After(120,
              [&](ui::ScreenManager& s) {
@@ -208,18 +237,15 @@ TEST_F(InterfaceWindow, TheIntroIsSkippedAndAStoryStartedFromThePreGameScreenPla
 
 TEST_F(InterfaceWindow, TheIntroPlaysToItsEndAndAClassicWinOfTheLastTechparkStoryPlaysTheEndClip) {
   const std::string stopped = Run({
-      {"intro ended by itself",
-       After(30, [&](ui::ScreenManager& s) { return Shown<ui::PreGameplayScreen>(s) && !Shown<ui::VideoScreen>(s); },
-             [&](ui::ScreenManager& s) {
-               RuntimeInfo& selection = UserDataManager::RuntimeInfo();
-               selection.CurentLocationType = LocationType::Techpark;
-               selection.StoryType = StoryType::Story;
-               selection.CurrentStory = 10;
-               selection.LocationModeType = LocationModeType::Classic;
-               selection.IsHunterMode = false;
-               EXPECT_GE(frames_, 200) << "the intro's four seconds played";
-               PushClick(*ViewOf<ui::PreGameplayView, ui::PreGameplayScreen>(s).PlayButton);
-             })},
+      {"intro ended by itself", After(10, [&](ui::ScreenManager& s) { return Shown<ui::LobbyScreen>(s); },
+                                      [&](ui::ScreenManager& s) {
+                                        EXPECT_GE(frames_, 200) << "the intro's four seconds played";
+                                        ToThePreGameScreen(s, LocationType::Techpark, 10);
+                                      })},
+      {"pre-game screen", After(10, [&](ui::ScreenManager& s) { return Shown<ui::PreGameplayScreen>(s); },
+                                [&](ui::ScreenManager& s) {
+                                  PushClick(*ViewOf<ui::PreGameplayView, ui::PreGameplayScreen>(s).PlayButton);
+                                })},
       {"level stepping",
        After(30,
              [&](ui::ScreenManager& s) {
@@ -237,7 +263,7 @@ TEST_F(InterfaceWindow, TheIntroPlaysToItsEndAndAClassicWinOfTheLastTechparkStor
                EXPECT_EQ(view->CurrentVideoPlayer()->clip, ui::kEndClip);
                EXPECT_TRUE(audio_ && audio_->IsClipSoundPlaying());
              })},
-      {"after the end clip", After(10, [&](ui::ScreenManager& s) { return Shown<ui::SelectStoryScreen>(s); },
+      {"after the end clip", After(1, [&](ui::ScreenManager&) { return !video_->IsPlaying(); },
                                    [&](ui::ScreenManager&) {})},
   });
   EXPECT_EQ(stopped, "");

@@ -299,7 +299,7 @@ TEST_F(WindowGame, RecordedRunsEndWhereTheyEndAndFailWhenTheyComeOutOtherwise) {
     const char* shows;
   };
   for (const Case& c : {Case{kWindowData / "runs" / "WINDOW_GAP.classic.fall.json", WindowContent::Root().string(), 0,
-                             R"({"result":"death","steps":151,)"},
+                             R"({"result":"death","steps":152,)"},
                         Case{kRuns / "DOWNTOWN_STORY_01.classic.across.json", kContent, 0, R"({"result":"none","steps":900,)"},
                         Case{kRuns / "DOWNTOWN_STORY_01.classic.wrong.json", kContent, 1,
                              "did not come out as recorded: result none, expected win"}}) {

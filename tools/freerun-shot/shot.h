@@ -3,7 +3,11 @@
 // game's own drawing into an offscreen target and writes it as DIR/<level stem>-<step>.png.
 //
 //   freerun-shot --content DIR --level FILE [--mode classic|hunter] [--seed N] [--keys "STEP:KEY,..."]
-//                [--steps N] --at STEP[,STEP...] --out DIR [--size WxH]
+//                [--steps N] --at STEPS --out DIR [--size WxH] [--sheet COLUMNS [--span UNITS] [--follow NAME]]
+//
+// STEPS: steps and ranges separated by commas: 40, 40-60 (every step), 40-60/3 (every third).
+// With --sheet the steps go into one contact sheet, DIR/<level stem>-sheet.png (contact_sheet.h), and --size
+// is the size of one tile.
 
 #include <cstdint>
 #include <filesystem>
@@ -13,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "contact_sheet.h"
 #include "engine/devices/renderer.h"
 #include "level/play/level_simulation.h"
 
@@ -24,6 +29,8 @@ struct ShotOptions {
   std::vector<std::uint32_t> at;
   std::filesystem::path out;
   engine::ViewportSize size{1280, 720};
+  // Set by --sheet: one contact sheet instead of a picture per step.
+  std::optional<ContactSheetOptions> sheet;
 };
 
 std::optional<ShotOptions> ParseShotArguments(std::span<const std::string> args, std::string& error);

@@ -15,6 +15,7 @@
 #include "level/play/level_scene_controller.h"
 #include "level/play/location.h"
 #include "shell/localization/localization_manager.h"
+#include "shell/save/user_data_manager.h"
 #include "ui/framework/ui_root.h"
 #include "ui/interface.h"
 #include "shell/catalogue/location_manager.h"

@@ -39,12 +39,14 @@ void AnimationLibrary::Spend(std::size_t events, std::size_t entries, pugi::xml_
 }
 
 void AnimationLibrary::LoadAllFrames() {
-  for (AnimationInfo* info : _moves.ToList()) {
-    if (info->IsTrick) {
-      LoadAnimation(static_cast<AnimationTrickInfo&>(*info));
-    } else {
-      info->LoadBin(_binary);
-    }
+  for (AnimationInfo* info : _moves.ToList()) LoadFrames(*info);
+}
+
+void AnimationLibrary::LoadFrames(AnimationInfo& info) {
+  if (info.IsTrick) {
+    LoadAnimation(static_cast<AnimationTrickInfo&>(info));
+  } else {
+    info.LoadBin(_binary);
   }
 }
 

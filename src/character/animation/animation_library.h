@@ -18,6 +18,7 @@
 
 namespace freerun {
 
+class AnimationInfo;
 class AnimationReaction;
 class AnimationTrickInfo;
 
@@ -56,6 +57,8 @@ class AnimationLibrary {
   // Loads the frames of every move in table order. Parts and tricks are loaded too, so that a figure can play
   // them; tricks are recorded in TricksLoaded.
   void LoadAllFrames();
+  // Loads one move's frames as LoadAllFrames does (a trick with its parts, recorded).
+  void LoadFrames(AnimationInfo& info);
   // Loads a trick's frames with its parts' and records it.
   void LoadAnimation(AnimationTrickInfo& info);
   // Unloads every recorded trick and forgets them.

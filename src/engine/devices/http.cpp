@@ -27,4 +27,25 @@ HttpResponse HttpResponseFromAnswer(const HttpRequest& request, int status, std:
   return response;
 }
 
+std::shared_ptr<HttpAnswer> HttpAnswer::Get(Http& http, HttpRequest request) {
+  auto slot = std::make_shared<HttpAnswer>();
+  http.Get(std::move(request), [slot](HttpResponse response) {
+    const std::lock_guard lock(slot->mutex_);
+    slot->response_ = std::move(response);
+  });
+  return slot;
+}
+
+bool HttpAnswer::Ready() const {
+  const std::lock_guard lock(mutex_);
+  return response_.has_value();
+}
+
+HttpResponse HttpAnswer::Take() {
+  const std::lock_guard lock(mutex_);
+  HttpResponse response = response_ ? std::move(*response_) : HttpResponse{};
+  response_.reset();
+  return response;
+}
+
 }  // namespace freerun::engine

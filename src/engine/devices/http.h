@@ -3,6 +3,9 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 
 namespace freerun::engine {
@@ -39,6 +42,23 @@ class Http {
   virtual ~Http() = default;
 
   virtual void Get(HttpRequest request, HttpCallback onDone) = 0;
+};
+
+// Where an answer that may arrive on another thread waits for the main thread, which asks Ready once per
+// frame (a step sequence's WaitUntil) and then Takes it. Shared with the callback, so an answer that comes
+// after its asker has gone is dropped with the slot.
+class HttpAnswer {
+ public:
+  // Sends the request; the answer lands in the returned slot.
+  static std::shared_ptr<HttpAnswer> Get(Http& http, HttpRequest request);
+
+  bool Ready() const;
+  // The answer; call once Ready.
+  HttpResponse Take();
+
+ private:
+  mutable std::mutex mutex_;
+  std::optional<HttpResponse> response_;
 };
 
 }  // namespace freerun::engine

@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/devices/image.h"
 #include "engine/math_types.h"
 
 namespace freerun::engine {
@@ -179,6 +180,10 @@ class Renderer {
     Draw(ConvexPolygonMesh(outline, color, sortOrder));
   }
   void DrawText(TextDraw text) { Draw(std::move(text)); }
+
+  // Makes a picture made at run time drawable as the sprite atlas `name` (one frame: the whole picture),
+  // replacing the picture the name had; a null image forgets it. The renderer keeps the image it is given.
+  virtual void SetImage(const std::string& name, std::shared_ptr<const PixelImage> image) = 0;
 
  protected:
   std::optional<ClipRect> clip_;

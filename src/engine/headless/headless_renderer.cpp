@@ -37,4 +37,17 @@ void HeadlessRenderer::Draw(DrawCommand command) {
   pending_.push_back({std::move(command), view_, clip_});
 }
 
+void HeadlessRenderer::SetImage(const std::string& name, std::shared_ptr<const PixelImage> image) {
+  if (image) {
+    images_[name] = std::move(image);
+  } else {
+    images_.erase(name);
+  }
+}
+
+const PixelImage* HeadlessRenderer::Image(const std::string& name) const {
+  const auto it = images_.find(name);
+  return it == images_.end() ? nullptr : it->second.get();
+}
+
 }  // namespace freerun::engine

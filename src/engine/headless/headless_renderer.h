@@ -2,6 +2,9 @@
 // A renderer that draws nothing and keeps what it was asked to draw, for tests and the simulator.
 
 #include <cstddef>
+#include <map>
+#include <memory>
+#include <string>
 #include <variant>
 #include <vector>
 
@@ -20,6 +23,7 @@ class HeadlessRenderer final : public Renderer {
   const ViewTransform& View() const override { return view_; }
   // Outside a frame a call is dropped with a warning, as a real back end has nowhere to draw it.
   void Draw(DrawCommand command) override;
+  void SetImage(const std::string& name, std::shared_ptr<const PixelImage> image) override;
 
   void SetViewport(ViewportSize viewport) { viewport_ = viewport; }
   bool InFrame() const { return inFrame_; }
@@ -28,6 +32,9 @@ class HeadlessRenderer final : public Renderer {
   const std::vector<DrawCall>& PendingCalls() const { return pending_; }
   // The last presented frame, in presentation order.
   const std::vector<DrawCall>& LastFrame() const { return lastFrame_; }
+
+  // The picture set under `name`; null when none is.
+  const PixelImage* Image(const std::string& name) const;
 
   template <typename T>
   std::size_t CountInLastFrame() const {
@@ -43,6 +50,7 @@ class HeadlessRenderer final : public Renderer {
   int framesPresented_ = 0;
   std::vector<DrawCall> pending_;
   std::vector<DrawCall> lastFrame_;
+  std::map<std::string, std::shared_ptr<const PixelImage>, std::less<>> images_;
 };
 
 }  // namespace freerun::engine

@@ -81,6 +81,39 @@ void SdlRenderer::ReleaseResources() {
   frames_.clear();
   if (video_.texture) SDL_DestroyTexture(video_.texture);
   video_ = {};
+  for (auto& [name, image] : images_) SDL_DestroyTexture(image.frame.texture);
+  images_.clear();
+}
+
+void SdlRenderer::SetImage(const std::string& name, std::shared_ptr<const PixelImage> image) {
+  if (const auto it = images_.find(name); it != images_.end()) {
+    if (it->second.image == image) return;
+    SDL_DestroyTexture(it->second.frame.texture);
+    images_.erase(it);
+  }
+  if (!image || image->width <= 0 || image->height <= 0 ||
+      image->rgba.size() != static_cast<std::size_t>(image->width) * image->height * 4) {
+    return;
+  }
+  SDL_Texture* texture =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image->width, image->height);
+  if (!texture || SDL_UpdateTexture(texture, nullptr, image->rgba.data(), image->width * 4) != 0) {
+    Log::Error("Renderer: cannot make the picture \"" + name + "\": " + SDL_GetError());
+    if (texture) SDL_DestroyTexture(texture);
+    return;
+  }
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  const Frame frame{texture,
+                    false,
+                    {0, 0, 1, 1},
+                    {0, 0, image->width, image->height},
+                    nullptr,
+                    static_cast<float>(image->width),
+                    static_cast<float>(image->height),
+                    0.5f,
+                    0.5f};
+  images_.emplace(name, RuntimeImage{std::move(image), frame});
 }
 
 void SdlRenderer::SetSpriteResolver(SpriteSourceResolver* resolver) {
@@ -412,6 +445,7 @@ void SdlRenderer::DrawTextCall(const TextDraw& text, const ViewTransform& view) 
 // --- Resources -----------------------------------------------------------------------------------------
 
 const SdlRenderer::Frame* SdlRenderer::FindFrame(const std::string& atlas, const std::string& frame) {
+  if (const auto it = images_.find(atlas); it != images_.end()) return &it->second.frame;
   std::string key = FrameKey(atlas, frame);
   if (const auto it = frames_.find(key); it != frames_.end()) return it->second ? &*it->second : nullptr;
   std::optional<Frame> found;

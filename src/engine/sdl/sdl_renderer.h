@@ -63,6 +63,9 @@ class SdlRenderer : public Renderer {
   const ViewTransform& View() const override { return view_; }
   // Outside a frame a call is dropped with a warning.
   void Draw(DrawCommand command) override;
+  // The texture is made at once (and the previous picture's freed), unless it is the image the name already
+  // has; it is drawn without scaled copies.
+  void SetImage(const std::string& name, std::shared_ptr<const PixelImage> image) override;
 
   // Not owned; must outlive the renderer. Without one no sprite is drawn.
   void SetSpriteResolver(SpriteSourceResolver* resolver);
@@ -161,6 +164,12 @@ class SdlRenderer : public Renderer {
   std::vector<int> indices_;
   std::vector<int> meshIndices_;
   std::map<std::string, std::optional<Frame>, std::less<>> frames_;
+  // A picture made at run time: the image it was made from, its texture and its one frame.
+  struct RuntimeImage {
+    std::shared_ptr<const PixelImage> image;
+    Frame frame;
+  };
+  std::map<std::string, RuntimeImage, std::less<>> images_;
   std::map<std::string, std::optional<Texture>, std::less<>> textures_;
   std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
   std::map<std::string, Text, std::less<>> texts_;

@@ -143,6 +143,13 @@ void ReadAttribution(const MemberReader& reader, AttributionServiceSettings& att
   reader.Text("storeIdOther", attribution.storeIdOther);
 }
 
+void ReadAddresses(const MemberReader& reader, AddressSettings& addresses) {
+  reader.Text("houseAdHost", addresses.houseAdHost);
+  reader.Text("facebookPage", addresses.facebookPage);
+  reader.Text("twitterPage", addresses.twitterPage);
+  reader.Text("privacyPolicyPage", addresses.privacyPolicyPage);
+}
+
 }  // namespace
 
 ServiceSettings ServiceSettings::Parse(std::string_view text, std::string_view fileName) {
@@ -169,6 +176,9 @@ ServiceSettings ServiceSettings::Parse(std::string_view text, std::string_view f
   }
   if (const Json* attribution = root.Object("attribution")) {
     ReadAttribution(root.Child(*attribution, "attribution"), settings.attribution);
+  }
+  if (const Json* addresses = root.Object("addresses")) {
+    ReadAddresses(root.Child(*addresses, "addresses"), settings.addresses);
   }
   return settings;
 }

@@ -12,7 +12,9 @@
 //            "eventDelaySeconds": 0.3, "rewardDelaySeconds": 0.3, "videoSeconds": 3},
 //    "analytics": {"service": "local", "checkResult": "available", "checkDelaySeconds": 0.2,
 //                  "tokenDelaySeconds": 0.2},
-//    "attribution": {"service": "local", "developerKey": "...", "storeIdMain": "...", "storeIdOther": "..."}}
+//    "attribution": {"service": "local", "developerKey": "...", "storeIdMain": "...", "storeIdOther": "..."},
+//    "addresses": {"houseAdHost": "https://...", "facebookPage": "https://...", "twitterPage": "https://...",
+//                  "privacyPolicyPage": "https://..."}}
 //
 // The keys (the ad service's application keys, the attribution developer key) are secrets: they are never
 // written to a log or a record, not even in an error about them.
@@ -80,6 +82,17 @@ struct AttributionServiceSettings {
   std::string storeIdOther;
 };
 
+// The addresses the interface reaches: the host of the lobby's house ad (its description is fetched over
+// https from this host's "/ravlen/ad_config_new.xml"), the game's two social pages and the privacy policy,
+// opened in the browser. The house ad's host is empty by default: the game has no asset host of its own yet,
+// and without one the lobby asks no one and shows no banner.
+struct AddressSettings {
+  std::string houseAdHost;
+  std::string facebookPage = "https://www.facebook.com/";
+  std::string twitterPage = "https://twitter.com/";
+  std::string privacyPolicyPage = "https://freerun.invalid/privacy";
+};
+
 struct ServiceSettings {
   static constexpr const char* kFileName = "Services.json";
 
@@ -89,6 +102,7 @@ struct ServiceSettings {
   AdServiceSettings ads;
   AnalyticsServiceSettings analytics;
   AttributionServiceSettings attribution;
+  AddressSettings addresses;
 
   bool IsMainApplication() const { return applicationId == mainApplicationId; }
 

@@ -42,6 +42,28 @@ RectTransform& Graphic::Transform() const {
   return *transform;
 }
 
+RawImage::RawImage() {
+  static int made = 0;
+  name_ = "RawImage#" + std::to_string(++made);
+}
+
+Rect RawImage::PictureRect() const {
+  const Rect r = Transform().LocalRect();
+  if (!preserveAspect || !texture_ || texture_->width <= 0 || texture_->height <= 0) return r;
+  const float scale = std::min(r.width / texture_->width, r.height / texture_->height);
+  const float width = texture_->width * scale;
+  const float height = texture_->height * scale;
+  return {r.x + (r.width - width) / 2, r.y + (r.height - height) / 2, width, height};
+}
+
+void RawImage::Draw(DrawContext& context) const {
+  const Rgba tint = Faded(color, context.alpha);
+  if (!texture_ || !(tint.a > 0)) return;
+  context.renderer.SetImage(name_, texture_);
+  const Affine2 scale{context.scaleFactor, 0, 0, context.scaleFactor, 0, 0};
+  DrawSpriteOver(context, scale * Transform().ToCanvas(), PictureRect(), name_, {}, tint);
+}
+
 void Image::SetSprite(std::string atlasName, std::string frameName) {
   atlas = std::move(atlasName);
   frame = std::move(frameName);

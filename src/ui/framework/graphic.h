@@ -3,6 +3,7 @@
 // rectangle, in a colour whose alpha multiplies with the group faders above it. A graphic that is a raycast
 // target is what pointer input hits.
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -47,6 +48,26 @@ class Image : public Graphic {
 
   void SetSprite(std::string atlasName, std::string frameName = {});
   void Draw(DrawContext& context) const override;
+};
+
+// A picture made at run time (a downloaded banner), drawn over the rectangle or, with `preserveAspect`, as
+// large as fits inside it, centred. Without a texture it draws nothing. The renderer is handed the picture
+// under a name of this widget's own the first time it is drawn after it changed.
+class RawImage : public Graphic {
+ public:
+  RawImage();
+
+  void SetTexture(std::shared_ptr<const engine::PixelImage> texture) { texture_ = std::move(texture); }
+  const engine::PixelImage* Texture() const { return texture_.get(); }
+  bool preserveAspect = false;
+
+  // The rectangle the picture covers, in the widget's own space.
+  Rect PictureRect() const;
+  void Draw(DrawContext& context) const override;
+
+ private:
+  std::string name_;
+  std::shared_ptr<const engine::PixelImage> texture_;
 };
 
 // A LocalizationText on the same object translates it and gives it the language's font.

@@ -147,6 +147,12 @@ class ScreenManager {
 
 template <class TScreen, class TPayload>
 void ScreenManager::Register(ViewParent parent, const ViewTemplate& view) {
+  // A pair registered again replaces the earlier one, view and all (tests put stand-ins over real pairs), so no
+  // view is left behind bound to a model that is gone.
+  if (const auto old = _screens.find(typeid(TScreen)); old != _screens.end()) {
+    if (engine::Object* earlier = old->second->object.Get()) earlier->DestroyImmediate();
+    _screens.erase(old);
+  }
   auto record = std::make_unique<CacheRecord<TScreen, TPayload>>();
   record->screen = std::make_unique<TScreen>(*this);
   engine::Object& object = view(ParentObject(parent));

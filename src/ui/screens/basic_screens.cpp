@@ -11,7 +11,6 @@ engine::Object& MakePlainScreenView(engine::Object& parent) {
   return root;
 }
 
-template engine::Object& MakePlainScreenView<LobbyScreen>(engine::Object&);
 template engine::Object& MakePlainScreenView<BuyCoinsScreen>(engine::Object&);
 template engine::Object& MakePlainScreenView<GetFreeScreen>(engine::Object&);
 template engine::Object& MakePlainScreenView<StoreGadgetsScreen>(engine::Object&);

@@ -1,17 +1,17 @@
 #pragma once
-// The screens the dialogs and the play screens lead to, as far as those need them, until their own views come:
-// the lobby, the coin page, the free-coins page, the gadget page and the result screen, which are models only
-// and not registered, so that showing one logs that it is not and changes nothing; tests register plain views
-// for them.
+// The screens the dialogs, the lobby and the play screens lead to, as far as those need them, until their own
+// views come: the store, the coin page, the free-coins page, the gadget page and the result screen, which are
+// models only and not registered, so that showing one logs that it is not and changes nothing; tests register
+// plain views for them.
 
 #include "engine/object.h"
 #include "ui/framework/screen.h"
 
 namespace freerun::ui {
 
-class LobbyScreen : public Screen {
+class StoreScreen : public Screen {
  public:
-  static constexpr const char* kViewPath = "LobbyScreenView";
+  static constexpr const char* kViewPath = "StoreScreen";
   using Screen::Screen;
 };
 

@@ -11,6 +11,7 @@
 #include "ui/popups/popup_sounds.h"
 #include "ui/popups/purchase_support.h"
 #include "ui/screens/basic_screens.h"
+#include "ui/screens/lobby_screen.h"
 #include "ui/screens/select_location_screen.h"
 #include "ui/screens/selection_layout.h"
 #include "ui/widgets/touch_button_animator.h"

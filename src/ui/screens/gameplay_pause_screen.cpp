@@ -1,5 +1,6 @@
 #include "ui/screens/gameplay_pause_screen.h"
 
+#include "engine/engine.h"
 #include "level/play/level_main_controller.h"
 #include "shell/catalogue/location_info.h"
 #include "shell/save/options.h"
@@ -15,6 +16,7 @@
 #include "ui/screens/basic_screens.h"
 #include "ui/screens/current_story.h"
 #include "ui/screens/gameplay_screen.h"
+#include "ui/screens/lobby_screen.h"
 #include "ui/screens/play_layout.h"
 #include "ui/screens/trick_carousel.h"
 #include "ui/widgets/play_art.h"
@@ -79,6 +81,7 @@ void GameplayPauseView::OnDestroy() {
 }
 
 void GameplayPauseView::PreShow(const CommonPayloadData&) {
+  shownInFrame_ = GetEngine().Time().FrameCount();
   // A replay reloads once per showing: its press lets go of the button until the next showing.
   ReplayButton->onClick.Clear();
   ReplayButton->onClick += [this] { Replay(); };
@@ -96,7 +99,10 @@ void GameplayPauseView::PostShow(const CommonPayloadData&) {
   ScrollSnap->Snap(ScrollSnap->StartIndex, true);
 }
 
-void GameplayPauseView::Back() { ResumeButton->Click(); }
+void GameplayPauseView::Back() {
+  if (GetEngine().Time().FrameCount() == shownInFrame_) return;
+  ResumeButton->Click();
+}
 
 void GameplayPauseView::Resume() {
   ScreenManager& manager = screen_->screenManager;

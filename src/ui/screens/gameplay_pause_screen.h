@@ -4,6 +4,8 @@
 // level is cleared), the coin page and the gadget page (both return here), the music and sound switches and
 // the story's tricks in a carousel, the first one centred.
 
+#include <cstdint>
+
 #include "engine/object.h"
 #include "foundation/runtime/action_extenstions.h"
 #include "ui/framework/screen.h"
@@ -35,7 +37,9 @@ class GameplayPauseView : public ScreenViewWithCommonPayload<GameplayPauseScreen
   void Init(GameplayPauseScreen& screen) override;
   void PreShow(const CommonPayloadData& payload) override;
   void PostShow(const CommonPayloadData& payload) override;
-  // Resumes through the countdown.
+  // Resumes through the countdown; not in the frame the screen was shown in, so that the back key that
+  // paused the level (the in-level display reads it in its update, the back watcher after it) cannot also
+  // resume it.
   void Back() override;
   void OnDestroy() override;
 
@@ -63,6 +67,7 @@ class GameplayPauseView : public ScreenViewWithCommonPayload<GameplayPauseScreen
   void ShowSound(float level);
 
   GameplayPauseScreen* screen_ = nullptr;
+  std::uint64_t shownInFrame_ = 0;
   // The options subscribed to, and the subscriptions.
   freerun::Options* options_ = nullptr;
   Callback<float> musicHandler_;

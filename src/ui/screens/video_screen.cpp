@@ -123,4 +123,12 @@ engine::Object& MakeVideoScreenView(engine::Object& parent) {
   return root;
 }
 
+std::function<engine::Object&(engine::Object&)> VideoScreenViewTemplate(engine::Video* device) {
+  return [device](engine::Object& parent) -> engine::Object& {
+    engine::Object& view = MakeVideoScreenView(parent);
+    view.GetComponent<VideoScreenView>()->SetVideoDevice(device);
+    return view;
+  };
+}
+
 }  // namespace freerun::ui

@@ -4,6 +4,7 @@
 // per showing, whether the clip was skipped, reached its end or could not play) and leaves what comes next
 // to that action. The back key does not interrupt a clip.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -64,6 +65,7 @@ class VideoScreenView : public ScreenView<VideoScreen, VideoScreenPayloadData> {
 
   // Not owned; set by the game before the first showing. Without one every clip ends at once.
   void SetVideoDevice(engine::Video* device) { device_ = device; }
+  engine::Video* VideoDevice() const { return device_; }
   VideoPlayer* CurrentVideoPlayer() const { return _currentVideoPlayer; }
 
   uikit::Button* CloseButton = nullptr;
@@ -82,5 +84,7 @@ class VideoScreenView : public ScreenView<VideoScreen, VideoScreenPayloadData> {
 };
 
 engine::Object& MakeVideoScreenView(engine::Object& parent);
+// The view's template for the screen manager, playing on `device` (may be null: every clip ends at once).
+std::function<engine::Object&(engine::Object&)> VideoScreenViewTemplate(engine::Video* device);
 
 }  // namespace freerun::ui

@@ -32,7 +32,9 @@ TEST(ServiceSettings, ReadsEveryMember) {
             "rewardedOutcome": "close-then-reward", "interstitialOutcome": "show-fails",
             "eventDelaySeconds": 0.5, "rewardDelaySeconds": 6, "videoSeconds": 1.5},
     "analytics": {"service": "none", "checkResult": "unavailable", "checkDelaySeconds": 1, "tokenDelaySeconds": 2},
-    "attribution": {"service": "none", "developerKey": "k", "storeIdMain": "m", "storeIdOther": "o"}})",
+    "attribution": {"service": "none", "developerKey": "k", "storeIdMain": "m", "storeIdOther": "o"},
+    "addresses": {"houseAdHost": "https://ads.example", "facebookPage": "https://a.example",
+                  "twitterPage": "https://b.example", "privacyPolicyPage": "https://c.example/privacy"}})",
                                                    "Services.json");
   EXPECT_EQ(log.Errors(), 0);
   EXPECT_FALSE(s.IsMainApplication());
@@ -56,6 +58,10 @@ TEST(ServiceSettings, ReadsEveryMember) {
   EXPECT_EQ(s.attribution.developerKey, "k");
   EXPECT_EQ(s.attribution.storeIdMain, "m");
   EXPECT_EQ(s.attribution.storeIdOther, "o");
+  EXPECT_EQ(s.addresses.houseAdHost, "https://ads.example");
+  EXPECT_EQ(s.addresses.facebookPage, "https://a.example");
+  EXPECT_EQ(s.addresses.twitterPage, "https://b.example");
+  EXPECT_EQ(s.addresses.privacyPolicyPage, "https://c.example/privacy");
 }
 
 struct BadSettings {
@@ -100,7 +106,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadSettings{"BadLimit", R"({"ads": {"placementLimits": {"adInterstitial": "SECRETKEY42"}}})",
                                   "\"ads.placementLimits.adInterstitial\" must be a whole number"},
                       BadSettings{"BadCheckResult", R"({"analytics": {"checkResult": "SECRETKEY42"}})",
-                                  "\"analytics.checkResult\" must be one of"}),
+                                  "\"analytics.checkResult\" must be one of"},
+                      BadSettings{"AddressNotAText", R"({"addresses": {"houseAdHost": ["SECRETKEY42"]}})",
+                                  "\"addresses.houseAdHost\" must be a text"}),
     [](const ::testing::TestParamInfo<BadSettings>& info) { return std::string(info.param.name); });
 
 TEST(ServiceSettings, OneBadMemberLeavesTheOthersRead) {

@@ -1,0 +1,85 @@
+#include "ui/startup/game.h"
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "shell/save/user_data_manager.h"
+#include "shell/sound/sounds_manager.h"
+#include "shell/startup/back_button_manager.h"
+#include "ui/framework/screen_manager.h"
+#include "ui/framework/ui_root.h"
+#include "ui/screens/lobby_screen.h"
+#include "ui/screens/video_screen.h"
+
+namespace freerun::ui {
+
+namespace {
+
+std::unique_ptr<Game>& Slot() {
+  static std::unique_ptr<Game> game;
+  return game;
+}
+
+const ShopData* Shop() { return UserDataManager::IsInited() ? &UserDataManager::Instance()->ShopData() : nullptr; }
+
+}  // namespace
+
+Game& Game::Instance() {
+  if (!Slot()) Slot().reset(new Game());
+  return *Slot();
+}
+
+void Game::Clear() { Slot().reset(); }
+
+Game::~Game() {
+  if (BackButtonManager* watcher = backWatcher_.Get()) watcher->OnBackButton -= backSubscription_;
+}
+
+engine::Sequence Game::Start() {
+  UiRoot* root = UiRoot::Instance();
+  if (!root) {
+    engine::Log::Error("Game: the interface scene has no interface root; one is made");
+    root = &BuildInterfaceRoot(engine::Engine::Current(), {1280, 720});
+  }
+  _screenManager = BuildScreenManager(*root, interface_);
+  _screenManager->Show<VideoScreen, VideoScreenPayloadData>(
+      {VideoType::Intro, [this] { GDPRWindow([this] { AfterIntro(); }); }}, true, false);
+  BackButtonManager& watcher = BackButtonManager::Instance();
+  backWatcher_ = &watcher;
+  backSubscription_ = [this] { OnBackButton(); };
+  watcher.OnBackButton += backSubscription_;
+  co_await engine::NextFrame{};
+}
+
+void Game::OnBackButton() {
+  if (_screenManager) _screenManager->Back();
+}
+
+void Game::GDPRWindow(const Action& onPlay) {
+  if (onPlay) onPlay();
+}
+
+void Game::AfterIntro() {
+  if (UserDataManager::IsInited()) {
+    Options& options = UserDataManager::Instance()->Options();
+    options.GDPR = true;
+    options.SaveData();
+  }
+  _screenManager->Show<LobbyScreen>(true, false);
+  if (SoundsManager* sounds = SoundsManager::Instance()) sounds->PlayBackground(MusicType::menu);
+}
+
+bool Game::IsTrickBought(std::string_view trickId) const { return IsItemBought(trickId); }
+
+bool Game::IsItemBought(std::string_view itemId) const {
+  const ShopData* shop = Shop();
+  return shop && shop->IsBought(itemId);
+}
+
+bool Game::IsItemEquipped(std::string_view itemId) const {
+  const ShopData* shop = Shop();
+  return shop && shop->IsEquipped(itemId);
+}
+
+bool Game::IsHunterMode() const { return UserDataManager::RuntimeInfo().IsHunterMode; }
+
+}  // namespace freerun::ui

@@ -1,0 +1,134 @@
+// The game as a player starts it, on headless devices and the game's content: the first start asks for
+// consent, the next goes straight through the bar to the lobby with its music; the lobby's quit question ends
+// the game. freerun-playshot draws it.
+
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "app/player_game.h"
+#include "engine/headless/headless_devices.h"
+#include "engine/log.h"
+#include "engine/sdl/sdl_image_codec.h"
+#include "program_runner.h"
+#include "shell/analytics/analytics_services.h"
+#include "shell/startup/back_button_manager.h"
+#include "ui/framework/screen_manager.h"
+#include "ui/framework/ui_root.h"
+#include "ui/popups/alert_popup.h"
+#include "ui/screens/lobby_screen.h"
+
+namespace freerun {
+namespace {
+
+const std::string kContent = FREERUN_CONTENT_DIR;
+constexpr double kFrame = 1.0 / 60.0;
+
+class PlayerGameTest : public tools_test::ScratchDir {
+ protected:
+  // Starts the game on the scratch folder as its data folder.
+  void Launch() {
+    game_.reset();
+    headless_ = engine::MakeHeadlessDevices(dir_);
+    const PlayerDevices devices = HeadlessPlayerDevices(headless_, &images_);
+    auto clock = std::make_unique<engine::ManualClock>();
+    clock_ = clock.get();
+    game_ = std::make_unique<PlayerGame>(devices, kContent, std::move(clock));
+  }
+  void TearDown() override {
+    game_.reset();
+    ScratchDir::TearDown();
+  }
+  void Frame() {
+    clock_->Advance(kFrame);
+    headless_.Update(kFrame);
+    game_->RunFrame();
+  }
+  template <class F>
+  bool FramesUntil(F&& done, int limit = 10 * 60) {
+    for (int i = 0; i < limit && !done(); ++i) Frame();
+    return done();
+  }
+  bool LobbyShown() const {
+    const ui::ScreenManager* screens = game_->Screens();
+    const engine::Object* lobby = screens ? screens->ViewObject<ui::LobbyScreen>() : nullptr;
+    return lobby && lobby->ActiveSelf();
+  }
+  void TapAt(const engine::Object& widget) {
+    engine::Vec2 corners[4];
+    widget.GetComponent<uikit::RectTransform>()->CanvasCorners(corners);
+    const float x = (corners[0].x + corners[2].x) / 2;
+    const float y = (corners[0].y + corners[2].y) / 2;
+    headless_.input->Push(engine::InputEvent::Pointer(engine::InputEventType::PointerDown, 0, x, y));
+    headless_.input->Push(engine::InputEvent::Pointer(engine::InputEventType::PointerUp, 0, x, y));
+    Frame();
+  }
+
+  engine::LogCapture log_;
+  engine::SdlImageCodec images_;
+  engine::HeadlessDevices headless_;
+  engine::ManualClock* clock_ = nullptr;
+  std::unique_ptr<PlayerGame> game_;
+};
+
+TEST_F(PlayerGameTest, TheFirstStartAsksForConsentTheNextGoesStraightToTheLobbyWithItsMusic) {
+  Launch();
+  for (int i = 0; i < 60; ++i) Frame();
+  const engine::Object* popup = game_->Engine().Find("UI/Popups/GDPRPopup");
+  ASSERT_TRUE(popup) << "the consent popup asks";
+  EXPECT_FALSE(game_->Screens());
+  TapAt(*popup->Find("Panel/OkButton"));
+  ASSERT_TRUE(FramesUntil([&] { return LobbyShown(); }));
+  EXPECT_EQ(headless_.audio->MusicName(), "menu");
+  // The remote services started with the load: the analytics stand-in's start-up check (on its own thread, in
+  // real time) completes.
+  AnalyticsHandler& analytics = game_->Analytics().Analytics();
+  for (int i = 0; i < 500 && !analytics.isFullInit(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    Frame();
+  }
+  EXPECT_TRUE(analytics.isFullInit());
+
+  Launch();
+  Frame();
+  EXPECT_FALSE(game_->Engine().Find("UI/Popups/GDPRPopup")) << "the consent is kept";
+  ASSERT_TRUE(FramesUntil([&] { return LobbyShown(); }));
+  EXPECT_EQ(headless_.audio->MusicName(), "menu");
+  EXPECT_EQ(log_.Errors(), 0);
+}
+
+TEST_F(PlayerGameTest, TheLobbysQuitQuestionEndsTheGame) {
+  Launch();
+  TapAt(*game_->Engine().Find("UI/Popups/GDPRPopup/Panel/OkButton"));
+  ASSERT_TRUE(FramesUntil([&] { return LobbyShown(); }));
+  for (int i = 0; i < 30; ++i) Frame();  // the fade uncovers the lobby
+  headless_.input->PushKey(engine::KeyCode::Escape);
+  Frame();
+  const auto* alert = static_cast<const ui::AlertPopupView*>(game_->Screens()->View<ui::AlertPopup, ui::AlertPayloadData>());
+  ASSERT_TRUE(alert->GetObject().ActiveSelf()) << "the back key asks";
+  EXPECT_FALSE(game_->QuitRequested());
+  TapAt(alert->QuitButton->GetObject());
+  EXPECT_TRUE(game_->QuitRequested());
+}
+
+TEST_F(PlayerGameTest, PlayShotDrawsTheGameAsItStarts) {
+  const auto result = tools_test::RunTool("freerun-playshot", "--content", kContent, "--data", (dir_ / "data").string(),
+                                          "--taps", "0.5:810,490", "--at", "0.3,7", "--out", (dir_ / "shots").string());
+  ASSERT_EQ(result.exitCode, 0) << result.output;
+  for (const char* at : {"0.3", "7"}) {
+    const std::filesystem::path file = dir_ / "shots" / (std::string("play-") + at + ".png");
+    SDL_Surface* picture = IMG_Load(file.c_str());
+    ASSERT_TRUE(picture) << file;
+    EXPECT_EQ(picture->w, 1280);
+    SDL_FreeSurface(picture);
+  }
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "data" / "UserData.data")) << "the consent given by the tap";
+  const auto bad = tools_test::RunTool("freerun-playshot", "--at", "x", "--out", (dir_ / "shots").string());
+  EXPECT_EQ(bad.exitCode, 2);
+  EXPECT_NE(bad.output.find("bad --at"), std::string::npos) << bad.output;
+}
+
+}  // namespace
+}  // namespace freerun
