@@ -20,9 +20,9 @@ void VideoPlayer::Play(engine::Video* device) {
   playback_ = std::make_shared<int>(0);
   playing_ = true;
   if (!device_) {
+    // Ends in the next frame, as a device reports, never within the showing that started it.
     engine::Log::Warning("Video: no video device for the clip \"" + clip + "\"");
-    playing_ = false;
-    ActionExtenstions::InvokeSafe(loopPointReached);
+    endWithoutDevice_ = true;
     return;
   }
   const std::weak_ptr<int> playback = playback_;
@@ -38,7 +38,16 @@ void VideoPlayer::Play(engine::Video* device) {
   });
 }
 
+void VideoPlayer::Update() {
+  if (!endWithoutDevice_) return;
+  endWithoutDevice_ = false;
+  playing_ = false;
+  playback_.reset();
+  ActionExtenstions::InvokeSafe(loopPointReached);
+}
+
 void VideoPlayer::Stop() {
+  endWithoutDevice_ = false;
   if (!playing_) return;
   playing_ = false;
   playback_.reset();

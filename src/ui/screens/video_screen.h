@@ -37,6 +37,7 @@ class VideoPlayer : public uikit::Graphic {
   // The rectangle the picture covers, in the widget's own space.
   uikit::Rect PictureRect(const engine::VideoFrame& frame) const;
   void Draw(uikit::DrawContext& context) const override;
+  void Update() override;
   void OnDestroy() override;
 
   std::string clip;
@@ -45,6 +46,8 @@ class VideoPlayer : public uikit::Graphic {
  private:
   engine::Video* device_ = nullptr;
   bool playing_ = false;
+  // Without a device the clip ends at the next update.
+  bool endWithoutDevice_ = false;
   // Told apart so that a stopped playback's late report is not taken for the next one's.
   std::shared_ptr<int> playback_;
 };
