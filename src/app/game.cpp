@@ -26,6 +26,7 @@
 #include "level/play/level_main_controller.h"
 #include "shell/services/sound_startup.h"
 #include "shell/sound/sounds_manager.h"
+#include "ui/ad_placeholder_view.h"
 #include "ui/framework/ui_root.h"
 #include "ui/level_scene.h"
 #include "ui/widgets/in_level_display.h"
@@ -229,6 +230,7 @@ int RunPlayerGame(const GameOptions& options, std::ostream&, std::ostream& err, 
         // The level's own display (messages, trick texts, hints, the hunter marker) under the interface.
         if (const ui::InLevelDisplay* display = ui::CurrentLevelDisplay(game.Engine())) display->Draw(renderer);
         if (const ui::UiRoot* root = ui::UiRoot::Instance()) root->Draw(renderer);
+        ui::DrawAdPlaceholder(renderer, game.AdPlaceholder());
       });
     };
     const int maxTicks = game.Engine().Timestep().MaxTicksPerFrame();

@@ -82,6 +82,7 @@ PlayerGame::PlayerGame(const PlayerDevices& devices, const std::filesystem::path
   ads.alert = devices.alert;
   ads.analytics = &analytics_->Analytics();
   ads.events = &events;
+  ads.placeholder = &adPlaceholder_;
   ads_ = std::make_unique<AdServices>(settings_, ads);
 
   engine::SceneManager& scenes = engine_->Scenes();

@@ -21,6 +21,7 @@
 #include "engine/devices/renderer.h"
 #include "engine/engine.h"
 #include "foundation/util/random.h"
+#include "shell/ads/ad_placeholder.h"
 #include "shell/analytics/service_settings.h"
 #include "triggers/level/trigger_level.h"
 
@@ -94,6 +95,8 @@ class PlayerGame {
   bool QuitRequested() const { return quit_; }
   AnalyticsServices& Analytics() { return *analytics_; }
   AdServices& Ads() { return *ads_; }
+  // The local ad stand-in's video while one plays; the window draws it over everything.
+  const AdPlaceholderBoard& AdPlaceholder() const { return adPlaceholder_; }
 
   // Called at the start of each frame, before the input device is read (the window pumps its events here).
   std::function<void()> pollEvents;
@@ -122,6 +125,8 @@ class PlayerGame {
   std::unique_ptr<AnalyticsServices> analytics_;
   std::unique_ptr<UserDataHooks> saveHooks_;
   std::unique_ptr<ui::InterfaceAdPresentation> presentation_;
+  // Before the ads: their service's thread writes to it until they go.
+  AdPlaceholderBoard adPlaceholder_;
   std::unique_ptr<AdServices> ads_;
   std::unique_ptr<ShellLevelServices> levelServices_;
 };

@@ -15,9 +15,11 @@
 #include "ui/screens/lobby_screen.h"
 #include "ui/screens/options_screen.h"
 #include "ui/screens/pre_gameplay_screen.h"
+#include "ui/screens/result_screen.h"
 #include "ui/screens/select_location_screen.h"
 #include "ui/screens/select_story_screen.h"
 #include "ui/screens/stats_screen.h"
+#include "ui/screens/store_screens.h"
 #include "ui/screens/video_screen.h"
 #include "ui/widgets/ui_blocker.h"
 
@@ -53,6 +55,14 @@ void RegisterInterfacePairs(ScreenManager& manager, const InterfaceContext& cont
   manager.Register<BuyLocationPopup, BuyLocationPayloadData>(ViewParent::Popups, MakeBuyLocationPopupView);
   manager.Register<UnlockStoryPopup, UnlockStoryPopupPayloadData>(ViewParent::Popups, MakeUnlockStoryPopupView);
   manager.Register<BoostPopup, BoostPayloadData>(ViewParent::Popups, MakeBoostPopupView);
+  // The result screen and the store pages.
+  manager.Register<PostGameplayWinScreen, CommonPayloadData>(ViewParent::Screens, MakePostGameplayWinView);
+  manager.Register<StoreScreen, CommonPayloadData>(ViewParent::Screens, MakeStoreScreenView);
+  manager.Register<StoreTricksScreen, CommonPayloadData>(ViewParent::Screens, MakeStoreTricksScreenView);
+  manager.Register<StoreGearScreen, CommonPayloadData>(ViewParent::Screens, MakeStoreGearScreenView);
+  manager.Register<StoreGadgetsScreen, GadgetScreenPayloadData>(ViewParent::Screens, MakeStoreGadgetsScreenView);
+  manager.Register<GetFreeScreen, CommonPayloadData>(ViewParent::Screens, MakeGetFreeScreenView);
+  manager.Register<BuyCoinsScreen, CommonPayloadData>(ViewParent::Screens, MakeBuyCoinsScreenView);
 }
 
 UiRoot& BuildInterfaceRoot(engine::Engine& engine, engine::ViewportSize viewport) {

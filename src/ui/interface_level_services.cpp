@@ -5,6 +5,7 @@
 #include "ui/screens/basic_screens.h"
 #include "ui/screens/gameplay_pause_screen.h"
 #include "ui/screens/pre_gameplay_screen.h"
+#include "ui/screens/result_screen.h"
 #include "ui/screens/video_screen.h"
 
 namespace freerun::ui {

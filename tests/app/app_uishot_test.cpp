@@ -81,6 +81,21 @@ TEST_F(UiShotProgram, TheLevelsOwnDisplayShowsTheMessageItsScriptSent) {
   EXPECT_GT(coloured[1], 2000);
 }
 
+TEST_F(UiShotProgram, DrawsTheResultOfAWonRunTheStorePagesAndTheAdVideo) {
+  std::vector<std::string> pictures;
+  for (const char* screen : {"result", "store", "tricks", "gear", "gadgets", "coins", "freecoins", "advideo"}) {
+    const std::filesystem::path file = dir_ / (std::string(screen) + ".png");
+    // The recorded winning keys: the level is won before step 1050.
+    const auto result = RunTool("freerun-uishot", "--content", kContent, "--level", "DOWNTOWN_STORY_01.xml", "--keys",
+                                "150:Up,264:Up,710:Up,832:Up", "--at", "1050", "--dialog", screen, "--out",
+                                file.string());
+    ASSERT_EQ(result.exitCode, 0) << screen << ": " << result.output;
+    EXPECT_EQ(result.output.find("[error]"), std::string::npos) << screen << ": " << result.output;
+    pictures.push_back(tools_test::ReadFile(file));
+  }
+  for (std::size_t i = 1; i < pictures.size(); ++i) EXPECT_NE(pictures[i], pictures[i - 1]) << i;
+}
+
 TEST_F(UiShotProgram, HelpAndBadArguments) {
   const auto help = RunTool("freerun-uishot", "--help");
   EXPECT_EQ(help.exitCode, 0);

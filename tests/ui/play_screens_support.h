@@ -35,6 +35,7 @@
 #include "ui/level_scene.h"
 #include "ui/screens/basic_screens.h"
 #include "ui/screens/lobby_screen.h"
+#include "ui/screens/result_screen.h"
 #include "ui/screens/video_screen.h"
 
 namespace freerun::ui::play_testing {
@@ -91,9 +92,6 @@ class PlayScreensTest : public ::testing::Test {
     clock_ = clock.get();
     engine_ = std::make_unique<engine::Engine>(std::move(clock));
     manager_ = BuildInterface(*engine_, {1280, 720});
-    // The result screen, which the play screens lead to, as an empty view (its own comes with its screen).
-    manager_->Register<PostGameplayWinScreen, CommonPayloadData>(ui::ViewParent::Screens,
-                                                                 MakePlainScreenView<PostGameplayWinScreen>);
     UiRoot::Instance()->Events().onBack = [this] { manager_->Back(); };
     services_ = std::make_unique<InterfaceLevelServices>(*manager_, *UserDataManager::Instance());
     RegisterLevelScene(*engine_, {services_.get(), nullptr, nullptr, scripting_.get(), [] { return 5u; },

@@ -1,8 +1,8 @@
 #pragma once
 // Fixtures for the selection screens and the purchase popups: the interface over a small catalogue of every
 // kind of lock rule (tests/data/ui/selection), a save in a scratch folder, the sound service on a headless
-// device, and plain views for the screens that other parts of the interface build (lobby, pre-game, coins
-// store, free coins), which count their showings.
+// device, and plain views for the screens that other parts of the interface build (lobby, pre-game), which
+// count their showings.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -102,14 +102,12 @@ inline void RegisterWithStandIns(ui::ScreenManager& m) {
   ui::RegisterInterfacePairs(m);
   m.Register<ui::LobbyScreen, ui::CommonPayloadData>(ui::ViewParent::Screens, MakeCountingView<ui::LobbyScreen>);
   m.Register<ui::PreGameplayScreen, ui::CommonPayloadData>(ui::ViewParent::Screens, MakeCountingView<ui::PreGameplayScreen>);
-  m.Register<ui::BuyCoinsScreen, ui::CommonPayloadData>(ui::ViewParent::Screens, MakeCountingView<ui::BuyCoinsScreen>);
-  m.Register<ui::GetFreeScreen, ui::CommonPayloadData>(ui::ViewParent::Screens, MakeCountingView<ui::GetFreeScreen>);
 }
 
 class SelectionTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    shell_ = std::make_unique<ShellOnContent>(kSelectionContent, ScratchFolder("freerun_ui_"));
+    shell_ = std::make_unique<ShellOnContent>(Content(), ScratchFolder("freerun_ui_"));
     ASSERT_TRUE(shell_->Ready());
     data = UserDataManager::Instance();
     sounds_ = SoundsManager::Init(audio_);
@@ -127,6 +125,8 @@ class SelectionTest : public ::testing::Test {
     SoundsManager::Clear();
     shell_.reset();
   }
+  // The content root the shell reads.
+  virtual fs::path Content() const { return kSelectionContent; }
 
   void Frame(const std::vector<engine::InputEvent>& events = {}) {
     clock_->Advance(kFrame);

@@ -13,6 +13,8 @@
 #include "../app/program_runner.h"
 #include "app/game.h"
 #include "app/player_game.h"
+#include "shell/ads/ad_system.h"
+#include "shell/save/user_data_manager.h"
 #include "shell/sound/sounds_manager.h"
 #include "ui/framework/screen_manager.h"
 #include "ui/framework/ui_root.h"
@@ -22,6 +24,7 @@
 #include "ui/screens/options_screen.h"
 #include "ui/screens/select_location_screen.h"
 #include "ui/screens/select_story_screen.h"
+#include "ui/screens/store_screens.h"
 #include "ui/widgets/scroll_snap.h"
 
 namespace freerun {
@@ -71,6 +74,13 @@ TView& ViewOf(const PlayerGame& game) {
   return *static_cast<TView*>(game.Screens()->View<typename TView::Model, typename TView::Payload>());
 }
 
+// One step of a script: when `ready` holds after a frame, `act` runs once and the script moves on.
+struct ScriptStep {
+  const char* what;
+  std::function<bool(PlayerGame&)> ready;
+  std::function<void(PlayerGame&)> act;
+};
+
 class WindowPlayer : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -82,14 +92,30 @@ class WindowPlayer : public ::testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(data_); }
 
-  std::filesystem::path data_;
-};
+  // Plays the game with a fresh data folder for at most `quitAfter` steps while `script` runs through; the
+  // summary the game wrote to its error stream.
+  std::string Play(const std::vector<ScriptStep>& script, const std::string& quitAfter) {
+    std::size_t next = 0;
+    PlayerGameHooks hooks;
+    hooks.afterFrame = [&](PlayerGame& game) {
+      if (next < script.size() && script[next].ready(game)) script[next++].act(game);
+    };
+    std::string error;
+    const std::optional<GameOptions> options = ParseGameArguments(
+        std::vector<std::string>{"--content", kContent, "--data", data_.string(), "--quit-after", quitAfter}, error);
+    EXPECT_TRUE(options) << error;
+    if (!options) return {};
+    std::ostringstream out;
+    std::ostringstream err;
+    const int code = RunPlayerGame(*options, out, err, hooks);
+    EXPECT_NE(code, kExitNoWindow) << err.str();
+    EXPECT_EQ(code, 0) << err.str();
+    EXPECT_EQ(next, script.size()) << "stopped before " << (next < script.size() ? script[next].what : "the end");
+    EXPECT_EQ(err.str().find("played " + quitAfter + " steps"), std::string::npos) << "it quit, not at the limit";
+    return err.str();
+  }
 
-// One step of a script: when `ready` holds after a frame, `act` runs once and the script moves on.
-struct ScriptStep {
-  const char* what;
-  std::function<bool(PlayerGame&)> ready;
-  std::function<void(PlayerGame&)> act;
+  std::filesystem::path data_;
 };
 
 TEST_F(WindowPlayer, AScriptedPlayGivesConsentVisitsTheOptionsAndTheWayToTheStoriesAndQuitsFromTheLobby) {
@@ -135,25 +161,44 @@ TEST_F(WindowPlayer, AScriptedPlayGivesConsentVisitsTheOptionsAndTheWayToTheStor
          PushClick(Middle(ViewOf<ui::AlertPopupView>(game).QuitButton->GetObject()));
        }},
   };
-  std::size_t next = 0;
-  PlayerGameHooks hooks;
-  hooks.afterFrame = [&](PlayerGame& game) {
-    if (next < script.size() && script[next].ready(game)) script[next++].act(game);
-  };
-  std::string error;
-  const std::optional<GameOptions> options = ParseGameArguments(
-      std::vector<std::string>{"--content", kContent, "--data", data_.string(), "--quit-after", "3600"}, error);
-  ASSERT_TRUE(options) << error;
-  std::ostringstream out;
-  std::ostringstream err;
-  const int code = RunPlayerGame(*options, out, err, hooks);
-  ASSERT_NE(code, kExitNoWindow) << err.str();
-  EXPECT_EQ(code, 0) << err.str();
-  EXPECT_EQ(next, script.size()) << "stopped before " << (next < script.size() ? script[next].what : "the end");
+  const std::string summary = Play(script, "3600");
   EXPECT_TRUE(musicInLobby) << "the menu music plays in the lobby";
-  EXPECT_NE(err.str().find(" 0 errors logged"), std::string::npos) << err.str();
-  EXPECT_EQ(err.str().find("played 3600 steps"), std::string::npos) << "it quit from the lobby, not at the limit";
+  EXPECT_NE(summary.find(" 0 errors logged"), std::string::npos) << summary;
   EXPECT_TRUE(std::filesystem::exists(data_ / "UserData.data")) << "the consent was kept";
+}
+
+TEST_F(WindowPlayer, TheFreeCoinsVideoPlaysAsTheAdStandInsPlaceholderAndPays) {
+  int coinsBefore = -1;
+  bool placeholderShown = false;
+  const std::vector<ScriptStep> script = {
+      {"the consent popup",
+       [](PlayerGame& game) { return game.Engine().Find("UI/Popups/GDPRPopup/Panel/OkButton") != nullptr; },
+       [](PlayerGame& game) { PushClick(Middle(*game.Engine().Find("UI/Popups/GDPRPopup/Panel/OkButton"))); }},
+      {"the lobby", [](PlayerGame& game) { return Shown<ui::LobbyScreen>(game); },
+       [](PlayerGame& game) { PushClick(Middle(ViewOf<ui::LobbyScreenView>(game).GetFreeButton->GetObject())); }},
+      {"the free coins", [](PlayerGame& game) { return Shown<ui::GetFreeScreen>(game); },
+       [&](PlayerGame& game) {
+         coinsBefore = UserDataManager::Instance()->MainData().GetCoins();
+         PushClick(Middle(ViewOf<ui::GetFreeScreenView>(game).VideoButton->GetObject()));
+       }},
+      {"the video offer", [](PlayerGame& game) { return Shown<ui::AlertPopup>(game); },
+       [](PlayerGame& game) { PushClick(Middle(ViewOf<ui::AlertPopupView>(game).QuitButton->GetObject())); }},
+      {"the placeholder video", [](PlayerGame& game) { return game.AdPlaceholder().Current().has_value(); },
+       [&](PlayerGame&) { placeholderShown = true; }},
+      {"the reward",
+       [&](PlayerGame& game) {
+         return !game.AdPlaceholder().Current() &&
+                UserDataManager::Instance()->MainData().GetCoins() == coinsBefore + AdSystem::kRewardCoins;
+       },
+       [](PlayerGame&) { PushEscape(); }},
+      {"back in the lobby", [](PlayerGame& game) { return Shown<ui::LobbyScreen>(game); },
+       [](PlayerGame&) { PushEscape(); }},
+      {"the quit question", [](PlayerGame& game) { return Shown<ui::AlertPopup>(game); },
+       [](PlayerGame& game) { PushClick(Middle(ViewOf<ui::AlertPopupView>(game).QuitButton->GetObject())); }},
+  };
+  const std::string summary = Play(script, "1500");
+  EXPECT_TRUE(placeholderShown);
+  EXPECT_NE(summary.find(" 0 errors logged"), std::string::npos) << summary;
 }
 
 TEST_F(WindowPlayer, TheProgramStartsAsAPlayerDoesAndQuitsAfterTheStepsGiven) {

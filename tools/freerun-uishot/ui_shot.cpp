@@ -36,7 +36,10 @@
 #include "ui/screens/gameplay_screen.h"
 #include "ui/screens/pre_gameplay_screen.h"
 #include "ui/screens/select_location_screen.h"
+#include "ui/screens/result_screen.h"
 #include "ui/screens/select_story_screen.h"
+#include "ui/screens/store_screens.h"
+#include "ui/ad_placeholder_view.h"
 
 namespace freerun {
 
@@ -44,12 +47,16 @@ namespace {
 
 constexpr std::string_view kUsage =
     "usage: freerun-uishot --content DIR --level FILE [--mode classic|hunter] [--seed N] [--keys \"STEP:KEY,...\"] "
-    "--at STEP --dialog quit|alert|comingsoon|hunter|countdown|consent|mode|location|story|unlock|boost|pregame|pause|display "
-    "[--lang CODE] "
+    "--at STEP --dialog quit|alert|comingsoon|hunter|countdown|consent|mode|location|story|unlock|boost|pregame|pause|"
+    "display|result|store|tricks|gear|gadgets|coins|freecoins|advideo [--lang CODE] "
     "--out FILE.png";
 constexpr engine::ViewportSize kSize{1280, 720};
-const std::vector<std::string> kDialogs = {"quit", "alert", "comingsoon", "hunter", "countdown", "consent",
-                                           "mode", "location", "story", "unlock", "boost", "pregame", "pause", "display"};
+// Four seconds at 60 frames a second.
+constexpr int kResultFrames = 240;
+const std::vector<std::string> kDialogs = {"quit",   "alert",    "comingsoon", "hunter",  "countdown", "consent",
+                                           "mode",   "location", "story",      "unlock",  "boost",     "pregame",
+                                           "pause",  "display",  "result",     "store",   "tricks",    "gear",
+                                           "gadgets", "coins",   "freecoins",  "advideo"};
 
 struct UiShotOptions {
   SimulationOptions play;
@@ -132,6 +139,16 @@ void OpenDialog(ui::ScreenManager& manager, const LocalizationManager& localizat
   if (dialog == "boost") {
     manager.Popup<ui::BoostPopup, ui::BoostPayloadData>({ui::BoostPayloadData::DialogType::BOOST, nullptr});
   }
+  // The result screen of the run (its result when the keys won it before --at), the store's pages.
+  if (dialog == "result") manager.Show<ui::PostGameplayWinScreen>(false, false);
+  if (dialog == "store") manager.Show<ui::StoreScreen>(false, false);
+  if (dialog == "tricks") manager.Show<ui::StoreTricksScreen>(false, false);
+  if (dialog == "gear") manager.Show<ui::StoreGearScreen>(false, false);
+  if (dialog == "gadgets") {
+    manager.Show<ui::StoreGadgetsScreen, ui::GadgetScreenPayloadData>(ui::GadgetScreenPayloadData(false), false, false);
+  }
+  if (dialog == "coins") manager.Show<ui::BuyCoinsScreen>(false, false);
+  if (dialog == "freecoins") manager.Show<ui::GetFreeScreen>(false, false);
   if (dialog == "alert") {
     // The lobby's question whether to quit the game.
     manager.Popup<ui::AlertPopup, ui::AlertPayloadData>(
@@ -147,7 +164,10 @@ int UiShotMain(std::span<const std::string> args, std::ostream& out, std::ostrea
     out << kUsage << "\n\n"
         << "Plays the level headless as freerun-sim does up to --at, holds it there, opens the dialog over it in\n"
            "the language --lang (a code of the content's language list; default eng) and writes the frame as a\n"
-           "PNG, drawn by the game's own drawing into a 1280x720 offscreen target. No display is needed.\n";
+           "PNG, drawn by the game's own drawing into a 1280x720 offscreen target. No display is needed.\n"
+           "The result screen shows the run's result when the keys win the level before --at (its stars filled);\n"
+           "store, tricks, gear, gadgets, coins and freecoins are the store's pages for a fresh save, advideo the\n"
+           "ad stand-in's video over the level.\n";
     return 0;
   }
   std::string error;
@@ -208,10 +228,20 @@ int UiShotMain(std::span<const std::string> args, std::ostream& out, std::ostrea
     // second), the level stays where it is.
     session->RunFrame();
     session->RunFrame();
+    // The result screen's stars fill in a few seconds of game time; the level is held meanwhile.
+    if (options->dialog == "result") {
+      for (int frame = 0; frame < kResultFrames; ++frame) {
+        time.Advance(engine::GameTime::kFixedDeltaTime);
+        session->RunFrame();
+      }
+    }
     LevelDrawing drawing(*target, options->play.content);
+    const bool adVideo = options->dialog == "advideo";
     drawing.DrawFrame(*session, [&](engine::Renderer& renderer) {
       if (const auto* display = session->Engine().FindObjectOfType<ui::InLevelDisplay>()) display->Draw(renderer);
       ui::UiRoot::Instance()->Draw(renderer);
+      // The ad stand-in's video, a third of the way through.
+      if (adVideo) ui::DrawAdPlaceholder(renderer, {AdPlaceholder{AdPlaceholderKind::RewardedVideo, "DefaultRewardedVideo", 3}, 1.0 / 3});
     });
     std::error_code ec;
     if (options->out.has_parent_path()) std::filesystem::create_directories(options->out.parent_path(), ec);

@@ -59,11 +59,6 @@ void Rebind(uikit::Button& button, Action handler) {
   button.onClick += std::move(handler);
 }
 
-void ConnectToModel(uikit::Button& widget, const Button& model) {
-  const Button* command = &model;
-  widget.onClick += [command] { PressModelButton(*command); };
-}
-
 }  // namespace
 
 // --- Models --------------------------------------------------------------------------------------------

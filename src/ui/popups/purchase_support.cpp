@@ -1,12 +1,18 @@
 #include "ui/popups/purchase_support.h"
 
 #include "shell/save/user_data_manager.h"
+#include "ui/framework/controls.h"
 
 namespace freerun::ui {
 
 void PressModelButton(const Button& button) {
   const Action action = button.PressedAction;
   if (action) action();
+}
+
+void ConnectToModel(uikit::Button& widget, const Button& model) {
+  const Button* command = &model;
+  widget.onClick += [command] { PressModelButton(*command); };
 }
 
 UserDataManager* PlayerData() { return UserDataManager::Instance(); }

@@ -11,10 +11,16 @@ namespace freerun {
 class UserDataManager;
 }
 
+namespace freerun::uikit {
+class Button;
+}
+
 namespace freerun::ui {
 
 // Runs a model button's action as it is at this moment (nothing when it has none).
 void PressModelButton(const Button& button);
+// A press on `widget` presses the model button `model` (which outlives the widget).
+void ConnectToModel(uikit::Button& widget, const Button& model);
 // The save document; null (with the manager's error) before it is made.
 UserDataManager* PlayerData();
 // The selected mode's name ("item_mode_hunter" or "item_mode_story" translated), as the unlock popups

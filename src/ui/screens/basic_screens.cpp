@@ -11,9 +11,5 @@ engine::Object& MakePlainScreenView(engine::Object& parent) {
   return root;
 }
 
-template engine::Object& MakePlainScreenView<BuyCoinsScreen>(engine::Object&);
-template engine::Object& MakePlainScreenView<GetFreeScreen>(engine::Object&);
-template engine::Object& MakePlainScreenView<StoreGadgetsScreen>(engine::Object&);
-template engine::Object& MakePlainScreenView<PostGameplayWinScreen>(engine::Object&);
 
 }  // namespace freerun::ui

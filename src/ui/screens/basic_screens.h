@@ -1,43 +1,12 @@
 #pragma once
-// The screens the dialogs, the lobby and the play screens lead to, as far as those need them, until their own
-// views come: the store, the coin page, the free-coins page, the gadget page and the result screen, which are
-// models only and not registered, so that showing one logs that it is not and changes nothing; tests register
-// plain views for them.
+// An empty view of a screen's model, for screens shown and hidden by the framework before (or without) their
+// own views; and, through store_screens.h, the store's pages that the other screens show by type.
 
 #include "engine/object.h"
 #include "ui/framework/screen.h"
+#include "ui/screens/store_screens.h"
 
 namespace freerun::ui {
-
-class StoreScreen : public Screen {
- public:
-  static constexpr const char* kViewPath = "StoreScreen";
-  using Screen::Screen;
-};
-
-class BuyCoinsScreen : public Screen {
- public:
-  static constexpr const char* kViewPath = "BuyCoinsScreen";
-  using Screen::Screen;
-};
-
-class GetFreeScreen : public Screen {
- public:
-  static constexpr const char* kViewPath = "GetFreeScreenView";
-  using Screen::Screen;
-};
-
-class StoreGadgetsScreen : public Screen {
- public:
-  static constexpr const char* kViewPath = "StoreGadgetsScreenView";
-  using Screen::Screen;
-};
-
-class PostGameplayWinScreen : public Screen {
- public:
-  static constexpr const char* kViewPath = "PostGameplayWinScreen";
-  using Screen::Screen;
-};
 
 template <class TScreen>
 class PlainScreenView : public ScreenViewWithCommonPayload<TScreen> {
