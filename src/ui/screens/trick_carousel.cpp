@@ -8,10 +8,10 @@
 #include "ui/framework/rect_transform.h"
 #include "ui/framework/screen_manager.h"
 #include "ui/popups/dialog_layout.h"
-#include "ui/popups/purchase_popups.h"
 #include "ui/popups/purchase_support.h"
 #include "ui/screens/play_layout.h"
 #include "ui/screens/selection_layout.h"
+#include "ui/screens/store_screens.h"
 #include "ui/widgets/scroll_snap.h"
 #include "ui/widgets/translation.h"
 #include "ui/widgets/ui_art.h"
@@ -23,21 +23,6 @@ namespace {
 constexpr engine::Vec2 kEntrySize{160, 200};
 constexpr engine::Vec2 kIconSize{80, 80};
 constexpr float kSpacing = 24;
-
-// Buys `trick`, the carousel's entry `index`: the coins popup when they fall short, else the purchase popup.
-void Buy(ScreenManager& manager, const Item& trick, int index) {
-  UserDataManager* data = PlayerData();
-  if (!data) return;
-  if (data->MainData().GetCoins() < trick.Price) {
-    manager.Popup<BuyCoinsPopup, BuyCoinsPayloadData>(BuyCoinsPayloadData(trick.Price));
-    return;
-  }
-  RuntimeInfo& runtime = UserDataManager::RuntimeInfo();
-  runtime.CurentItemId = trick.Id;
-  runtime.CurentItemType = StoreItemType::Tricks;
-  manager.Popup<BuyItemPopup, BuyItemPayloadData>(BuyItemPayloadData(
-      SpriteRef{"Icons/Tricks/" + trick.IconId, {}}, trick.Id, StoreItemType::Tricks, false, std::nullopt, index));
-}
 
 void PutTrickEntries(ScreenManager& manager, ScrollSnap& carousel, engine::Object& content,
                      const std::vector<const Item*>& tricks) {
@@ -63,7 +48,9 @@ void PutTrickEntries(ScreenManager& manager, ScrollSnap& carousel, engine::Objec
         return;
       }
       const UserDataManager* data = PlayerData();
-      if (data && !data->ShopData().IsBought(trick->Id)) Buy(manager, *trick, static_cast<int>(position));
+      if (data && !data->ShopData().IsBought(trick->Id)) {
+        StoreTricksScreenView::Buy(manager, *trick, false, static_cast<int>(position));
+      }
     };
   }
 }

@@ -2,10 +2,10 @@
 // The story's tricks on the pre-game and pause screens: the interface's carousel (ScrollSnap) with one entry
 // per trick (its icon, name, and price or the owned mark) between empty placeholders.
 //
-// STAND-IN for the store's filling of its trick page, until the store reaches this branch: a press centres an
-// entry that is not centred; a press on the centred trick, when it is not owned, buys it (the not-enough-coins
-// popup when the coins fall short, else the purchase popup); the carousel's snaps record the centred trick in
-// RuntimeInfo.LastSelectedTrick.
+// STAND-IN for the store's holders (StoreTricksScreenView::PutItemsIntoContent), whose store-page size does not
+// fit these screens' carousels yet: entries of the same behaviour, smaller. A press centres an entry that is
+// not centred; a press on the centred trick, when it is not owned, buys it (StoreTricksScreenView::Buy); the
+// carousel's snaps record the centred trick in RuntimeInfo.LastSelectedTrick.
 
 #include <string>
 #include <vector>
