@@ -228,7 +228,8 @@ def figure(c, cx, cy, scale, turn, color):
 
 
 # The stories of the catalogue: each its location's scene with a runner in the air, posed by its number.
-STORIES = [("DOWNTOWN_STORY_01", "downtown", 1)]
+STORIES = [(f"DOWNTOWN_STORY_{n:02}", "downtown", n) for n in range(1, 12)]
+STORIES += [("DOWNTOWN_BONUS_01", "downtown", 12)]
 
 
 def paint_story(location, number, w=192, h=128):

@@ -39,7 +39,7 @@ namespace {
 using engine::LogCapture;
 
 constexpr const char* kLevel = "DOWNTOWN_STORY_01.xml";
-constexpr const char* kCity = "DOWNTOWN_01_CITY.xml";
+constexpr const char* kCity = "DOWNTOWN_CITY.xml";
 constexpr const char* kObjects = "DOWNTOWN_OBJECTS.xml";
 // The spawn puts the pelvis this far above the feet.
 constexpr double kPivotHeight = 94.24;

@@ -34,8 +34,13 @@ TEST_F(LocationCatalogueTest, ThePacksCatalogueHasEveryLocationInBothModes) {
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->TrickIds, std::vector<std::string>{"TRICK_JUMPTUMBLE"});
   EXPECT_FALSE(first->Unlock);
-  EXPECT_EQ(catalogue.GetLocationIds(LocationModeType::Classic, LocationType::Downtown),
-            std::vector<std::string>{"DOWNTOWN_STORY_01"});
+  // Downtown's eleven stories and then its bonus story, in the order of their level files.
+  std::vector<std::string> downtown;
+  for (const char* story : {"01", "02", "03", "04", "05", "06", "07", "08", "09", "10", "11"}) {
+    downtown.push_back(std::string("DOWNTOWN_STORY_") + story);
+  }
+  downtown.push_back("DOWNTOWN_BONUS_01");
+  EXPECT_EQ(catalogue.GetLocationIds(LocationModeType::Classic, LocationType::Downtown), downtown);
   for (const auto& [name, coins] : catalogue.rewards()) {
     for (int stars = 1; stars <= 3; ++stars) EXPECT_TRUE(coins.count(stars)) << name << " " << stars;
   }

@@ -149,26 +149,28 @@ TEST_P(ContentCheckCatalogues, NamesTheFileAndElement) {
   ExpectFaults(Check(root_), f.lines);
 }
 
-const std::string kSecondStory =
-    R"(</Story><Story Name="DOWNTOWN_STORY_02"><Tricks/><Reward Template="REWARD_EASY"/></Story>)";
+// A story after Downtown's last one, whose level does not exist.
+const std::string kStoryAfterTheLast =
+    "</Story><Story Name=\"DOWNTOWN_STORY_12\"><Tricks/><Reward Template=\"REWARD_EASY\"/></Story>\n        </Group>";
 
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, ContentCheckCatalogues,
     ::testing::Values(
-        CatalogueFault{"story_without_level", "Commons/list_paid_mob.xml", "</Story>", kSecondStory,
-                       {"Commons/list_paid_mob.xml: LocationList/Locations/Location[1]/Groups/Group[1]/Story[2]: its "
-                        "place in the group names the level LevelXmls/DOWNTOWN_STORY_02.xml, which does not exist"}},
+        CatalogueFault{"story_without_level", "Commons/list_paid_mob.xml", "</Story>\n        </Group>", kStoryAfterTheLast,
+                       {"Commons/list_paid_mob.xml: LocationList/Locations/Location[1]/Groups/Group[1]/Story[12]: its "
+                        "place in the group names the level LevelXmls/DOWNTOWN_STORY_12.xml, which does not exist",
+                        "Location[1]/Groups/Group[1]/Story[12]: has no icon Icons/Stories/DOWNTOWN_STORY_12.json"}},
         CatalogueFault{"unknown_reward_template", "Commons/list_paid_mob.xml", R"(<Reward Template="REWARD_EASY"/>)",
                        R"(<Reward Template="REWARD_NONE"/>)",
-                       {"Location[1]/Groups/Group[1]/Story/Reward: names no reward template \"REWARD_NONE\""}},
+                       {"Location[1]/Groups/Group[1]/Story[1]/Reward: names no reward template \"REWARD_NONE\""}},
         CatalogueFault{"template_without_three_stars", "Commons/list_paid_mob.xml", R"(<Star Count="3" Coins="100"/>)",
                        "", {"LocationList/Templates/Reward[1]: gives no coins for 3 stars"}},
         CatalogueFault{"trick_not_in_store", "Commons/list_paid_mob.xml", R"(<Trick Name="TRICK_JUMPTUMBLE"/>)",
                        R"(<Trick Name="TRICK_BACKFLIP"/>)",
-                       {"Story/Tricks/Trick: names no trick \"TRICK_BACKFLIP\" of the store"}},
+                       {"Story[1]/Tricks/Trick: names no trick \"TRICK_BACKFLIP\" of the store"}},
         CatalogueFault{"star_rule_of_no_story", "Commons/list_paid_mob.xml", R"(Subject="Track" Name="DOWNTOWN_STORY_01")",
-                       R"(Subject="Track" Name="DOWNTOWN_STORY_09")",
-                       {"Location[4]/Groups/Group[1]/Story/Conditions/Stars: names no story \"DOWNTOWN_STORY_09\""}},
+                       R"(Subject="Track" Name="DOWNTOWN_STORY_99")",
+                       {"Location[4]/Groups/Group[1]/Story[1]/Conditions/Stars: names no story \"DOWNTOWN_STORY_99\""}},
         CatalogueFault{"location_missing", "Commons/list_paid_mob.xml",
                        "<Location Name=\"TECHPARK\">\n      <Conditions>\n        <Payment Required=\"2500\"/>\n"
                        "      </Conditions>\n      <Groups>\n        <Group Name=\"STORY\"/>\n"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include <pugixml.hpp>
 
@@ -19,6 +20,7 @@ namespace freerun::tools {
 namespace {
 
 constexpr const char* kGadget = "GADGET_FORCEBLASTER";
+constexpr std::string_view kHunterSuffix = "_HUNTER";
 constexpr LocationType kLocations[] = {LocationType::Downtown, LocationType::Construction, LocationType::Techpark};
 constexpr LocationModeType kModes[] = {LocationModeType::Classic, LocationModeType::Hunter};
 constexpr CoinType kCoins[] = {CoinType::CT_DEFAULT, CoinType::CT_BRONZE, CoinType::CT_GOLD};
@@ -135,6 +137,12 @@ class CatalogueChecker {
           std::error_code ec;
           if (level && !std::filesystem::is_regular_file(root_ / "LevelXmls" / *level, ec)) {
             Fault(file, ElementPath(story), "its place in the group names the level LevelXmls/" + *level + ", which does not exist");
+          }
+          // The story screen shows a Hunter-mode story with its Classic twin's icon.
+          std::string icon = story.attribute("Name").value();
+          if (icon.ends_with(kHunterSuffix)) icon.resize(icon.size() - kHunterSuffix.size());
+          if (!std::filesystem::is_regular_file(root_ / "Icons" / "Stories" / (icon + ".json"), ec)) {
+            Fault(file, ElementPath(story), "has no icon Icons/Stories/" + icon + ".json");
           }
         }
       }

@@ -1,0 +1,116 @@
+#!/usr/bin/env python3
+"""Tests of the level generator: the committed level files are the descriptions' output, and the layout rules
+refuse what a runner cannot run.
+
+    python3 content-src/levels/test_levelgen.py
+"""
+
+import sys
+import unittest
+import xml.etree.ElementTree as ET
+from pathlib import Path
+
+HERE = Path(__file__).resolve().parent
+sys.path.insert(0, str(HERE))
+import levelgen  # noqa: E402
+from levelgen import (Antenna, Block, Bonus, Gap, Level, LayoutError, Mover, Ramp, Roof, RoofTrick, Scenery,  # noqa: E402
+                      Standard, TrickArea, Tutorial)
+
+
+def downtown_style():
+    return levelgen.load_location("downtown").STYLE
+
+
+class CommittedFiles(unittest.TestCase):
+    def test_every_location_file_is_what_its_description_writes(self):
+        for name in levelgen.LOCATIONS:
+            files, _ = levelgen.location_files(levelgen.load_location(name))
+            for file_name, text in files.items():
+                with self.subTest(file=file_name):
+                    ET.fromstring(text.encode())  # well-formed
+                    committed = levelgen.OUT / file_name
+                    self.assertTrue(committed.exists(), f"{file_name} is not written: run levelgen.py")
+                    self.assertEqual(committed.read_text(), text,
+                                     f"{file_name} differs from its description: run levelgen.py, never edit it")
+
+
+class LayoutRules(unittest.TestCase):
+    START = Roof(1500, top=600)  # long enough for the target's run-up to the first jump
+    FINISH = Roof(800, top=600)
+
+    def refusal(self, lane, **level):
+        layout = levelgen.lay_out(Level("TEST", "test", lane, **level), downtown_style())
+        with self.assertRaises(LayoutError) as caught:
+            levelgen.check(layout)
+        return str(caught.exception)
+
+    def test_a_lane_a_runner_cannot_run_is_refused_naming_the_rule(self):
+        cases = [
+            ("gap past the reach", [self.START, Gap(300), self.FINISH], "past the jump's reach"),
+            ("gap past the reach upwards", [self.START, Gap(200), Roof(800, top=540)], "past the jump's reach"),
+            ("take-off past the edge", [self.START, Gap(150, jump_at=-10), self.FINISH], "a jump from there fails"),
+            ("step too high to run up", [self.START, Roof(800, top=400)], "not climbed without a key"),
+            ("wall too high to jump", [self.START, Roof(800, top=360, jump_at=-100)], "too high to climb"),
+            ("step too low to climb", [self.START, Roof(800, top=560)], "not climbed without a key"),
+            ("lethal drop", [self.START, Roof(800, top=950)], "kills a runner"),
+            ("piece under a stride", [self.START, Gap(120), Roof(100, top=600), Gap(120), self.FINISH],
+             "narrower than the stride"),
+            ("extra off its piece", [Roof(1500, top=600, on=[Antenna(1700)]), Gap(120), self.FINISH],
+             "lies off its piece"),
+            ("undefined scenery", [Roof(1500, top=600, on=[Scenery(300, "NoSuchThing")]), Gap(120), self.FINISH],
+             "not a definition of the style"),
+            ("target without a run-up", [Roof(1000, top=600), Gap(120), self.FINISH], "the target starts"),
+            ("spawn off the first roof", [Roof(150, top=600), Gap(120), self.FINISH],
+             "the spawn must stand on the first roof"),
+            ("trick area past its roof",
+             [self.START, Gap(120), Roof(200, top=600), Gap(120, trick=TrickArea(width=300)), self.FINISH],
+             "longer than its take-off piece"),
+            ("mover not closing its gap",
+             [self.START, Gap(150), Mover(400, top=600, travel=150), Gap(100), self.FINISH], "close the gap"),
+            ("mover docking off height",
+             [self.START, Gap(150), Mover(400, top=600), Gap(150), Roof(800, top=680)], "docks at the height"),
+            ("finish off the last piece", [self.START, Gap(120), Roof(400, top=600)], "lie on the last piece"),
+            ("item past the finish", [self.START, Gap(120), Roof(800, top=600, on=[Bonus(600)])], "past the finish"),
+            ("block too high to vault", [Roof(1500, top=600, on=[Block(500, height=120)]), Gap(120), self.FINISH],
+             "is not vaulted"),
+            ("block too wide to vault", [Roof(1500, top=600, on=[Block(500, width=80)]), Gap(120), self.FINISH],
+             "is not vaulted"),
+            ("block too near a jump", [Roof(1500, top=600, on=[Block(1000)]), Gap(120), self.FINISH],
+             "too near its piece's ends"),
+            ("dive roll into a gap", [Roof(1500, top=600, on=[RoofTrick(1250)]), Gap(120), self.FINISH],
+             "the dive roll meets"),
+        ]
+        for name, lane, message in cases:
+            with self.subTest(name):
+                self.assertIn(message, self.refusal(lane))
+
+    def test_a_step_before_the_first_gap_is_refused_only_when_the_start_is_kept_flat(self):
+        lane = [Roof(1200, top=600), Ramp(300, top_right=640), Gap(120, tutorial=Tutorial()), Roof(800, top=640)]
+        self.assertIn("a step before the first gap", self.refusal(lane, flat_start=True))
+        levelgen.check(levelgen.lay_out(Level("TEST", "test", lane), downtown_style()))
+
+    def test_what_the_rules_would_refuse_is_accepted_where_it_is_meant(self):
+        lane = [self.START, Gap(400, lethal=True), Standard(top=600), Roof(800, top=1000, lethal=True)]
+        levelgen.check(levelgen.lay_out(Level("TEST", "test", lane), downtown_style()))
+
+
+class Writing(unittest.TestCase):
+    def test_the_bots_press_up_where_the_description_says_before_each_gap_and_wall(self):
+        lane = [Roof(1500, top=600), Gap(150, jump_at=-120), Roof(800, top=600), Roof(800, top=420, jump_at=-90),
+                Gap(160), Roof(800, top=420)]
+        layout = levelgen.lay_out(Level("TEST", "test", lane), downtown_style())
+        levelgen.check(layout)
+        root = ET.fromstring(levelgen.level_file(layout).encode())
+        zones = sorted(float(t.get("X")) + float(t.get("Width")) / 2 for t in root.iter("Trigger")
+                       if t.get("Name") == "BotJump")
+        # Roofs at 0, 1650 and 2450 (the wall), the second gap's edge at 3250.
+        self.assertEqual(zones, [1500 - 120, 2450 - 90, 3250 + levelgen.REACH.take_off])
+
+    def test_a_style_missing_a_picture_is_refused_before_anything_is_written(self):
+        self.assertEqual(levelgen.missing_art('<Image ClassName="downtown_facade_brick"/>'), [])
+        self.assertEqual(levelgen.missing_art('<Image ClassName="no_such_picture"/><Particle ClassName="glass_shard"/>'),
+                         ["no_such_picture"])
+
+
+if __name__ == "__main__":
+    unittest.main()
