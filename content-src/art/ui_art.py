@@ -333,14 +333,19 @@ def write(folder, name, picture, frames):
     return folder / (name + ".png")
 
 
-def main():
+def write_all(made, what):
+    """Writes every (folder, name, picture, frames) of `made` under the content folder of the command line."""
     content = Path(sys.argv[1]) if len(sys.argv) > 1 else ROOT / "content"
     total = 0
-    for folder, name, picture, frames in pictures():
+    for folder, name, picture, frames in made:
         path = write(content / folder, name, picture, frames)
         total += path.stat().st_size
         print("%-40s %7d bytes" % (folder + "/" + name, path.stat().st_size))
-    print("%d bytes of interface pictures in all" % total)
+    print("%d bytes of %s in all" % (total, what))
+
+
+def main():
+    write_all(pictures(), "interface pictures")
 
 
 if __name__ == "__main__":

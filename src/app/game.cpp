@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 
+#include "app/error_count.h"
+#include "app/focus_pause.h"
 #include "app/level_drawing.h"
 #include "app/level_session.h"
 #include "app/player_game.h"
@@ -19,12 +21,15 @@
 #include "engine/sdl/sdl_image_codec.h"
 #include "engine/sdl/sdl_devices.h"
 #include "engine/sdl/sdl_input.h"
+#include "engine/sdl/sdl_video.h"
 #include "engine/sdl/sdl_window_renderer.h"
 #include "level/play/level_main_controller.h"
 #include "shell/services/sound_startup.h"
 #include "shell/sound/sounds_manager.h"
 #include "ui/ad_placeholder_view.h"
 #include "ui/framework/ui_root.h"
+#include "ui/level_scene.h"
+#include "ui/widgets/in_level_display.h"
 
 namespace freerun {
 
@@ -33,42 +38,6 @@ namespace {
 // After a recorded run has ended, the window stays on it this long so that it can be seen.
 constexpr std::uint32_t kStepsShownAfterEnd = 60;
 constexpr double kFrameSeconds = 1.0 / 60.0;
-
-// Holds the level while the window is out of focus, and lets it go when the focus comes back, unless
-// something else holds it by then.
-class FocusPause : public engine::Component {
- public:
-  void OnApplicationFocus(bool hasFocus) override {
-    LevelMainController* level = LevelMainController::current();
-    if (!level) return;
-    if (!hasFocus && !level->pauseRender()) {
-      level->SetPauseRender(true);
-      holding_ = true;
-    } else if (hasFocus && holding_) {
-      holding_ = false;
-      if (level->pauseRender()) level->SetPauseRender(false);
-    }
-  }
-  bool IsHolding() const { return holding_; }
-
- private:
-  bool holding_ = false;
-};
-
-// Counts the errors logged while it lives.
-class ErrorCount {
- public:
-  ErrorCount()
-      : sink_(engine::Log::AddSink([this](const engine::LogRecord& record) {
-          if (record.level >= engine::LogLevel::Error) ++count_;
-        })) {}
-  ~ErrorCount() { engine::Log::RemoveSink(sink_); }
-  int Count() const { return count_; }
-
- private:
-  std::atomic<int> count_ = 0;
-  int sink_;
-};
 
 bool IsQuit(const engine::InputEvent& event) {
   return event.type == engine::InputEventType::Quit ||
@@ -245,6 +214,9 @@ int RunPlayerGame(const GameOptions& options, std::ostream&, std::ostream& err, 
   on.locale = devices.locale.get();
   on.dataFolder = devices.storage->DataFolder();
   on.viewport = window->Viewport();
+  // The clips' sound goes to the sound device's clip channel; silent clips without one.
+  engine::SdlVideo video(options.play.content, dynamic_cast<engine::SdlAudio*>(audio.get()));
+  on.video = &video;
   std::uint32_t steps = 0;
   {
     PlayerGame game(on, options.play.content, std::make_unique<engine::SteadyClock>(), options.play.seed);
@@ -255,6 +227,8 @@ int RunPlayerGame(const GameOptions& options, std::ostream&, std::ostream& err, 
     };
     game.draw = [&] {
       drawing.DrawFrame(game.Engine(), game.Level(), [&game](engine::Renderer& renderer) {
+        // The level's own display (messages, trick texts, hints, the hunter marker) under the interface.
+        if (const ui::InLevelDisplay* display = ui::CurrentLevelDisplay(game.Engine())) display->Draw(renderer);
         if (const ui::UiRoot* root = ui::UiRoot::Instance()) root->Draw(renderer);
         ui::DrawAdPlaceholder(renderer, game.AdPlaceholder());
       });
@@ -266,8 +240,10 @@ int RunPlayerGame(const GameOptions& options, std::ostream&, std::ostream& err, 
       const Uint64 frameStart = SDL_GetPerformanceCounter();
       CapTicksBeforeQuit(game.Engine(), options.quitAfter, game.Steps(), maxTicks);
       game.RunFrame();
-      audio->Update(static_cast<double>(frameStart - previousFrameStart) /
-                    static_cast<double>(SDL_GetPerformanceFrequency()));
+      const double elapsed = static_cast<double>(frameStart - previousFrameStart) /
+                             static_cast<double>(SDL_GetPerformanceFrequency());
+      video.Update(elapsed);
+      audio->Update(elapsed);
       previousFrameStart = frameStart;
       if (hooks.afterFrame) hooks.afterFrame(game);
       quit = game.QuitRequested() || (options.quitAfter && game.Steps() >= *options.quitAfter);

@@ -22,6 +22,8 @@
 #include "ui/framework/ui_root.h"
 #include "ui/interface.h"
 #include "ui/interface_ad_presentation.h"
+#include "ui/interface_level_services.h"
+#include "ui/level_scene.h"
 #include "ui/startup/game.h"
 #include "ui/startup/preloader.h"
 
@@ -112,7 +114,7 @@ PlayerGame::PlayerGame(const PlayerDevices& devices, const std::filesystem::path
   };
   startup.alert = devices.alert;
   startup.interface = ui::InterfaceContext{devices.http, devices.images, devices.browser, devices.dataFolder,
-                                           settings_.addresses};
+                                           settings_.addresses, devices.video};
   ui::BuildStartScene(*engine_, devices.viewport, std::move(startup));
 }
 
@@ -165,14 +167,20 @@ void PlayerGame::BuildLevelScene(engine::Scene& scene) {
     engine::Log::Error("The level scene needs the save; it stays empty");
     return;
   }
+  // The services show the screens the level asks for (the pause screen, the end clip, the result screen).
   if (!levelServices_) {
-    levelServices_ = std::make_unique<ShellLevelServices>(*userData, std::string(), &analytics_->Analytics());
+    if (ui::ScreenManager* screens = Screens()) {
+      levelServices_ = std::make_unique<ui::InterfaceLevelServices>(*screens, *userData, &analytics_->Analytics());
+    } else {
+      levelServices_ = std::make_unique<ShellLevelServices>(*userData, std::string(), &analytics_->Analytics());
+    }
   }
   engine::Object& watchers = scene.CreateObject("Input");
   KeyboardController& keyboard = watchers.AddComponent<KeyboardController>(&inputFrame_);
   TouchController& touch = watchers.AddComponent<TouchController>(&inputFrame_);
-  scene.CreateObject("Level").AddComponent<LevelSceneController>(*levelServices_, seed_, &keyboard, &touch,
-                                                                 &scripting_);
+  const engine::ViewportSize viewport = devices_.viewport;
+  ui::BuildLevelScene(scene, {levelServices_.get(), &keyboard, &touch, &scripting_, [this] { return seed_; },
+                              [viewport] { return viewport; }});
 }
 
 }  // namespace freerun

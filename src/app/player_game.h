@@ -36,6 +36,7 @@ class Http;
 class ImageCodec;
 class Input;
 class Locale;
+class Video;
 }  // namespace engine
 
 namespace ui {
@@ -59,6 +60,8 @@ struct PlayerDevices {
   engine::Alert* alert = nullptr;
   engine::Browser* browser = nullptr;
   const engine::Locale* locale = nullptr;
+  // The video screen's clips play here.
+  engine::Video* video = nullptr;
   // The persistent data folder (the save, the house ad's cache, the services' settings and records).
   std::filesystem::path dataFolder;
   engine::ViewportSize viewport{1280, 720};

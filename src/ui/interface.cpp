@@ -10,8 +10,11 @@
 #include "ui/popups/yes_no_popup.h"
 #include "ui/screens/basic_screens.h"
 #include "ui/screens/choose_mode_screen.h"
+#include "ui/screens/gameplay_pause_screen.h"
+#include "ui/screens/gameplay_screen.h"
 #include "ui/screens/lobby_screen.h"
 #include "ui/screens/options_screen.h"
+#include "ui/screens/pre_gameplay_screen.h"
 #include "ui/screens/result_screen.h"
 #include "ui/screens/select_location_screen.h"
 #include "ui/screens/select_story_screen.h"
@@ -30,12 +33,15 @@ void RegisterInterfacePairs(ScreenManager& manager, const InterfaceContext& cont
   manager.Register<ChooseModeScreen, CommonPayloadData>(ViewParent::Screens, MakeChooseModeScreenView);
   manager.Register<SelectLocationScreen, CommonPayloadData>(ViewParent::Screens, MakeSelectLocationScreenView);
   manager.Register<SelectStoryScreen, CommonPayloadData>(ViewParent::Screens, MakeSelectStoryScreenView);
-  manager.Register<GameplayScreen, CommonPayloadData>(ViewParent::Screens, MakePlainScreenView<GameplayScreen>);
   // The statistics.
   manager.Register<StatsScreen, CommonPayloadData>(ViewParent::Screens, MakeStatsScreenView);
-  manager.Register<EmptyScreen, CommonPayloadData>(ViewParent::Screens, MakePlainScreenView<EmptyScreen>);
-  // The intro and end clips.
-  manager.Register<VideoScreen, VideoScreenPayloadData>(ViewParent::Screens, MakeVideoScreenView);
+  // The play screens: pre-game, in-level display, pause, the countdown's empty screen, loading, videos.
+  manager.Register<PreGameplayScreen, CommonPayloadData>(ViewParent::Screens, MakePreGameplayView);
+  manager.Register<GameplayScreen, CommonPayloadData>(ViewParent::Screens, MakeGameplayView);
+  manager.Register<GameplayPauseScreen, CommonPayloadData>(ViewParent::Screens, MakeGameplayPauseView);
+  manager.Register<EmptyScreen, CommonPayloadData>(ViewParent::Screens, MakeEmptyScreenView);
+  manager.Register<LoadingScreen, CommonPayloadData>(ViewParent::Screens, MakeLoadingScreenView);
+  manager.Register<VideoScreen, VideoScreenPayloadData>(ViewParent::Screens, VideoScreenViewTemplate(context.video));
   manager.Register<YesNoPopup, CommonPayloadData>(ViewParent::Popups, MakeYesNoPopupView);
   manager.Register<ComingSoonPopup, CommonPayloadData>(ViewParent::Popups, MakeComingSoonPopupView);
   manager.Register<HunterUnlockPopup, CommonPayloadData>(ViewParent::Popups, MakeHunterUnlockPopupView);

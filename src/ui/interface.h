@@ -14,6 +14,7 @@ class Browser;
 class Engine;
 class Http;
 class ImageCodec;
+class Video;
 }  // namespace freerun::engine
 
 namespace freerun::ui {
@@ -29,6 +30,8 @@ struct InterfaceContext {
   // The application's persistent data folder (the house ad's cache); empty: nothing is cached.
   std::filesystem::path dataFolder;
   AddressSettings addresses;
+  // The device the video screen plays its clips on; none: every clip ends at once.
+  engine::Video* video = nullptr;
 };
 
 // Registers the pairs in their order (within each parent, a later one is drawn over an earlier one).

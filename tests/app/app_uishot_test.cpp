@@ -32,9 +32,9 @@ TEST_F(UiShotProgram, DrawsTheDialogOverTheLevelInTheLanguageAsked) {
   EXPECT_NE(tools_test::ReadFile(dir_ / "quit-eng.png"), tools_test::ReadFile(dir_ / "quit-rus.png"));
 }
 
-TEST_F(UiShotProgram, DrawsTheSelectionScreensAndTheirPopups) {
+TEST_F(UiShotProgram, DrawsTheSelectionAndPlayScreensAndTheirPopups) {
   std::vector<std::string> pictures;
-  for (const char* screen : {"mode", "location", "story", "unlock", "boost"}) {
+  for (const char* screen : {"mode", "location", "story", "unlock", "boost", "pregame", "pause"}) {
     const std::filesystem::path file = dir_ / (std::string(screen) + ".png");
     const auto result = RunTool("freerun-uishot", "--content", kContent, "--level", "DOWNTOWN_STORY_01.xml", "--at",
                                 "1", "--dialog", screen, "--out", file.string());
@@ -47,6 +47,38 @@ TEST_F(UiShotProgram, DrawsTheSelectionScreensAndTheirPopups) {
   }
   // Each shows something of its own.
   for (std::size_t i = 1; i < pictures.size(); ++i) EXPECT_NE(pictures[i], pictures[i - 1]) << i;
+}
+
+// Pixels of about the colour of the first level's messages (#FFD24A) in the rows the message takes.
+int MessageColouredPixels(SDL_Surface* picture) {
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_RGBA32, 0);
+  int count = 0;
+  for (int y = 130; y < 190; ++y) {
+    const auto* row = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch;
+    for (int x = 0; x < rgba->w; ++x) {
+      const Uint8* p = row + 4 * x;
+      count += p[0] > 230 && p[1] > 190 && p[1] < 230 && p[2] < 110;
+    }
+  }
+  SDL_FreeSurface(rgba);
+  return count;
+}
+
+TEST_F(UiShotProgram, TheLevelsOwnDisplayShowsTheMessageItsScriptSent) {
+  // The first level's script tells the runner about the hunter once it has passed the start; not before.
+  int coloured[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    const std::filesystem::path file = dir_ / ("display-" + std::to_string(i) + ".png");
+    const auto result = RunTool("freerun-uishot", "--content", kContent, "--level", "DOWNTOWN_STORY_01.xml", "--at",
+                                i == 0 ? "2" : "120", "--dialog", "display", "--out", file.string());
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    SDL_Surface* picture = IMG_Load(file.c_str());
+    ASSERT_TRUE(picture) << file;
+    coloured[i] = MessageColouredPixels(picture);
+    SDL_FreeSurface(picture);
+  }
+  EXPECT_LT(coloured[0], 50);
+  EXPECT_GT(coloured[1], 2000);
 }
 
 TEST_F(UiShotProgram, DrawsTheResultOfAWonRunTheStorePagesAndTheAdVideo) {

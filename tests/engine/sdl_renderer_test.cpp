@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 
+#include "engine/devices/video.h"
 #include "engine/log.h"
 #include "engine/sdl/sdl_devices.h"
 #include "engine/sdl/sdl_offscreen_renderer.h"
@@ -245,6 +246,31 @@ TEST_F(SheetFixture, LinesAreBandsOfTheirWidth) {
   EXPECT_EQ(At(50, 41), kGreen);
   EXPECT_EQ(At(50, 44), kClear);
   EXPECT_EQ(At(5, 40), kClear);
+}
+
+TEST_F(SheetFixture, AVideoPictureStretchesOverItsRectangleAndANewPictureReplacesTheOld) {
+  // 2 x 1 pixels: red, then blue.
+  auto picture = std::make_shared<VideoFrame>(VideoFrame{2, 1, {255, 0, 0, 255, 0, 0, 255, 255}, 1});
+  const auto draw = [&](std::shared_ptr<const VideoFrame> frame) {
+    target_->BeginFrame();
+    target_->Draw(VideoDraw{std::move(frame), {20, 20}, {80, 60}, {1, 1, 1, 1}, 0});
+    target_->EndFrame();
+  };
+  draw(picture);
+  EXPECT_EQ(At(30, 40), kRed);
+  EXPECT_EQ(At(70, 40), kBlue);
+  EXPECT_EQ(At(10, 40), kClear);
+  EXPECT_EQ(At(50, 65), kClear);
+  // The next picture of the clip, under a new number: uploaded in place of the old one.
+  auto next = std::make_shared<VideoFrame>(VideoFrame{2, 1, {0, 255, 0, 255, 0, 255, 0, 255}, 2});
+  draw(next);
+  EXPECT_EQ(At(30, 40), kGreen);
+  EXPECT_EQ(At(70, 40), kGreen);
+  // A picture of another size, and one whose pixels fall short of its size (drawn as nothing).
+  draw(std::make_shared<VideoFrame>(VideoFrame{1, 1, {255, 0, 0, 255}, 3}));
+  EXPECT_EQ(At(70, 40), kRed);
+  draw(std::make_shared<VideoFrame>(VideoFrame{4, 4, {255, 0, 0, 255}, 4}));
+  EXPECT_EQ(At(70, 40), kClear);
 }
 
 TEST_F(SheetFixture, UnknownSpritesAreSkippedAskedForOnceAndWarnedOnce) {

@@ -34,8 +34,8 @@ TEST_F(SaveSectionsTest, TogglesSwitchBetweenZeroAndTheLastSetLevel) {
   options.LastUsedSetSoundValue = 0.7f;
   std::vector<float> musicEvents;
   std::vector<float> soundEvents;
-  options.ToggleMusicEvent = [&](float level) { musicEvents.push_back(level); };
-  options.ToggleSoundEvent = [&](float level) { soundEvents.push_back(level); };
+  options.ToggleMusicEvent += [&](float level) { musicEvents.push_back(level); };
+  options.ToggleSoundEvent += [&](float level) { soundEvents.push_back(level); };
 
   options.ToggleMusic();
   EXPECT_FLOAT_EQ(options.MusicLevel, 0);
@@ -61,7 +61,7 @@ TEST_F(SaveSectionsTest, TogglesSwitchBetweenZeroAndTheLastSetLevel) {
 TEST_F(SaveSectionsTest, OwnedItemsCountsFlagsAndSaves) {
   ShopData& shop = userData_->ShopData();
   int updates = 0;
-  shop.Updated = [&](const ShopData&) { ++updates; };
+  shop.Updated += [&](const ShopData&) { ++updates; };
   // The starting trick has count 1 and is equipped after the start.
   shop.Add("TRICK_SPINNINGVAULT", 1, true);
   shop.Add("TRICK_SPINNINGVAULT", 1, false);

@@ -20,6 +20,7 @@
 #include "ui/interface.h"
 #include "ui/popups/quit_story_popup.h"
 #include "ui/screens/basic_screens.h"
+#include "ui/screens/gameplay_screen.h"
 
 namespace freerun::ui {
 namespace {

@@ -24,6 +24,7 @@
 #include "ui/popups/quit_story_popup.h"
 #include "ui/popups/yes_no_popup.h"
 #include "ui/screens/basic_screens.h"
+#include "ui/screens/gameplay_screen.h"
 #include "ui/screens/select_story_screen.h"
 #include "ui/widgets/ui_blocker.h"
 #include "ui_test_support.h"
@@ -235,7 +236,7 @@ class QuitStoryTest : public DialogTest {
         view.AddComponent<ProbingStoryView>();
         return view;
       });
-      m.Register<EmptyScreen, CommonPayloadData>(ViewParent::Screens, MakePlainScreenView<EmptyScreen>);
+      m.Register<EmptyScreen, CommonPayloadData>(ViewParent::Screens, MakeEmptyScreenView);
       m.Register<QuitStoryPopup, CommonPayloadData>(ViewParent::Popups, MakeQuitStoryPopupView);
     });
     g_probe = {};

@@ -12,6 +12,7 @@
 #include "shell/save/time_span.h"
 #include "ui/popups/alert_popup.h"
 #include "ui/popups/boost_popup.h"
+#include "ui/screens/pre_gameplay_screen.h"
 #include "ui/screens/result_screen.h"
 #include "ui/screens/select_location_screen.h"
 #include "ui/screens/select_story_screen.h"

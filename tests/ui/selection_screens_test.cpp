@@ -12,6 +12,7 @@
 #include "ui/framework/graphic.h"
 #include "ui/popups/hunter_unlock_popup.h"
 #include "ui/popups/purchase_popups.h"
+#include "ui/screens/pre_gameplay_screen.h"
 #include "ui/screens/choose_mode_screen.h"
 #include "ui/screens/select_location_screen.h"
 #include "ui/screens/select_story_screen.h"

@@ -27,6 +27,7 @@
 #include "ui/framework/ui_root.h"
 #include "ui/interface.h"
 #include "ui/screens/basic_screens.h"
+#include "ui/screens/pre_gameplay_screen.h"
 #include "ui/screens/lobby_screen.h"
 #include "ui_test_support.h"
 

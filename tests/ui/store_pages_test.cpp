@@ -11,6 +11,7 @@
 #include "foundation/events/event_bus.h"
 #include "ui/popups/alert_popup.h"
 #include "ui/popups/purchase_popups.h"
+#include "ui/screens/pre_gameplay_screen.h"
 #include "ui/screens/store_screens.h"
 #include "ui/widgets/scroll_snap.h"
 #include "store_result_test_support.h"

@@ -34,6 +34,7 @@
 #include "ui/interface.h"
 #include "ui/popups/purchase_popups.h"
 #include "ui/screens/basic_screens.h"
+#include "ui/screens/pre_gameplay_screen.h"
 #include "ui/screens/choose_mode_screen.h"
 #include "ui/screens/select_location_screen.h"
 #include "ui/screens/select_story_screen.h"

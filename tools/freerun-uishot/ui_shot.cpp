@@ -12,6 +12,8 @@
 #include "engine/log.h"
 #include "engine/sdl/sdl_offscreen_renderer.h"
 #include "level/play/level_main_controller.h"
+#include "level/play/level_scene_controller.h"
+#include "level/play/location.h"
 #include "shell/localization/localization_manager.h"
 #include "shell/save/user_data_manager.h"
 #include "ui/framework/ui_root.h"
@@ -27,8 +29,12 @@
 #include "ui/popups/purchase_popups.h"
 #include "ui/popups/quit_story_popup.h"
 #include "ui/popups/yes_no_popup.h"
+#include "ui/widgets/in_level_display.h"
 #include "ui/screens/basic_screens.h"
 #include "ui/screens/choose_mode_screen.h"
+#include "ui/screens/gameplay_pause_screen.h"
+#include "ui/screens/gameplay_screen.h"
+#include "ui/screens/pre_gameplay_screen.h"
 #include "ui/screens/select_location_screen.h"
 #include "ui/screens/result_screen.h"
 #include "ui/screens/select_story_screen.h"
@@ -41,16 +47,16 @@ namespace {
 
 constexpr std::string_view kUsage =
     "usage: freerun-uishot --content DIR --level FILE [--mode classic|hunter] [--seed N] [--keys \"STEP:KEY,...\"] "
-    "--at STEP --dialog quit|alert|comingsoon|hunter|countdown|consent|mode|location|story|unlock|boost|result|store|"
-    "tricks|gear|gadgets|coins|freecoins|advideo [--lang CODE] "
+    "--at STEP --dialog quit|alert|comingsoon|hunter|countdown|consent|mode|location|story|unlock|boost|pregame|pause|"
+    "display|result|store|tricks|gear|gadgets|coins|freecoins|advideo [--lang CODE] "
     "--out FILE.png";
 constexpr engine::ViewportSize kSize{1280, 720};
 // Four seconds at 60 frames a second.
 constexpr int kResultFrames = 240;
-const std::vector<std::string> kDialogs = {"quit",   "alert",  "comingsoon", "hunter", "countdown", "consent",
-                                           "mode",   "location", "story",    "unlock", "boost",     "result",
-                                           "store",  "tricks", "gear",       "gadgets", "coins",    "freecoins",
-                                           "advideo"};
+const std::vector<std::string> kDialogs = {"quit",   "alert",    "comingsoon", "hunter",  "countdown", "consent",
+                                           "mode",   "location", "story",      "unlock",  "boost",     "pregame",
+                                           "pause",  "display",  "result",     "store",   "tricks",    "gear",
+                                           "gadgets", "coins",   "freecoins",  "advideo"};
 
 struct UiShotOptions {
   SimulationOptions play;
@@ -122,6 +128,9 @@ void OpenDialog(ui::ScreenManager& manager, const LocalizationManager& localizat
   if (dialog == "mode") manager.Show<ui::ChooseModeScreen>(false, false);
   if (dialog == "location") manager.Show<ui::SelectLocationScreen>(false, false);
   if (dialog == "story" || dialog == "unlock") manager.Show<ui::SelectStoryScreen>(false, false);
+  // The pre-game screen of the selected story, and the pause screen over the level.
+  if (dialog == "pregame") manager.Show<ui::PreGameplayScreen>(false, false);
+  if (dialog == "pause") manager.Show<ui::GameplayPauseScreen>(false, false);
   if (dialog == "unlock") {
     manager.Popup<ui::UnlockStoryPopup, ui::UnlockStoryPopupPayloadData>(
         {3, 150, Translate(localization, "item_DOWNTOWN_STORY_01_HUNTER"),
@@ -180,10 +189,6 @@ int UiShotMain(std::span<const std::string> args, std::ostream& out, std::ostrea
     err << "freerun-uishot: " << error << "\n";
     return 1;
   }
-  while (session->Steps() < options->at) {
-    time.Advance(engine::GameTime::kFixedDeltaTime);
-    session->RunFrame();
-  }
   LocalizationManager* localization = LocalizationManager::Init();
   if (!localization || localization->Locales().empty()) {
     err << "freerun-uishot: the content has no language list\n";
@@ -196,9 +201,22 @@ int UiShotMain(std::span<const std::string> args, std::ostream& out, std::ostrea
     return 2;
   }
   localization->ChangeLocale(options->lang);
+  // The level's own display, driven by the level from its first step (its scripted messages, its hunter
+  // marker), under the in-level screen.
+  if (options->dialog == "display") {
+    ui::InLevelDisplay& display = ui::InLevelDisplay::Create(session->Engine().Scenes().ActiveScene(), kSize);
+    if (LevelMainController* level = session->Level()) {
+      level->levelSceneController()->SetDisplay(&display);
+      display.InitBots(level->Location()->GetAllBotModels());
+    }
+  }
+  while (session->Steps() < options->at) {
+    time.Advance(engine::GameTime::kFixedDeltaTime);
+    session->RunFrame();
+  }
   // The screens read the catalogue and a save; a fresh one, kept in memory.
-  LocationManager::Init();
   StoreManager::Init();
+  LocationManager::Init();
   UserDataManager::Init(UserDataSettings{});
   int result = 0;
   {
@@ -219,7 +237,8 @@ int UiShotMain(std::span<const std::string> args, std::ostream& out, std::ostrea
     }
     LevelDrawing drawing(*target, options->play.content);
     const bool adVideo = options->dialog == "advideo";
-    drawing.DrawFrame(*session, [adVideo](engine::Renderer& renderer) {
+    drawing.DrawFrame(*session, [&](engine::Renderer& renderer) {
+      if (const auto* display = session->Engine().FindObjectOfType<ui::InLevelDisplay>()) display->Draw(renderer);
       ui::UiRoot::Instance()->Draw(renderer);
       // The ad stand-in's video, a third of the way through.
       if (adVideo) ui::DrawAdPlaceholder(renderer, {AdPlaceholder{AdPlaceholderKind::RewardedVideo, "DefaultRewardedVideo", 3}, 1.0 / 3});
@@ -235,8 +254,8 @@ int UiShotMain(std::span<const std::string> args, std::ostream& out, std::ostrea
   }
   session.reset();
   UserDataManager::Clear();
-  StoreManager::Clear();
   LocationManager::Clear();
+  StoreManager::Clear();
   LocalizationManager::Clear();
   return result;
 }

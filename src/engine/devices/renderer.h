@@ -114,7 +114,19 @@ struct TextDraw {
   int sortOrder = 0;
 };
 
-using DrawCommand = std::variant<SpriteDraw, RectDraw, LineDraw, MeshDraw, TextDraw>;
+struct VideoFrame;
+
+// A video's current picture stretched over an upright rectangle (top-left `min`, bottom-right `max` in a
+// pixel view); the back end keeps one streaming texture for it and uploads a picture once.
+struct VideoDraw {
+  std::shared_ptr<const VideoFrame> frame;
+  Vec2 min;
+  Vec2 max;
+  Rgba tint;
+  int sortOrder = 0;
+};
+
+using DrawCommand = std::variant<SpriteDraw, RectDraw, LineDraw, MeshDraw, TextDraw, VideoDraw>;
 
 // An axis-aligned rectangle of window pixels outside which a call draws nothing.
 struct ClipRect {

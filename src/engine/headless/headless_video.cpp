@@ -21,6 +21,8 @@ void HeadlessVideo::Play(std::string_view clip, double timeoutSeconds, VideoCall
   playing.onEnd = std::move(onEnd);
   current_ = std::move(playing);
   played_.emplace_back(clip);
+  const std::uint64_t serial = frame_ ? frame_->serial + 1 : 1;
+  frame_ = std::make_shared<VideoFrame>(VideoFrame{1, 1, {128, 128, 128, 255}, serial});
 }
 
 void HeadlessVideo::Update(double seconds) {
@@ -30,6 +32,7 @@ void HeadlessVideo::Update(double seconds) {
     return;
   }
   current_->elapsed += seconds;
+  frame_ = std::make_shared<VideoFrame>(VideoFrame{1, 1, {128, 128, 128, 255}, frame_->serial + 1});
   const bool finished = current_->elapsed + kTimeSlack >= current_->duration;
   const bool timedOut = current_->timeout > 0.0 && current_->elapsed + kTimeSlack >= current_->timeout;
   if (finished && (!timedOut || current_->duration <= current_->timeout)) {

@@ -1,6 +1,6 @@
 #pragma once
-// A video device that shows nothing: a clip finishes after its set duration of Update time, or fails
-// when the test says so.
+// A video device that decodes nothing: a clip finishes after its set duration of Update time, or fails
+// when the test says so. While a clip plays its picture is one grey pixel, renumbered by every Update.
 
 #include <map>
 #include <optional>
@@ -17,6 +17,7 @@ class HeadlessVideo final : public Video {
   void Play(std::string_view clip, double timeoutSeconds, VideoCallback onEnd) override;
   void Stop() override { End(VideoResult::Stopped); }
   bool IsPlaying() const override { return current_.has_value(); }
+  std::shared_ptr<const VideoFrame> CurrentFrame() const override { return current_ ? frame_ : nullptr; }
   // Ends the clip when its duration or its time-out is reached, whichever comes first (the clip wins a
   // tie); a clip set to fail fails in the first Update after it started.
   void Update(double seconds) override;
@@ -48,6 +49,7 @@ class HeadlessVideo final : public Video {
   std::set<std::string, std::less<>> failing_;
   double defaultDuration_ = 1.0;
   std::optional<Playing> current_;
+  std::shared_ptr<VideoFrame> frame_;
   std::vector<std::string> played_;
 };
 

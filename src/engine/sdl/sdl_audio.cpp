@@ -48,6 +48,7 @@ std::unique_ptr<SdlAudio> SdlAudio::Open(const std::filesystem::path& contentRoo
     return nullptr;
   }
   Mix_AllocateChannels(kChannels);
+  Mix_ReserveChannels(kClipChannel + 1);
   // The mixer marks a paused channel with the tick count of the pause, and a count of 0 reads as not
   // paused: a pause in SDL's first millisecond would be lost.
   while (SDL_GetTicks() == 0) SDL_Delay(1);
@@ -58,10 +59,19 @@ SdlAudio::SdlAudio(const std::filesystem::path& contentRoot)
     : effectsFolder_(contentRoot / "Sounds"), musicFolder_(contentRoot / "Music") {
   Mix_Volume(-1, MIX_MAX_VOLUME);
   Mix_VolumeMusic(MIX_MAX_VOLUME);
+  int frequency = 0;
+  Uint16 format = 0;
+  int channels = 0;
+  if (Mix_QuerySpec(&frequency, &format, &channels) != 0) {
+    frequency_ = frequency;
+    channels_count_ = channels;
+    sixteenBit_ = format == AUDIO_S16SYS;
+  }
 }
 
 SdlAudio::~SdlAudio() {
   Mix_HaltChannel(-1);
+  if (clipChunk_) Mix_FreeChunk(clipChunk_);
   FreeMusic();
   for (auto& [name, chunk] : effects_) {
     if (chunk) Mix_FreeChunk(chunk);
@@ -175,6 +185,7 @@ void SdlAudio::SetEffectsVolume(float volume) {
 void SdlAudio::SetMusicVolume(float volume) {
   musicVolume_ = ClampVolume(volume);
   Mix_VolumeMusic(MixerVolume(musicVolume_));
+  Mix_Volume(kClipChannel, MixerVolume(musicVolume_));
 }
 
 void SdlAudio::PauseAll() {
@@ -194,5 +205,37 @@ void SdlAudio::Update(double /*seconds*/) {
     it = Mix_Playing(it->first) ? std::next(it) : channels_.erase(it);
   }
 }
+
+// --- The sound of a video clip --------------------------------------------------------------------------
+
+bool SdlAudio::PlayClipSound(std::vector<std::int16_t> samples) {
+  StopClipSound();
+  if (!sixteenBit_ || samples.empty() || channels_count_ <= 0) return false;
+  clipSamples_ = std::move(samples);
+  clipChunk_ = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(clipSamples_.data()),
+                                 static_cast<Uint32>(clipSamples_.size() * sizeof(std::int16_t)));
+  if (!clipChunk_) {
+    Log::Warning(std::string("Audio: a clip's sound does not load: ") + Mix_GetError());
+    clipSamples_.clear();
+    return false;
+  }
+  if (Mix_PlayChannel(kClipChannel, clipChunk_, 0) < 0) {
+    Log::Warning(std::string("Audio: a clip's sound does not play: ") + Mix_GetError());
+    StopClipSound();
+    return false;
+  }
+  Mix_Volume(kClipChannel, MixerVolume(musicVolume_));
+  if (paused_) Mix_Pause(kClipChannel);
+  return true;
+}
+
+void SdlAudio::StopClipSound() {
+  Mix_HaltChannel(kClipChannel);
+  if (clipChunk_) Mix_FreeChunk(clipChunk_);
+  clipChunk_ = nullptr;
+  clipSamples_.clear();
+}
+
+bool SdlAudio::IsClipSoundPlaying() const { return clipChunk_ && Mix_Playing(kClipChannel); }
 
 }  // namespace freerun::engine

@@ -7,7 +7,8 @@
 // not decode is logged once; a missing one is only answered as missing, for the caller to report.
 //
 // Effects play on a fixed set of mixer channels; each effect's channel volume is the effects volume times its
-// own. PauseAll holds every channel and the music, and a sound started while paused waits with them.
+// own. PauseAll holds every channel and the music, and a sound started while paused waits with them. One more
+// channel, which effects never take, plays the sound of a video clip at the music volume.
 //
 // SDL_mixer is one per process, so one SdlAudio exists at a time. SDL_AUDIODRIVER=dummy plays into nothing
 // at real speed (CI and tests).
@@ -19,6 +20,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/devices/audio.h"
 
@@ -30,6 +32,8 @@ namespace freerun::engine {
 class SdlAudio final : public Audio {
  public:
   static constexpr int kChannels = 32;
+  // The channel of a video clip's sound, kept from the effects.
+  static constexpr int kClipChannel = 0;
   static constexpr int kFrequency = 44100;
 
   // Opens the audio device and the mixer over the clips under `contentRoot`; nothing, with `error` set, when
@@ -56,6 +60,16 @@ class SdlAudio final : public Audio {
 
   void Update(double seconds) override;
 
+  // --- The sound of a video clip
+  // The mixer's rate and channel count, which the clip's samples must have.
+  int Frequency() const { return frequency_; }
+  int Channels() const { return channels_count_; }
+  // Plays interleaved 16-bit samples at the mixer's rate and channels, in place of a clip sound still playing;
+  // false when the mixer does not take 16-bit samples or the samples are empty.
+  bool PlayClipSound(std::vector<std::int16_t> samples);
+  void StopClipSound();
+  bool IsClipSoundPlaying() const;
+
   // The file a clip name resolves to in `folder`; nothing when there is none.
   static std::optional<std::filesystem::path> FindClip(const std::filesystem::path& folder, std::string_view name);
 
@@ -81,6 +95,12 @@ class SdlAudio final : public Audio {
   std::map<int, Playing> channels_;
   SoundHandle lastHandle_ = kNoSound;
   Mix_Music* music_ = nullptr;
+  // The clip sound's samples (the mixer plays them in place) and its chunk.
+  std::vector<std::int16_t> clipSamples_;
+  Mix_Chunk* clipChunk_ = nullptr;
+  int frequency_ = kFrequency;
+  int channels_count_ = 2;
+  bool sixteenBit_ = true;
   float effectsVolume_ = 1.0f;
   float musicVolume_ = 1.0f;
   bool paused_ = false;

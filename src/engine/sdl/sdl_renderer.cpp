@@ -8,6 +8,7 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/devices/video.h"
 #include "engine/log.h"
 
 namespace freerun::engine {
@@ -78,6 +79,8 @@ void SdlRenderer::ReleaseResources() {
   }
   textures_.clear();
   frames_.clear();
+  if (video_.texture) SDL_DestroyTexture(video_.texture);
+  video_ = {};
   for (auto& [name, image] : images_) SDL_DestroyTexture(image.frame.texture);
   images_.clear();
 }
@@ -180,6 +183,7 @@ void SdlRenderer::Execute(const DrawCall& call) {
         if constexpr (std::is_same_v<T, LineDraw>) DrawLineCall(command, call.view);
         if constexpr (std::is_same_v<T, MeshDraw>) DrawMeshCall(command, call.view);
         if constexpr (std::is_same_v<T, TextDraw>) DrawTextCall(command, call.view);
+        if constexpr (std::is_same_v<T, VideoDraw>) DrawVideoCall(command, call.view);
       },
       call.command);
 }
@@ -304,6 +308,37 @@ void SdlRenderer::DrawRectCall(const RectDraw& rect, const ViewTransform& view) 
   if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_RenderFillRectF(renderer_, &area);
   if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+void SdlRenderer::DrawVideoCall(const VideoDraw& video, const ViewTransform& view) {
+  const VideoFrame* frame = video.frame.get();
+  if (!frame || frame->width <= 0 || frame->height <= 0 ||
+      frame->rgba.size() < static_cast<std::size_t>(frame->width) * static_cast<std::size_t>(frame->height) * 4) {
+    return;
+  }
+  if (!video_.texture || video_.width != frame->width || video_.height != frame->height) {
+    if (video_.texture) SDL_DestroyTexture(video_.texture);
+    video_ = {};
+    // RGBA bytes in memory order, whatever the machine's endianness.
+    video_.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, frame->width,
+                                       frame->height);
+    if (!video_.texture) {
+      WarnOnce("video texture", std::string("Renderer: no texture for the video: ") + SDL_GetError());
+      return;
+    }
+    video_.width = frame->width;
+    video_.height = frame->height;
+    SDL_SetTextureBlendMode(video_.texture, SDL_BLENDMODE_BLEND);
+  }
+  if (!video_.uploaded || video_.serial != frame->serial) {
+    SDL_UpdateTexture(video_.texture, nullptr, frame->rgba.data(), frame->width * 4);
+    video_.serial = frame->serial;
+    video_.uploaded = true;
+  }
+  const Vec2 a = view.ToPixels(video.min, viewport_);
+  const Vec2 b = view.ToPixels(video.max, viewport_);
+  const Vec2 corners[4] = {{a.x, a.y}, {b.x, a.y}, {b.x, b.y}, {a.x, b.y}};
+  DrawQuad(corners, ToSdl(video.tint), video_.texture, {0, 0, 1, 1});
 }
 
 void SdlRenderer::DrawLineCall(const LineDraw& line, const ViewTransform& view) {

@@ -111,6 +111,14 @@ class SdlRenderer : public Renderer {
     int height = 0;
     std::uint64_t lastUsed = 0;
   };
+  // The one streaming texture of the video now drawn, and the picture it holds.
+  struct VideoTexture {
+    SDL_Texture* texture = nullptr;
+    int width = 0;
+    int height = 0;
+    std::uint64_t serial = 0;
+    bool uploaded = false;
+  };
   struct ScaledCopy {
     SDL_Texture* texture = nullptr;
     std::uint64_t lastUsed = 0;
@@ -122,6 +130,8 @@ class SdlRenderer : public Renderer {
   void DrawLineCall(const LineDraw& line, const ViewTransform& view);
   void DrawMeshCall(const MeshDraw& mesh, const ViewTransform& view);
   void DrawTextCall(const TextDraw& text, const ViewTransform& view);
+  // Uploads a new picture into the video's streaming texture, then draws it.
+  void DrawVideoCall(const VideoDraw& video, const ViewTransform& view);
   // Two triangles over four corners (top-left, top-right, bottom-right, bottom-left) in pixels.
   void DrawQuad(const Vec2 (&corners)[4], SDL_Color color, SDL_Texture* texture, const SDL_FRect& uv);
 
@@ -139,6 +149,7 @@ class SdlRenderer : public Renderer {
   // Logs `message` the first time `key` comes up.
   void WarnOnce(const std::string& key, const std::string& message);
 
+  VideoTexture video_;
   SdlMediaLibraries libraries_;
   SDL_Renderer* renderer_;
   ViewportSize viewport_;

@@ -5,6 +5,7 @@
 #include "character/input/direction.h"
 #include "character/input/keyboard_controller.h"
 #include "character/input/touch_controller.h"
+#include "level/play/level_display.h"
 #include "level/play/level_main_controller.h"
 #include "level/play/level_services.h"
 #include "level/play/location.h"
@@ -29,14 +30,17 @@ void LevelSceneController::Awake() {
 
 void LevelSceneController::Start() {
   level_ = LevelMainController::Init(services_, this, seed_, scripting_);
+  if (startHeld) level_->SetPauseRender(true);
   // A level that was not built is never stepped; the scene can still be left.
   if (!level_->IsBuilt()) return;
+  if (display_) display_->InitBots(level_->Location()->GetAllBotModels());
   canRender_ = true;
 }
 
 void LevelSceneController::FixedUpdate() {
   if (debugPause || !canRender_) return;
   level_->Render();
+  if (display_) display_->RenderBots();
 }
 
 void LevelSceneController::OnDestroy() {
@@ -84,25 +88,37 @@ void LevelSceneController::ShowTutorialUIController(const KeyVariables& key, std
   tutorialKey_ = key;
   tutorialDescription_ = description;
   services_.ShowTutorialHint(key.ToString(), description);
+  if (display_) display_->ShowTutorialKey(key, description);
 }
 
 void LevelSceneController::MessageOnScreen(std::string_view text, int timeInFrame, const Color& color) {
   messageText_ = text;
   services_.ShowMessage(text, timeInFrame, color);
+  // The message action's only style is a fade, in and out.
+  if (display_) display_->ShowMessage(text, timeInFrame, color, true, true);
 }
 
 void LevelSceneController::HideTutorialUIController() {
   tutorialActive_ = false;
   tutorialVisible_ = false;
+  if (display_) display_->HideTutorial();
 }
 
 void LevelSceneController::SetVisibleTutorialOnPause(bool value) {
-  if (tutorialActive_) tutorialVisible_ = value;
+  if (!tutorialActive_) return;
+  tutorialVisible_ = value;
+  if (display_) display_->SetTutorialVisible(value);
 }
 
 void LevelSceneController::ShowActivatedTrick(std::string_view itemName, int score) {
   activatedTrickName_ = itemName;
   activatedTrickScore_ = std::to_string(score);
+  if (display_) display_->ShowTrick(activatedTrickName_, activatedTrickScore_);
+}
+
+void LevelSceneController::TrickNotBuy() {
+  ++trickNotBuyShown_;
+  if (display_) display_->ShowTrickNotBuy();
 }
 
 }  // namespace freerun

@@ -19,6 +19,7 @@
 namespace freerun {
 
 class KeyboardController;
+class LevelDisplay;
 class LevelMainController;
 class LevelScriptingFactory;
 class LevelServices;
@@ -38,10 +39,15 @@ class LevelSceneController : public engine::Component {
                        TouchController* touch = nullptr, LevelScriptingFactory* scripting = nullptr);
   ~LevelSceneController() override;
 
+  // The level's display (may be null: nothing is shown); it must outlive the component or be unset first.
+  void SetDisplay(LevelDisplay* display) { display_ = display; }
+  LevelDisplay* Display() const { return display_; }
+
   // The hint hidden, the input attached.
   void Awake() override;
-  // Builds the running level; it steps from then on only when it was built.
+  // Builds the running level and hands its bots to the display; it steps from then on only when it was built.
   void Start() override;
+  // One level step, then the hunter marker (which follows the bots while the level is held too).
   void FixedUpdate() override;
   void OnDestroy() override;
 
@@ -69,13 +75,16 @@ class LevelSceneController : public engine::Component {
   // A trick was performed: its store item id and its points as text.
   void ShowActivatedTrick(std::string_view itemName, int score);
   // The notice that the trick is not owned.
-  void TrickNotBuy() { ++trickNotBuyShown_; }
+  void TrickNotBuy();
   const std::string& ActivatedTrickName() const { return activatedTrickName_; }
   const std::string& ActivatedTrickScore() const { return activatedTrickScore_; }
   int TrickNotBuyShown() const { return trickNotBuyShown_; }
 
   // Holds the level while set; false in the game.
   bool debugPause = false;
+  // The level is held (pauseRender) as soon as it is built, before its first step, for the interface to
+  // release once the screen shows it.
+  bool startHeld = false;
   bool canRender() const { return canRender_; }
   LevelMainController* Level() const { return level_.get(); }
 
@@ -86,6 +95,7 @@ class LevelSceneController : public engine::Component {
   LevelServices& services_;
   std::uint32_t seed_;
   LevelScriptingFactory* scripting_;
+  LevelDisplay* display_ = nullptr;
   engine::Ref<KeyboardController> keyboard_;
   engine::Ref<TouchController> touch_;
   std::uint64_t keyDownId_ = 0;

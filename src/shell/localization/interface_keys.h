@@ -25,6 +25,7 @@ inline constexpr std::string_view kInterfaceKeys[] = {
     "select_mode_title", "select_location_title", "select_story_stories", "select_story_bonus", "ctrl_play",
     "ctrl_continue", "ctrl_buy", "ctrl_buy_coins", "ctrl_unlock", "not_enough_coins_title", "not_enough_coins_text",
     "buy_location_text", "unlock_stars_text",
+    "pregame_tricks", "loading_text", "pause_title", "ctrl_resume", "ctrl_replay", "ctrl_quit_story",
     "result_best", "result_time", "result_points", "result_bonuses", "result_tricks", "result_stories_but",
     "result_replay_but", "result_next_but", "store_title", "store_tricks_title", "store_gear_title",
     "store_gadgets_title", "store_getfree_title", "store_video_but", "store_coins_text",

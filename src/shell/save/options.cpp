@@ -67,7 +67,7 @@ void Options::ToggleMusic() {
   // The new level applies at once: switching back on restores the volume last set.
   manager_.Hooks().SetVolumes(SoundLevel, MusicLevel);
   manager_.Hooks().SetMusicPause(Music);
-  if (ToggleMusicEvent) ToggleMusicEvent(MusicLevel);
+  ActionExtenstions::InvokeSafe(ToggleMusicEvent, MusicLevel);
   SaveData();
 }
 
@@ -77,7 +77,7 @@ void Options::ToggleSound() {
   Sound = !Sound;
   manager_.Hooks().SetVolumes(SoundLevel, MusicLevel);
   manager_.Hooks().SetSoundsPause(Sound);
-  if (ToggleSoundEvent) ToggleSoundEvent(SoundLevel);
+  ActionExtenstions::InvokeSafe(ToggleSoundEvent, SoundLevel);
   SaveData();
 }
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "foundation/runtime/action_extenstions.h"
 #include "shell/save/base_user_holder.h"
 
 namespace freerun {
@@ -42,8 +43,8 @@ class Options : public BaseUserHolder {
   int CurrentLocaleIndex = 0;
 
   // Raised with the new level after each toggle.
-  std::function<void(float)> ToggleMusicEvent;
-  std::function<void(float)> ToggleSoundEvent;
+  Multicast<float> ToggleMusicEvent;
+  Multicast<float> ToggleSoundEvent;
 };
 
 }  // namespace freerun

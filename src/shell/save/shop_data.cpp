@@ -16,7 +16,7 @@ void ShopData::WriteData() { Section()["Items"] = Serialize(_items); }
 
 void ShopData::SaveData() {
   BaseUserHolder::SaveData();
-  if (Updated) Updated(*this);
+  ActionExtenstions::InvokeSafe(Updated, *this);
 }
 
 void ShopData::Migrate(const PlayerDataComponent& data) {

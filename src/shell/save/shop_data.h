@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/runtime/action_extenstions.h"
 #include "shell/save/base_user_holder.h"
 
 namespace freerun {
@@ -53,7 +54,8 @@ class ShopData : public BaseUserHolder {
   // SaveFormatError for text that is no such list or that repeats an id.
   static std::vector<OwnedItem> Deserialize(std::string_view text);
 
-  std::function<void(const ShopData&)> Updated;
+  // Every view that follows the owned items subscribes.
+  Multicast<const ShopData&> Updated;
 
  private:
   // Changes an owned item and saves; false for an id that is not owned.

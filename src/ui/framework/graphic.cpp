@@ -20,7 +20,7 @@ Rgba Faded(Rgba color, float alpha) {
 
 // One frame over a rectangle of the widget's own space.
 void DrawSpriteOver(DrawContext& context, const Affine2& toPixels, const Rect& area, const std::string& atlas,
-                    const std::string& frame, Rgba tint) {
+                    const std::string& frame, Rgba tint, bool flipX = false) {
   engine::SpriteDraw sprite;
   sprite.atlas = atlas;
   sprite.frame = frame;
@@ -28,6 +28,7 @@ void DrawSpriteOver(DrawContext& context, const Affine2& toPixels, const Rect& a
   sprite.width = area.width * std::hypot(toPixels.a, toPixels.b);
   sprite.height = area.height * std::hypot(toPixels.c, toPixels.d);
   sprite.rotationDegrees = std::atan2(toPixels.b, toPixels.a) * kDegreesPerRadian;
+  sprite.flipX = flipX;
   sprite.tint = tint;
   sprite.sortOrder = context.sortOrder;
   context.renderer.DrawSprite(std::move(sprite));
@@ -90,7 +91,7 @@ void Image::Draw(DrawContext& context) const {
     return;
   }
   if (!(sliceBorder > 0)) {
-    DrawSpriteOver(context, toPixels, r, atlas, frame, tint);
+    DrawSpriteOver(context, toPixels, r, atlas, frame, tint, flipX);
     return;
   }
   // Nine pieces: the border shrinks when the rectangle is smaller than two borders.

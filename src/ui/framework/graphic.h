@@ -44,6 +44,7 @@ class Image : public Graphic {
   std::string atlas;  ///< atlas resource name ("UI/ui_coin"); empty: a filled rectangle
   std::string frame;  ///< frame within the atlas; empty: its first frame
   float sliceBorder = 0;  ///< reference units; above 0: a sliced sprite
+  bool flipX = false;     ///< a whole (not sliced) sprite mirrored about its vertical axis
 
   void SetSprite(std::string atlasName, std::string frameName = {});
   void Draw(DrawContext& context) const override;

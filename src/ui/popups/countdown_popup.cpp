@@ -6,7 +6,7 @@
 #include "ui/framework/screen_manager.h"
 #include "ui/framework/sequence_runner.h"
 #include "ui/popups/dialog_layout.h"
-#include "ui/screens/basic_screens.h"
+#include "ui/screens/gameplay_screen.h"
 #include "ui/widgets/ui_art.h"
 
 namespace freerun::ui {

@@ -1,6 +1,5 @@
 #include "ui/popups/purchase_support.h"
 
-#include "shell/localization/localization_manager.h"
 #include "shell/save/user_data_manager.h"
 #include "ui/framework/controls.h"
 
@@ -14,11 +13,6 @@ void PressModelButton(const Button& button) {
 void ConnectToModel(uikit::Button& widget, const Button& model) {
   const Button* command = &model;
   widget.onClick += [command] { PressModelButton(*command); };
-}
-
-std::string Translate(std::string_view key) {
-  if (!LocalizationManager::IsInited()) return {};
-  return LocalizationManager::Instance()->GetTranslation(key).value_or("");
 }
 
 UserDataManager* PlayerData() { return UserDataManager::Instance(); }

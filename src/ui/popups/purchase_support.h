@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "ui/framework/screen.h"
+#include "ui/widgets/translation.h"
 
 namespace freerun {
 class UserDataManager;
@@ -20,8 +21,6 @@ namespace freerun::ui {
 void PressModelButton(const Button& button);
 // A press on `widget` presses the model button `model` (which outlives the widget).
 void ConnectToModel(uikit::Button& widget, const Button& model);
-// The text of `key` in the current language; empty without the localization manager or the key.
-std::string Translate(std::string_view key);
 // The save document; null (with the manager's error) before it is made.
 UserDataManager* PlayerData();
 // The selected mode's name ("item_mode_hunter" or "item_mode_story" translated), as the unlock popups

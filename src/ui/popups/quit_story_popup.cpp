@@ -17,21 +17,24 @@ void QuitStoryPopupView::Init(QuitStoryPopup& screen) {
   CancelButton->onClick += [this] { Cancel(); };
 }
 
-void QuitStoryPopupView::Quit() {
-  ScreenManager& manager = screen_->screenManager;
-  manager.FadeIn([&manager] {
+void LeaveLevel(ScreenManager& manager, std::function<void(ScreenManager&)> showNext) {
+  manager.FadeIn([&manager, showNext = std::move(showNext)] {
     manager.ClosePopup();
     if (LevelMainController* level = LevelMainController::current()) {
       level->SetPauseRender(false);
       level->ClearScene();
     } else {
-      engine::Log::Warning("QuitStoryPopup: no running level to leave");
+      engine::Log::Warning("Leaving the level: no running level to leave");
     }
-    manager.Show<SelectStoryScreen>(false, false);
+    if (showNext) showNext(manager);
     manager.FadeOut(nullptr);
     PlayClick();
     PlayMenuMusic();
   });
+}
+
+void QuitStoryPopupView::Quit() {
+  LeaveLevel(screen_->screenManager, [](ScreenManager& manager) { manager.Show<SelectStoryScreen>(false, false); });
 }
 
 void QuitStoryPopupView::Cancel() {

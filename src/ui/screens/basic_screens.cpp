@@ -11,8 +11,5 @@ engine::Object& MakePlainScreenView(engine::Object& parent) {
   return root;
 }
 
-template engine::Object& MakePlainScreenView<EmptyScreen>(engine::Object&);
-template engine::Object& MakePlainScreenView<GameplayScreen>(engine::Object&);
-template engine::Object& MakePlainScreenView<PreGameplayScreen>(engine::Object&);
 
 }  // namespace freerun::ui

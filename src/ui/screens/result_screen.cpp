@@ -21,6 +21,7 @@
 #include "ui/popups/purchase_support.h"
 #include "ui/popups/reward_extensions.h"
 #include "ui/screens/basic_screens.h"
+#include "ui/screens/pre_gameplay_screen.h"
 #include "ui/screens/lobby_screen.h"
 #include "ui/screens/select_location_screen.h"
 #include "ui/screens/select_story_screen.h"
@@ -70,7 +71,7 @@ void Highlight(ItemStoryView& item, bool currentAtLeastAsGood, engine::Rgba colo
 
 }  // namespace
 
-std::function<engine::Sequence(ScreenManager&)> PostGameplayWinView::LevelLoad;
+std::function<engine::Sequence(ScreenManager&)> PostGameplayWinView::LevelLoad = PreGameplayView::Load;
 
 PostGameplayWinScreen::PostGameplayWinScreen(ScreenManager& manager) : Screen(manager) {
   BackToLobbyButton.PressedAction = [this] {

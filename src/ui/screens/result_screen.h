@@ -48,8 +48,8 @@ class ItemStoryView : public engine::Component {
 
 class PostGameplayWinView : public ScreenViewWithCommonPayload<PostGameplayWinScreen> {
  public:
-  // The level-load sequence the replay starts (the pre-game screen's). STAND-IN until the pre-game screen
-  // is on this branch: without it the replay only logs that there is nothing to load.
+  // The level-load sequence the replay starts: the pre-game screen's (tests put their own in its place;
+  // without one the replay only logs that there is nothing to load).
   static std::function<engine::Sequence(ScreenManager&)> LevelLoad;
   // The highlight of a value that is new or at least as good as the best.
   static constexpr engine::Rgba kHighlight{1.0f, 0.77f, 0.42f, 1};

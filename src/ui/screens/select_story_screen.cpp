@@ -14,6 +14,7 @@
 #include "ui/popups/purchase_popups.h"
 #include "ui/popups/purchase_support.h"
 #include "ui/screens/basic_screens.h"
+#include "ui/screens/pre_gameplay_screen.h"
 #include "ui/screens/select_location_screen.h"
 #include "ui/screens/selection_layout.h"
 #include "ui/widgets/scroll_snap.h"
