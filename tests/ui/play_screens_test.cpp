@@ -271,7 +271,7 @@ TEST_F(PlayTest, TheLevelFileFollowsTheSelectionInBothModesAndAFileThatCannotBeO
   };
   for (const Case c : {Case{LocationType::Construction, StoryType::Bonus, 2, false, "CONSTRUCTION_BONUS_03.xml"},
                        Case{LocationType::Construction, StoryType::Bonus, 2, true, "CONSTRUCTION_BONUS_03.xml"},
-                       Case{LocationType::Techpark, StoryType::Story, 9, true, "TECHPARK_STORY_10.xml"}}) {
+                       Case{LocationType::Techpark, StoryType::Story, 11, true, "TECHPARK_STORY_12.xml"}}) {
     SCOPED_TRACE(c.file);
     Select(c.location, c.story, c.type, c.hunter);
     SequenceRunner::Run(PreGameplayView::Load(*manager_));
