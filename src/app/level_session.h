@@ -1,12 +1,12 @@
 #pragma once
 // A level played straight from the command line, as the game window and the screenshot tool play it: the
 // content root, the moves and their frames, the level's services, an engine with the level scene and the
-// stand-in camera, and the key script pressed at its steps. One step is one fixed tick of the engine; the
+// location's camera, and the key script pressed at its steps. One step is one fixed tick of the engine; the
 // script's key for step N is pressed just before the tick that makes step N (as freerun-sim does), whatever
 // the frame rate.
 //
-// Until the shell exists the level runs on the headless level services: they keep the coins and screens it
-// asks for, and delays run on the engine's tweens.
+// Played this way (no interface) the level runs on the headless level services: they keep the coins and
+// screens it asks for, and delays run on the engine's tweens.
 
 #include <cstdint>
 #include <filesystem>

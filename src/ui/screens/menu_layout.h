@@ -1,6 +1,6 @@
 #pragma once
-// The building blocks of the menu screens' view templates (lobby, options, statistics, credits, the
-// intro's stand-in): the dusk backdrop, round icon buttons, the wallet bar with its buy-coins button, headings
+// The building blocks of the menu screens' view templates (lobby, options, statistics, credits):
+// the dusk backdrop, round icon buttons, the wallet bar with its buy-coins button, headings
 // and rows of text, in the look of the dialogs (dialog_layout.h).
 
 #include <string>
