@@ -183,6 +183,15 @@ int RunGame(const GameOptions& options, std::ostream& out, std::ostream& err, co
   return 0;
 }
 
+void DrawPlayerFrame(LevelDrawing& drawing, PlayerGame& game) {
+  drawing.DrawFrame(game.Engine(), game.Level(), [&game](engine::Renderer& renderer) {
+    // The level's own display (messages, trick texts, hints, the hunter marker) under the interface.
+    if (const ui::InLevelDisplay* display = ui::CurrentLevelDisplay(game.Engine())) display->Draw(renderer);
+    if (const ui::UiRoot* root = ui::UiRoot::Instance()) root->Draw(renderer);
+    ui::DrawAdPlaceholder(renderer, game.AdPlaceholder());
+  });
+}
+
 int RunPlayerGame(const GameOptions& options, std::ostream&, std::ostream& err, const PlayerGameHooks& hooks) {
   const ErrorCount errors;
   std::string error;
@@ -225,14 +234,7 @@ int RunPlayerGame(const GameOptions& options, std::ostream&, std::ostream& err, 
     game.beforeStep = [&](std::uint32_t step) {
       if (hooks.beforeStep) hooks.beforeStep(step);
     };
-    game.draw = [&] {
-      drawing.DrawFrame(game.Engine(), game.Level(), [&game](engine::Renderer& renderer) {
-        // The level's own display (messages, trick texts, hints, the hunter marker) under the interface.
-        if (const ui::InLevelDisplay* display = ui::CurrentLevelDisplay(game.Engine())) display->Draw(renderer);
-        if (const ui::UiRoot* root = ui::UiRoot::Instance()) root->Draw(renderer);
-        ui::DrawAdPlaceholder(renderer, game.AdPlaceholder());
-      });
-    };
+    game.draw = [&] { DrawPlayerFrame(drawing, game); };
     const int maxTicks = game.Engine().Timestep().MaxTicksPerFrame();
     Uint64 previousFrameStart = SDL_GetPerformanceCounter();
     bool quit = false;

@@ -28,6 +28,7 @@ namespace freerun {
 inline constexpr int kExitBadArguments = 2;
 inline constexpr int kExitNoWindow = 3;
 
+class LevelDrawing;
 class LevelSession;
 class PlayerGame;
 
@@ -44,6 +45,10 @@ struct PlayerGameHooks {
   // After each frame, to watch the game.
   std::function<void(PlayerGame& game)> afterFrame;
 };
+
+// One frame of the player's game as its window shows it: the level, its display, the interface, the ad
+// stand-in's video.
+void DrawPlayerFrame(LevelDrawing& drawing, PlayerGame& game);
 
 // The game as a player starts it, until it ends; the exit code. A summary of steps played and errors logged
 // goes to `err`.
