@@ -62,6 +62,8 @@ TEST_F(InterstitialTest, WithNoneReadyCanShowStartsALoadAndAnswersFalse) {
   EXPECT_EQ(log.Count(engine::LogLevel::Warning, "[InterstitialAd] OnInterstitialAdLoadFailedEvent:509 No fill"), 1);
   EXPECT_FALSE(interstitials.Show());
   EXPECT_FALSE(presentation_.blockerUp);
+  // The refused show started another load: let it fail before fill returns, or it may find the new fill.
+  Settle();
 
   settings.interstitialAvailable = true;
   Local().Configure(settings);
