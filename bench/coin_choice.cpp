@@ -46,40 +46,40 @@ class Spots {
   std::vector<CoinRunner*> pointers_;
 };
 
+// n spots, spot i of weight `weight(i)` in group `group(i)`, chosen for `total`.
+template <class Weight, class Group>
+void Choose(benchmark::State& state, int n, Weight weight, Group group, int total) {
+  Spots spots;
+  for (int i = 0; i < n; ++i) spots.Add(weight(i), group(i));
+  spots.Choose(state, total);
+}
+
 // The first level's: 15 spots of weight 1 in one group and 3 in another, total 10.
 void BM_CoinChoiceShippedLevel(benchmark::State& state) {
-  Spots spots;
-  for (int i = 0; i < 18; ++i) spots.Add(1, i < 15 ? 2 : 3);
-  spots.Choose(state, 10);
+  Choose(state, 18, [](int) { return 1; }, [](int i) { return i < 15 ? 2 : 3; }, 10);
 }
 BENCHMARK(BM_CoinChoiceShippedLevel)->Unit(benchmark::kMicrosecond);
 
 // n - 1 spots of weight 2 and one of weight 1 in one group, total 1: a try fits with odds of 1 in n.
 void BM_CoinChoiceSeldomFits(benchmark::State& state) {
-  Spots spots;
   const auto n = static_cast<int>(state.range(0));
-  for (int i = 0; i < n; ++i) spots.Add(i == n / 2 ? 1 : 2, 0);
-  spots.Choose(state, 1);
+  Choose(state, n, [n](int i) { return i == n / 2 ? 1 : 2; }, [](int) { return 0; }, 1);
 }
 BENCHMARK(BM_CoinChoiceSeldomFits)->RangeMultiplier(4)->Range(1 << 10, 1 << 16)->Arg(19001)
     ->Unit(benchmark::kMillisecond);
 
 // n spots without a Score (weight 0) in the default group, total 1: every spot comes, one a round.
 void BM_CoinChoiceWeightZero(benchmark::State& state) {
-  Spots spots;
   const auto n = static_cast<int>(state.range(0));
-  for (int i = 0; i < n; ++i) spots.Add(0, 0);
-  spots.Choose(state, 1);
+  Choose(state, n, [](int) { return 0; }, [](int) { return 0; }, 1);
 }
 BENCHMARK(BM_CoinChoiceWeightZero)->RangeMultiplier(4)->Range(1 << 10, 1 << 16)->Arg(19001)
     ->Unit(benchmark::kMillisecond);
 
 // n groups of one spot of weight 1, total n / 2: one round.
 void BM_CoinChoiceGroupsOfOne(benchmark::State& state) {
-  Spots spots;
   const auto n = static_cast<int>(state.range(0));
-  for (int i = 0; i < n; ++i) spots.Add(1, i);
-  spots.Choose(state, n / 2);
+  Choose(state, n, [](int) { return 1; }, [](int i) { return i; }, n / 2);
 }
 BENCHMARK(BM_CoinChoiceGroupsOfOne)->RangeMultiplier(4)->Range(1 << 10, 1 << 16)->Arg(19001)
     ->Unit(benchmark::kMillisecond);

@@ -368,14 +368,15 @@ Shape RandomShape(Random& shapes, int spots, int lowest = 0) {
   return shape;
 }
 
+struct CoinCase {
+  const char* what;
+  std::vector<int> weights;
+  std::vector<int> groups;
+  int total;
+};
+
 TEST(CoinSetterTest, TheSameSeedGivesTheSpotsTheWholeShufflesGaveAndLeavesTheGeneratorWhereTheyDid) {
-  struct Case {
-    const char* what;
-    std::vector<int> weights;
-    std::vector<int> groups;
-    int total;
-  };
-  const Case cases[] = {
+  const CoinCase cases[] = {
       {"a shipped level: 15 spots and 3, total 10", std::vector<int>(18, 1),
        {2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3}, 10},
       {"one group, weights 1 to 3", {1, 2, 3, 1, 2, 3, 1}, {0, 0, 0, 0, 0, 0, 0}, 7},
@@ -386,7 +387,7 @@ TEST(CoinSetterTest, TheSameSeedGivesTheSpotsTheWholeShufflesGaveAndLeavesTheGen
       {"nothing fits", {4, 5}, {0, 1}, 3},
       {"total 0", {1, 1}, {0, 0}, 0},
   };
-  for (const Case& c : cases) {
+  for (const CoinCase& c : cases) {
     SCOPED_TRACE(c.what);
     CoinChoice choice(c.weights, c.groups);
     for (std::uint32_t seed = 0; seed < 50; ++seed) {
@@ -408,13 +409,7 @@ TEST(CoinSetterTest, TheSameSeedGivesTheSpotsTheWholeShufflesGaveAndLeavesTheGen
 }
 
 TEST(CoinSetterTest, PastTheReplayedShufflesEachSpotComesWithTheOddsTheShufflesGaveIt) {
-  struct Case {
-    const char* what;
-    std::vector<int> weights;
-    std::vector<int> groups;
-    int total;
-  };
-  const Case cases[] = {
+  const CoinCase cases[] = {
       {"two groups", {1, 1, 1, 2, 2}, {0, 0, 0, 1, 1}, 3},
       {"spots that seldom fit", {2, 0, 2, 1, 2}, {0, 0, 0, 0, 0}, 1},
       {"four groups", {1, 2, 1, 3, 1, 1, 2}, {0, 1, 2, 0, 1, 2, 3}, 6},
@@ -423,7 +418,7 @@ TEST(CoinSetterTest, PastTheReplayedShufflesEachSpotComesWithTheOddsTheShufflesG
   constexpr int kSeeds = 4000;
   // Drawn straight from the start, and after the first round or two.
   for (const std::size_t replayed : {std::size_t{0}, std::size_t{6}}) {
-    for (const Case& c : cases) {
+    for (const CoinCase& c : cases) {
       SCOPED_TRACE(testing::Message() << c.what << ", " << replayed << " shuffled first");
       CoinChoice choice(c.weights, c.groups);
       // How often each spot is switched on, by the whole shuffles and drawn straight.
