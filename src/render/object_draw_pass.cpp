@@ -5,6 +5,7 @@
 #include "character/controllers/model_effect_sprite.h"
 #include "engine/engine.h"
 #include "engine/sprite_renderer.h"
+#include "level/build/animation_sprite.h"
 #include "level/runtime/item_view.h"
 #include "render/atlas_sprites.h"
 #include "render/draw_order.h"
@@ -41,6 +42,10 @@ struct Walk {
         draw.tint = sprite->color;
         draw.sortOrder = DepthOrder(z) + sprite->sortOffset;
         renderer.DrawSprite(std::move(draw));
+      } else if (dynamic_cast<const AnimationSprite*>(component.get())) {
+        // The level's frame players show their frame through the sprite renderer beside them, which draws
+        // at the object's depth.
+        continue;
       } else if (const auto* effect = dynamic_cast<const EffectSprite*>(component.get())) {
         if (effect->TotalFrames() <= 0) continue;
         engine::SpriteDraw draw;

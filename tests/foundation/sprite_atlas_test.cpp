@@ -77,6 +77,15 @@ TEST(SpriteAtlasCache, ReadsEachIndexOnceAndRemembersAMissingOne) {
     EXPECT_EQ(cache.Get("LevelContent/Textures/none"), nullptr);
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "none.json"), 1) << "a missing index logs once";
   }
+  {
+    // A sheet without its index is not read as one.
+    std::ofstream(root / "LevelContent/Textures/lonely.png") << "\x89PNG\r\n\x1a\n";
+    SpriteAtlasCache cache;
+    LogCapture log;
+    EXPECT_EQ(cache.Get("LevelContent/Textures/lonely"), nullptr);
+    EXPECT_EQ(log.Errors(), 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "Sprite atlas \"LevelContent/Textures/lonely.json\" not found"), 1);
+  }
   ResourceManager::SetRoot(previous);
 }
 

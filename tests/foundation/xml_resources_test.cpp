@@ -65,6 +65,25 @@ TEST_F(Resources, TextNamesResolveByThePathRule) {
   for (auto [name, text] : cases) EXPECT_EQ(ResourceManager::GetTextFromResources(name), text) << name;
 }
 
+TEST_F(Resources, AnExactNameFindsOnlyTheFileOfThatName) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"LevelXmls/twin.xml", "twin.xml"},
+      {"/LevelXmls\\twin.txt", "twin.txt"},
+      {"Other/README", "README"},
+      {"LevelXmls/twin.json", ""},  // the path rule would give twin.xml
+      {"LevelXmls/twin", ""},
+      {"Other/notes", ""},  // nor notes.cfg
+      {"Other/missing.xml", ""},
+  };
+  for (auto [name, file] : cases) {
+    const auto found = ResourceManager::FindExact(name);
+    EXPECT_EQ(found ? found->filename().string() : "", file) << name;
+  }
+  LogCapture capture;
+  EXPECT_EQ(ResourceManager::FindExact("../outside.xml"), std::nullopt);
+  EXPECT_EQ(capture.Count(LogLevel::Error, "leaves the content root"), 1);
+}
+
 TEST_F(Resources, BinaryResourcesAreReadByteForByte) {
   const std::vector<std::uint8_t> expected{0x00, 0x01, 0x02, 0xff};
   EXPECT_EQ(ResourceManager::GetBinary("Animations/Data/run_01"), expected);

@@ -3,8 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <algorithm>
+#include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "character/model/model_object.h"
 #include "engine/object.h"
 #include "engine/sprite_renderer.h"
+#include "foundation/util/list_extension.h"
 #include "foundation/util/random.h"
 #include "foundation/xml/xml_utils.h"
 #include "level/build/animation_sprite.h"
@@ -280,18 +282,45 @@ class CoinChoice {
       pointers_.push_back(coins_.back().get());
     }
   }
-  // Which spots the choice switches on.
-  std::vector<bool> Choose(int total, std::uint32_t seed) {
+  // Which spots the choice switches on; `random` is left where the choice left it.
+  std::vector<bool> Choose(int total, Random& random,
+                           std::size_t replayedShuffles = CoinSetter::kReplayedShuffles) {
     for (CoinRunner* coin : pointers_) coin->Reset();
+    CoinSetter::SetCoins(pointers_, total, random, replayedShuffles);
+    return Switched();
+  }
+  std::vector<bool> Choose(int total, std::uint32_t seed,
+                           std::size_t replayedShuffles = CoinSetter::kReplayedShuffles) {
     Random random(seed);
-    CoinSetter::SetCoins(pointers_, total, random);
-    std::vector<bool> on;
-    for (const CoinRunner* coin : pointers_) on.push_back(coin->enabled);
-    return on;
+    return Choose(total, random, replayedShuffles);
+  }
+  // The same by the choice as it first was, with no end to the replay: every round shuffles every group whole.
+  std::vector<bool> ChooseByWholeShuffles(int total, Random& random) {
+    for (CoinRunner* coin : pointers_) coin->Reset();
+    CoinSetter::Groups groups = CoinSetter::Group(pointers_);
+    ListExtension::Shuffle(groups.groupIDs, random);
+    const auto fits = [&](const CoinRunner* coin) { return !coin->enabled && coin->score <= total; };
+    while (total > 0 && std::any_of(pointers_.begin(), pointers_.end(), fits)) {
+      for (const int id : groups.groupIDs) {
+        std::vector<CoinRunner*>& group = groups.groups[id];
+        ListExtension::Shuffle(group, random);
+        const auto drawn = std::find_if(group.begin(), group.end(), [](const CoinRunner* c) { return !c->enabled; });
+        if (drawn == group.end() || (*drawn)->score > total) continue;
+        (*drawn)->SetEnable(true);
+        total -= (*drawn)->score;
+      }
+    }
+    return Switched();
   }
   const std::vector<CoinRunner*>& Coins() const { return pointers_; }
 
  private:
+  std::vector<bool> Switched() const {
+    std::vector<bool> on;
+    for (const CoinRunner* coin : pointers_) on.push_back(coin->enabled);
+    return on;
+  }
+
   pugi::xml_document document_;
   std::vector<std::unique_ptr<CoinRunner>> coins_;
   std::vector<CoinRunner*> pointers_;
@@ -321,25 +350,129 @@ TEST(CoinSetterTest, PlacesTheTotalWhereTheSpotsAllowIt) {
   }
 }
 
-TEST(CoinSetterTest, NeverExceedsTheTotalAndStopsOnlyWhenNothingFits) {
-  Random shapes(11);
-  for (int trial = 0; trial < 200; ++trial) {
-    std::vector<int> weights;
-    std::vector<int> groups;
-    const int spots = shapes.NextInt(1, 12);
-    for (int i = 0; i < spots; ++i) {
-      weights.push_back(shapes.NextInt(0, 5));
-      groups.push_back(shapes.NextInt(0, 4));
+// Spot weights and groups of a random shape: up to `spots` spots of weights from `lowest` to 4 in up to four
+// groups, and a total up to 19.
+struct Shape {
+  std::vector<int> weights;
+  std::vector<int> groups;
+  int total;
+};
+Shape RandomShape(Random& shapes, int spots, int lowest = 0) {
+  Shape shape;
+  const int count = shapes.NextInt(1, spots + 1);
+  for (int i = 0; i < count; ++i) {
+    shape.weights.push_back(shapes.NextInt(lowest, 5));
+    shape.groups.push_back(shapes.NextInt(0, 4));
+  }
+  shape.total = shapes.NextInt(0, 20);
+  return shape;
+}
+
+struct CoinCase {
+  const char* what;
+  std::vector<int> weights;
+  std::vector<int> groups;
+  int total;
+};
+
+TEST(CoinSetterTest, TheSameSeedGivesTheSpotsTheWholeShufflesGaveAndLeavesTheGeneratorWhereTheyDid) {
+  const CoinCase cases[] = {
+      {"a shipped level: 15 spots and 3, total 10", std::vector<int>(18, 1),
+       {2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3}, 10},
+      {"one group, weights 1 to 3", {1, 2, 3, 1, 2, 3, 1}, {0, 0, 0, 0, 0, 0, 0}, 7},
+      {"spots that seldom fit", {2, 2, 2, 2, 2, 2, 1, 2, 2}, {0, 0, 0, 0, 0, 0, 0, 0, 0}, 1},
+      {"weight 0 in one group", {0, 0, 0, 0, 0, 1}, {5, 5, 5, 5, 5, 5}, 1},
+      {"many groups of one", {1, 1, 2, 1, 3}, {4, 3, 2, 1, 0}, 4},
+      {"a weight below 0", {1, -2, 1, 3}, {0, 0, 1, 1}, 2},
+      {"nothing fits", {4, 5}, {0, 1}, 3},
+      {"total 0", {1, 1}, {0, 0}, 0},
+  };
+  for (const CoinCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    CoinChoice choice(c.weights, c.groups);
+    for (std::uint32_t seed = 0; seed < 50; ++seed) {
+      Random before(seed);
+      Random now(seed);
+      EXPECT_EQ(choice.Choose(c.total, now), choice.ChooseByWholeShuffles(c.total, before)) << "seed " << seed;
+      EXPECT_TRUE(now == before) << "seed " << seed;
     }
-    const int total = shapes.NextInt(0, 20);
-    CoinChoice choice(weights, groups);
-    const std::vector<bool> on = choice.Choose(total, static_cast<std::uint32_t>(trial));
-    int placed = 0;
-    for (int i = 0; i < spots; ++i) placed += on[i] ? weights[i] : 0;
-    SCOPED_TRACE(testing::Message() << "trial " << trial << ", total " << total << ", placed " << placed);
-    ASSERT_LE(placed, total);
-    if (placed < total) {
-      for (int i = 0; i < spots; ++i) EXPECT_TRUE(on[i] || weights[i] > total - placed) << "spot " << i << " fits";
+  }
+  Random shapes(7);
+  for (int trial = 0; trial < 300; ++trial) {
+    const Shape shape = RandomShape(shapes, 16, -1);
+    CoinChoice choice(shape.weights, shape.groups);
+    Random before(static_cast<std::uint32_t>(trial));
+    Random now(static_cast<std::uint32_t>(trial));
+    EXPECT_EQ(choice.Choose(shape.total, now), choice.ChooseByWholeShuffles(shape.total, before)) << "trial " << trial;
+    EXPECT_TRUE(now == before) << "trial " << trial;
+  }
+}
+
+TEST(CoinSetterTest, PastTheReplayedShufflesEachSpotComesWithTheOddsTheShufflesGaveIt) {
+  const CoinCase cases[] = {
+      {"two groups", {1, 1, 1, 2, 2}, {0, 0, 0, 1, 1}, 3},
+      {"spots that seldom fit", {2, 0, 2, 1, 2}, {0, 0, 0, 0, 0}, 1},
+      {"four groups", {1, 2, 1, 3, 1, 1, 2}, {0, 1, 2, 0, 1, 2, 3}, 6},
+      {"a weight below 0", {2, -1, 2, 1}, {0, 0, 1, 1}, 1},
+  };
+  constexpr int kSeeds = 4000;
+  // Drawn straight from the start, and after the first round or two.
+  for (const std::size_t replayed : {std::size_t{0}, std::size_t{6}}) {
+    for (const CoinCase& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.what << ", " << replayed << " shuffled first");
+      CoinChoice choice(c.weights, c.groups);
+      // How often each spot is switched on, by the whole shuffles and drawn straight.
+      std::vector<int> shuffled(c.weights.size());
+      std::vector<int> drawn(c.weights.size());
+      for (std::uint32_t seed = 0; seed < kSeeds; ++seed) {
+        Random random(seed);
+        const std::vector<bool> before = choice.ChooseByWholeShuffles(c.total, random);
+        const std::vector<bool> now = choice.Choose(c.total, seed + kSeeds, replayed);
+        for (std::size_t i = 0; i < before.size(); ++i) {
+          shuffled[i] += before[i];
+          drawn[i] += now[i];
+        }
+      }
+      for (std::size_t i = 0; i < shuffled.size(); ++i) {
+        // Four standard deviations of the difference of two counts out of 4000, at worst.
+        EXPECT_NEAR(drawn[i], shuffled[i], 4 * std::sqrt(2 * kSeeds * 0.25)) << "spot " << i;
+      }
+    }
+  }
+}
+
+TEST(CoinSetterTest, ManySpotsThatSeldomFitEndWithTheFewThatDo) {
+  // 19,000 spots of weight 2 and one of weight 1 in one group, total 1: each try draws the one that fits with
+  // odds of 1 in 19,001.
+  std::vector<int> weights(19001, 2);
+  weights[12345] = 1;
+  CoinChoice seldom(weights, std::vector<int>(weights.size(), 0));
+  std::vector<bool> only(weights.size());
+  only[12345] = true;
+  EXPECT_EQ(seldom.Choose(1, 3), only);
+  // 19,001 spots of weight 0: every one is switched on, one a round.
+  CoinChoice free(std::vector<int>(19001, 0), std::vector<int>(19001, 0));
+  EXPECT_EQ(Count(free.Choose(1, 3)), 19001);
+}
+
+TEST(CoinSetterTest, NeverExceedsTheTotalAndStopsOnlyWhenNothingFits) {
+  for (const std::size_t replayed : {CoinSetter::kReplayedShuffles, std::size_t{0}}) {
+    SCOPED_TRACE(replayed);
+    Random shapes(11);
+    for (int trial = 0; trial < 200; ++trial) {
+      const Shape shape = RandomShape(shapes, 11);
+      const int spots = static_cast<int>(shape.weights.size());
+      CoinChoice choice(shape.weights, shape.groups);
+      const std::vector<bool> on = choice.Choose(shape.total, static_cast<std::uint32_t>(trial), replayed);
+      int placed = 0;
+      for (int i = 0; i < spots; ++i) placed += on[i] ? shape.weights[i] : 0;
+      SCOPED_TRACE(testing::Message() << "trial " << trial << ", total " << shape.total << ", placed " << placed);
+      ASSERT_LE(placed, shape.total);
+      if (placed < shape.total) {
+        for (int i = 0; i < spots; ++i) {
+          EXPECT_TRUE(on[i] || shape.weights[i] > shape.total - placed) << "spot " << i << " fits";
+        }
+      }
     }
   }
 }

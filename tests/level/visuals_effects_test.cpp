@@ -122,12 +122,32 @@ TEST_F(EffectsTest, AFlightMovesUntilItHasFlownItsTimeStretchedBySlowMotion) {
   }
 }
 
-TEST_F(EffectsTest, AFlightLongerThanAnHourIsRefused) {
-  engine::LogCapture log;
-  EXPECT_EQ(BuildText(OneObject(R"(<Animation ClassName="puff" Type="1" Time="3601"/>)")), nullptr);
-  EXPECT_EQ(log.Count(engine::LogLevel::Error, "Time"), 1);
-  EXPECT_EQ(log.Count(engine::LogLevel::Error, "inline.xml"), 1);
-  EXPECT_NE(BuildText(OneObject(R"(<Animation ClassName="puff" Type="1" Time="3600"/>)")), nullptr);
+TEST_F(EffectsTest, OnlyAFlightWhoseStepsOverflowAnIntIsRefused) {
+  const auto flight = [](const char* time) {
+    return OneObject(std::string(R"(<Animation ClassName="puff" Type="1" Time=")") + time + "\"/>");
+  };
+  struct Case {
+    const char* time;
+    int life;
+  };
+  // Longer than an hour, up to the last second whose steps fit; and as far below 0.
+  for (const Case& c : {Case{"3601", 216060}, Case{"35791394", 2147483640}, Case{"-35791394", -2147483640}}) {
+    SCOPED_TRACE(c.time);
+    engine::LogCapture log;
+    const std::unique_ptr<Sets> sets = BuildText(flight(c.time));
+    ASSERT_NE(sets, nullptr);
+    EXPECT_EQ(log.Errors(), 0);
+    EXPECT_EQ(dynamic_cast<AnimationVectorRunner*>(sets->Animations[0])->Life, c.life);
+  }
+  for (const char* time : {"35791395", "-35791395", "2147483647"}) {
+    SCOPED_TRACE(time);
+    engine::LogCapture log;
+    EXPECT_EQ(BuildText(flight(time)), nullptr);
+    EXPECT_EQ(log.Errors(), 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "inline.xml"), 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "Animation"), 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "Time"), 1);
+  }
 }
 
 TEST_F(EffectsTest, ACarriedAnimationIsHiddenAndFliesFromWhereItWasCarried) {

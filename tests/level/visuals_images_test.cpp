@@ -155,21 +155,25 @@ TEST_F(ImagesTest, ThirteenNamesAreAnimations) {
 }
 
 TEST_F(ImagesTest, AMissingSpriteLogsItsNameAndLeavesTheImageEmpty) {
+  // "unindexed" and "bird_v2" have a picture in the fixture but no index beside it.
   const auto& images = Build(R"(
     <Image ClassName="no_such_texture" Width="200" Height="100"/>
     <Image ClassName="bird_v0" Width="200" Height="100"/>
+    <Image ClassName="unindexed" Width="200" Height="100"/>
+    <Image ClassName="bird_v2" Width="200" Height="100"/>
     <Image ClassName="brick" Width="200" Height="100"/>)");
-  ASSERT_EQ(images.size(), 3u) << "the level still builds";
-  EXPECT_EQ(log_.Errors(), 2);
-  EXPECT_EQ(log_.Count(engine::LogLevel::Error, "Pic: no_such_texture"), 1);
-  EXPECT_EQ(log_.Count(engine::LogLevel::Error, "Pic: bird_v0"), 1);
-  for (std::size_t i = 0; i < 2; ++i) {
+  ASSERT_EQ(images.size(), 5u) << "the level still builds";
+  EXPECT_EQ(log_.Errors(), 4) << "only the one line per image, the picture beside it is not read as an index";
+  for (const char* name : {"no_such_texture", "bird_v0", "unindexed", "bird_v2"}) {
+    EXPECT_EQ(log_.Count(engine::LogLevel::Error, std::string("Pic: ") + name), 1) << name;
+  }
+  for (std::size_t i = 0; i < 4; ++i) {
     SCOPED_TRACE(images[i]->Name);
     EXPECT_TRUE(RendererOf(*images[i])->atlas.empty());
     EXPECT_EQ(images[i]->EngineObject()->GetComponent<AnimationSprite>(), nullptr);
     EXPECT_EQ(images[i]->EngineObject()->LocalScale(), (engine::Vec2{1, 1}));
   }
-  EXPECT_EQ(RendererOf(*images[2])->atlas, "LevelContent/Textures/brick");
+  EXPECT_EQ(RendererOf(*images[4])->atlas, "LevelContent/Textures/brick");
 }
 
 TEST_F(ImagesTest, AColorAttributeMakesBothColoursClear) {

@@ -6,6 +6,7 @@
 #include "engine/headless/headless_renderer.h"
 #include "engine/log.h"
 #include "engine/sprite_renderer.h"
+#include "level/build/animation_sprite.h"
 #include "level/runtime/item_view.h"
 #include "render/atlas_sprites.h"
 #include "render/draw_order.h"
@@ -136,6 +137,30 @@ TEST_F(ObjectPass, EffectsShowTheirFrameByNameOrderInFrontOfTheFigures) {
 
   object.SetActive(false);
   EXPECT_EQ(Frame().size(), 1u);
+}
+
+TEST_F(ObjectPass, ALevelFramePlayerDrawsOnceThroughItsSpriteRendererAtItsDepth) {
+  // What an animated image, an Animation or Particle element, a coin or a trick area puts on its object.
+  content_.WriteText("fx.json", R"({"image": "fx.png", "size": [8, 4], "frames": [
+      {"name": "fx_00", "rect": [0, 0, 4, 4]}, {"name": "fx_01", "rect": [4, 0, 4, 4]}]})");
+  engine::Object& layer = engine().CreateObject("layer");
+  layer.SetLocalPosition({0, 0, 10});
+  engine::SpriteRenderer& renderer = Sprite("image", &layer, {0, 0, -1});
+  renderer.atlas.clear();
+  auto& player = renderer.GetObject().AddComponent<AnimationSprite>();
+  player.Init(cache_.Get("fx"), &renderer);
+  player.FPS = 60;
+  player.SetIsWork(true);
+
+  std::vector<std::string> frames;
+  for (int tick = 0; tick < 3; ++tick) {
+    const std::vector<engine::SpriteDraw> drawn = Frame();
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].sortOrder, DepthOrder(9)) << "behind the figures, at its own depth";
+    frames.push_back(drawn[0].frame);
+    player.Step(1.0 / 60);
+  }
+  EXPECT_EQ(frames, (std::vector<std::string>{"fx_00", "fx_00", "fx_01"}));
 }
 
 TEST_F(ObjectPass, APickedUpItemShowsItsPlusTextCentredOverItInFrontOfItsSprite) {

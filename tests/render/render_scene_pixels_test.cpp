@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include "character/controllers/model_effect_sprite.h"
 #include "character/model/model_object.h"
 #include "engine/sprite_renderer.h"
+#include "foundation/xml/xml_utils.h"
+#include "level/build/sets.h"
+#include "level/build/visual_container.h"
 #include "render/atlas_sprites.h"
 #include "render/figure_draw.h"
 #include "render/level_view.h"
@@ -200,6 +204,46 @@ TEST_F(ScenePixels, HiddenObjectsAndInvisibleFiguresDrawNothing) {
   marker.GetComponent<engine::SpriteRenderer>()->SetEnabled(true);
   Draw(nullptr);
   EXPECT_EQ(At(320, 180), kClear) << "a hidden layer hides what it holds";
+}
+
+TEST_F(ScenePixels, AnAnimatedImageBehindTheFigureStaysBehindItAndAnEffectDrawsOverIt) {
+  // A level image of an animated name, 400 units a side over the capsule: two blue frames.
+  content_.WriteSheet("LevelContent/Animations/stopsign", 8, 4, {{0, 0, 8, 4, kBlue}});
+  content_.WriteText("LevelContent/Animations/stopsign.json", R"({"image": "stopsign.png", "size": [8, 4],
+      "frames": [{"name": "stopsign_00", "rect": [0, 0, 4, 4]}, {"name": "stopsign_01", "rect": [4, 0, 4, 4]}]})");
+  content_.WriteSheet("fx", 4, 4, {{0, 0, 4, 4, kRed}});
+  content_.WriteText("fx.json", OneFrameAtlas("fx"));
+  content_.WriteText("LevelXmls/empty.xml", "<Root><Objects/><Sets/></Root>");
+  std::unique_ptr<Sets> level = Sets::Build(
+      XmlUtils::OpenXMLDocFromString(R"(<Root><Sets><Objects FileName="empty.xml"/></Sets><Coins Value="0"/>
+        <Music Name="m"/><Track><Object Factor="1"><Content>
+          <Image ClassName="stopsign" X="300" Y="150" Width="400" Height="400"/>
+        </Content></Object></Track></Root>)",
+                                     true, "inline.xml"),
+      "inline.xml", {});
+  ASSERT_TRUE(level);
+  ASSERT_EQ(level->Visuals.size(), 1u);
+  engine::Object& layer = *level->Containers().at(1.0f)->Object();
+  testing::PlaceLayer(layer, 1.0f, {100, 50}, 0.5f);
+  std::unique_ptr<ModelObject> stick = ModelObject::Load({"stick.xml"});
+  ASSERT_TRUE(stick);
+  stick->SetLayer(&layer);
+  stick->SetVisible(true);
+  // A character effect on the capsule's upper part, 40 units a side, made at the layer's depth.
+  engine::Object& spark = engine().CreateObject("spark", &layer);
+  spark.SetLocalPosition({300, 100, 0});
+  spark.SetLocalScale({10, 10});
+  spark.AddComponent<EffectSprite>().Init("fx", 1);
+
+  const Pixel figure = testing::ToPixel(kFigure);
+  for (int tick = 0; tick < 4; ++tick) {
+    SCOPED_TRACE(tick);
+    Draw(stick.get());
+    EXPECT_EQ(At(345, 205), kBlue) << "the image beside the capsule";
+    EXPECT_TRUE(Near(At(370, 215), figure)) << "the capsule in front of the image";
+    EXPECT_TRUE(Near(At(370, 193), testing::ToPixel({1, 0, 0, 1}))) << "the effect over the capsule";
+    Frames(3);  // 20 frames a second: the next frame
+  }
 }
 
 }  // namespace

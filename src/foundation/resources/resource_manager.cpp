@@ -73,7 +73,17 @@ std::string ResourceManager::RemoveExtension(std::string_view path) {
   return std::string(path.substr(0, path.size() - ext.size()));
 }
 
-std::optional<fs::path> ResourceManager::FindResource(std::string_view path, Kind kind) {
+namespace {
+
+// A resource name taken apart: the folder under the root, the last segment without its extension, and that
+// extension. Nothing, with a logged error, for a name that would leave the root.
+struct NameParts {
+  fs::path folder;
+  std::string stem;
+  std::string ext;
+};
+
+std::optional<NameParts> SplitName(std::string_view path) {
   std::string name(path);
   std::replace(name.begin(), name.end(), '\\', '/');
   name.erase(0, name.find_first_not_of('/'));
@@ -86,7 +96,7 @@ std::optional<fs::path> ResourceManager::FindResource(std::string_view path, Kin
     return std::nullopt;
   }
   const std::string ext(ExtensionOf(name));
-  const std::string base = RemoveExtension(name);
+  const std::string base = ResourceManager::RemoveExtension(name);
 
   // Rebuild the name from its segments so that nothing but plain folder and file names reach the file system.
   fs::path rel;
@@ -107,8 +117,17 @@ std::optional<fs::path> ResourceManager::FindResource(std::string_view path, Kin
     return std::nullopt;
   }
   if (stem.empty()) return std::nullopt;
+  return NameParts{ResourceManager::Root() / rel, std::move(stem), ext};
+}
 
-  const fs::path folder = Root() / rel;
+}  // namespace
+
+std::optional<fs::path> ResourceManager::FindResource(std::string_view path, Kind kind) {
+  std::optional<NameParts> parts = SplitName(path);
+  if (!parts) return std::nullopt;
+  const fs::path& folder = parts->folder;
+  const std::string& stem = parts->stem;
+  const std::string& ext = parts->ext;
   std::vector<std::string> names;
   if (!ext.empty()) names.push_back(stem + ext);
   if (kind == Kind::Text) {
@@ -133,6 +152,15 @@ std::optional<fs::path> ResourceManager::FindResource(std::string_view path, Kin
     if (fs::is_regular_file(folder / n, ec)) return InsideRoot(folder / n, path);
   }
   return std::nullopt;
+}
+
+std::optional<fs::path> ResourceManager::FindExact(std::string_view path) {
+  std::optional<NameParts> parts = SplitName(path);
+  if (!parts) return std::nullopt;
+  const fs::path file = parts->folder / (parts->stem + parts->ext);
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec)) return std::nullopt;
+  return InsideRoot(file, path);
 }
 
 std::string ResourceManager::GetTextFromResources(std::string_view path) {

@@ -39,6 +39,10 @@ class ResourceManager {
 
   // The file a resource name resolves to, by the rule above; nothing when there is none or it is refused.
   static std::optional<std::filesystem::path> FindResource(std::string_view path, Kind kind);
+  // The file of exactly that name, its extension included (step 1 alone), refused as above; nothing when
+  // there is none. For a file that only that name may stand for, where the other steps would find another
+  // file of the same stem.
+  static std::optional<std::filesystem::path> FindExact(std::string_view path);
 };
 
 }  // namespace freerun

@@ -124,7 +124,8 @@ const SpriteAtlas* SpriteAtlasCache::Get(std::string_view name) {
   if (key.size() > 5 && key.compare(key.size() - 5, 5, ".json") == 0) key.resize(key.size() - 5);
   if (const auto it = atlases_.find(key); it != atlases_.end()) return it->second.get();
   std::unique_ptr<SpriteAtlas> atlas;
-  if (ResourceManager::FindResource(key + ".json", ResourceManager::Kind::Text)) {
+  // The index's own name only: the lookup's other steps would take the sheet beside it for the index.
+  if (ResourceManager::FindExact(key + ".json")) {
     if (auto parsed = ParseSpriteAtlas(ResourceManager::GetTextFromResources(key + ".json"), key)) {
       atlas = std::make_unique<SpriteAtlas>(std::move(*parsed));
     }

@@ -1,5 +1,6 @@
 #include "level/build/animation_runner.h"
 
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -21,15 +22,19 @@ Vector3f ReadVector(pugi::xml_node node, const char* name) {
   return {point.X, point.Y, 0};
 }
 
-// The flight's length in steps at normal speed; longer than an hour is refused.
+// The flight's length in steps at normal speed; a Time whose steps do not fit an int is refused.
 int ReadLife(pugi::xml_node node) {
-  constexpr int kMaxSeconds = 3600;
+  constexpr int kStepsPerSecond = 60;
+  constexpr int kMaxSeconds = std::numeric_limits<int>::max() / kStepsPerSecond;
+  constexpr int kMinSeconds = std::numeric_limits<int>::min() / kStepsPerSecond;
   const pugi::xml_attribute attr = node.attribute("Time");
   const int seconds = XmlUtils::ParseInt(attr, 0);
-  if (seconds > kMaxSeconds) {
-    throw ContentError::ForAttribute(attr, "a flight lasts at most " + std::to_string(kMaxSeconds) + " seconds");
+  if (seconds > kMaxSeconds || seconds < kMinSeconds) {
+    throw ContentError::ForAttribute(attr, "a flight's steps (Time x " + std::to_string(kStepsPerSecond) +
+                                               ") must fit an int: Time from " + std::to_string(kMinSeconds) +
+                                               " to " + std::to_string(kMaxSeconds));
   }
-  return seconds * 60;
+  return seconds * kStepsPerSecond;
 }
 
 }  // namespace

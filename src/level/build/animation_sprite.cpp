@@ -7,7 +7,7 @@
 namespace freerun {
 
 const SpriteAtlas* FindSpriteAtlas(SpriteAtlasCache* atlases, const std::string& path) {
-  if (!atlases || !ResourceManager::FindResource(path + ".json", ResourceManager::Kind::Text)) return nullptr;
+  if (!atlases || !ResourceManager::FindExact(path + ".json")) return nullptr;
   return atlases->Get(path);
 }
 
