@@ -79,7 +79,7 @@ TEST_F(ActionRunnerTest, PendingActionsAreBoundedAndTheRestOfAListThatFindsNoRoo
   for (int firing = 0; firing < 10; ++firing) Fire("Pile", "pile");
   EXPECT_EQ(Runner().Pending(), chains);
   EXPECT_EQ(Runner().PendingActions(), 2 * kPiles + 3);
-  EXPECT_EQ(log_.CountAny("trigger actions wait at once"), 1) << "the cut is logged once";
+  EXPECT_EQ(log_.CountAny("trigger actions waiting for later steps would pass"), 1) << "the cut is logged once";
   // The actions before the unfinished one still ran.
   EXPECT_EQ(Var("Pile", "n").ValueInt(), kPiles + 10);
 

@@ -1,10 +1,13 @@
 // A figure moving through trigger zones in a running level: which events its contacts raise on which
-// steps, keys reaching the zones it is in by order of entry, timers, the $Active gate that only Activate and
+// steps, a broken glass counted for the player only, a held reaction played on leaving the zone it waits
+// for, keys reaching the zones it is in by order of entry, timers, the $Active gate that only Activate and
 // Timeout pass, the rag-doll gate, a zone that stops watching a figure, and two figures in one zone.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "character/animation/animation_reaction.h"
+#include "character/controllers/controller_statistics.h"
 #include "character/input/key_variables.h"
 #include "scripted_level_support.h"
 #include "triggers/zone/controller_trigger.h"
@@ -23,6 +26,12 @@ class ZoneContactsTest : public trigger_testing::ScriptedLevelTest {
   }
   // Runs until the runner's centre of mass passes `x`.
   void RunTo(double x) { ASSERT_TRUE(StepUntil([&] { return ComX("Runner") > x; })) << "the runner never passed " << x; }
+  TriggerRunner& Zone(const std::string& name) const {
+    for (TriggerRunner* zone : Triggers().Triggers()) {
+      if (zone->Name == name) return *zone;
+    }
+    throw std::logic_error("no zone " + name);
+  }
 };
 
 TEST_F(ZoneContactsTest, WalkingThroughAZoneRaisesEnterCollisionLineAndExitOnTheirSteps) {
@@ -65,6 +74,36 @@ TEST_F(ZoneContactsTest, EachFigureRaisesItsOwnEventsWithItsName) {
   EXPECT_LT(StepsOf("Runner").front(), StepsOf("Chaser").front());
   // Zones that watch AI 0 never hear of the bot (AI 1).
   EXPECT_EQ(StepsOf("walk_enter").size(), 1u);
+}
+
+TEST_F(ZoneContactsTest, AGlassZoneCountsABrokenGlassEachTimeItFiresForThePlayerOnly) {
+  ASSERT_TRUE(StepUntil([&] { return ComX("Chaser") > 950; }));
+  EXPECT_EQ(Zone("Pane").GetVar("_entered")->ValueInt(), 2) << "its loop fired for both figures";
+  EXPECT_EQ(Zone("Frosted").GetVar("_entered")->ValueInt(), 2);
+  EXPECT_EQ(Model("Runner").controllerStatistics().brokenGlass(), 1) << "\"glass\" is not \"Glass\"";
+  EXPECT_EQ(Model("Chaser").controllerStatistics().brokenGlass(), 0);
+}
+
+TEST_F(ZoneContactsTest, LeavingAZonePlaysTheReactionThatWaitedForItsName) {
+  RunTo(1200);
+  ModelHuman& runner = Model("Runner");
+  ASSERT_EQ(runner.AnimationName(), "Run");
+  // Held reactions, as the animation player keeps one whose move asks to wait for a zone to be left.
+  AnimationReaction elsewhere("Roll", 0);
+  elsewhere._triggerNameHash = Zone("Outer").NameHash;
+  runner.SetDelayReaction(&elsewhere);
+  RunTo(1310);
+  EXPECT_EQ(runner.DelayReaction(), &elsewhere) << "leaving Walk plays no reaction waiting for Outer";
+  EXPECT_EQ(runner.AnimationName(), "Run");
+
+  level_->Reload();
+  RunTo(1200);
+  AnimationReaction walk("Roll", 0);
+  walk._triggerNameHash = Zone("Walk").NameHash;
+  runner.SetDelayReaction(&walk);
+  ASSERT_TRUE(StepUntil([&] { return StepsOf("walk_exit").size() == 2; }));
+  EXPECT_EQ(runner.DelayReaction(), nullptr);
+  EXPECT_EQ(runner.AnimationName(), "Roll") << "played in the step the runner left Walk";
 }
 
 TEST_F(ZoneContactsTest, KeysReachTheZonesTheFigureIsInByOrderOfEntry) {

@@ -34,10 +34,9 @@ void TriggerActionsRenderer::CopyActionToDelay(const TriggerActionList& actions,
   if (held > trigger_limits::kRunnerPendingActions - pendingActions_) {
     if (!pendingCutLogged_) {
       pendingCutLogged_ = true;
-      engine::Log::Error("Trigger " + ZoneOf(*actions[from]) + ": more than " +
-                         std::to_string(trigger_limits::kRunnerPendingActions) +
-                         " trigger actions wait at once; the unfinished rest of this loop and of later ones is "
-                         "dropped while they do");
+      engine::Log::Error("Trigger " + ZoneOf(*actions[from]) + ": the trigger actions waiting for later steps " +
+                         "would pass " + std::to_string(trigger_limits::kRunnerPendingActions) +
+                         "; the unfinished rest of this loop, and of every loop fired while they would, is dropped");
     }
     // As a copy would have left it: the loop's own action starts afresh at the next firing.
     actions[from]->Reset();
