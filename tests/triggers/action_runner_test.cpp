@@ -26,12 +26,6 @@ class ActionRunnerTest : public trigger_testing::ScriptedLevelTest {
     ASSERT_TRUE(StartScripted("TRIG_RUNNER.xml").IsBuilt());
   }
 
-  TriggerRunner& Zone(const std::string& name) const {
-    for (TriggerRunner* zone : Triggers().Triggers()) {
-      if (zone->Name == name) return *zone;
-    }
-    throw std::logic_error("no zone " + name);
-  }
   // Checks an Activate event `id` on the zone, between steps.
   void Fire(const std::string& zone, const std::string& id) { Zone(zone).CheckEvent(TE_Activate(id), nullptr); }
   Variable& Var(const std::string& zone, const std::string& name) const { return *Zone(zone).GetVar("_" + name); }

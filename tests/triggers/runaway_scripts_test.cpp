@@ -26,15 +26,10 @@ class RunawayScriptsTest : public trigger_testing::ScriptedLevelTest {
     ASSERT_TRUE(StartScripted("TRIG_RUNAWAY.xml").IsBuilt());
   }
 
-  TriggerRunner& Zone(const std::string& name) const {
-    for (TriggerRunner* zone : Triggers().Triggers()) {
-      if (zone->Name == name) return *zone;
-    }
-    throw std::logic_error("no zone " + name);
-  }
   int Count(const std::string& zone, const std::string& name = "n") const {
     return Zone(zone).GetVar("_" + name)->ValueInt();
   }
+
   engine::LogCapture log_;
 };
 

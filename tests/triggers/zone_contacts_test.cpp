@@ -26,12 +26,6 @@ class ZoneContactsTest : public trigger_testing::ScriptedLevelTest {
   }
   // Runs until the runner's centre of mass passes `x`.
   void RunTo(double x) { ASSERT_TRUE(StepUntil([&] { return ComX("Runner") > x; })) << "the runner never passed " << x; }
-  TriggerRunner& Zone(const std::string& name) const {
-    for (TriggerRunner* zone : Triggers().Triggers()) {
-      if (zone->Name == name) return *zone;
-    }
-    throw std::logic_error("no zone " + name);
-  }
 };
 
 TEST_F(ZoneContactsTest, WalkingThroughAZoneRaisesEnterCollisionLineAndExitOnTheirSteps) {
@@ -126,11 +120,7 @@ TEST_F(ZoneContactsTest, ATimerStartedOnEnteringFiresItsStepsLater) {
   const int enter = StepReaching(2200);
   // Started during the figures' pass with 10: the timeout comes 9 steps later, once.
   EXPECT_THAT(StepsOf("timer_tick"), ElementsAre(enter + 9));
-  const TriggerRunner* timer = nullptr;
-  for (TriggerRunner* zone : Triggers().Triggers()) {
-    if (zone->Name == "Timer") timer = zone;
-  }
-  ASSERT_NE(timer, nullptr);
+  const TriggerRunner* timer = &Zone("Timer");
   const auto& ticking = level_->Location()->Runners().Runners();
   EXPECT_EQ(std::count(ticking.begin(), ticking.end(), timer), 0) << "an idle timer leaves the per-tick list";
 }
