@@ -16,3 +16,19 @@ inline constexpr int kReadNesting = 32;
 inline constexpr int kZoneElements = 4096;
 
 }  // namespace freerun::trigger_limits
+
+// Bounds on what a level's scripts may do while it plays, so a script that fans out or re-arms itself costs
+// bounded time and memory. Past a bound the work is cut, the cut is logged once and the level plays on.
+namespace freerun::trigger_limits {
+
+// Loop tests that Activate actions may start within one step of a level: a zone an Activate reaches costs
+// the number of its loops (at least 1). Activate actions past it reach no zone until the next step.
+inline constexpr int kActivateLoopChecksPerStep = 4096;
+// Action activations one pass of the action runner may make; chains not stepped by then wait for the next
+// pass.
+inline constexpr int kRunnerPassActivations = 4096;
+// Actions (each a Choose's children included) that the action runner may hold pending at once; the
+// unfinished rest of a fired list that would pass it is dropped.
+inline constexpr int kRunnerPendingActions = 16384;
+
+}  // namespace freerun::trigger_limits

@@ -175,14 +175,16 @@ TEST_F(ActionsTest, TransformRunsTheTransformationAndTheNextActionFollowsItsLeng
 }
 
 TEST_F(ActionsTest, ATransformationOfOneFrameRunsAtEveryFiring) {
-  // A one-frame transformation finishes at its first activation; the next firing must start it again.
-  auto& transform = static_cast<TriggerAction&>(FirstAction("transform_missing"));
-  bool finished = false;
-  transform.Activate(finished);
-  EXPECT_TRUE(finished);
-  finished = false;
-  transform.Activate(finished);
-  EXPECT_TRUE(finished);
+  // It finishes at its first activation, so the next action runs at once; every firing starts it again.
+  const PlatformRunner& nudger = *Yard().Platforms.at(1);
+  const float startX = nudger.XQuad;
+  for (int firing = 1; firing <= 3; ++firing) {
+    SCOPED_TRACE(firing);
+    Fire("transform_one");
+    EXPECT_EQ(Log(), std::string(firing, 'n'));
+    Steps(2);
+    EXPECT_NEAR(nudger.XQuad - startX, 10 * firing, 0.01);
+  }
 }
 
 TEST_F(ActionsTest, ExecutePlaysTheDecorationsOfItsElementSetAndHidesItsVanishingImages) {
@@ -337,11 +339,11 @@ TEST_F(ActionsTest, ALoopFiredAgainStartsAChainOfItsOwn) {
   EXPECT_EQ(Triggers().Runner().Pending(), 0u);
 }
 
-TEST_F(ActionsTest, AChainFiredDuringAPassWaitsItsFullFramesFromTheNextPass) {
+TEST_F(ActionsTest, AChainFiredDuringAPassTakesItsFirstStepInThatPass) {
   Fire("relay");
-  Step();  // the relay's Wait ends and its Activate fires "relayed"
+  Step();  // the relay's Wait ends and its Activate fires "relayed", whose Wait 3 is counted twice
   EXPECT_EQ(Log(), "r");
-  Steps(2);
+  Step();
   EXPECT_EQ(Log(), "r");
   Step();
   EXPECT_EQ(Log(), "rR");

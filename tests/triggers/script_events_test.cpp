@@ -111,7 +111,8 @@ TEST_F(EventsTest, AHorizontalLineFiresOnEveryCrossingOfItsHeight) {
   }
 }
 
-TEST_F(EventsTest, AVerticalLineFiresOnlyOnACrossingByPosition) {
+TEST_F(EventsTest, AVerticalLineSideIsPositionAgainstLineXorMovingRight) {
+  // The zone's corner is (100, 200): the line lies at x 130.
   zone.Read(Zone(kActive + Declare("$Node", "NPivot") + Declare("at", "30") + Declare("dir", "Vertical"),
                  "<Loop Name=\"crossed\"><Events><Line Position=\"_at\" Type=\"_dir\"/></Events></Loop>"));
   TriggerLine& line = *zone.script.Lines()[0];
@@ -120,23 +121,48 @@ TEST_F(EventsTest, AVerticalLineFiresOnlyOnACrossingByPosition) {
   const struct {
     double x;
     bool fires;
-  } samples[] = {{120, false}, {125, false}, {135, true},
-                 {135, false},  // stopping past the line is no crossing
-                 {140, false}, {125, true}, {125, false}};
+    const char* why;
+  } samples[] = {{120, false, "the first sample only records the side"},
+                 {125, false, "moving right before the line"},
+                 {135, true, "crossing it moving right"},
+                 {135, true, "stopping past it"},
+                 {140, true, "moving right again past it"},
+                 {125, false, "crossing back to the left: moving left before it is the same side"},
+                 {125, false, "standing before it"},
+                 {128, true, "starting to move right before it"},
+                 {128, true, "stopping before it"}};
   int expected = 0;
   for (const auto& s : samples) {
     bob.MoveNode("NPivot", s.x, 0);
     line.Check(bob);
     expected += s.fires;
-    EXPECT_EQ(zone.Fired("crossed"), expected) << s.x;
+    EXPECT_EQ(zone.Fired("crossed"), expected) << s.x << ": " << s.why;
   }
-  // The position is read at every sample: moving the line past the figure is a crossing too.
+  // The position is read at every sample: moving the line past the still figure is a crossing too.
+  bob.MoveNode("NPivot", 128, 0);
   zone.Var("at").setValue(40);
   line.Check(bob);
   EXPECT_EQ(zone.Fired("crossed"), expected);
   zone.Var("at").setValue(20);
   line.Check(bob);
   EXPECT_EQ(zone.Fired("crossed"), expected + 1);
+}
+
+TEST_F(EventsTest, TwoLineEventsInOneZoneFireOnlyTheirOwnLoops) {
+  // Vertical lines at x 150 and x 300.
+  zone.Read(Zone(kActive, "<Loop Name=\"near\"><Events><Line Position=\"50\" Type=\"Vertical\"/></Events></Loop>"
+                          "<Loop Name=\"far\"><Events><Line Position=\"200\" Type=\"Vertical\"/></Events></Loop>"));
+  ASSERT_EQ(zone.script.Lines().size(), 2u);
+  const auto sample = [&](double x) {
+    zone.Step([&] {
+      bob.MoveNode("COM", x, 0);
+      for (const auto& line : zone.script.Lines()) line->Check(bob);
+    });
+  };
+  for (double x = 100; x <= 400; x += 20) sample(x);
+  // Moving right all along: each line fires once, on the step its own x is crossed.
+  EXPECT_EQ(zone.StepsFired("near"), std::vector<int>{3});  // x 160
+  EXPECT_EQ(zone.StepsFired("far"), std::vector<int>{10});  // x 300
 }
 
 TEST_F(EventsTest, LineSidesArePerFigureAndForgottenOnlyByReset) {

@@ -14,6 +14,7 @@
 #include "character/model/model_object.h"
 #include "level/play/location.h"
 #include "triggers/level/trigger_level.h"
+#include "triggers/zone/trigger_runner.h"
 
 namespace freerun::trigger_testing {
 
@@ -109,6 +110,13 @@ class ScriptedLevelTest : public play_testing::LevelTest {
     return names;
   }
   TriggerLevel& Triggers() const { return static_cast<TriggerLevel&>(*level_->Scripting()); }
+  // The level's first zone of that name.
+  TriggerRunner& Zone(const std::string& name) const {
+    for (TriggerRunner* zone : Triggers().Triggers()) {
+      if (zone->Name == name) return *zone;
+    }
+    throw std::logic_error("the level has no zone " + name);
+  }
 
   std::unique_ptr<TriggerScripting> scripting_;
   std::vector<Heard> heard_;

@@ -1,10 +1,13 @@
 // A figure moving through trigger zones in a running level: which events its contacts raise on which
-// steps, keys reaching the zones it is in by order of entry, timers, the $Active gate that only Activate and
+// steps, a broken glass counted for the player only, a held reaction played on leaving the zone it waits
+// for, keys reaching the zones it is in by order of entry, timers, the $Active gate that only Activate and
 // Timeout pass, the rag-doll gate, a zone that stops watching a figure, and two figures in one zone.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "character/animation/animation_reaction.h"
+#include "character/controllers/controller_statistics.h"
 #include "character/input/key_variables.h"
 #include "scripted_level_support.h"
 #include "triggers/zone/controller_trigger.h"
@@ -67,6 +70,36 @@ TEST_F(ZoneContactsTest, EachFigureRaisesItsOwnEventsWithItsName) {
   EXPECT_EQ(StepsOf("walk_enter").size(), 1u);
 }
 
+TEST_F(ZoneContactsTest, AGlassZoneCountsABrokenGlassEachTimeItFiresForThePlayerOnly) {
+  ASSERT_TRUE(StepUntil([&] { return ComX("Chaser") > 950; }));
+  EXPECT_EQ(Zone("Pane").GetVar("_entered")->ValueInt(), 2) << "its loop fired for both figures";
+  EXPECT_EQ(Zone("Frosted").GetVar("_entered")->ValueInt(), 2);
+  EXPECT_EQ(Model("Runner").controllerStatistics().brokenGlass(), 1) << "\"glass\" is not \"Glass\"";
+  EXPECT_EQ(Model("Chaser").controllerStatistics().brokenGlass(), 0);
+}
+
+TEST_F(ZoneContactsTest, LeavingAZonePlaysTheReactionThatWaitedForItsName) {
+  RunTo(1200);
+  ModelHuman& runner = Model("Runner");
+  ASSERT_EQ(runner.AnimationName(), "Run");
+  // Held reactions, as the animation player keeps one whose move asks to wait for a zone to be left.
+  AnimationReaction elsewhere("Roll", 0);
+  elsewhere._triggerNameHash = Zone("Outer").NameHash;
+  runner.SetDelayReaction(&elsewhere);
+  RunTo(1310);
+  EXPECT_EQ(runner.DelayReaction(), &elsewhere) << "leaving Walk plays no reaction waiting for Outer";
+  EXPECT_EQ(runner.AnimationName(), "Run");
+
+  level_->Reload();
+  RunTo(1200);
+  AnimationReaction walk("Roll", 0);
+  walk._triggerNameHash = Zone("Walk").NameHash;
+  runner.SetDelayReaction(&walk);
+  ASSERT_TRUE(StepUntil([&] { return StepsOf("walk_exit").size() == 2; }));
+  EXPECT_EQ(runner.DelayReaction(), nullptr);
+  EXPECT_EQ(runner.AnimationName(), "Roll") << "played in the step the runner left Walk";
+}
+
 TEST_F(ZoneContactsTest, KeysReachTheZonesTheFigureIsInByOrderOfEntry) {
   RunTo(1900);
   level_->KeysVariables(KeyVariables(Key::Right));
@@ -87,11 +120,7 @@ TEST_F(ZoneContactsTest, ATimerStartedOnEnteringFiresItsStepsLater) {
   const int enter = StepReaching(2200);
   // Started during the figures' pass with 10: the timeout comes 9 steps later, once.
   EXPECT_THAT(StepsOf("timer_tick"), ElementsAre(enter + 9));
-  const TriggerRunner* timer = nullptr;
-  for (TriggerRunner* zone : Triggers().Triggers()) {
-    if (zone->Name == "Timer") timer = zone;
-  }
-  ASSERT_NE(timer, nullptr);
+  const TriggerRunner* timer = &Zone("Timer");
   const auto& ticking = level_->Location()->Runners().Runners();
   EXPECT_EQ(std::count(ticking.begin(), ticking.end(), timer), 0) << "an idle timer leaves the per-tick list";
 }

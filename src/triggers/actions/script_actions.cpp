@@ -74,16 +74,23 @@ void TA_Activate::Activate(bool& isRunNext) {
   level.LeaveActivate();
 }
 
-void TA_Activate::CheckObject(const ObjectRunner& object, const TE_Activate& event) const {
-  CheckBlock(object.Element(), event);
-  for (const auto& child : object.Childs) CheckObject(*child, event);
+bool TA_Activate::CheckObject(const ObjectRunner& object, const TE_Activate& event) const {
+  if (!CheckBlock(object.Element(), event)) return false;
+  for (const auto& child : object.Childs) {
+    if (!CheckObject(*child, event)) return false;
+  }
+  return true;
 }
 
-void TA_Activate::CheckBlock(const Elements& block, const TE_Activate& event) const {
+bool TA_Activate::CheckBlock(const Elements& block, const TE_Activate& event) const {
   // Each receiver is checked with the figure the acting zone's $Model names at that moment.
   for (QuadRunner* quad : block.Triggers) {
-    if (auto* zone = dynamic_cast<TriggerRunner*>(quad)) zone->CheckEvent(event, GetModel());
+    auto* zone = dynamic_cast<TriggerRunner*>(quad);
+    if (!zone) continue;
+    if (!Zone().Level().SpendActivateChecks(Zone(), *zone)) return false;
+    zone->CheckEvent(event, GetModel());
   }
+  return true;
 }
 
 // --- Choose ---------------------------------------------------------------------------------------------
@@ -167,6 +174,12 @@ int TA_Choose::Frames() const {
   const std::size_t summed = OrderNow() == Order::Random ? _Indexes.size() : chosen;
   for (std::size_t i = 0; i < summed; ++i) frames += _Actions[_Indexes[i]]->Frames();
   return frames;
+}
+
+int TA_Choose::ActionCount() const {
+  int count = 1;
+  for (const auto& child : _Actions) count += child->ActionCount();
+  return count;
 }
 
 void TA_Choose::Activate(bool& isRunNext) {

@@ -66,7 +66,9 @@ class TA_SetTimer : public TriggerAction {
 
 // Checks an Activate event with ActionID on every zone of the acting zone's object, then depth first on the
 // zones of its descendant objects, each with the figure the acting zone's $Model names at that moment.
-// Activations that reach further activations nest at most TriggerLevel::kActivateNesting deep.
+// Activations that reach further activations nest at most TriggerLevel::kActivateNesting deep, and the
+// level bounds the loop tests they start within one step (TriggerLevel::SpendActivateChecks): past it the
+// walk stops and the remaining zones are not reached.
 class TA_Activate : public TriggerAction {
  public:
   TA_Activate(TriggerRunner& zone, Variable* actionId) : TriggerAction(zone), _ActivationID(actionId) {}
@@ -76,8 +78,9 @@ class TA_Activate : public TriggerAction {
 
  private:
   TA_Activate(const TA_Activate&) = default;
-  void CheckObject(const ObjectRunner& object, const TE_Activate& event) const;
-  void CheckBlock(const Elements& block, const TE_Activate& event) const;
+  // False when the level's bound stopped the walk.
+  bool CheckObject(const ObjectRunner& object, const TE_Activate& event) const;
+  bool CheckBlock(const Elements& block, const TE_Activate& event) const;
 
   Variable* _ActivationID;
 };
@@ -95,6 +98,7 @@ class TA_Choose : public TriggerAction {
   TA_Choose(TriggerRunner& zone, Variable* set, Variable* order, TriggerActionList children);
 
   int Frames() const override;
+  int ActionCount() const override;
   std::unique_ptr<TriggerAction> Copy() override;
   void Activate(bool& isRunNext) override;
   void Reset() override;

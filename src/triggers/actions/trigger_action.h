@@ -33,6 +33,8 @@ class TriggerAction {
   const TriggerActionSpec* Spec() const { return spec_; }
   // The action's length in steps (Choose reads it).
   virtual int Frames() const { return 0; }
+  // The actions this one is made of, itself included (a Choose holds its children).
+  virtual int ActionCount() const { return 1; }
   virtual std::unique_ptr<TriggerAction> Copy() = 0;
   // One activation: `isRunNext` true when the action has finished and the next may run now, false when it
   // wants to be activated again in the next step.

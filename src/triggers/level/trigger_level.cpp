@@ -1,5 +1,7 @@
 #include "triggers/level/trigger_level.h"
 
+#include <algorithm>
+
 #include "character/model/model_human.h"
 #include "character/model/model_object.h"
 #include "engine/log.h"
@@ -7,6 +9,7 @@
 #include "level/play/level_main_controller.h"
 #include "level/play/location.h"
 #include "triggers/templates/template_module.h"
+#include "triggers/trigger_limits.h"
 #include "triggers/world/location_trigger_world.h"
 #include "triggers/zone/controller_trigger.h"
 #include "triggers/zone/trigger_runner.h"
@@ -30,6 +33,7 @@ void TriggerLevel::Attach(Location& location) {
 void TriggerLevel::AddFigure(ModelHuman& model) { model.SetControllerTrigger(std::make_unique<ControllerTrigger>(model)); }
 
 void TriggerLevel::AfterStep() {
+  activateLoopChecks_ = 0;
   for (TriggerRunner* zone : watched_) zone->SetVisible(InView(*zone));
 }
 
@@ -79,13 +83,29 @@ TriggerFigure* TriggerLevel::FigureOf(ModelHuman* model) {
   return model && world_ ? &world_->FigureOf(*model) : nullptr;
 }
 
-bool TriggerLevel::EnterActivate(const TriggerRunner& zone) {
+bool TriggerLevel::EnterActivate(TriggerRunner& zone) {
   if (activateDepth_ >= kActivateNesting) {
-    engine::Log::Error("Trigger \"" + zone.Name + "\" (" + zone.File() + "): Activate actions nest more than " +
-                       std::to_string(kActivateNesting) + " deep; this one does nothing");
+    if (zone.FirstActivateCut(TriggerRunner::ActivateCut::Nesting)) {
+      engine::Log::Error("Trigger \"" + zone.Name + "\" (" + zone.File() + "): Activate actions nest more than " +
+                         std::to_string(kActivateNesting) + " deep; those deeper do nothing");
+    }
     return false;
   }
   ++activateDepth_;
+  return true;
+}
+
+bool TriggerLevel::SpendActivateChecks(TriggerRunner& acting, const TriggerRunner& receiver) {
+  const int cost = std::max<int>(1, static_cast<int>(receiver.Script().Loops().size()));
+  if (cost > trigger_limits::kActivateLoopChecksPerStep - activateLoopChecks_) {
+    if (acting.FirstActivateCut(TriggerRunner::ActivateCut::Checks)) {
+      engine::Log::Error("Trigger \"" + acting.Name + "\" (" + acting.File() + "): Activate actions started " +
+                         std::to_string(trigger_limits::kActivateLoopChecksPerStep) +
+                         " loop tests in one step; until the next step its Activate actions reach no zone");
+    }
+    return false;
+  }
+  activateLoopChecks_ += cost;
   return true;
 }
 

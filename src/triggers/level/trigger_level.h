@@ -7,6 +7,10 @@
 // TriggerScripting is the factory a level's owner hands the running level (LevelMainController::Init) so
 // that its levels run trigger scripts; it reads the templates file once, on the first template lookup.
 //
+// Activate actions are bounded twice: they nest at most kActivateNesting deep, and the loop tests they start
+// within one step are bounded (SpendActivateChecks), so a loop that activates itself more than once per
+// activation costs a bounded time per step instead of doubling at every level of nesting.
+//
 // Visibility: after each step, a zone is in view when its rectangle, placed as the camera placed its layer
 // (the layer's position and scale), overlaps the view: kViewWidth x kViewHeight level units centred on the
 // origin, the view the game draws at its reference size.
@@ -71,11 +75,18 @@ class TriggerLevel : public LevelScripting, public TriggerZoneFactory, public Tr
   // The level's zones, in the order the build listed them.
   const std::vector<TriggerRunner*>& Triggers() const { return triggers_; }
 
-  // An Activate action starts reaching zones: false, with a logged error naming `zone`, when Activate
-  // actions already nest kActivateNesting deep (the action then does nothing). Each true is followed by
-  // LeaveActivate.
-  bool EnterActivate(const TriggerRunner& zone);
+  // An Activate action of `zone` starts reaching zones: false when Activate actions already nest
+  // kActivateNesting deep (the action then does nothing; logged once per zone and run). Each true is
+  // followed by LeaveActivate.
+  bool EnterActivate(TriggerRunner& zone);
   void LeaveActivate() { --activateDepth_; }
+  // An Activate action of `acting` is about to check its event on `receiver`, which costs the receiver's
+  // loops (at least 1) of the loop tests that Activate actions may start within one step
+  // (trigger_limits::kActivateLoopChecksPerStep): false when they do not cover it, and the action then
+  // reaches no further zone (logged once per acting zone and run).
+  bool SpendActivateChecks(TriggerRunner& acting, const TriggerRunner& receiver);
+  // The loop tests that Activate actions started since the last step ended.
+  int ActivateLoopChecks() const { return activateLoopChecks_; }
 
  private:
   // The zone's rectangle overlaps the view of its layer.
@@ -90,6 +101,7 @@ class TriggerLevel : public LevelScripting, public TriggerZoneFactory, public Tr
   // The zones that listen for OnShow or OnHide.
   std::vector<TriggerRunner*> watched_;
   int activateDepth_ = 0;
+  int activateLoopChecks_ = 0;
 };
 
 class TriggerScripting : public LevelScriptingFactory {

@@ -23,7 +23,11 @@ void TriggerLine::Check(TriggerFigure& model) {
   if (_Type == TriggerLineType::HORIZONTAL) {
     side = SaturatingInt(node->Y) >= SaturatingInt(static_cast<float>(corner.Y) + static_cast<float>(GetValue()));
   } else if (_Type == TriggerLineType::VERTICAL) {
-    side = SaturatingInt(node->X) >= SaturatingInt(static_cast<float>(corner.X) + static_cast<float>(GetValue()));
+    // The side depends on the motion too: a node that stops or starts moving right changes side where it is.
+    const bool movingRight = node->X - node->PreviousX > 0;
+    const bool before =
+        SaturatingInt(node->X) < SaturatingInt(static_cast<float>(corner.X) + static_cast<float>(GetValue()));
+    side = movingRight != before;
   }
   auto seen = std::find_if(_StatusModel.begin(), _StatusModel.end(),
                            [&model](const auto& entry) { return entry.first == &model; });

@@ -1,10 +1,12 @@
 #pragma once
 // The watcher of one Line event: a horizontal line at the zone's YQuad + position or a vertical one at its
-// XQuad + position. Each step, for every figure inside the zone, it samples which side of the line the
-// zone's tested node is on (integer positions, truncated toward zero): on or below a horizontal line, on
-// or right of a vertical one. A figure's first sample only records its side; a later sample on the other
-// side makes the zone check a Line event with this watcher's id. Sides are kept while a figure is
-// outside the zone and forgotten only by Reset.
+// XQuad + position. Each step, for every figure inside the zone, it samples the side of the line the zone's
+// tested node is on (integer positions, truncated toward zero). For a horizontal line the side is on or
+// below it. For a vertical line it is (moving right since the last step) XOR (before the line): a node
+// moving right is on the side when on or past the line, any other node when before it, so a node that
+// stops or starts moving right changes side without crossing. A figure's first sample only records its
+// side; a later sample on another side makes the zone check a Line event with this watcher's id. Sides
+// are kept while a figure is outside the zone and forgotten only by Reset.
 
 #include <string_view>
 #include <utility>

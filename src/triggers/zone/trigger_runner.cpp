@@ -1,5 +1,8 @@
 #include "triggers/zone/trigger_runner.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "character/model/model_human.h"
 #include "foundation/xml/xml_utils.h"
 #include "level/build/elements.h"
@@ -63,6 +66,14 @@ void TriggerRunner::Reset() {
   for (const TriggerActionList& loop : actions_) {
     for (const auto& action : loop) action->Reset();
   }
+  std::fill(std::begin(cutLogged_), std::end(cutLogged_), false);
+}
+
+bool TriggerRunner::FirstActivateCut(ActivateCut cut) {
+  bool& logged = cutLogged_[static_cast<std::size_t>(cut)];
+  if (logged) return false;
+  logged = true;
+  return true;
 }
 
 void TriggerRunner::SetVisible(bool visible) {

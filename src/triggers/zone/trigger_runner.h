@@ -53,7 +53,8 @@ class TriggerRunner : public QuadRunner, public TriggerScriptHost {
   // One tick of the timer; true when it is idle (the zone leaves the per-tick list).
   bool Render() override { return script_.Render(); }
   // For a reload: the quad's own reset, the timer stopped, every loop's actions reset, every variable back
-  // to its declared kind and value, the line watchers and the watched values' baselines forgotten.
+  // to its declared kind and value, the line watchers and the watched values' baselines forgotten; cuts
+  // are logged again.
   void Reset() override;
 
   // --- Visibility --------------------------------------------------------------------------------------
@@ -62,6 +63,12 @@ class TriggerRunner : public QuadRunner, public TriggerScriptHost {
   bool IsVisible() const { return _isVisible; }
   // A change raises OnShow (now visible) or OnHide, with no figure.
   void SetVisible(bool visible);
+
+  // --- Cuts of runaway scripts ------------------------------------------------------------------------
+  // How the level cut this zone's Activate actions: nested too deep, or too many loop tests in one step.
+  enum class ActivateCut { Nesting, Checks };
+  // True the first time in this run that `cut` hits the zone (the caller logs it then, and only then).
+  bool FirstActivateCut(ActivateCut cut);
 
   // --- Lookups ------------------------------------------------------------------------------------------
   Variable* GetVar(std::string_view key) const { return script_.GetVar(key); }
@@ -92,6 +99,8 @@ class TriggerRunner : public QuadRunner, public TriggerScriptHost {
   // The runnable actions of each loop, by the loop's index.
   std::vector<TriggerActionList> actions_;
   bool _isVisible = false;
+  // The cuts logged in this run, by ActivateCut.
+  bool cutLogged_[2] = {false, false};
 };
 
 }  // namespace freerun

@@ -1,0 +1,126 @@
+// The action runner over chains of actions in a running level (tests/data/triggers_play/LevelXmls/TRIG_RUNNER.xml):
+// a chain fired during a pass steps in that pass, a pass that a chain keeps re-arming stops at its bound and
+// goes on in the next step, the pending actions are bounded, a Sync Choose re-activates a child that runs
+// its own children one after another, and a transformation started by a zone carries a prop.
+
+#include <gtest/gtest.h>
+
+#include "character/model/model_primitive.h"
+#include "engine/log.h"
+#include "level/build/elements.h"
+#include "level/build/object_runner.h"
+#include "level/build/primitive_runner.h"
+#include "scripted_level_support.h"
+#include "triggers/script/trigger_event.h"
+#include "triggers/trigger_limits.h"
+#include "triggers/values/variable.h"
+#include "triggers/zone/trigger_runner.h"
+
+namespace freerun {
+namespace {
+
+class ActionRunnerTest : public trigger_testing::ScriptedLevelTest {
+ protected:
+  void SetUp() override {
+    ScriptedLevelTest::SetUp();
+    ASSERT_TRUE(StartScripted("TRIG_RUNNER.xml").IsBuilt());
+  }
+
+  // Checks an Activate event `id` on the zone, between steps.
+  void Fire(const std::string& zone, const std::string& id) { Zone(zone).CheckEvent(TE_Activate(id), nullptr); }
+  Variable& Var(const std::string& zone, const std::string& name) const { return *Zone(zone).GetVar("_" + name); }
+  std::string Log() const { return Var("Script", "log").ValueString(); }
+  TriggerActionsRenderer& Runner() const { return Triggers().Runner(); }
+
+  engine::LogCapture log_;
+};
+
+TEST_F(ActionRunnerTest, AChainThatReArmsItselfStepsWithinThePassUpToItsBoundThenGoesOnNextStep) {
+  Var("Rearm", "n").setValue(0);
+  Fire("Rearm", "rearm");
+  ASSERT_EQ(Var("Rearm", "n").ValueInt(), 1);
+  // Each firing leaves a chain of its Wait and its Activate: two activations, after which the Activate has
+  // fired the loop again and the new chain is visited in the same pass.
+  constexpr int kPerPass = trigger_limits::kRunnerPassActivations / 2;
+  Step();
+  EXPECT_EQ(Var("Rearm", "n").ValueInt(), 1 + kPerPass);
+  EXPECT_EQ(Runner().Pending(), 1u) << "the chain the pass did not reach waits";
+  Step();
+  EXPECT_EQ(Var("Rearm", "n").ValueInt(), 1 + 2 * kPerPass);
+  EXPECT_EQ(log_.CountAny("trigger actions; the rest waits for the next step"), 1) << "the cut is logged once";
+
+  // A reload drops the chain and lets the cut be logged again.
+  level_->Reload();
+  EXPECT_EQ(Runner().Pending(), 0u);
+  Fire("Rearm", "rearm");
+  Step();
+  EXPECT_EQ(log_.CountAny("trigger actions; the rest waits for the next step"), 2);
+}
+
+TEST_F(ActionRunnerTest, PendingActionsAreBoundedAndTheRestOfAListThatFindsNoRoomIsDropped) {
+  // Every firing of "pile" leaves its Wait and the action after it pending; "pile_choose" leaves a Choose
+  // of two children, three actions.
+  constexpr int kCap = trigger_limits::kRunnerPendingActions;
+  constexpr int kPiles = (kCap - 4) / 2;
+  for (int firing = 0; firing < kPiles; ++firing) Fire("Pile", "pile");
+  EXPECT_EQ(Runner().PendingActions(), 2 * kPiles);
+  Fire("Pile", "pile_choose");
+  EXPECT_EQ(Runner().PendingActions(), 2 * kPiles + 3);
+  EXPECT_EQ(log_.Errors(), 0);
+
+  // One action is left, a pile needs two.
+  const std::size_t chains = Runner().Pending();
+  for (int firing = 0; firing < 10; ++firing) Fire("Pile", "pile");
+  EXPECT_EQ(Runner().Pending(), chains);
+  EXPECT_EQ(Runner().PendingActions(), 2 * kPiles + 3);
+  EXPECT_EQ(log_.CountAny("trigger actions waiting for later steps would pass"), 1) << "the cut is logged once";
+  // The actions before the unfinished one still ran.
+  EXPECT_EQ(Var("Pile", "n").ValueInt(), kPiles + 10);
+
+  // The level plays on, and a reload empties the runner.
+  Step();
+  level_->Reload();
+  EXPECT_EQ(Runner().PendingActions(), 0);
+  Fire("Pile", "pile");
+  EXPECT_EQ(Runner().Pending(), 1u);
+}
+
+TEST_F(ActionRunnerTest, ASyncChooseActivatesItsStraightChildEveryStepAndLastsItsLongestChild) {
+  // The Straight child lasts 2 steps, the Wait 3: the Sync lasts 3; the Wait is not activated again.
+  Fire("Script", "sync_mixed");
+  EXPECT_EQ(Log(), "a");
+  Step();
+  EXPECT_EQ(Log(), "ab") << "the Straight child's Wait 2 was activated twice in the firing step";
+  Step();
+  EXPECT_EQ(Log(), "ab");
+  Step();
+  EXPECT_EQ(Log(), "abz");
+  EXPECT_EQ(Runner().Pending(), 0u);
+}
+
+TEST_F(ActionRunnerTest, ATransformationStartedByAZoneCarriesAPropOfADescendantObjectStepByStep) {
+  PrimitiveRunner& crate = *level_->Location()->Sets().Primitives.at(0);
+  const auto pivot = [&crate] { return *crate.Model()->Position("NPivot", true); };
+  const Vector3d start = pivot();
+  Fire("Script", "carry");
+  EXPECT_EQ(pivot(), start) << "the transformation moves its objects in the steps that follow";
+  for (int step = 1; step <= 6; ++step) {
+    SCOPED_TRACE(step);
+    Step();
+    const int moved = std::min(step, 4);
+    EXPECT_NEAR(pivot().X - start.X, 25.0 * moved, 1e-9);
+    EXPECT_NEAR(pivot().Y - start.Y, -10.0 * moved, 1e-9);
+    EXPECT_EQ(crate.Position().X, start.X + 25.0 * moved);
+  }
+  EXPECT_FALSE(crate.IsStrike());
+  EXPECT_EQ(Log(), "c");
+
+  // Fired again, it starts again from where the prop stands.
+  Fire("Script", "carry");
+  Steps(4);
+  EXPECT_NEAR(pivot().X - start.X, 200, 1e-9);
+  EXPECT_NEAR(pivot().Y - start.Y, -80, 1e-9);
+}
+
+}  // namespace
+}  // namespace freerun
