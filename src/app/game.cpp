@@ -91,30 +91,47 @@ void WaitOutFrame(const engine::SdlWindowRenderer& window, Uint64 frameStart) {
   if (spent < kFrameSeconds) SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000.0));
 }
 
+// The window and the devices on it, as both ways of starting the game open them.
+struct GameWindow {
+  std::unique_ptr<engine::SdlWindowRenderer> window;
+  engine::SdlInput input;
+  engine::Devices devices;
+  std::unique_ptr<engine::Audio> audio;
+};
+
+// The window, its input, the platform services (the save goes to the data folder: one that cannot be made
+// shows at start) and the sound device; none, with the reason written to `err`, without a window.
+std::unique_ptr<GameWindow> OpenGameWindow(const GameOptions& options, std::ostream& err) {
+  std::string error;
+  auto game = std::make_unique<GameWindow>();
+  game->window = engine::SdlWindowRenderer::Open({}, error);
+  if (!game->window) {
+    err << "freerun: " << error << "\n";
+    return nullptr;
+  }
+  game->input.SetWindowSize(game->window->Viewport().width, game->window->Viewport().height);
+  engine::InstallSdlServices(game->devices, options.dataFolder, game->window->Window());
+  game->audio = OpenAudio(options.play.content);
+  return game;
+}
+
 }  // namespace
 
 int RunGame(const GameOptions& options, std::ostream& out, std::ostream& err, const GameHooks& hooks) {
   const ErrorCount errors;
-  std::string error;
-  std::unique_ptr<engine::SdlWindowRenderer> window = engine::SdlWindowRenderer::Open({}, error);
-  if (!window) {
-    err << "freerun: " << error << "\n";
-    return kExitNoWindow;
-  }
-  engine::SdlInput input;
-  input.SetWindowSize(window->Viewport().width, window->Viewport().height);
-  // The platform services the shell will use (the save goes to the data folder); made now, so that a data
-  // folder that cannot be made shows at start.
-  engine::Devices devices;
-  engine::InstallSdlServices(devices, options.dataFolder, window->Window());
+  const std::unique_ptr<GameWindow> opened = OpenGameWindow(options, err);
+  if (!opened) return kExitNoWindow;
+  engine::SdlWindowRenderer* const window = opened->window.get();
+  engine::SdlInput& input = opened->input;
+  engine::Audio* const audio = opened->audio.get();
 
   // The sound service exists before the level is built, so that the level's music starts with it.
-  std::unique_ptr<engine::Audio> audio = OpenAudio(options.play.content);
   StartSoundService(*audio);
   struct SoundServiceEnd {
     ~SoundServiceEnd() { SoundsManager::Clear(); }
   } soundServiceEnd;  // the service goes before the device it plays on
 
+  std::string error;
   std::unique_ptr<LevelSession> session =
       LevelSession::Start(options.play, std::make_unique<engine::SteadyClock>(), &input, error);
   if (!session) {
@@ -194,28 +211,23 @@ void DrawPlayerFrame(LevelDrawing& drawing, PlayerGame& game) {
 
 int RunPlayerGame(const GameOptions& options, std::ostream&, std::ostream& err, const PlayerGameHooks& hooks) {
   const ErrorCount errors;
-  std::string error;
-  std::unique_ptr<engine::SdlWindowRenderer> window = engine::SdlWindowRenderer::Open({}, error);
-  if (!window) {
-    err << "freerun: " << error << "\n";
-    return kExitNoWindow;
-  }
+  const std::unique_ptr<GameWindow> opened = OpenGameWindow(options, err);
+  if (!opened) return kExitNoWindow;
   std::error_code ec;
   if (!std::filesystem::is_directory(options.play.content, ec)) {
     err << "freerun: content folder \"" << options.play.content.string() << "\" does not exist\n";
     return 1;
   }
-  engine::SdlInput input;
-  input.SetWindowSize(window->Viewport().width, window->Viewport().height);
-  engine::Devices devices;
-  engine::InstallSdlServices(devices, options.dataFolder, window->Window());
-  std::unique_ptr<engine::Audio> audio = OpenAudio(options.play.content);
+  engine::SdlWindowRenderer* const window = opened->window.get();
+  engine::SdlInput& input = opened->input;
+  const engine::Devices& devices = opened->devices;
+  engine::Audio* const audio = opened->audio.get();
   engine::CurlHttp http;
   const engine::SdlImageCodec images;
 
   PlayerDevices on;
   on.input = &input;
-  on.audio = audio.get();
+  on.audio = audio;
   on.http = &http;
   on.images = &images;
   on.alert = devices.alert.get();
@@ -224,7 +236,7 @@ int RunPlayerGame(const GameOptions& options, std::ostream&, std::ostream& err, 
   on.dataFolder = devices.storage->DataFolder();
   on.viewport = window->Viewport();
   // The clips' sound goes to the sound device's clip channel; silent clips without one.
-  engine::SdlVideo video(options.play.content, dynamic_cast<engine::SdlAudio*>(audio.get()));
+  engine::SdlVideo video(options.play.content, dynamic_cast<engine::SdlAudio*>(audio));
   on.video = &video;
   std::uint32_t steps = 0;
   {

@@ -3,9 +3,15 @@
 #include <algorithm>
 #include <charconv>
 #include <map>
+#include <random>
 #include <vector>
 
 namespace freerun {
+
+std::uint32_t SystemSeed() {
+  std::random_device device;
+  return device();
+}
 
 std::optional<std::uint32_t> ParseWholeNumber(std::string_view text) {
   std::uint32_t value = 0;
@@ -14,7 +20,8 @@ std::optional<std::uint32_t> ParseWholeNumber(std::string_view text) {
   return value;
 }
 
-std::optional<GameOptions> ParseGameArguments(std::span<const std::string> args, std::string& error) {
+std::optional<GameOptions> ParseGameArguments(std::span<const std::string> args, std::string& error,
+                                              const SeedSource& seeds) {
   const std::string usage(GameOptions::kUsage);
   std::map<std::string, std::string, std::less<>> values;
   GameOptions options;
@@ -79,6 +86,7 @@ std::optional<GameOptions> ParseGameArguments(std::span<const std::string> args,
     return std::nullopt;
   }
   options.play = std::move(*play);
+  if (options.playerStart) options.play.seed = seeds();
   return options;
 }
 

@@ -7,9 +7,13 @@
 // Without --level or --run the game starts as a player does: the load bar, the consent, the intro and the
 // lobby. --level starts straight into a level with a key script, --run plays a recorded run (tests/runs/),
 // and --quit-after ends the game cleanly after that many fixed steps in either case.
+//
+// A player's start seeds the game's generators from the system's random source, so that no two sessions draw
+// alike; a level start keeps --seed (0 without it, as freerun-sim), and a recorded run its own seed.
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -38,11 +42,18 @@ struct GameOptions {
   bool help = false;
 };
 
+// Gives the seed of a player's start.
+using SeedSource = std::function<std::uint32_t()>;
+
+// A seed from the system's random source.
+std::uint32_t SystemSeed();
+
 // A whole number from 0 to 4294967295 written in full (no sign, no space, nothing after it); none otherwise.
 std::optional<std::uint32_t> ParseWholeNumber(std::string_view text);
 
 // The options of a command line without the program name; none, with `error` set, for a bad one. A run file
-// is read here, so a bad one is a bad argument.
-std::optional<GameOptions> ParseGameArguments(std::span<const std::string> args, std::string& error);
+// is read here, so a bad one is a bad argument. A player's start takes its seed from `seeds`, called once.
+std::optional<GameOptions> ParseGameArguments(std::span<const std::string> args, std::string& error,
+                                              const SeedSource& seeds = SystemSeed);
 
 }  // namespace freerun

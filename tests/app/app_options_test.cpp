@@ -59,6 +59,42 @@ TEST(GameArguments, ARecordedRunBringsItsLevelAndItsExpectation) {
   EXPECT_EQ(options->expect->result, "none");
 }
 
+// A player's start draws its seed from the system's source each time, so two starts differ; a level start
+// keeps --seed (or the simulator's 0) and a recorded run its own, without drawing.
+TEST(GameArguments, APlayersStartTakesAFreshSeedAndALevelOrRunKeepsItsOwn) {
+  std::uint32_t next = 100;
+  int draws = 0;
+  const SeedSource source = [&] {
+    ++draws;
+    return next++;
+  };
+  std::string error;
+  const std::optional<GameOptions> first = ParseGameArguments(std::vector<std::string>{}, error, source);
+  const std::optional<GameOptions> second =
+      ParseGameArguments(std::vector<std::string>{"--data", "/d", "--quit-after", "5"}, error, source);
+  ASSERT_TRUE(first && second) << error;
+  EXPECT_EQ(first->play.seed, 100u);
+  EXPECT_EQ(second->play.seed, 101u);
+  EXPECT_EQ(draws, 2);
+
+  struct Case {
+    std::vector<std::string> args;
+    std::uint32_t seed;
+  };
+  const std::vector<Case> cases{
+      {{"--level", "X.xml", "--seed", "7"}, 7u},
+      {{"--level", "X.xml"}, 0u},
+      {{"--run", (kRuns / "DOWNTOWN_STORY_01.classic.across.json").string()}, 1u},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    const std::optional<GameOptions> options = ParseGameArguments(c.args, error, source);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->play.seed, c.seed);
+  }
+  EXPECT_EQ(draws, 2) << "a level or a run draws no seed";
+}
+
 TEST(GameArguments, HelpIsAnsweredWhateverElseIsGiven) {
   std::string error;
   const std::optional<GameOptions> options = Parse({"--level", "X.xml", "--bogus", "--help"}, error);

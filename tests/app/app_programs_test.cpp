@@ -71,13 +71,21 @@ TEST(FreerunProgram, HelpAndBadArgumentsNeedNoWindow) {
   EXPECT_NE(bad.output.find("--level needs a value"), std::string::npos);
 }
 
-TEST(FreerunProgram, WithoutADisplayItSaysSoAndFails) {
-  const auto result = RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 " +
-                                 tools_test::Quote(tools_test::ToolPath("freerun").string()) + " --content " +
-                                 tools_test::Quote(kContent) + " --quit-after 10");
-  EXPECT_EQ(result.exitCode, 3) << result.output;
-  EXPECT_NE(result.output.find("no display"), std::string::npos) << result.output;
-  EXPECT_NE(result.output.find("xvfb-run"), std::string::npos) << result.output;
+class FreerunProgramWithoutDisplay : public ScratchDir {};
+
+// Without a display the game does not run unseen on SDL's display-less fallback: whether a driver was asked for
+// or SDL chose one itself, it says so and exits 3. Without --quit-after, so a game that ran would not end
+// until the outer timeout stops it.
+TEST_F(FreerunProgramWithoutDisplay, ItSaysSoAndFails) {
+  for (const char* driver : {"SDL_VIDEODRIVER=x11", "-u SDL_VIDEODRIVER"}) {
+    SCOPED_TRACE(driver);
+    const auto result = RunCommand(std::string("timeout 60 env -u DISPLAY -u WAYLAND_DISPLAY ") + driver + " " +
+                                   tools_test::Quote(tools_test::ToolPath("freerun").string()) + " --content " +
+                                   tools_test::Quote(kContent) + " --data " + tools_test::Quote((dir_ / "data").string()));
+    EXPECT_EQ(result.exitCode, 3) << result.output;
+    EXPECT_NE(result.output.find("no display"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("xvfb-run"), std::string::npos) << result.output;
+  }
 }
 
 class ShotProgram : public ScratchDir {};

@@ -1,6 +1,6 @@
 // The game as a player starts it, on headless devices and the game's content: the first start asks for
 // consent, the next goes straight through the bar to the lobby with its music; the lobby's quit question ends
-// the game. freerun-playshot draws it.
+// the game; the back key during a run pauses it. freerun-playshot draws it.
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -12,13 +12,18 @@
 #include "engine/headless/headless_devices.h"
 #include "engine/log.h"
 #include "engine/sdl/sdl_image_codec.h"
+#include "level/play/level_main_controller.h"
 #include "program_runner.h"
 #include "shell/analytics/analytics_services.h"
 #include "shell/startup/back_button_manager.h"
 #include "ui/framework/screen_manager.h"
 #include "ui/framework/ui_root.h"
 #include "ui/popups/alert_popup.h"
+#include "ui/popups/countdown_popup.h"
+#include "ui/screens/gameplay_pause_screen.h"
+#include "ui/screens/gameplay_screen.h"
 #include "ui/screens/lobby_screen.h"
+#include "ui/screens/pre_gameplay_screen.h"
 
 namespace freerun {
 namespace {
@@ -51,11 +56,13 @@ class PlayerGameTest : public tools_test::ScratchDir {
     for (int i = 0; i < limit && !done(); ++i) Frame();
     return done();
   }
-  bool LobbyShown() const {
+  template <class TScreen>
+  bool Shown() const {
     const ui::ScreenManager* screens = game_->Screens();
-    const engine::Object* lobby = screens ? screens->ViewObject<ui::LobbyScreen>() : nullptr;
-    return lobby && lobby->ActiveSelf();
+    const engine::Object* view = screens ? screens->ViewObject<TScreen>() : nullptr;
+    return view && view->ActiveSelf();
   }
+  bool LobbyShown() const { return Shown<ui::LobbyScreen>(); }
   void TapAt(const engine::Object& widget) {
     engine::Vec2 corners[4];
     widget.GetComponent<uikit::RectTransform>()->CanvasCorners(corners);
@@ -111,6 +118,45 @@ TEST_F(PlayerGameTest, TheLobbysQuitQuestionEndsTheGame) {
   EXPECT_FALSE(game_->QuitRequested());
   TapAt(alert->QuitButton->GetObject());
   EXPECT_TRUE(game_->QuitRequested());
+}
+
+// The back key during a run reaches both the in-level display's own Escape check and the back-key watcher, in
+// the game's order: the display's update first, then the watcher's. One Escape pauses the level, and the
+// pause screen stays: the same press does not also resume it.
+TEST_F(PlayerGameTest, OneEscapeDuringARunPausesTheLevelAndThePauseScreenStays) {
+  Launch();
+  TapAt(*game_->Engine().Find("UI/Popups/GDPRPopup/Panel/OkButton"));
+  ASSERT_TRUE(FramesUntil([&] { return LobbyShown(); }));
+  for (int i = 0; i < 30; ++i) Frame();  // the fade uncovers the lobby
+  game_->Screens()->Show<ui::PreGameplayScreen>(false, false);
+  Frame();
+  const auto* preGame = static_cast<const ui::PreGameplayView*>(
+      game_->Screens()->View<ui::PreGameplayScreen, ui::CommonPayloadData>());
+  TapAt(preGame->PlayButton->GetObject());
+  ASSERT_TRUE(FramesUntil([&] {
+    const LevelMainController* level = game_->Level();
+    return Shown<ui::GameplayScreen>() && level && level->CanPauseOrReload() && !level->pauseRender();
+  }));
+
+  headless_.input->PushKey(engine::KeyCode::Escape);
+  Frame();
+  const LevelMainController& level = *game_->Level();
+  EXPECT_TRUE(Shown<ui::GameplayPauseScreen>());
+  EXPECT_TRUE(level.pauseRender());
+  const std::uint32_t held = level.FrameCount();
+  for (int i = 0; i < 4 * 60; ++i) Frame();
+  EXPECT_TRUE(Shown<ui::GameplayPauseScreen>()) << "still paused after four seconds";
+  EXPECT_FALSE(Shown<ui::EmptyScreen>()) << "no resume";
+  EXPECT_FALSE(Shown<ui::CountdownPopup>()) << "no countdown";
+  EXPECT_TRUE(level.pauseRender());
+  EXPECT_EQ(level.FrameCount(), held);
+
+  // The next Escape, on the pause screen, resumes through the countdown.
+  headless_.input->PushKey(engine::KeyCode::Escape);
+  Frame();
+  EXPECT_TRUE(Shown<ui::CountdownPopup>());
+  EXPECT_TRUE(Shown<ui::EmptyScreen>());
+  EXPECT_EQ(log_.Errors(), 0);
 }
 
 TEST_F(PlayerGameTest, PlayShotDrawsTheGameAsItStarts) {

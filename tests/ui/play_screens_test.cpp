@@ -9,6 +9,9 @@
 #include "character/model/model_human.h"
 #include "engine/object.h"
 #include "level/build/current_track_info.h"
+#include "level/build/sets.h"
+#include "level/play/location.h"
+#include "level/runtime/trick_area_runner.h"
 #include "foundation/util/random.h"
 #include "shell/ads/ad_services.h"
 #include "shell/ads/local_ad_service.h"
@@ -468,6 +471,33 @@ TEST_F(PlayTest, ThePauseScreenCentresTheFirstTrickAndItsSwitchesFollowTheOption
   Tap(*Pause().SoundButton);
   EXPECT_TRUE(Pause().SoundEnabledIcon->ActiveSelf());
   EXPECT_FALSE(Pause().SoundDisabledIcon->ActiveSelf());
+}
+
+// A trick bought in the pause screen's carousel while its level runs: the level's trick area, locked when the
+// run started, is open when the level is resumed.
+TEST_F(PlayTest, ATrickBoughtOnThePauseScreenOpensTheRunningLevelsTrickArea) {
+  Select(LocationType::Downtown, 0);
+  UserData().ShopData().Consume("TRICK_JUMPTUMBLE");  // a starting trick: made not owned here
+  LevelMainController& level = Play();
+  TrickAreaRunner* area = nullptr;
+  for (AreaRunner* candidate : level.Location()->Sets().Areas) {
+    if (auto* trick = dynamic_cast<TrickAreaRunner*>(candidate); trick && trick->Name == "TrickJumpTumble") area = trick;
+  }
+  ASSERT_NE(area, nullptr);
+  ASSERT_FALSE(area->isActive) << "locked while the trick is not owned";
+
+  Tap(*Display().ButtonPause);
+  Frame();
+  const engine::Object& trick = Pause().ScrollSnap->Content()->GetObject().GetChild(10);
+  ASSERT_EQ(trick.Name(), "TRICK_JUMPTUMBLE");
+  Tap(*trick.GetComponent<uikit::Button>());
+  ASSERT_TRUE(Shown<BuyItemPopup>()) << "the centred trick that is not owned is bought";
+  Tap(*static_cast<BuyItemPopupView*>(manager_->View<BuyItemPopup, BuyItemPayloadData>())->BuyButton);
+  EXPECT_TRUE(UserData().ShopData().IsBought("TRICK_JUMPTUMBLE"));
+  EXPECT_FALSE(Shown<BuyItemPopup>());
+  EXPECT_TRUE(Shown<GameplayPauseScreen>());
+  EXPECT_TRUE(area->isActive) << "the running level's trick areas learn of the purchase";
+  EXPECT_EQ(log_.Errors(), 0);
 }
 
 // --- What the running level asks for ----------------------------------------------------------------------

@@ -112,7 +112,8 @@ class InterfaceWindow : public ::testing::Test {
     std::string error;
     const std::vector<std::string> args{"--content", ui::play_testing::PlayContent::Root().string(), "--data",
                                         data_.string(), "--quit-after", "3600"};
-    const std::optional<GameOptions> options = ParseGameArguments(args, error);
+    // A fixed seed: the game draws alike in every run of the test.
+    const std::optional<GameOptions> options = ParseGameArguments(args, error, [] { return 0u; });
     EXPECT_TRUE(options) << error;
     if (!options) return "options";
     std::size_t next = 0;

@@ -107,9 +107,10 @@ class PlayerWindow : public ::testing::Test {
       if (next < script.size() && script[next].ready(game)) script[next++].act(game);
     };
     std::string error;
+    // A fixed seed: the game draws alike in every run of the test.
     const std::optional<GameOptions> options = ParseGameArguments(
         std::vector<std::string>{"--content", FREERUN_CONTENT_DIR, "--data", data_.string(), "--quit-after", quitAfter},
-        error);
+        error, [] { return 0u; });
     EXPECT_TRUE(options) << error;
     if (!options) return {};
     std::ostringstream out;

@@ -8,28 +8,18 @@
 #include <variant>
 #include <vector>
 
-#include "engine/devices/renderer.h"
+#include "engine/devices/recording_renderer.h"
 
 namespace freerun::engine {
 
-class HeadlessRenderer final : public Renderer {
+class HeadlessRenderer final : public RecordingRenderer {
  public:
   explicit HeadlessRenderer(ViewportSize viewport = {1280, 720});
 
-  void BeginFrame() override;
-  void EndFrame() override;
-  ViewportSize Viewport() const override { return viewport_; }
-  void SetView(const ViewTransform& view) override { view_ = view; }
-  const ViewTransform& View() const override { return view_; }
-  // Outside a frame a call is dropped with a warning, as a real back end has nowhere to draw it.
-  void Draw(DrawCommand command) override;
   void SetImage(const std::string& name, std::shared_ptr<const PixelImage> image) override;
 
-  void SetViewport(ViewportSize viewport) { viewport_ = viewport; }
-  bool InFrame() const { return inFrame_; }
+  void SetViewport(ViewportSize viewport) { SetViewportSize(viewport); }
   int FramesPresented() const { return framesPresented_; }
-  // The calls of the frame being built, in submission order.
-  const std::vector<DrawCall>& PendingCalls() const { return pending_; }
   // The last presented frame, in presentation order.
   const std::vector<DrawCall>& LastFrame() const { return lastFrame_; }
 
@@ -44,11 +34,9 @@ class HeadlessRenderer final : public Renderer {
   }
 
  private:
-  ViewportSize viewport_;
-  ViewTransform view_;
-  bool inFrame_ = false;
+  void PresentCalls(std::vector<DrawCall>& calls) override;
+
   int framesPresented_ = 0;
-  std::vector<DrawCall> pending_;
   std::vector<DrawCall> lastFrame_;
   std::map<std::string, std::shared_ptr<const PixelImage>, std::less<>> images_;
 };

@@ -55,9 +55,8 @@ SdlMediaLibraries::~SdlMediaLibraries() {
 // --- Life ----------------------------------------------------------------------------------------------
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, ViewportSize viewport)
-    : renderer_(renderer),
-      viewport_(viewport),
-      view_(ViewTransform::Pixels(viewport)),
+    : RecordingRenderer(viewport),
+      renderer_(renderer),
       fontFolders_{"/usr/share/fonts/truetype/dejavu"} {
   if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_RendererInfo info;
@@ -129,36 +128,13 @@ void SdlRenderer::WarnOnce(const std::string& key, const std::string& message) {
 
 // --- Frames --------------------------------------------------------------------------------------------
 
-void SdlRenderer::BeginFrame() {
-  if (inFrame_) Log::Warning("Renderer: BeginFrame inside a frame; the unfinished frame is dropped");
-  inFrame_ = true;
-  pending_.clear();
-  view_ = ViewTransform::Pixels(viewport_);
-  clip_.reset();
-}
-
-void SdlRenderer::Draw(DrawCommand command) {
-  if (!inFrame_) {
-    Log::Warning("Renderer: draw call outside a frame is dropped");
-    return;
-  }
-  pending_.push_back({std::move(command), view_, clip_});
-}
-
-void SdlRenderer::EndFrame() {
-  if (!inFrame_) {
-    Log::Warning("Renderer: EndFrame without BeginFrame");
-    return;
-  }
-  inFrame_ = false;
+void SdlRenderer::PresentCalls(std::vector<DrawCall>& calls) {
   ++frameNumber_;
-  SortForPresentation(pending_);
   const SDL_Color clear = ToSdl(clearColor_);
   SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
   SDL_RenderClear(renderer_);
-  for (const DrawCall& call : pending_) Execute(call);
+  for (const DrawCall& call : calls) Execute(call);
   SDL_RenderSetClipRect(renderer_, nullptr);
-  pending_.clear();
   DropStaleTexts();
   Present();
 }
@@ -201,8 +177,8 @@ void SdlRenderer::DrawQuad(const Vec2 (&corners)[4], SDL_Color color, SDL_Textur
 bool SdlRenderer::ClipToViewport(const SDL_FRect& area, SDL_Rect& source, SDL_FRect& target) const {
   const float left = std::max(area.x, 0.0f);
   const float top = std::max(area.y, 0.0f);
-  const float right = std::min(area.x + area.w, static_cast<float>(viewport_.width));
-  const float bottom = std::min(area.y + area.h, static_cast<float>(viewport_.height));
+  const float right = std::min(area.x + area.w, static_cast<float>(Viewport().width));
+  const float bottom = std::min(area.y + area.h, static_cast<float>(Viewport().height));
   if (!(left < right && top < bottom)) return false;
   // The source pixels that cover the visible part, whole pixels, and exactly where they land.
   const float perX = area.w / static_cast<float>(source.w);
@@ -241,9 +217,10 @@ void SdlRenderer::DrawSpriteCall(const SpriteDraw& sprite, const ViewTransform& 
   const float right = (1.0f - pivotX) * w * sx;
   const float top = pivotY * h * sy;
   const float bottom = -(1.0f - pivotY) * h * sy;
+  const ViewportSize viewport = Viewport();
   const Vec2 corners[4] = {
-      view.ToPixels(place.Apply({left, top}), viewport_), view.ToPixels(place.Apply({right, top}), viewport_),
-      view.ToPixels(place.Apply({right, bottom}), viewport_), view.ToPixels(place.Apply({left, bottom}), viewport_)};
+      view.ToPixels(place.Apply({left, top}), viewport), view.ToPixels(place.Apply({right, top}), viewport),
+      view.ToPixels(place.Apply({right, bottom}), viewport), view.ToPixels(place.Apply({left, bottom}), viewport)};
   const SDL_Color tint = ToSdl(sprite.tint);
   const bool blend = !frame->opaque || tint.a < 255;
   // A frame that lands upright on an axis-aligned rectangle (most of a level's pictures) is copied as a
@@ -299,8 +276,8 @@ SDL_Texture* SdlRenderer::ScaledCopyOf(const Frame& frame, int width, int height
 }
 
 void SdlRenderer::DrawRectCall(const RectDraw& rect, const ViewTransform& view) {
-  const Vec2 a = view.ToPixels(rect.min, viewport_);
-  const Vec2 b = view.ToPixels(rect.max, viewport_);
+  const Vec2 a = view.ToPixels(rect.min, Viewport());
+  const Vec2 b = view.ToPixels(rect.max, Viewport());
   const SDL_FRect area{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
   const SDL_Color c = ToSdl(rect.color);
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
@@ -335,15 +312,15 @@ void SdlRenderer::DrawVideoCall(const VideoDraw& video, const ViewTransform& vie
     video_.serial = frame->serial;
     video_.uploaded = true;
   }
-  const Vec2 a = view.ToPixels(video.min, viewport_);
-  const Vec2 b = view.ToPixels(video.max, viewport_);
+  const Vec2 a = view.ToPixels(video.min, Viewport());
+  const Vec2 b = view.ToPixels(video.max, Viewport());
   const Vec2 corners[4] = {{a.x, a.y}, {b.x, a.y}, {b.x, b.y}, {a.x, b.y}};
   DrawQuad(corners, ToSdl(video.tint), video_.texture, {0, 0, 1, 1});
 }
 
 void SdlRenderer::DrawLineCall(const LineDraw& line, const ViewTransform& view) {
-  const Vec2 a = view.ToPixels(line.from, viewport_);
-  const Vec2 b = view.ToPixels(line.to, viewport_);
+  const Vec2 a = view.ToPixels(line.from, Viewport());
+  const Vec2 b = view.ToPixels(line.to, Viewport());
   const float dx = b.x - a.x;
   const float dy = b.y - a.y;
   const float length = std::sqrt(dx * dx + dy * dy);
@@ -388,8 +365,9 @@ void SdlRenderer::DrawMeshCall(const MeshDraw& mesh, const ViewTransform& view) 
   }
   vertices_.clear();
   bool opaque = true;
+  const ViewportSize viewport = Viewport();
   for (const MeshVertex& v : mesh.vertices) {
-    vertices_.push_back({ToPoint(view.ToPixels(v.position, viewport_)), ToSdl(v.color), {0, 0}});
+    vertices_.push_back({ToPoint(view.ToPixels(v.position, viewport)), ToSdl(v.color), {0, 0}});
     opaque = opaque && vertices_.back().color.a == 255;
   }
   meshIndices_.assign(mesh.indices.begin(), mesh.indices.end());
@@ -428,7 +406,7 @@ void SdlRenderer::DrawMeshCall(const MeshDraw& mesh, const ViewTransform& view) 
 void SdlRenderer::DrawTextCall(const TextDraw& text, const ViewTransform& view) {
   const Text* rendered = RenderText(text);
   if (!rendered) return;
-  const Vec2 anchor = view.ToPixels(text.position, viewport_);
+  const Vec2 anchor = view.ToPixels(text.position, Viewport());
   const float w = static_cast<float>(rendered->width);
   const float h = static_cast<float>(rendered->height);
   const float x = text.align == TextAlign::Left ? anchor.x : text.align == TextAlign::Center ? anchor.x - w / 2 : anchor.x - w;

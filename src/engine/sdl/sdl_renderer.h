@@ -25,7 +25,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/devices/renderer.h"
+#include "engine/devices/recording_renderer.h"
 #include "engine/sdl/sprite_source.h"
 
 typedef struct _TTF_Font TTF_Font;
@@ -41,7 +41,7 @@ class SdlMediaLibraries {
   SdlMediaLibraries& operator=(const SdlMediaLibraries&) = delete;
 };
 
-class SdlRenderer : public Renderer {
+class SdlRenderer : public RecordingRenderer {
  public:
   static constexpr std::uint64_t kTextCacheFrames = 120;
   // A renderer without a GPU keeps a copy of each large picture scaled to the size it is drawn at, while it
@@ -55,14 +55,6 @@ class SdlRenderer : public Renderer {
   SdlRenderer(const SdlRenderer&) = delete;
   SdlRenderer& operator=(const SdlRenderer&) = delete;
 
-  void BeginFrame() override;
-  // Draws the frame's calls over the clear colour, then presents (a window) or keeps the pixels (offscreen).
-  void EndFrame() override;
-  ViewportSize Viewport() const override { return viewport_; }
-  void SetView(const ViewTransform& view) override { view_ = view; }
-  const ViewTransform& View() const override { return view_; }
-  // Outside a frame a call is dropped with a warning.
-  void Draw(DrawCommand command) override;
   // The texture is made at once (and the previous picture's freed), unless it is the image the name already
   // has; it is drawn without scaled copies.
   void SetImage(const std::string& name, std::shared_ptr<const PixelImage> image) override;
@@ -124,6 +116,8 @@ class SdlRenderer : public Renderer {
     std::uint64_t lastUsed = 0;
   };
 
+  // Draws the frame's calls over the clear colour, then presents (a window) or keeps the pixels (offscreen).
+  void PresentCalls(std::vector<DrawCall>& calls) override;
   void Execute(const DrawCall& call);
   void DrawSpriteCall(const SpriteDraw& sprite, const ViewTransform& view);
   void DrawRectCall(const RectDraw& rect, const ViewTransform& view);
@@ -152,14 +146,10 @@ class SdlRenderer : public Renderer {
   VideoTexture video_;
   SdlMediaLibraries libraries_;
   SDL_Renderer* renderer_;
-  ViewportSize viewport_;
-  ViewTransform view_;
   Rgba clearColor_{0, 0, 0, 1};
   SpriteSourceResolver* resolver_ = nullptr;
   std::vector<std::filesystem::path> fontFolders_;
-  bool inFrame_ = false;
   std::uint64_t frameNumber_ = 0;
-  std::vector<DrawCall> pending_;
   std::vector<SDL_Vertex> vertices_;  // reused by every geometry call
   std::vector<int> indices_;
   std::vector<int> meshIndices_;

@@ -1,5 +1,7 @@
 #include "engine/sdl/sdl_window_renderer.h"
 
+#include <string_view>
+
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/sdl/sdl_input.h"
@@ -15,13 +17,31 @@ void QuitVideo() {
   if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
+std::string NoDisplay(const std::string& why) {
+  return "no display to open a window on (" + why + "); set DISPLAY, or run under a virtual display such as xvfb-run";
+}
+
+// SDL falls back to a driver without a display when it finds none; the game would then run unseen for ever.
+// Only a driver the user named (SDL_VIDEODRIVER) may be one of those.
+bool FellBackToNoDisplay() {
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if (asked && *asked) return false;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const std::string_view name = driver ? driver : "";
+  return name == "offscreen" || name == "dummy";
+}
+
 }  // namespace
 
 std::unique_ptr<SdlWindowRenderer> SdlWindowRenderer::Open(const WindowOptions& options, std::string& error) {
   if (SDL_InitSubSystem(kVideo) != 0) {
-    error = std::string("no display to open a window on (") + SDL_GetError() +
-            "); set DISPLAY, or run under a virtual display such as xvfb-run";
+    error = NoDisplay(SDL_GetError());
     SDL_QuitSubSystem(kVideo);
+    return nullptr;
+  }
+  if (FellBackToNoDisplay()) {
+    error = NoDisplay(std::string("SDL found only its ") + SDL_GetCurrentVideoDriver() + " video driver");
+    QuitVideo();
     return nullptr;
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");

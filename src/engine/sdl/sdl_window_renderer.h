@@ -23,7 +23,8 @@ struct WindowOptions {
 class SdlWindowRenderer final : public SdlRenderer {
  public:
   // Starts SDL's video and opens the window; none, with `error` set, when there is no display or SDL cannot
-  // make a window or a renderer.
+  // make a window or a renderer. SDL's drivers without a display (offscreen, dummy) count as no display
+  // unless SDL_VIDEODRIVER asks for them.
   static std::unique_ptr<SdlWindowRenderer> Open(const WindowOptions& options, std::string& error);
   ~SdlWindowRenderer() override;
 
