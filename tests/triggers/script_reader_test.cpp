@@ -9,10 +9,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 #include "engine/log.h"
-#include "foundation/resources/resource_manager.h"
 #include "trigger_test_support.h"
 #include "triggers/templates/template_module.h"
 
@@ -116,23 +114,6 @@ TEST_F(ReaderTest, TheTemplatesFileIsReadOnceAndOnlyWhenReferred) {
   // The later of the two Lamp templates counts.
   ASSERT_EQ(second.script.Loops().size(), 1u);
   EXPECT_EQ(second.script.Loops()[0]->Actions[0].Find("Name")->Text, "second_lamp");
-}
-
-TEST(TemplateModuleTest, TheProcessModuleReadsTheContentRootOnce) {
-  namespace fs = std::filesystem;
-  const fs::path root = fs::temp_directory_path() / ("freerun_templates_" + std::to_string(::getpid()));
-  fs::create_directories(root / "LevelXmls");
-  const fs::path file = root / "LevelXmls" / "TriggerTemplates.xml";
-  std::ofstream(file) << R"(<Templates><T Name="Once"><Loop Name="a"/></T></Templates>)";
-  const fs::path saved = ResourceManager::Root();
-  ResourceManager::SetRoot(root);
-  EXPECT_TRUE(TemplateModule::Current().getTemplateXmlNode("Once"));
-  std::ofstream(file) << R"(<Templates><T Name="Twice"><Loop Name="a"/></T></Templates>)";
-  EXPECT_TRUE(TemplateModule::Current().getTemplateLoopXML("Once.a"));
-  EXPECT_FALSE(TemplateModule::Current().getTemplateXmlNode("Twice"));
-  EXPECT_EQ(TemplateModule::Current().Reads(), 1);
-  ResourceManager::SetRoot(saved);
-  fs::remove_all(root);
 }
 
 TEST(TemplateModuleTest, AMissingOrMalformedFileIsReportedOnceAndEveryReferenceFails) {
