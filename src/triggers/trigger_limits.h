@@ -15,6 +15,10 @@ inline constexpr int kReadNesting = 32;
 // Declarations, events, conditions and actions one zone may read, templates expanded.
 inline constexpr int kZoneElements = 4096;
 
+// Bytes of one variable's text. Past it a write is cut (logged once per variable) and the level plays on, so
+// a script that appends a text to itself every step cannot double it until memory runs out.
+inline constexpr int kTextLength = 64 * 1024;
+
 }  // namespace freerun::trigger_limits
 
 // Bounds on what a level's scripts may do while it plays, so a script that fans out or re-arms itself costs

@@ -266,6 +266,24 @@ TEST_F(ActionsTest, CameraFollowsStopsAndTunesTheLevelCamera) {
   EXPECT_FLOAT_EQ(camera.FluencyCurrent(), LocationCamera::kDefaultFluency);
 }
 
+TEST_F(ActionsTest, PresentButEmptyOptionalAttributesKeepTheirActions) {
+  EXPECT_EQ(log_.CountAny("Content error"), 0) << "the level's actions read without a fault";
+  LocationCamera& camera = level_->Camera();
+  Fire("camera_follow");
+  Fire("camera_stop_empty");
+  EXPECT_TRUE(camera.IsStopped()) << "Stop=\"\" stops the camera";
+  Fire("camera_follow");
+  Fire("camera_follow_empty");
+  EXPECT_TRUE(camera.IsStopped()) << "Follow=\"\" follows no one, so the camera stops";
+
+  Fire("message_empty_style");
+  ASSERT_EQ(services_.messages.size(), 1u);
+  EXPECT_EQ(services_.messages[0].text, "Empty style");
+  EXPECT_EQ(services_.messages[0].frames, 20);
+  // Read as Fade with a warning: message_plain's two absent styles and this empty one.
+  EXPECT_EQ(log_.Count(engine::LogLevel::Warning, "Wrong animation type: "), 3);
+}
+
 // --- The script's own actions -----------------------------------------------------------------------------
 
 TEST_F(ActionsTest, SetVariableAndAppendValueWriteByTheValuesKind) {

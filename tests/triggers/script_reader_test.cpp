@@ -1,6 +1,7 @@
 // Reading a zone's content: templates, blocks and prefixes spliced in place (checked against a golden dump
 // of the loops read), the templates file read once with the later of two same-named templates winning,
-// and malformed elements logged with file, element and attribute and skipped while the rest is kept.
+// faults logged with file, element and attribute, unknown elements skipped while known ones are kept
+// reading 0 for a value that cannot be built, and a name declared twice.
 
 #include <gtest/gtest.h>
 
@@ -9,10 +10,9 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 #include "engine/log.h"
-#include "foundation/resources/resource_manager.h"
+#include "foundation/util/name_hash.h"
 #include "trigger_test_support.h"
 #include "triggers/templates/template_module.h"
 
@@ -118,23 +118,6 @@ TEST_F(ReaderTest, TheTemplatesFileIsReadOnceAndOnlyWhenReferred) {
   EXPECT_EQ(second.script.Loops()[0]->Actions[0].Find("Name")->Text, "second_lamp");
 }
 
-TEST(TemplateModuleTest, TheProcessModuleReadsTheContentRootOnce) {
-  namespace fs = std::filesystem;
-  const fs::path root = fs::temp_directory_path() / ("freerun_templates_" + std::to_string(::getpid()));
-  fs::create_directories(root / "LevelXmls");
-  const fs::path file = root / "LevelXmls" / "TriggerTemplates.xml";
-  std::ofstream(file) << R"(<Templates><T Name="Once"><Loop Name="a"/></T></Templates>)";
-  const fs::path saved = ResourceManager::Root();
-  ResourceManager::SetRoot(root);
-  EXPECT_TRUE(TemplateModule::Current().getTemplateXmlNode("Once"));
-  std::ofstream(file) << R"(<Templates><T Name="Twice"><Loop Name="a"/></T></Templates>)";
-  EXPECT_TRUE(TemplateModule::Current().getTemplateLoopXML("Once.a"));
-  EXPECT_FALSE(TemplateModule::Current().getTemplateXmlNode("Twice"));
-  EXPECT_EQ(TemplateModule::Current().Reads(), 1);
-  ResourceManager::SetRoot(saved);
-  fs::remove_all(root);
-}
-
 TEST(TemplateModuleTest, AMissingOrMalformedFileIsReportedOnceAndEveryReferenceFails) {
   engine::LogCapture log;
   auto missing = std::make_unique<TemplateModule>([] { return std::unique_ptr<pugi::xml_document>(); },
@@ -153,8 +136,8 @@ TEST(TemplateModuleTest, AMissingOrMalformedFileIsReportedOnceAndEveryReferenceF
   EXPECT_TRUE(log.Contains("element \"Templates/T[2]/Loop\""));
 }
 
-// One malformed element in a small zone: the message names the file, the element and the attribute, and
-// the zone keeps what else it read.
+// One fault in a small zone: the message names the file, the element and the attribute, and the zone keeps
+// what else it read.
 struct BadElementCase {
   const char* name;
   const char* content;
@@ -175,7 +158,7 @@ constexpr const char* kErrorTemplates = R"(<Templates>
 #define ZONE(BODY) \
   "<Content><Init><SetVariable Name=\"$Active\" Value=\"1\"/><SetVariable Name=\"a\" Value=\"1\"/></Init>" BODY "</Content>"
 
-TEST(ReaderErrorTest, MalformedElementsAreLoggedWithTheirPlaceAndSkipped) {
+TEST(ReaderErrorTest, FaultsAreLoggedWithTheirPlace) {
   const BadElementCase cases[] = {
       {"undeclared reference", ZONE("<Loop><Conditions><Equal Value1=\"_nope\" Value2=\"1\"/><Equal Value1=\"_a\" Value2=\"1\"/></Conditions></Loop>"),
        "variable \"_nope\" is not declared", "Content/Loop/Conditions/Equal[1]", "Value1"},
@@ -203,10 +186,14 @@ TEST(ReaderErrorTest, MalformedElementsAreLoggedWithTheirPlaceAndSkipped) {
        "Error create Action SetVariable no found : _nope", "Content/Loop/Actions/SetVariable", "Value"},
       {"AppendValue from an undeclared name", ZONE("<Loop><Actions><AppendValue Name=\"a\" Value=\"_nope\"/></Actions></Loop>"),
        "Error create Action SetVariable not found_nope", "Content/Loop/Actions/AppendValue", "Value"},
-      {"declared twice",
+      {"a declaration that cannot be built",
        "<Content><Init><SetVariable Name=\"$Active\" Value=\"1\"/><SetVariable Name=\"a\" Value=\"1\"/>"
-       "<SetVariable Name=\"a\" Value=\"2\"/></Init></Content>",
-       "variable \"a\" is declared twice", "Content/Init/SetVariable[3]", "Name"},
+       "<SetVariable Name=\"b\" Value=\"{_later+1}\"/></Init></Content>",
+       "unknown var= _later", "Content/Init/SetVariable[3]", "Value"},
+      {"a repeated declaration that cannot be built",
+       "<Content><Init><SetVariable Name=\"$Active\" Value=\"1\"/><SetVariable Name=\"a\" Value=\"1\"/>"
+       "<SetVariable Name=\"a\" Value=\"1/2\"/></Init></Content>",
+       "\"1/2\" is not a 32-bit integer", "Content/Init/SetVariable[3]", "Value"},
       {"reference without a point", ZONE("<Loop Template=\"DoorOpen\"/>"), "lacks the point", "Content/Loop", ""},
       {"unknown template", ZONE("<Template Name=\"Window\"/>"), "no template is named \"Window\"", "Content/Template",
        "Name"},
@@ -238,7 +225,7 @@ TEST(ReaderErrorTest, MalformedElementsAreLoggedWithTheirPlaceAndSkipped) {
   }
 }
 
-TEST(ReaderErrorTest, TheRestOfAnElementsListIsKept) {
+TEST(ReaderErrorTest, UnknownElementsAreSkippedAndKnownOnesKeptWhateverIsWrongInThem) {
   engine::LogCapture log;
   FakeZone zone;
   zone.Read(ZONE("<Loop Name=\"L\"><Events><Jump/><Enter/><Line Position=\"x\" Type=\"Vertical\"/></Events>"
@@ -247,10 +234,121 @@ TEST(ReaderErrorTest, TheRestOfAnElementsListIsKept) {
   ASSERT_EQ(zone.script.Loops().size(), 1u);
   const TriggerLoop& loop = *zone.script.Loops()[0];
   EXPECT_EQ(loop.Events.size(), 2u);  // a position that is a text is kept: it reads as its hash
-  EXPECT_EQ(loop.Conditions.size(), 1u);
-  ASSERT_EQ(loop.Actions.size(), 1u);
-  EXPECT_EQ(loop.Actions[0].Kind, "Sound");
+  ASSERT_EQ(loop.Conditions.size(), 2u);
+  EXPECT_EQ(static_cast<const TC_Compare&>(*loop.Conditions[0]).Value1()->ValueInt(), 0);
+  ASSERT_EQ(loop.Actions.size(), 2u);
+  EXPECT_EQ(loop.Actions[0].Kind, "Wait");
+  EXPECT_EQ(loop.Actions[0].Value("Frames")->ValueInt(), 0);
+  EXPECT_EQ(loop.Actions[1].Kind, "Sound");
   EXPECT_EQ(log.Errors(), 4);
+}
+
+// A SetVariable whose value cannot be built still writes: what the value reads, 0 for what is missing.
+// One with no variable to write to is dropped.
+TEST(ReaderErrorTest, AnActionWhoseValueCannotBeBuiltWritesWhatItReads) {
+  trigger_testing::FakeWorld world;
+  world.Add("Bob");
+  const struct {
+    const char* name;
+    const char* action;
+    int writes;
+  } cases[] = {
+      {"an undeclared value", R"(<SetVariable Name="x" Value="_nope"/>)", 0},
+      {"an undeclared operand", R"(<SetVariable Name="x" Value="{_nope*2+3}"/>)", 3},
+      {"a function without its getter", R"(<SetVariable Name="x" Value="?getModel[Bob].speed"/>)", 0},
+      {"a malformed integer", R"(<SetVariable Name="x" Value="1/2"/>)", 0},
+      {"a missing value", R"(<SetVariable Name="x"/>)", 0},
+      {"an append of an undeclared operand", R"(<AppendValue Name="x" Value="{_nope+4}"/>)", 9},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::LogCapture log;
+    FakeZone zone(&world);
+    zone.Read(std::string("<Content><Init><SetVariable Name=\"$Active\" Value=\"1\"/><SetVariable Name=\"x\" "
+                          "Value=\"5\"/></Init><Loop Name=\"L\"><Events><Enter/></Events><Actions>") +
+              c.action + "</Actions></Loop></Content>");
+    EXPECT_EQ(log.Errors(), 1);
+    ASSERT_EQ(zone.script.Loops()[0]->Actions.size(), 1u);
+    zone.script.CheckEvent(TE_Enter(), nullptr);
+    EXPECT_EQ(zone.Var("x").ValueInt(), c.writes);
+  }
+
+  engine::LogCapture log;
+  FakeZone zone(&world);
+  zone.Read(ZONE("<Loop><Actions><SetVariable Name=\"nope\" Value=\"1\"/><SetVariable Name=\"a\" Value=\"2\"/>"
+                 "</Actions></Loop>"));
+  EXPECT_EQ(log.Errors(), 1);
+  ASSERT_EQ(zone.script.Loops()[0]->Actions.size(), 1u);
+  EXPECT_EQ(zone.script.Loops()[0]->Actions[0].Value("Name"), zone.script.GetVar("_a"));
+}
+
+TEST(ReaderErrorTest, ADeclarationWhoseValueCannotBeBuiltDeclaresWhatItReads) {
+  engine::LogCapture log;
+  FakeZone declared;
+  declared.Read(R"(<Content><Init><SetVariable Name="$Active" Value="1"/>
+      <SetVariable Name="sum" Value="{_later+3}"/><SetVariable Name="later" Value="10"/>
+      <SetVariable Name="broken" Value="1/2"/><SetVariable Name="none"/></Init>
+      <Loop Name="L"><Events><Enter/></Events><Conditions><Equal Value1="_none" Value2="0"/></Conditions>
+      <Actions><SetVariable Name="broken" Value="_sum"/></Actions></Loop></Content>)");
+  EXPECT_EQ(log.Errors(), 3);
+  // The operand declared below reads 0 in the expression.
+  EXPECT_EQ(declared.Var("sum").ValueInt(), 3);
+  EXPECT_EQ(declared.Var("broken").ValueInt(), 0);
+  EXPECT_EQ(declared.Var("none").ValueInt(), 0);
+  // References to them bind the declared variables.
+  declared.script.CheckEvent(TE_Enter(), nullptr);
+  EXPECT_EQ(declared.Fired("L"), 1);
+  EXPECT_EQ(declared.Var("broken").ValueInt(), 3);
+}
+
+// A name declared again in Init sets the current value when the new one is an integer or a text; the first
+// declaration stays what a reload returns to, kind included.
+TEST(DeclarationTest, ARepeatedDeclarationSetsTheCurrentValueAndAReloadReturnsToTheFirst) {
+  const struct {
+    const char* first;
+    const char* second;
+    VariableTypeE currentType;
+    const char* currentText;
+    int currentInt;
+  } cases[] = {
+      {"1", "7", VariableTypeE::VT_INT, nullptr, 7},
+      {"1", "open", VariableTypeE::VT_STRING, "open", 0},
+      {"shut", "open", VariableTypeE::VT_STRING, "open", 0},
+      {"shut", "-3", VariableTypeE::VT_INT, "shut", -3},
+      {"shut", "_x", VariableTypeE::VT_STRING, "_x", 0},  // never a reference
+      // Other kinds leave the variable as it was.
+      {"1", "2.5", VariableTypeE::VT_INT, nullptr, 1},
+      {"1", "{2+3}", VariableTypeE::VT_INT, nullptr, 1},
+      {"1", "?Random[4:4]", VariableTypeE::VT_INT, nullptr, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.first) + " then " + c.second);
+    engine::LogCapture log;
+    FakeZone zone;
+    zone.Read(std::string("<Content><Init><SetVariable Name=\"$Active\" Value=\"1\"/><SetVariable Name=\"v\" Value=\"") +
+              c.first + "\"/><SetVariable Name=\"v\" Value=\"" + c.second + "\"/></Init></Content>");
+    EXPECT_EQ(log.Errors(), 0);
+    Variable& v = zone.Var("v");
+    EXPECT_EQ(v.Type(), c.currentType);
+    if (c.currentText) {
+      EXPECT_EQ(v.ValueString(), c.currentText);
+    }
+    EXPECT_EQ(v.ValueInt(), c.currentType == VariableTypeE::VT_STRING ? NameHash(c.currentText) : c.currentInt);
+
+    zone.script.Reset();
+    const auto first = Variable::createVariable(c.first, "v", nullptr);
+    EXPECT_EQ(v.Type(), first->Type());
+    EXPECT_EQ(v.ValueInt(), first->ValueInt());
+    EXPECT_EQ(v.Text(), first->Text());
+  }
+  // The zone's gate follows a repeated $Active too.
+  FakeZone gate;
+  gate.Read(R"(<Content><Init><SetVariable Name="$Active" Value="0"/><SetVariable Name="$Active" Value="1"/></Init>
+      <Loop Name="L"><Events><Enter/></Events></Loop></Content>)");
+  gate.script.CheckEvent(TE_Enter(), nullptr);
+  gate.script.Reset();
+  gate.script.CheckEvent(TE_Enter(), nullptr);
+  EXPECT_EQ(gate.Fired("L"), 1);
 }
 
 TEST(ReaderErrorTest, AZoneWithoutActiveIsReportedAndStaysShut) {

@@ -1,5 +1,5 @@
 // Trigger values: how a value text is classified and read, what every write does to the kind and the three
-// views, what a reload restores, and the integer conversions.
+// views, what a reload restores, the bound on a text, and the integer conversions.
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,11 @@
 #include <limits>
 #include <string>
 
+#include "engine/log.h"
 #include "foundation/content_error.h"
 #include "foundation/util/name_hash.h"
 #include "trigger_test_support.h"
+#include "triggers/trigger_limits.h"
 #include "triggers/values/variable.h"
 
 namespace freerun {
@@ -141,6 +143,37 @@ TEST(VariableTest, ResetRestoresKindViewsAndText) {
   EXPECT_EQ(text->Type(), VT::VT_STRING);
   EXPECT_EQ(text->ValueString(), "open");
   EXPECT_FLOAT_EQ(text->ValueFloat(), 0);
+}
+
+TEST(VariableTest, ATextIsCutAtItsBoundWithOneErrorPerVariable) {
+  constexpr auto kLength = static_cast<std::size_t>(trigger_limits::kTextLength);
+  engine::LogCapture log;
+  FakeScope scope;
+  // Appended to itself in every step, a text would double until memory ran out.
+  Variable& grown = scope.Declare("grown", "ab");
+  for (int step = 0; step < 40; ++step) grown.appendValue(std::string_view(grown.ValueString()));
+  EXPECT_EQ(grown.ValueString().size(), kLength);
+  EXPECT_EQ(grown.ValueInt(), NameHash(grown.ValueString()));
+  EXPECT_EQ(log.Errors(), 1);
+  EXPECT_TRUE(log.Contains("Trigger \"zone\": the text of variable \"grown\" would pass 65536 bytes"));
+
+  // A set is cut the same way, before a character that would be split; each variable reports its own cut.
+  Variable& set = scope.Declare("set", "x");
+  set.setValue(std::string_view("a" + std::string(kLength, 'b')));
+  EXPECT_EQ(set.ValueString().size(), kLength);
+  std::string accents = "a";
+  while (accents.size() <= kLength) accents += "\xC3\xA9";  // é, two bytes from an odd position
+  set.setValue(std::string_view(accents));
+  EXPECT_EQ(set.ValueString().size(), kLength - 1);
+  EXPECT_EQ(set.ValueString().substr(kLength - 3), "\xC3\xA9");
+  EXPECT_EQ(log.Errors(), 2);
+
+  // A reload gives the declared text back; a text at the bound is kept whole.
+  grown.resetValues();
+  EXPECT_EQ(grown.ValueString(), "ab");
+  grown.setValue(std::string_view(std::string(kLength, 'c')));
+  EXPECT_EQ(grown.ValueString().size(), kLength);
+  EXPECT_EQ(log.Errors(), 2);
 }
 
 TEST(VariableTest, ComparisonsUseIntegerViews) {

@@ -68,8 +68,10 @@ struct MoveInterval {
   // one above the limit, too many control points, or a level budget used up.
   static MoveInterval Create(pugi::xml_node node, TransformationBudget& budget);
   // The offsets of a curve through `points` (first, inner, last) over `frames` steps: samples of the
-  // Bezier curve of degree points - 1 (binomial weights) truncated to whole units, the last point itself
-  // appended, differences of successive samples rounded to 0.01.
+  // Bezier curve of degree points - 1 truncated to whole units, the last point itself appended,
+  // differences of successive samples rounded to 0.01. Every inner point is weighted by its binomial
+  // coefficient, however many there are, so the weights always sum to one: with three or more inner points
+  // the path is still a Bezier curve, and a path through equal points stays where it is.
   static std::vector<Point> Sample(const std::vector<Point>& points, int frames);
 
   // One step on `runner`; false when the interval has ended with this step. A waiting step leaves the
@@ -93,7 +95,9 @@ class MoveTransform {
   bool Iteration();
   // From the first interval again with its whole repeat count.
   void Reset();
-  // A copy from its start, with the same repeats and repeat start.
+  // A copy from its start, with the same repeats and the same repeat start (CycleFromInterval); the source
+  // keeps its own too. So a transformation of an object node, which runs as such copies, repeats from the
+  // interval its content names, as one of an element does, rather than always from the first.
   std::unique_ptr<MoveTransform> Clone() const;
 
   Runner* GetRunner() const { return runner_; }

@@ -146,7 +146,7 @@ class TA_Kill : public TriggerAction {
 };
 
 // Shows Text in Color (hexadecimal, read once) for Frames steps through the level scene. The only style is
-// Fade; any other AppearStyle or DisappearStyle, an absent one included, is logged and read as Fade.
+// Fade; any other AppearStyle or DisappearStyle, an absent or empty one included, is logged and read as Fade.
 class TA_MessageOnScreen : public TriggerAction {
  public:
   enum class Animation { Fade = 0 };
@@ -184,7 +184,8 @@ class TA_Sound : public TriggerAction {
 // Steers the level camera, each attribute optional, in this order: Follow (the camera follows that figure's
 // camera node, or stops when there is no such figure); Smoothness (the camera's largest velocity change per
 // step, a decimal or an integer); Zoom (relative to the level's normal zoom, a decimal or an integer); Stop
-// (present: the camera stops, whatever the value). Effect and Frames are read and not used.
+// (present: the camera stops, whatever the value, "" included). Follow="" follows no one, so it stops the
+// camera too. Effect and Frames are read and not used.
 class TA_Camera : public TriggerAction {
  public:
   TA_Camera(TriggerRunner& zone, Variable* follow, Variable* zoom, Variable* smoothness, Variable* effect,

@@ -5,15 +5,20 @@ namespace freerun {
 std::string TriggerCondition::ToString() const { return (_IsNot ? "Not " : "") + Describe(); }
 
 bool TC_Compare::Test() const {
+  // The two reads are separate statements: the operands of one comparison may be read in either order,
+  // and the order decides what values that draw random numbers give.
+  if (Type() == ConditionsType::TCT_Equal) {
+    const int second = _Value2->ValueInt();
+    const int first = _Value1->ValueInt();
+    return first == second;
+  }
+  const int first = _Value1->ValueInt();
+  const int second = _Value2->ValueInt();
   switch (Type()) {
-    case ConditionsType::TCT_Equal: {
-      const int second = _Value2->ValueInt();
-      return _Value1->ValueInt() == second;
-    }
-    case ConditionsType::TCT_Greater: return _Value1->ValueInt() > _Value2->ValueInt();
-    case ConditionsType::TCT_Less: return _Value1->ValueInt() < _Value2->ValueInt();
-    case ConditionsType::TCT_GreaterEqual: return _Value1->ValueInt() >= _Value2->ValueInt();
-    case ConditionsType::TCT_LessEqual: return _Value1->ValueInt() <= _Value2->ValueInt();
+    case ConditionsType::TCT_Greater: return first > second;
+    case ConditionsType::TCT_Less: return first < second;
+    case ConditionsType::TCT_GreaterEqual: return first >= second;
+    case ConditionsType::TCT_LessEqual: return first <= second;
     default: return false;
   }
 }

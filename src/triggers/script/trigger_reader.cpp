@@ -224,20 +224,44 @@ void TriggerScriptReader::ReadDeclarations(pugi::xml_node init) {
     try {
       CountElement(declaration);
       const std::string name(RequiredText(declaration, "Name"));
-      const pugi::xml_attribute value = declaration.attribute("Value");
-      if (!value) throw ContentError("required attribute is missing", {}, "Value");
       std::string key = "_" + name;
-      if (script_.GetVar(key)) throw ContentError("variable " + Quoted(name) + " is declared twice", {}, "Name");
-      std::unique_ptr<Variable> variable;
-      try {
-        variable = Variable::createVariable(value.value(), name, &script_);
-      } catch (const ContentError& e) {
-        throw ContentError(e.Detail(), {}, "Value");
+      if (Variable* declared = script_.GetVar(key)) {
+        Redeclare(*declared, declaration);
+      } else {
+        script_.Declare(std::move(key), DeclaredValue(declaration, name));
       }
-      script_.Declare(std::move(key), std::move(variable));
     } catch (const ContentError& e) {
       Report(e, declaration);
     }
+  }
+}
+
+std::unique_ptr<Variable> TriggerScriptReader::DeclaredValue(pugi::xml_node declaration, const std::string& name) {
+  // Never a reference: a Value beginning with "_" is a text. A value that cannot be built declares 0, so
+  // what reads the variable reads something definite.
+  try {
+    const pugi::xml_attribute value = declaration.attribute("Value");
+    if (!value) throw ContentError("required attribute is missing");
+    ValueFaults faults;
+    std::unique_ptr<Variable> variable = Variable::createVariable(value.value(), name, &script_, &faults);
+    for (const ContentError& fault : faults) Report(ContentError(fault.Detail(), {}, "Value"), declaration);
+    return variable;
+  } catch (const ContentError& e) {
+    Report(ContentError(e.Detail(), {}, "Value"), declaration);
+    return std::make_unique<Variable>(0, name);
+  }
+}
+
+void TriggerScriptReader::Redeclare(Variable& declared, pugi::xml_node declaration) {
+  // The earlier declaration keeps its place and stays what a reload returns to; this one sets the current
+  // value when it is an integer or a text, and other kinds are ignored.
+  const pugi::xml_attribute value = declaration.attribute("Value");
+  if (!value) throw ContentError("required attribute is missing", {}, "Value");
+  const std::string_view text = value.value();
+  switch (Variable::GetTypeByValue(text)) {
+    case VariableTypeE::VT_INT: declared.setValue(Literal(text, nullptr, "Value")->ValueInt()); break;
+    case VariableTypeE::VT_STRING: declared.setValue(text); break;
+    default: break;
   }
 }
 
@@ -423,10 +447,18 @@ std::unique_ptr<TriggerCondition> TriggerScriptReader::CreateCondition(pugi::xml
   }
   if (!isOperator && !comparison) throw ContentError("Unknown condition " + std::string(node.name()));
   CountElement(node);
-  const bool isNot = XmlUtils::ParseBool(node.attribute("Not"), false);
+  // A known condition is always kept: what cannot be read in it is reported and read as the default, or as
+  // 0 for a value, so its loop never fires without the guard.
+  bool isNot = false;
+  try {
+    isNot = XmlUtils::ParseBool(node.attribute("Not"), false);
+  } catch (const ContentError& e) {
+    Report(e, node);
+  }
   if (isOperator) {
-    const std::string_view type = RequiredText(node, "Type");
-    auto condition = std::make_unique<TC_Operator>(type == "Or", isNot);
+    const pugi::xml_attribute type = node.attribute("Type");
+    if (!type) Report(ContentError("required attribute is missing; the operator is an And", {}, "Type"), node);
+    auto condition = std::make_unique<TC_Operator>(std::string_view(type.value()) == "Or", isNot);
     Nesting nesting(*this);
     nesting.Enter();
     ParseConditionChildren(node, condition->_Conditions, {});
@@ -469,38 +501,38 @@ std::optional<TriggerActionSpec> TriggerScriptReader::CreateAction(pugi::xml_nod
   action.Kind = node.name();
   action.File = FileOf(node);
   action.Element = ElementPath(node);
+  // What cannot be read in an attribute is reported and the action is kept, reading 0 for that value (an
+  // optional attribute may also be present and empty); only a SetVariable or AppendValue with nothing to
+  // write to is dropped.
   for (const AttributeRule& attributeRule : rule->attributes) {
     const pugi::xml_attribute attribute = node.attribute(attributeRule.name);
-    TriggerActionAttribute read{attributeRule.name, {}, {}};
-    if (!attribute) {
-      if (attributeRule.defaultText) {
-        read.Text = attributeRule.defaultText;
-        read.Value = Literal(read.Text, &script_, attributeRule.name);
-        action.Attributes.push_back(std::move(read));
-      } else if (!attributeRule.optional) {
-        throw ContentError("required attribute is missing", {}, attributeRule.name);
+    if (!attribute && attributeRule.optional) continue;
+    TriggerActionAttribute read{attributeRule.name, {}, attribute.value()};
+    if (!attribute && attributeRule.defaultText) {
+      read.Text = attributeRule.defaultText;
+      read.Value = Literal(read.Text, &script_, attributeRule.name);
+    } else {
+      switch (attributeRule.binding) {
+        case Binding::Renamed:
+          read.Value = RenamedValue(node, attributeRule.name, map, attributeRule.optional);
+          read.Text = read.Value.Text();
+          break;
+        case Binding::Exact:
+          read.Value = ExactValue(node, attributeRule.name, rule->undeclaredValue);
+          break;
+        case Binding::Target:
+          read.Value = TargetVariable(node, attributeRule.name, rule->undeclaredName);
+          break;
+        case Binding::Text:
+          if (!attributeRule.optional) {
+            try {
+              RequiredText(node, attributeRule.name);
+            } catch (const ContentError& e) {
+              Report(e, node);
+            }
+          }
+          break;
       }
-      continue;
-    }
-    const std::string_view text = RequiredText(node, attributeRule.name);
-    read.Text = std::string(text);
-    switch (attributeRule.binding) {
-      case Binding::Renamed:
-        read.Value = RenamedValue(node, attributeRule.name, map);
-        read.Text = read.Value.Text();
-        break;
-      case Binding::Exact:
-        read.Value = text.front() == '_'
-                         ? ExactReference(text, attributeRule.name, std::string(rule->undeclaredValue) + std::string(text))
-                         : Literal(text, &script_, attributeRule.name);
-        break;
-      case Binding::Target:
-        read.Value = text.front() == '?' ? Literal(text, &script_, attributeRule.name)
-                                         : ExactReference("_" + std::string(text), attributeRule.name,
-                                                          std::string(rule->undeclaredName) + std::string(text));
-        break;
-      case Binding::Text:
-        break;
     }
     action.Attributes.push_back(std::move(read));
   }
@@ -515,14 +547,44 @@ std::optional<TriggerActionSpec> TriggerScriptReader::CreateAction(pugi::xml_nod
 
 // --- Values ---------------------------------------------------------------------------------------------
 
-ValueRef TriggerScriptReader::RenamedValue(pugi::xml_node node, const char* attribute, const RenameMap& map) {
+template <class Read>
+ValueRef TriggerScriptReader::OrZero(pugi::xml_node node, const char* attribute, Read read) {
+  try {
+    return read();
+  } catch (const ContentError& e) {
+    Report(ContentError(e.Detail(), {}, attribute), node);
+    return ValueRef::Owned(std::make_unique<Variable>(0, std::string()), node.attribute(attribute).value());
+  }
+}
+
+ValueRef TriggerScriptReader::RenamedValue(pugi::xml_node node, const char* attribute, const RenameMap& map,
+                                           bool mayBeEmpty) {
+  return OrZero(node, attribute, [&] {
+    const std::string_view text = mayBeEmpty ? node.attribute(attribute).value() : RequiredText(node, attribute);
+    if (text.empty() || text.front() != '_') return LiteralReadingPast(text, attribute, node);
+    std::string key(text);
+    if (auto renamed = map.find(text.substr(1)); renamed != map.end()) key = "_" + renamed->second;
+    Variable* variable = script_.GetVar(key);
+    if (!variable) throw ContentError("variable " + Quoted(key) + " is not declared by the trigger");
+    return ValueRef::Shared(*variable, key);
+  });
+}
+
+ValueRef TriggerScriptReader::ExactValue(pugi::xml_node node, const char* attribute, std::string_view undeclared) {
+  return OrZero(node, attribute, [&] {
+    const std::string_view text = RequiredText(node, attribute);
+    if (text.front() != '_') return LiteralReadingPast(text, attribute, node);
+    return ExactReference(text, attribute, std::string(undeclared) + std::string(text));
+  });
+}
+
+ValueRef TriggerScriptReader::TargetVariable(pugi::xml_node node, const char* attribute, std::string_view undeclared) {
   const std::string_view text = RequiredText(node, attribute);
-  if (text.front() != '_') return Literal(text, &script_, attribute);
-  std::string key(text);
-  if (auto renamed = map.find(text.substr(1)); renamed != map.end()) key = "_" + renamed->second;
-  Variable* variable = script_.GetVar(key);
-  if (!variable) throw ContentError("variable " + Quoted(key) + " is not declared by the trigger", {}, attribute);
-  return ValueRef::Shared(*variable, key);
+  if (text.front() == '?') {
+    // Writes to a function show nowhere; one that cannot be built is as good.
+    return OrZero(node, attribute, [&] { return LiteralReadingPast(text, attribute, node); });
+  }
+  return ExactReference("_" + std::string(text), attribute, std::string(undeclared) + std::string(text));
 }
 
 ValueRef TriggerScriptReader::ExactReference(std::string_view text, const char* attribute,
@@ -542,6 +604,13 @@ ValueRef TriggerScriptReader::Literal(std::string_view text, TriggerScope* scope
   } catch (const ContentError& e) {
     throw ContentError(e.Detail(), {}, attribute);
   }
+}
+
+ValueRef TriggerScriptReader::LiteralReadingPast(std::string_view text, const char* attribute, pugi::xml_node node) {
+  ValueFaults faults;
+  ValueRef value = ValueRef::Owned(Variable::createVariable(text, "", &script_, &faults), std::string(text));
+  for (const ContentError& fault : faults) Report(ContentError(fault.Detail(), {}, attribute), node);
+  return value;
 }
 
 // --- Bookkeeping ----------------------------------------------------------------------------------------

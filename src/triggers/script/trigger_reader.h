@@ -7,9 +7,14 @@
 // actions with the names of that loop's Using list (those with a ComplexName) renamed from N to P + N, for
 // the "_name" references of its direct children only.
 //
-// Every malformed element is logged with its file (the level file, or the templates file for what comes
-// from there), its element path and the attribute, and skipped; the rest is kept. Template references that
-// form a cycle are refused naming the chain; nesting and the number of elements one zone reads are bounded.
+// Every fault is logged with its file (the level file, or the templates file for what comes from there),
+// its element path and the attribute. An unknown element is skipped and the rest kept. A known condition
+// or action is kept whatever is wrong in it: a value that cannot be built reads as 0 (an undeclared operand
+// or argument inside one, and a function without its getter, read as 0 in their place), so a guard never
+// drops out of its loop; only a SetVariable or AppendValue naming no variable to write is dropped. A
+// declaration whose value cannot be built declares 0; a second declaration of a name sets its current value
+// only. Template references that form a cycle are refused naming the chain; nesting and the number of
+// elements one zone reads are bounded.
 
 #include <functional>
 #include <map>
@@ -51,6 +56,8 @@ class TriggerScriptReader {
   };
 
   void ReadDeclarations(pugi::xml_node init);
+  std::unique_ptr<Variable> DeclaredValue(pugi::xml_node declaration, const std::string& name);
+  void Redeclare(Variable& declared, pugi::xml_node declaration);
   void ReadTemplateLoops(pugi::xml_node reference);
   void ReadLoopElement(pugi::xml_node node);
 
@@ -69,10 +76,22 @@ class TriggerScriptReader {
   pugi::xml_node Follow(pugi::xml_node node, const char* kind, Nesting& nesting);
   RenameMap BuildRenameMap(pugi::xml_node templateLoop, pugi::xml_attribute prefix) const;
 
-  // A condition or action value: "_name" is the zone's variable after `map`'s renaming, else a literal.
-  ValueRef RenamedValue(pugi::xml_node node, const char* attribute, const RenameMap& map);
-  // "_name" is the zone's variable of exactly that key; a ContentError (`undeclared`, when given) when the
-  // zone declares none.
+  // The values of conditions and actions. Each fault is reported at `node`; a value that cannot be built
+  // reads as 0.
+  template <class Read>
+  ValueRef OrZero(pugi::xml_node node, const char* attribute, Read read);
+  // "_name" is the zone's variable after `map`'s renaming, else a literal; "" only when `mayBeEmpty`.
+  ValueRef RenamedValue(pugi::xml_node node, const char* attribute, const RenameMap& map, bool mayBeEmpty = false);
+  // "_name" is the zone's variable of exactly that key (`undeclared` + the text names one that is not).
+  ValueRef ExactValue(pugi::xml_node node, const char* attribute, std::string_view undeclared);
+  // What SetVariable and AppendValue write: the zone's "_" + Name, or a "?" function; a ContentError
+  // (`undeclared` + the name) when the zone declares no such variable.
+  ValueRef TargetVariable(pugi::xml_node node, const char* attribute, std::string_view undeclared);
+  // A literal whose faults that can be read past are reported at `node`.
+  ValueRef LiteralReadingPast(std::string_view text, const char* attribute, pugi::xml_node node);
+
+  // For events and defaults, where nothing is read past. "_name" is the zone's variable of exactly that
+  // key; a ContentError (`undeclared`, when given) when the zone declares none.
   ValueRef ExactReference(std::string_view text, const char* attribute, std::string_view undeclared);
   ValueRef Literal(std::string_view text, TriggerScope* scope, const char* attribute) const;
 

@@ -59,14 +59,16 @@ class TriggerScript : public TriggerScope {
 
   // Reads the zone's Content element (none reads nothing): Init's declarations, the reserved variables,
   // the loops of its Template, then its own loops. `file` names the file that holds `content`, for
-  // messages. Every malformed element is logged with its file, element and attribute (and handed to
-  // `faults` when given) and skipped.
+  // messages. Every fault is logged with its file, element and attribute (and handed to `faults` when
+  // given); what is kept and what is skipped is told in trigger_reader.h.
   void Init(pugi::xml_node content, TemplateModule& templates, std::string_view file, const FaultSink& faults = {});
 
   // --- Events --------------------------------------------------------------------------------------
   // Checks one event; `model` may be none. Dropped while $Active is not 1 (except Timeout and Activate),
-  // and for a figure in rag-doll physics (except Collision). $Model is "" afterwards, except after a check
-  // nested in another check of this zone, which gives the outer check back its $Model and figure.
+  // and for a figure in rag-doll physics (except Collision). $Model is "" afterwards. A check nested in
+  // another check of this zone (an Activate reaching its own zone) instead gives the outer check back its
+  // $Model and figure, rather than leaving them empty, so the outer check's later actions still act on the
+  // figure of its own event.
   void CheckEvent(const TriggerEvent& event, TriggerFigure* model);
   // The watched values for one figure inside the zone: each that changed checks its ValueChange event.
   void CheckRenderEvent(TriggerFigure& model);
@@ -75,7 +77,10 @@ class TriggerScript : public TriggerScope {
   // One tick of the timer; true when it is idle.
   bool Render() { return _timer.Render(); }
   // For a reload: the timer stops, every variable returns to its declared kind and value, every line
-  // watcher forgets its figures. The watched values' baselines are kept.
+  // watcher forgets its figures. The watched values keep their baselines here; the zone's reload
+  // (TriggerRunner::Reset) then drops them as well, so the new run starts from fresh ones: kept, a value
+  // that changed during the failed run would differ from its old baseline and fire its loops in every step
+  // of the new run while a figure stays inside.
   void Reset();
 
   // --- Variables -----------------------------------------------------------------------------------

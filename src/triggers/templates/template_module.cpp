@@ -27,11 +27,6 @@ TemplateModule::TemplateModule()
 
 TemplateModule::TemplateModule(Loader loader, std::string file) : loader_(std::move(loader)), file_(std::move(file)) {}
 
-TemplateModule& TemplateModule::Current() {
-  static TemplateModule module;
-  return module;
-}
-
 void TemplateModule::Load() {
   if (reads_ > 0) return;
   ++reads_;

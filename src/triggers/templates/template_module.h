@@ -30,9 +30,6 @@ class TemplateModule {
   TemplateModule(const TemplateModule&) = delete;
   TemplateModule& operator=(const TemplateModule&) = delete;
 
-  // The one module of the process, over the content root.
-  static TemplateModule& Current();
-
   // The template element of that name, or none.
   pugi::xml_node getTemplateXmlNode(std::string_view name);
   // The first Loop of the template named before the reference's first point whose Name is the piece after

@@ -54,10 +54,11 @@ bool IsOperator(const ExprToken& token, OperatorID op) {
 
 }  // namespace
 
-std::unique_ptr<ExprParser> ExprParser::Create(std::string_view text, TriggerScope* zone, std::string& whyNot) {
+std::unique_ptr<ExprParser> ExprParser::Create(std::string_view text, TriggerScope* zone, std::string& whyNot,
+                                               ValueFaults* faults) {
   std::unique_ptr<ExprParser> parser(new ExprParser());
   parser->_Expression = std::string(text);
-  if (!parser->Parse(text, zone, whyNot) || !parser->ApplyTokenRules(whyNot)) return nullptr;
+  if (!parser->Parse(text, zone, whyNot, faults) || !parser->ApplyTokenRules(whyNot)) return nullptr;
   parser->nodes_.reserve(parser->_TokenList.size());
   parser->_Root = parser->BuildTree(0, static_cast<int>(parser->_TokenList.size()), 0);
   return parser;
@@ -68,7 +69,7 @@ Variable& ExprParser::Own(std::unique_ptr<Variable> value) {
   return *values_.back();
 }
 
-bool ExprParser::Parse(std::string_view text, TriggerScope* zone, std::string& whyNot) {
+bool ExprParser::Parse(std::string_view text, TriggerScope* zone, std::string& whyNot, ValueFaults* faults) {
   std::size_t position = 0;
   while (position < text.size()) {
     if (static_cast<int>(_TokenList.size()) >= trigger_limits::kExpressionTokens) {
@@ -98,7 +99,7 @@ bool ExprParser::Parse(std::string_view text, TriggerScope* zone, std::string& w
       while (end < text.size() && !IsDelimiter(text[end]) && text[end] != '\0') ++end;
       const std::string_view name = text.substr(position, end - position);
       token._Type = TypeToken::VARIABLE;
-      token._Var = &Own(Variable::createVariable(name, "var", zone));
+      token._Var = &Own(Variable::createVariable(name, "var", zone, faults));
       // A function is bound as it is made; any other name waits for the zone's variable of that key.
       if (token._Var->Type() != VariableTypeE::VT_FUNCTION) _VariableName.emplace(name);
       _NeedReCallc = true;

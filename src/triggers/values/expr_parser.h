@@ -10,10 +10,11 @@
 #include <string_view>
 #include <vector>
 
+#include "triggers/values/variable.h"
+
 namespace freerun {
 
 class TriggerScope;
-class Variable;
 
 class ExprToken {
  public:
@@ -51,8 +52,10 @@ class ExprParser {
  public:
   // Tokenises `text` (braces and spaces already removed), applies the token rules and builds the tree.
   // None, with the reason in `whyNot`, when the text holds a NUL character or exceeds the token or bracket
-  // bounds. Throws ContentError for a malformed number or function among the tokens.
-  static std::unique_ptr<ExprParser> Create(std::string_view text, TriggerScope* zone, std::string& whyNot);
+  // bounds. Throws ContentError for a malformed number or function among the tokens; what the functions
+  // can be made past goes to `faults` (see ValueFaults).
+  static std::unique_ptr<ExprParser> Create(std::string_view text, TriggerScope* zone, std::string& whyNot,
+                                            ValueFaults* faults = nullptr);
 
   // Every name token that holds exactly `name` now reads `value` (a zone variable) as a number.
   void AddVariable(std::string_view name, Variable& value);
@@ -75,7 +78,7 @@ class ExprParser {
 
  private:
   ExprParser() = default;
-  bool Parse(std::string_view text, TriggerScope* zone, std::string& whyNot);
+  bool Parse(std::string_view text, TriggerScope* zone, std::string& whyNot, ValueFaults* faults);
   bool ApplyTokenRules(std::string& whyNot);
   int BuildTree(int begin, int end, int level);
   float CalcTree(int node) const;

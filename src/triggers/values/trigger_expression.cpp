@@ -19,14 +19,15 @@ std::string WithoutBracesAndSpaces(std::string_view text) {
 
 }  // namespace
 
-TriggerExpression::TriggerExpression(std::string_view value, std::string_view name, TriggerScope* zone)
+TriggerExpression::TriggerExpression(std::string_view value, std::string_view name, TriggerScope* zone,
+                                     ValueFaults* faults)
     : Variable(WithoutBracesAndSpaces(value), std::string(name), zone) {
   SetKind(VariableTypeE::VT_EXPRESSION);
   KeepAsDefault();
   const std::string text = ValueString();
   std::string whyNot;
   try {
-    _Parser = ExprParser::Create(text, zone, whyNot);
+    _Parser = ExprParser::Create(text, zone, whyNot, faults);
   } catch (const ContentError& e) {
     throw ContentError("In Expression {" + text + "}: " + e.Detail());
   }
@@ -34,8 +35,8 @@ TriggerExpression::TriggerExpression(std::string_view value, std::string_view na
   if (!_Parser->RequiredVariables().empty()) {
     for (const std::string& key : _Parser->RequiredVariables()) {
       Variable* variable = zone ? zone->FindVar(key) : nullptr;
-      if (!variable) throw ContentError("In Expression {" + text + "} unknown var= " + key);
-      _Parser->AddVariable(key, *variable);
+      if (!variable) ReadPast(faults, ContentError("In Expression {" + text + "} unknown var= " + key));
+      _Parser->AddVariable(key, variable ? *variable : undeclared_);
     }
     _Parser->ClearRequiredVariables();
   }

@@ -5,6 +5,7 @@
 // variables' current values and draws new random numbers.
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "triggers/values/expr_parser.h"
@@ -14,9 +15,11 @@ namespace freerun {
 
 class TriggerExpression : public Variable {
  public:
-  // Parses `value` ("{...}"). Names are the zone's variables written with their underscore; throws
-  // ContentError when the text cannot be parsed or names a variable the zone does not declare.
-  TriggerExpression(std::string_view value, std::string_view name, TriggerScope* zone);
+  // Parses `value` ("{...}"). Names are the zone's variables written with their underscore. Throws
+  // ContentError when the text cannot be parsed; a name the zone does not declare goes to `faults` and
+  // reads as 0 (thrown when there is no list), like the faults of the functions inside.
+  TriggerExpression(std::string_view value, std::string_view name, TriggerScope* zone,
+                    ValueFaults* faults = nullptr);
 
   // The result truncated toward zero (saturating; NaN gives 0).
   int ValueInt() const override { return SaturatingInt(CalculateExpression()); }
@@ -31,6 +34,8 @@ class TriggerExpression : public Variable {
 
  private:
   std::unique_ptr<ExprParser> _Parser;
+  // What the names the zone does not declare read.
+  Variable undeclared_{0, std::string()};
   mutable float _Result = 0;
   mutable bool _IsCalculated = false;
 };

@@ -75,12 +75,12 @@ std::optional<Getter> FindGetter(const GetterName<Getter> (&table)[N], std::stri
   return std::nullopt;
 }
 
-// Zone-relative getters need a zone whose corner they subtract.
-void RequireCorner(TriggerScope* zone, std::string_view getter, std::string_view function) {
-  if (!zone || !zone->ZoneCorner()) {
-    throw ContentError("function " + Quoted(function) + " uses " + std::string(getter) +
-                       ", which needs a trigger zone, where no zone is known");
-  }
+// Zone-relative getters need a zone whose corner they subtract; without one the function has no getter.
+bool HasCorner(TriggerScope* zone, std::string_view getter, std::string_view function, ValueFaults* faults) {
+  if (zone && zone->ZoneCorner()) return true;
+  ReadPast(faults, ContentError("function " + Quoted(function) + " uses " + std::string(getter) +
+                                ", which needs a trigger zone, where no zone is known"));
+  return false;
 }
 
 bool IsZoneRelative(std::string_view getter) { return getter == "localPositionX" || getter == "localPositionY"; }
@@ -106,19 +106,21 @@ TriggerFunction::TriggerFunction(std::string_view value, std::string_view name, 
 }
 
 std::unique_ptr<TriggerFunction> TriggerFunction::Create(std::string_view value, std::string_view name,
-                                                         TriggerScope* zone) {
-  if (value.find("?getModel") != std::string_view::npos) return std::make_unique<TF_Model>(value, name, zone);
-  if (value.find("?Random") != std::string_view::npos) return std::make_unique<TF_Random>(value, name, zone);
+                                                         TriggerScope* zone, ValueFaults* faults) {
+  if (value.find("?getModel") != std::string_view::npos) return std::make_unique<TF_Model>(value, name, zone, faults);
+  if (value.find("?Random") != std::string_view::npos) return std::make_unique<TF_Random>(value, name, zone, faults);
   throw ContentError("unknown function " + Quoted(value) + " (known: ?getModel, ?Random)");
 }
 
-ValueRef TriggerFunction::InitFuncVar(TriggerScope* zone, std::string_view argument) {
+ValueRef TriggerFunction::InitFuncVar(TriggerScope* zone, std::string_view argument, ValueFaults* faults) {
   if (!argument.empty() && argument.front() == '_') {
-    Variable* variable = zone ? zone->FindVar(argument) : nullptr;
-    if (!variable) throw ContentError("variable " + Quoted(argument) + " is not declared by the trigger");
-    return ValueRef::Shared(*variable, std::string(argument));
+    if (Variable* variable = zone ? zone->FindVar(argument) : nullptr) {
+      return ValueRef::Shared(*variable, std::string(argument));
+    }
+    ReadPast(faults, ContentError("variable " + Quoted(argument) + " is not declared by the trigger"));
+    return ValueRef::Owned(std::make_unique<Variable>(0, std::string()), std::string(argument));
   }
-  return ValueRef::Owned(Variable::createVariable(argument, "", zone), std::string(argument));
+  return ValueRef::Owned(Variable::createVariable(argument, "", zone, faults), std::string(argument));
 }
 
 // --- TF_ModelNode ----------------------------------------------------------------------------------
@@ -137,25 +139,29 @@ std::optional<int> TF_ModelNode::GetValue(const TriggerFigure& model, TriggerSco
 
 // --- TF_Model --------------------------------------------------------------------------------------
 
-TF_Model::TF_Model(std::string_view value, std::string_view name, TriggerScope* zone)
+TF_Model::TF_Model(std::string_view value, std::string_view name, TriggerScope* zone, ValueFaults* faults)
     : TriggerFunction(value, name, zone) {
   const std::vector<std::string_view> parts = Split(value, '.');
-  paramVar = InitFuncVar(zone, BracketArgument(parts[0], value));
+  paramVar = InitFuncVar(zone, BracketArgument(parts[0], value), faults);
   if (parts.size() < 2) throw ContentError("function " + Quoted(value) + " lacks its getter after a point");
   const std::string_view getter = parts[1];
   if (getter.find("getNode") != std::string_view::npos) {
-    ValueRef node = InitFuncVar(zone, BracketArgument(getter, value));
+    ValueRef node = InitFuncVar(zone, BracketArgument(getter, value), faults);
     if (parts.size() < 3) throw ContentError("function " + Quoted(value) + " lacks its node getter after a point");
     const std::optional<TF_ModelNode::Getter> nodeGetter = FindGetter(kNodeGetters, parts[2]);
-    if (!nodeGetter) throw ContentError("Error create getter ModelNode by string = " + std::string(parts[2]));
-    if (IsZoneRelative(parts[2])) RequireCorner(zone, parts[2], value);
-    _NodeFunc = std::make_unique<TF_ModelNode>(std::move(node), *nodeGetter);
+    if (!nodeGetter) {
+      ReadPast(faults, ContentError("Error create getter ModelNode by string = " + std::string(parts[2])));
+    } else if (!IsZoneRelative(parts[2]) || HasCorner(zone, parts[2], value, faults)) {
+      _NodeFunc = std::make_unique<TF_ModelNode>(std::move(node), *nodeGetter);
+    }
     return;
   }
   const std::optional<Getter> modelGetter = FindGetter(kModelGetters, getter);
-  if (!modelGetter) throw ContentError("TF_Func init error by geterName = " + std::string(getter));
-  if (IsZoneRelative(getter)) RequireCorner(zone, getter, value);
-  _Geter = *modelGetter;
+  if (!modelGetter) {
+    ReadPast(faults, ContentError("TF_Func init error by geterName = " + std::string(getter)));
+  } else if (!IsZoneRelative(getter) || HasCorner(zone, getter, value, faults)) {
+    _Geter = *modelGetter;
+  }
 }
 
 TriggerFigure* TF_Model::GetModel() const {
@@ -176,6 +182,7 @@ void TF_Model::Report(Missing missing, std::string_view modelName, std::string_v
 }
 
 int TF_Model::ValueInt() const {
+  if (!_NodeFunc && !_Geter) return 0;
   const TriggerFigure* model = GetModel();
   if (!model) {
     Report(Missing::Model, paramVar->ValueString(), {});
@@ -194,12 +201,13 @@ int TF_Model::ValueInt() const {
 }
 
 std::optional<int> TF_Model::ModelValue(const TriggerFigure& model) const {
-  if (_Geter == Getter::AI) return model.AI();
-  if (_Geter == Getter::isControlled) return model.IsControlled() ? 1 : 0;
-  if (_Geter == Getter::isCameraFollow) return model.IsCameraFollow() ? 1 : 0;
-  if (_Geter == Getter::animationFrame) return model.MoveFrame();
-  if (_Geter == Getter::condition) return 0;
-  if (_Geter == Getter::animationName) {
+  const Getter getter = _Geter.value_or(Getter::condition);
+  if (getter == Getter::AI) return model.AI();
+  if (getter == Getter::isControlled) return model.IsControlled() ? 1 : 0;
+  if (getter == Getter::isCameraFollow) return model.IsCameraFollow() ? 1 : 0;
+  if (getter == Getter::animationFrame) return model.MoveFrame();
+  if (getter == Getter::condition) return 0;
+  if (getter == Getter::animationName) {
     const std::optional<std::string> move = model.MoveName();
     return move ? NameHash(*move) : std::numeric_limits<int>::max();
   }
@@ -207,7 +215,7 @@ std::optional<int> TF_Model::ModelValue(const TriggerFigure& model) const {
   const std::optional<TriggerFigure::NodePosition> com = model.Node("COM");
   if (!com) return std::nullopt;
   const Pointd corner = Parent() ? Parent()->ZoneCorner().value_or(Pointd()) : Pointd();
-  switch (_Geter) {
+  switch (getter) {
     case Getter::localPositionX: return SaturatingInt(com->X - corner.X);
     case Getter::localPositionY: return SaturatingInt(com->Y - corner.Y);
     case Getter::worldPositionX: return SaturatingInt(com->X);
@@ -228,14 +236,14 @@ int TF_Model::EvaluationDepth() const {
 
 // --- TF_Random -------------------------------------------------------------------------------------
 
-TF_Random::TF_Random(std::string_view value, std::string_view name, TriggerScope* zone)
+TF_Random::TF_Random(std::string_view value, std::string_view name, TriggerScope* zone, ValueFaults* faults)
     : TriggerFunction(value, name, zone) {
   std::string compact(value);
   std::erase(compact, ' ');
   const std::vector<std::string_view> bounds = Split(BracketArgument(compact, value), ':');
   if (bounds.size() < 2) throw ContentError("function " + Quoted(value) + " lacks the \":\" between its bounds");
-  _Min = InitFuncVar(zone, bounds[0]);
-  _Max = InitFuncVar(zone, bounds[1]);
+  _Min = InitFuncVar(zone, bounds[0], faults);
+  _Max = InitFuncVar(zone, bounds[1], faults);
 }
 
 int TF_Random::ValueInt() const {

@@ -5,6 +5,8 @@
 //   ?Random[min:max]                             a uniformly drawn integer, both bounds included
 // Arguments are bound when the function is made: "_name" is the zone's variable of exactly that key, any
 // other text a literal. Writing to a function value changes only its base fields, never what it reads.
+// Read past (ValueFaults): an argument naming no declared variable reads as 0, and a getter name that does
+// not exist leaves the function without a getter, reading 0.
 
 #include <memory>
 #include <optional>
@@ -22,13 +24,13 @@ class TriggerFigure;
 class TriggerFunction : public Variable {
  public:
   // A TF_Model for a text containing "?getModel", else a TF_Random for one containing "?Random". Throws
-  // ContentError for any other text and for a malformed one (missing brackets, colon or point, an unknown
-  // getter, an undeclared "_name" argument).
+  // ContentError for any other text and for a malformed one (missing brackets, colon or point); an unknown
+  // getter or an undeclared "_name" argument goes to `faults` (thrown when there is no list).
   static std::unique_ptr<TriggerFunction> Create(std::string_view value, std::string_view name,
-                                                 TriggerScope* zone);
-  // Binds one argument: "_name" is the zone's variable of that key (a ContentError when undeclared), any
+                                                 TriggerScope* zone, ValueFaults* faults = nullptr);
+  // Binds one argument: "_name" is the zone's variable of that key (undeclared: a fault, read as 0), any
   // other text `createVariable(argument, "", zone)`.
-  static ValueRef InitFuncVar(TriggerScope* zone, std::string_view argument);
+  static ValueRef InitFuncVar(TriggerScope* zone, std::string_view argument, ValueFaults* faults);
 
  protected:
   TriggerFunction(std::string_view value, std::string_view name, TriggerScope* zone);
@@ -67,10 +69,10 @@ class TF_Model : public TriggerFunction {
     condition,
   };
 
-  TF_Model(std::string_view value, std::string_view name, TriggerScope* zone);
+  TF_Model(std::string_view value, std::string_view name, TriggerScope* zone, ValueFaults* faults);
 
   // The getter's value; 0 (with a log that repeats only when what is missing changes) when no figure has
-  // the name, or the figure lacks the node.
+  // the name, or the figure lacks the node; 0 without a word when the function has no getter.
   int ValueInt() const override;
   float ValueFloat() const override { return static_cast<float>(ValueInt()); }
   std::string ValueString() const override { return std::to_string(ValueInt()); }
@@ -88,16 +90,17 @@ class TF_Model : public TriggerFunction {
   std::optional<int> ModelValue(const TriggerFigure& model) const;
   void Report(Missing missing, std::string_view modelName, std::string_view nodeName) const;
 
+  // At most one of the two getters; neither when the getter's name does not exist.
   std::unique_ptr<TF_ModelNode> _NodeFunc;
   ValueRef paramVar;
-  Getter _Geter = Getter::condition;
+  std::optional<Getter> _Geter;
   // What the last read missed, so a figure missing at every step is reported once.
   mutable Missing lastMissing_ = Missing::Nothing;
 };
 
 class TF_Random : public TriggerFunction {
  public:
-  TF_Random(std::string_view value, std::string_view name, TriggerScope* zone);
+  TF_Random(std::string_view value, std::string_view name, TriggerScope* zone, ValueFaults* faults);
 
   // A new draw from min to max, both included (bounds given the wrong way round are swapped); min when
   // the zone is in no level.

@@ -12,6 +12,7 @@
 #include "triggers/trigger_limits.h"
 #include "triggers/values/trigger_expression.h"
 #include "triggers/values/trigger_function.h"
+#include "triggers/values/trigger_scope.h"
 
 namespace freerun {
 namespace {
@@ -39,6 +40,11 @@ bool ReadWhole(std::string_view text, T& out) {
 }
 
 }  // namespace
+
+void ReadPast(ValueFaults* faults, ContentError fault) {
+  if (!faults) throw fault;
+  faults->push_back(std::move(fault));
+}
 
 int SaturatingInt(double value) {
   if (std::isnan(value)) return 0;
@@ -89,7 +95,7 @@ VariableTypeE Variable::GetTypeByValue(std::string_view text) {
 }
 
 std::unique_ptr<Variable> Variable::createVariable(std::string_view value, std::string_view name,
-                                                   TriggerScope* parent) {
+                                                   TriggerScope* parent, ValueFaults* faults) {
   std::unique_ptr<Variable> made;
   switch (GetTypeByValue(value)) {
     case VariableTypeE::VT_INT: {
@@ -108,10 +114,10 @@ std::unique_ptr<Variable> Variable::createVariable(std::string_view value, std::
       made = std::make_unique<Variable>(std::string(value), std::string(name), parent);
       break;
     case VariableTypeE::VT_FUNCTION:
-      made = TriggerFunction::Create(value, name, parent);
+      made = TriggerFunction::Create(value, name, parent, faults);
       break;
     case VariableTypeE::VT_EXPRESSION:
-      made = std::make_unique<TriggerExpression>(value, name, parent);
+      made = std::make_unique<TriggerExpression>(value, name, parent, faults);
       break;
   }
   if (made->EvaluationDepth() > trigger_limits::kEvaluationDepth) {
@@ -166,8 +172,7 @@ void Variable::setValue(float x) {
 
 void Variable::setValue(std::string_view text) {
   type = VariableTypeE::VT_STRING;
-  value.asInt = NameHash(text);
-  strValue = std::string(text);
+  StoreText(std::string(text));
 }
 
 void Variable::appendValue(int n) {
@@ -184,8 +189,25 @@ void Variable::appendValue(float x) {
 void Variable::appendValue(std::string_view text) {
   std::string joined = strValue.value_or(std::string());
   joined += text;
-  value.asInt = NameHash(joined);
-  strValue = std::move(joined);
+  StoreText(std::move(joined));
+}
+
+void Variable::StoreText(std::string text) {
+  constexpr auto kLength = static_cast<std::size_t>(trigger_limits::kTextLength);
+  if (text.size() > kLength) {
+    // Cut before a UTF-8 continuation byte, so the kept text stays whole characters.
+    std::size_t cut = kLength;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    text.resize(cut);
+    if (!textCut_) {
+      textCut_ = true;
+      const std::string zone = parent ? std::string(parent->ZoneName()) : std::string();
+      engine::Log::Error("Trigger " + Quoted(zone) + ": the text of variable " + Quoted(name) + " would pass " +
+                         std::to_string(trigger_limits::kTextLength) + " bytes; it is cut there");
+    }
+  }
+  value.asInt = NameHash(text);
+  strValue = std::move(text);
 }
 
 void Variable::resetValues() {

@@ -6,12 +6,16 @@
 //
 // A value text from a level or template file becomes a value through `createVariable`, whose kind follows
 // from the text (`GetTypeByValue`). Malformed texts (an integer that does not parse, an unknown function,
-// a broken expression, a reference to an undeclared variable) are ContentErrors thrown from the factory.
+// a broken expression) are ContentErrors thrown from the factory. A name the zone does not declare and a
+// getter that does not exist can be read past instead (see ValueFaults).
 
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "foundation/content_error.h"
 
 namespace freerun {
 
@@ -21,6 +25,14 @@ enum class VariableTypeE { VT_INT = 0, VT_STRING = 1, VT_FUNCTION = 2, VT_DOUBLE
 
 // A float truncated toward zero into the 32-bit range: out-of-range values saturate, NaN gives 0.
 int SaturatingInt(double value);
+
+// The faults a value can be made past: a "_name" its zone does not declare (an expression operand or a
+// function argument, which then reads as 0) and a getter that does not exist (the function then reads as
+// 0). Given a list, the factories keep such faults in it and go on, so a condition written with the value
+// still tests something definite; without one they throw them like any other malformed text.
+using ValueFaults = std::vector<ContentError>;
+// Keeps `fault` in `faults`; throws it when there is no list.
+void ReadPast(ValueFaults* faults, ContentError fault);
 
 class Variable {
  public:
@@ -47,9 +59,10 @@ class Variable {
   // everything else (every "_name" included) text.
   static VariableTypeE GetTypeByValue(std::string_view text);
   // The value a text makes, of the kind GetTypeByValue gives. Throws ContentError for a malformed
-  // integer or decimal, an unknown or broken function, a broken expression or an undeclared name in one.
+  // integer or decimal, an unknown or broken function or a broken expression; an undeclared name or an
+  // unknown getter inside it goes to `faults` when given (see ValueFaults), else it is thrown too.
   static std::unique_ptr<Variable> createVariable(std::string_view value, std::string_view name,
-                                                  TriggerScope* parent);
+                                                  TriggerScope* parent, ValueFaults* faults = nullptr);
 
   // --- Views ---------------------------------------------------------------------------------
   // "name Type: INT Value: 5" and the like.
@@ -62,13 +75,17 @@ class Variable {
   virtual std::string DebugStringValue() const;
 
   // --- Writes: setValue changes the kind, appendValue keeps it ----------------------------------
+  // A text is kept to trigger_limits::kTextLength bytes: a script that appends a text to itself every step
+  // would otherwise double it until memory runs out. The first cut of each variable is logged.
   void setValue(int n);
   void setValue(float x);
   void setValue(std::string_view text);
   void appendValue(int n);
   void appendValue(float x);
   void appendValue(std::string_view text);
-  // Back to the value it was made with: kind, views and text.
+  // Back to the value it was made with: views, text and the kind too. So a reload gives back exactly the
+  // declared value: an integer variable that a script set to a text is an integer again, where keeping the
+  // text kind would leave a text variable holding no text, which a SetVariable from it would copy as "".
   void resetValues();
 
   // --- Comparisons of integer views --------------------------------------------------------------
@@ -98,6 +115,9 @@ class Variable {
   void SetText(std::string text) { strValue = std::move(text); }
 
  private:
+  // The text view and its hash, cut to the text bound.
+  void StoreText(std::string text);
+
   TV_Value value;
   TV_Value defaultValue;
   VariableTypeE type = VariableTypeE::VT_INT;
@@ -106,6 +126,8 @@ class Variable {
   std::optional<std::string> strValue;
   std::optional<std::string> defaultStringValue;
   TriggerScope* parent = nullptr;
+  // The text was cut once already (logged then).
+  bool textCut_ = false;
 };
 
 // A float as a short text without locale ("2.5", "-0", "inf").
