@@ -1,6 +1,7 @@
 #pragma once
 // Bounds on what one trigger's content may make, so a hostile level can fail to load but never exhaust the
-// machine. Past a bound the element is refused with a content error.
+// machine (past a bound the element is refused with a content error), and on what a level's scripts may do
+// while it plays (past a bound the work is cut, the cut is logged once and the level plays on).
 
 namespace freerun::trigger_limits {
 
@@ -15,15 +16,11 @@ inline constexpr int kReadNesting = 32;
 // Declarations, events, conditions and actions one zone may read, templates expanded.
 inline constexpr int kZoneElements = 4096;
 
-// Bytes of one variable's text. Past it a write is cut (logged once per variable) and the level plays on, so
-// a script that appends a text to itself every step cannot double it until memory runs out.
+// --- While a level plays ------------------------------------------------------------------------------
+
+// Bytes of one variable's text. Past it a write is cut (logged once per variable), so a script that appends
+// a text to itself every step cannot double it until memory runs out.
 inline constexpr int kTextLength = 64 * 1024;
-
-}  // namespace freerun::trigger_limits
-
-// Bounds on what a level's scripts may do while it plays, so a script that fans out or re-arms itself costs
-// bounded time and memory. Past a bound the work is cut, the cut is logged once and the level plays on.
-namespace freerun::trigger_limits {
 
 // Loop tests that Activate actions may start within one step of a level: a zone an Activate reaches costs
 // the number of its loops (at least 1). Activate actions past it reach no zone until the next step.

@@ -11,6 +11,7 @@
 #include "engine/log.h"
 #include "trigger_test_support.h"
 #include "triggers/script/trigger_condition.h"
+#include "triggers/trigger_limits.h"
 #include "triggers/values/trigger_function.h"
 
 namespace freerun {
@@ -198,6 +199,34 @@ TEST(ConditionsTest, AConditionWithAMissingValueABadNotOrNoOperatorTypeKeepsItsG
     EXPECT_EQ(log.Errors(), 1);
     EXPECT_TRUE(log.Contains("attribute \"" + std::string(c.attribute) + "\""));
     ASSERT_EQ(zone.script.Loops()[0]->Conditions.size(), 1u);
+    zone.script.CheckEvent(TE_Enter(), nullptr);
+    EXPECT_EQ(zone.Fired("L"), 0);
+  }
+}
+
+
+TEST(ConditionsTest, ConditionsThatCannotBeReadNeverLetTheirLoopFire) {
+  std::string deep = R"(<Equal Value1="1" Value2="1"/>)";
+  for (int depth = 0; depth <= trigger_limits::kReadNesting; ++depth) deep = "<Operator>" + deep + "</Operator>";
+  const struct {
+    const char* name;
+    std::string loop;
+  } cases[] = {
+      {"Conditions from a missing template",
+       R"(<Loop Name="L"><Events><Enter/></Events><Conditions Template="Missing.Loop"/></Loop>)"},
+      {"a block from a missing template",
+       R"(<Loop Name="L"><Events><Enter/></Events><Conditions><Equal Value1="1" Value2="1"/>)"
+       R"(<ConditionBlock Template="Missing.Loop"/></Conditions></Loop>)"},
+      {"an operator nested too deep",
+       R"(<Loop Name="L"><Events><Enter/></Events><Conditions>)" + deep + "</Conditions></Loop>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::LogCapture log;
+    FakeZone zone;
+    zone.Read(R"(<Content><Init><SetVariable Name="$Active" Value="1"/></Init>)" + c.loop + "</Content>");
+    EXPECT_GE(log.Errors(), 1);
+    ASSERT_EQ(zone.script.Loops().size(), 1u);
     zone.script.CheckEvent(TE_Enter(), nullptr);
     EXPECT_EQ(zone.Fired("L"), 0);
   }

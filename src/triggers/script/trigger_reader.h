@@ -66,6 +66,9 @@ class TriggerScriptReader {
   void ParseConditions(pugi::xml_node node, Conditions& target, const RenameMap& map);
   void ParseConditionChildren(pugi::xml_node node, Conditions& target, const RenameMap& map);
   std::unique_ptr<TriggerCondition> CreateCondition(pugi::xml_node node, const RenameMap& map);
+  // Stands for conditions that could not be read (a template or block that cannot be followed, an operator
+  // nested too deep), so their loop never fires without its guard.
+  static std::unique_ptr<TriggerCondition> GuardThatNeverHolds();
   void ParseActions(pugi::xml_node node, std::vector<TriggerActionSpec>& target, const RenameMap& map);
   std::optional<TriggerActionSpec> CreateAction(pugi::xml_node node, const RenameMap& map);
 
