@@ -71,6 +71,16 @@ TEST(FreerunProgram, HelpAndBadArgumentsNeedNoWindow) {
   EXPECT_NE(bad.output.find("--level needs a value"), std::string::npos);
 }
 
+TEST(Programs, EveryToolPrintsItsUsageAndSucceedsOnHelp) {
+  for (const char* tool : {"freerun-sim", "contentcheck", "framegen", "framedump"}) {
+    SCOPED_TRACE(tool);
+    const auto help = RunTool(tool, "--help");
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.output.find(std::string("usage: ") + tool), std::string::npos) << help.output;
+    EXPECT_EQ(RunTool(tool, "--no-such-flag").exitCode, 2);
+  }
+}
+
 class FreerunProgramWithoutDisplay : public ScratchDir {};
 
 // Without a display the game does not run unseen on SDL's display-less fallback: whether a driver was asked for

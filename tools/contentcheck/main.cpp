@@ -15,8 +15,9 @@ int main(int argc, char** argv) {
     if (arg == "--content" && i + 1 < argc) {
       content = argv[++i];
     } else {
-      std::fprintf(stderr, "usage: contentcheck [--content DIR]\n");
-      return 2;
+      const bool help = arg == "--help";
+      std::fprintf(help ? stdout : stderr, "usage: contentcheck [--content DIR]\n");
+      return help ? 0 : 2;
     }
   }
   const freerun::tools::ContentReport report = freerun::tools::CheckContent(content);

@@ -17,9 +17,10 @@
 
 namespace {
 
-int Usage() {
-  std::fprintf(stderr, "usage: framedump [--content DIR] [--models NAMES] FILE\n");
-  return 2;
+// Asked for (--help), the usage goes to stdout and the program succeeds; otherwise it is an error.
+int Usage(bool asked = false) {
+  std::fprintf(asked ? stdout : stderr, "usage: framedump [--content DIR] [--models NAMES] FILE\n");
+  return asked ? 0 : 2;
 }
 
 }  // namespace
@@ -34,7 +35,7 @@ int main(int argc, char** argv) {
     if ((arg == "--content" || arg == "--models") && i + 1 < argc) {
       (arg == "--content" ? content : models) = argv[++i];
     } else if (!arg.empty() && arg[0] == '-') {
-      return Usage();
+      return Usage(arg == "--help");
     } else {
       positional.push_back(arg);
     }

@@ -16,9 +16,10 @@
 
 namespace {
 
-int Usage() {
-  std::fprintf(stderr, "usage: framegen [--content DIR] SHEET OUTPUT\n");
-  return 2;
+// Asked for (--help), the usage goes to stdout and the program succeeds; otherwise it is an error.
+int Usage(bool asked = false) {
+  std::fprintf(asked ? stdout : stderr, "usage: framegen [--content DIR] SHEET OUTPUT\n");
+  return asked ? 0 : 2;
 }
 
 }  // namespace
@@ -32,7 +33,7 @@ int main(int argc, char** argv) {
     if (arg == "--content" && i + 1 < argc) {
       content = argv[++i];
     } else if (!arg.empty() && arg[0] == '-') {
-      return Usage();
+      return Usage(arg == "--help");
     } else {
       positional.push_back(arg);
     }

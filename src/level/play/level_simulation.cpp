@@ -350,6 +350,10 @@ std::optional<nlohmann::ordered_json> RunSimulation(const SimulationOptions& opt
 
 int SimulationMain(std::span<const std::string> args, std::ostream& out, std::ostream& err,
                    const SimulationServicesFactory& services, LevelScriptingFactory* scripting) {
+  if (std::find(args.begin(), args.end(), "--help") != args.end()) {
+    out << kUsage << "\n";
+    return 0;
+  }
   std::string error;
   const std::optional<SimulationOptions> options = ParseSimulationArguments(args, error);
   if (!options) {
