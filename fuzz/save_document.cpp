@@ -32,12 +32,14 @@ const fs::path& DataFolder() {
     const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
     fs::path dir = base / ("fuzz-save-" + std::to_string(getpid()));
     fs::create_directories(dir);
-    std::atexit([] {
-      std::error_code ignored;
-      fs::remove_all(DataFolder(), ignored);
-    });
     return dir;
   }();
+  // Registered once the folder exists, so the removal runs before the folder's name is destroyed.
+  static const bool removedAtExit = std::atexit([] {
+    std::error_code ignored;
+    fs::remove_all(DataFolder(), ignored);
+  }) == 0;
+  (void)removedAtExit;
   return folder;
 }
 
