@@ -22,12 +22,14 @@ inline const std::filesystem::path& ContentRoot() {
     std::filesystem::path dir = std::filesystem::temp_directory_path() / ("fuzz-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     freerun::ResourceManager::SetRoot(dir);
-    std::atexit([] {
-      std::error_code ignored;
-      std::filesystem::remove_all(ContentRoot(), ignored);
-    });
     return dir;
   }();
+  // Registered once the root exists, so the removal runs before the root's name is destroyed.
+  static const bool removedAtExit = std::atexit([] {
+    std::error_code ignored;
+    std::filesystem::remove_all(ContentRoot(), ignored);
+  }) == 0;
+  (void)removedAtExit;
   return root;
 }
 

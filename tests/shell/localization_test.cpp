@@ -11,6 +11,7 @@
 #include "engine/engine.h"
 #include "engine/headless/headless_locale.h"
 #include "engine/log.h"
+#include "engine/sdl/sdl_devices.h"
 #include "foundation/resources/resource_manager.h"
 #include "shell/localization/localization_manager.h"
 #include "shell/localization/localization_text.h"
@@ -123,6 +124,22 @@ TEST(LocalizationSystem, TheDevicesLanguageMapsToACode) {
   EXPECT_EQ(LocalizationManager::GetSystem(locale), "ukr");
   locale.SetPreferredLanguages({});
   EXPECT_EQ(LocalizationManager::GetSystem(locale), "eng");
+}
+
+// Chinese by its script, as the SDL locale reports it: the language lower-case and the rest upper-case, the
+// script (and any country after it) in the country field. The script decides before a country.
+TEST(LocalizationSystem, ChineseByScriptThroughTheSdlLocalesFormatting) {
+  struct Case {
+    const char* country;
+    const char* code;
+  };
+  for (const Case& c : {Case{"Hans", "chi2"}, Case{"Hant", "chi1"}, Case{"Hans_CN", "chi2"}, Case{"Hant_TW", "chi1"},
+                        Case{"Hant_CN", "chi1"}, Case{"Hans_HK", "chi2"}, Case{"Latn", "eng"}, Case{"sg", "chi2"}}) {
+    const std::string tag = engine::SdlLocale::Format("zh", c.country);
+    EXPECT_EQ(LocalizationManager::SystemCode(tag), c.code) << tag;
+  }
+  EXPECT_EQ(LocalizationManager::SystemCode("zh-Hant-TW"), "chi1");
+  EXPECT_EQ(LocalizationManager::SystemCode("zh-hans"), "chi2");
 }
 
 TEST(LocalizationFiles, MissingFilesAreLoggedAndLookupsGiveNothing) {

@@ -102,7 +102,7 @@ TEST_F(SaveDocumentTest, UnknownKeysSurviveAndMissingSectionsTakeDefaults) {
   EXPECT_EQ(saved["Options"]["SoundLevel"], 1.0);
   EXPECT_EQ(saved["Options"]["Locale"], nullptr);
   EXPECT_EQ(SavedEmbedded("ShopData", "Items").size(), 3u);
-  EXPECT_FALSE(fs::exists(BadPath()));
+  EXPECT_TRUE(SetAside().empty());
   EXPECT_TRUE(hooks_.exceptions.empty());
 }
 
@@ -139,8 +139,8 @@ TEST_P(BadSaveTable, IsReportedKeptAsideAndReplacedByAFreshDocument) {
   ASSERT_EQ(hooks_.exceptions.size(), 1u);
   EXPECT_TRUE(hooks_.exceptions[0].starts_with("Error read data: ")) << hooks_.exceptions[0];
   EXPECT_EQ(log.Count(engine::LogLevel::Error, "Error read data: "), 1);
-  ASSERT_TRUE(fs::exists(BadPath()));
-  EXPECT_EQ(FileUtils::ReadAllBytes(BadPath()), bytes);
+  ASSERT_EQ(SetAside().size(), 1u);
+  EXPECT_EQ(FileUtils::ReadAllBytes(SetAside()[0]), bytes);
   EXPECT_EQ(FileUtils::ReadAllText(SavePath(), true) + "\n", ReadText(kShellData / "golden" / "fresh_save.json"));
   EXPECT_EQ(userData.MainData().GetCoins(), 0);
   EXPECT_TRUE(userData.CanWrite());
@@ -192,6 +192,40 @@ INSTANTIATE_TEST_SUITE_P(
         BadSave{"old_data_a_list", [](const Bytes&) { return WithSection(R"({"OldData": {"Data": "[1]"}})"); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(SaveDocumentTest, EveryUnreadableSaveIsKeptUnderANameOfItsOwnTheNewestFew) {
+  // Files of the same family that are no numbered copy are not ours to count or delete.
+  WriteText(data_ / "UserData.data.bad", "an older build's copy");
+  WriteText(data_ / "UserData.data.bad.x", "not a copy");
+  engine::Log::SetConsoleEnabled(false);
+  constexpr int kStarts = UserDataManager::kKeptBadSaves + 2;
+  for (int start = 1; start <= kStarts; ++start) {
+    UserDataManager::Clear();
+    WriteText(SavePath(), "damaged save " + std::to_string(start));
+    Start();
+    const std::vector<fs::path> copies = SetAside();
+    ASSERT_FALSE(copies.empty());
+    EXPECT_EQ(copies.back().filename(), "UserData.data.bad." + std::to_string(start));
+    EXPECT_EQ(ReadText(copies.back()), "damaged save " + std::to_string(start));
+  }
+  engine::Log::SetConsoleEnabled(true);
+  std::vector<std::string> kept;
+  for (const fs::path& copy : SetAside()) kept.push_back(ReadText(copy));
+  std::vector<std::string> newest;
+  for (int start = kStarts - UserDataManager::kKeptBadSaves + 1; start <= kStarts; ++start) {
+    newest.push_back("damaged save " + std::to_string(start));
+  }
+  EXPECT_EQ(kept, newest);
+  EXPECT_EQ(ReadText(data_ / "UserData.data.bad"), "an older build's copy");
+  EXPECT_EQ(ReadText(data_ / "UserData.data.bad.x"), "not a copy");
+  // Numbers go on from the newest copy, also across a gap.
+  UserDataManager::Clear();
+  WriteText(data_ / "UserData.data.bad.41", "a copy from long ago");
+  WriteText(SavePath(), "damaged once more");
+  Start();
+  EXPECT_EQ(SetAside().back().filename(), "UserData.data.bad.42");
+  EXPECT_EQ(SetAside().size(), UserDataManager::kKeptBadSaves);
+}
+
 TEST_F(SaveDocumentTest, APassingReadErrorTouchesNothing) {
   // A folder in the file's place: it exists but every read fails.
   fs::create_directories(SavePath());
@@ -205,7 +239,7 @@ TEST_F(SaveDocumentTest, APassingReadErrorTouchesNothing) {
   EXPECT_FALSE(userData.SaveUserDate());
   EXPECT_TRUE(fs::is_directory(SavePath()));
   EXPECT_EQ(ReadText(SavePath() / "inside"), "kept");
-  EXPECT_FALSE(fs::exists(BadPath()));
+  EXPECT_TRUE(SetAside().empty());
 }
 
 TEST_F(SaveDocumentTest, AFailedWriteKeepsTheOldFileAndTheNextSaveCatchesUp) {

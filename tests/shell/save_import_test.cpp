@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "foundation/cipher/encrypt_util.h"
 #include "shell/save/legacy_engine_migration.h"
 #include "shell/save/player_data_storage.h"
@@ -213,6 +215,66 @@ TEST_F(SaveImportTest, BothImportsInOneStartTheFirstKeepsATrackBothBring) {
   EXPECT_FALSE(fs::exists(data_ / LegacyEngineMigration::filename));
   EXPECT_FALSE(fs::exists(data_ / PlayerDataStorage::kFileName));
 }
+
+// What a start that cannot write does to the two older saves: nothing. The next start that can write imports
+// them once, as a start with nothing in the way would have.
+struct UnwrittenImport {
+  const char* name;
+  // Makes the start's writes fail; returns what undoes it.
+  std::function<std::function<void()>(const fs::path& save)> block;
+};
+
+void PrintTo(const UnwrittenImport& c, std::ostream* out) { *out << c.name; }
+
+class UnwrittenImportTable : public SaveImportTest, public ::testing::WithParamInterface<UnwrittenImport> {};
+
+TEST_P(UnwrittenImportTable, KeepsBothOlderSavesForTheNextStart) {
+  PlaceLegacy("Records.dat");
+  PlaceOlderJson("playerData.json");
+  const int importedCoins = 880;  // the older JSON save's wallet comes last
+
+  const std::function<void()> unblock = GetParam().block(SavePath());
+  {
+    engine::LogCapture log;
+    UserDataManager& blocked = Start();
+    EXPECT_EQ(blocked.MainData().GetCoins(), importedCoins) << "this run still has what the older saves hold";
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "is not written; the file stays for the next start"), 2);
+  }
+  unblock();
+  EXPECT_TRUE(fs::exists(data_ / LegacyEngineMigration::filename));
+  EXPECT_TRUE(fs::exists(data_ / PlayerDataStorage::kFileName));
+
+  UserDataManager::Clear();
+  UserDataManager& next = Start();
+  EXPECT_EQ(next.MainData().GetCoins(), importedCoins);
+  // Counts are added by an import: a second import over a written first would show twice the count.
+  EXPECT_EQ(Items(next.ShopData()).at("GADGET_FORCEBLASTER"), std::make_pair(6, false));
+  EXPECT_EQ(SavedDocument()["MainData"]["Coins"], importedCoins);
+  EXPECT_FALSE(fs::exists(data_ / LegacyEngineMigration::filename));
+  EXPECT_FALSE(fs::exists(data_ / PlayerDataStorage::kFileName));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnwrittenImportTable,
+    ::testing::Values(
+        // A folder that refuses new files, as a read-only or full one does.
+        UnwrittenImport{"folder_refuses_files",
+                        [](const fs::path&) {
+                          FileUtils::SetWriteFault(WriteStage::Create);
+                          return [] { FileUtils::SetWriteFault(std::nullopt); };
+                        }},
+        UnwrittenImport{"disk_full",
+                        [](const fs::path&) {
+                          FileUtils::SetWriteFault(WriteStage::Write);
+                          return [] { FileUtils::SetWriteFault(std::nullopt); };
+                        }},
+        // A save that exists but cannot be read this run: the run writes nothing over it.
+        UnwrittenImport{"save_unreadable_this_run",
+                        [](const fs::path& save) {
+                          fs::create_directories(save);
+                          return [save] { fs::remove_all(save); };
+                        }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SaveImportTest, TheLeftoverFontsFolderGoesOnlyFromTheDataFolder) {
   fs::create_directories(data_ / "Fonts" / "deep");

@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+
 #include "character/controllers/controller_statistics.h"
+#include "foundation/cipher/encrypt_util.h"
+#include "shell/save/player_data_storage.h"
 #include "shell/save/time_span.h"
 #include "shell_test_support.h"
 
@@ -128,6 +133,77 @@ TEST_F(SaveSectionsTest, ARunsStatisticsAddToTheTotals) {
   EXPECT_EQ(saved["Death"], 2 * run.death());
   EXPECT_EQ(saved["HuntersKilled"], 2);
   EXPECT_EQ(saved["JumpsCount"], 0);
+}
+
+// A stored balance or count at the edge of the int range (an old or edited save) stays there when a change
+// would take it past, rather than wrapping to the other end.
+using SaturationTest = ShellTest;
+
+TEST_F(SaturationTest, CoinsAndCountsStopAtTheIntRange) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  constexpr int kMin = std::numeric_limits<int>::min();
+  struct Case {
+    const char* name;
+    // The changes to a fresh save, as {section: {key: value}}.
+    const char* save;
+    std::function<void(UserDataManager&)> change;
+    std::function<void(UserDataManager&)> check;
+  };
+  const auto items = [](const char* list) { return std::string(R"({"ShopData": {"Items": )") + list + "}}"; };
+  const std::string maxTrick = items(R"("[{\"id\":\"TRICK_JUMPTUMBLE\",\"count\":2147483647,\"isEquip\":true}]")");
+  const std::string minGadget = items(R"("[{\"id\":\"GADGET_FORCEBLASTER\",\"count\":-2147483648,\"isEquip\":true}]")");
+  const Case cases[] = {
+      {"a pickup on a balance of 1e12", R"({"MainData": {"Coins": 1e12}})",
+       [](UserDataManager& u) { u.MainData().AddCoins(1); },
+       [&](UserDataManager& u) {
+         EXPECT_EQ(u.MainData().GetCoins(), kMax);
+         EXPECT_EQ(SavedDocument()["MainData"]["Coins"], kMax);
+       }},
+      {"spending from a balance of -1e12", R"({"MainData": {"Coins": -1e12}})",
+       [](UserDataManager& u) { u.MainData().AddCoins(-1); },
+       [&](UserDataManager& u) { EXPECT_EQ(u.MainData().GetCoins(), kMin); }},
+      {"the starting trick granted at start", maxTrick.c_str(), [](UserDataManager&) {},
+       [&](UserDataManager& u) {
+         EXPECT_EQ(u.ShopData().GetCount("TRICK_JUMPTUMBLE"), kMax);
+         EXPECT_EQ(SavedEmbedded("ShopData", "Items")[0]["count"], kMax);
+       }},
+      {"a gadget used at the lowest count", minGadget.c_str(),
+       [](UserDataManager& u) { EXPECT_TRUE(u.ShopData().Consume("GADGET_FORCEBLASTER")); },
+       [&](UserDataManager& u) { EXPECT_EQ(u.ShopData().GetCount("GADGET_FORCEBLASTER"), kMin); }},
+      {"a run's statistics", R"({"Stats": {"CoinsCollected": 1e12, "Death": 2147483647}})",
+       [](UserDataManager& u) {
+         ControllerStatistics run;
+         run.SetCoin(5);
+         run.SetGameOver(GameEndType::GE_MURDER);
+         u.Stats().Add(run);
+       },
+       [&](UserDataManager& u) {
+         EXPECT_EQ(u.Stats().CoinsCollected, kMax);
+         EXPECT_EQ(u.Stats().Death, kMax);
+         EXPECT_EQ(SavedDocument()["Stats"]["CoinsCollected"], kMax);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UserDataManager::Clear();
+    Json document = Json::parse(ReadText(kShellData / "golden" / "fresh_save.json"));
+    const Json changes = Json::parse(c.save);
+    for (const auto& [section, values] : changes.items()) {
+      for (const auto& [key, value] : values.items()) document[section][key] = value;
+    }
+    WriteSave(document);
+    UserDataManager& userData = Start();
+    c.change(userData);
+    c.check(userData);
+  }
+}
+
+TEST_F(SaturationTest, AnImportedCountOnTopOfTheHighestCountStaysThere) {
+  WriteSave(Json::parse(R"({"ShopData": {"Items": "[{\"id\":\"TRICK_JUMPTUMBLE\",\"count\":2147483647,\"isEquip\":true}]"}})"));
+  FileUtils::WriteAllBytes(data_ / PlayerDataStorage::kFileName,
+                           EncryptUtil::Encrypt(ReadText(kShellData / "saves" / "playerData.json")));
+  UserDataManager& userData = Start();
+  EXPECT_EQ(userData.ShopData().GetCount("TRICK_JUMPTUMBLE"), std::numeric_limits<int>::max());
 }
 
 TEST_F(SaveSectionsTest, FlagsReadAsTrueOnlyForOneOrTrue) {

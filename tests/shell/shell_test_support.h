@@ -95,7 +95,8 @@ class ShellTest : public ::testing::Test {
   }
 
   fs::path SavePath() const { return data_ / UserDataManager::kFileName; }
-  fs::path BadPath() const { return data_ / UserDataManager::kBadFileName; }
+  // The set-aside copies of unreadable saves, oldest first.
+  std::vector<fs::path> SetAside() const { return UserDataManager::SetAsideSaves(data_); }
   Json SavedDocument() const { return Json::parse(FileUtils::ReadAllText(SavePath(), true)); }
   // A section string of the saved document, parsed.
   Json SavedEmbedded(const char* section, const char* key) const {

@@ -106,6 +106,10 @@ class StartupTest : public ::testing::Test {
     return document["Options"]["GDPR"].get<bool>();
   }
   Preloader& Start() {
+    preloader_ = &BuildStartScene(*engine_, {1280, 720}, Context());
+    return *preloader_;
+  }
+  StartupContext Context() {
     StartupContext context;
     context.save = UserDataSettings{folder_ / "data", {}, &hooks_};
     context.animations = &library_;
@@ -114,8 +118,7 @@ class StartupTest : public ::testing::Test {
       if (!SoundsManager::IsInited()) SoundsManager::Init(audio_);
     };
     context.alert = &alert_;
-    preloader_ = &BuildStartScene(*engine_, {1280, 720}, std::move(context));
-    return *preloader_;
+    return context;
   }
   // One frame; the bar's value after it is noted.
   void Frame(const std::vector<engine::InputEvent>& events = {}) {
@@ -200,6 +203,22 @@ TEST_F(StartupTest, WithoutConsentNothingLoadsUntilThePopupIsConfirmedWhichStore
   EXPECT_TRUE(engine_->Find("UI/Screens/PreloaderUI"));
   for (int i = 0; i < 8 * 60 && !LobbyShown(); ++i) Frame();
   EXPECT_TRUE(LobbyShown());
+}
+
+TEST_F(StartupTest, WithoutAConsentPopupConsentIsNotGivenAndNothingLoads) {
+  preloader_ = &engine_->CreatePersistentObject("Preloader").AddComponent<Preloader>(Context());
+  preloader_->Begin(nullptr, nullptr, nullptr);
+  Frames(30);
+  EXPECT_FALSE(StoredConsent());
+  EXPECT_FALSE(UserDataManager::Instance()->Options().GDPR);
+  EXPECT_FALSE(preloader_->IsLoading());
+  EXPECT_FALSE(StoreManager::IsInited());
+  // The player is told why the game goes no further, and it closes once they have read it.
+  ASSERT_EQ(alert_.Shown().size(), 1u);
+  EXPECT_NE(alert_.Shown()[0].message.find("consent"), std::string::npos) << alert_.Shown()[0].message;
+  alert_.Answer(engine::AlertAnswer::FirstButton);
+  EXPECT_EQ(quits_, 1);
+  EXPECT_FALSE(StoredConsent());
 }
 
 class StartupWith45MovesTest : public StartupTest {

@@ -94,15 +94,14 @@ void AnalyticsHandler::RegisterService() {
 void AnalyticsHandler::OnDependenciesChecked(DependencyStatus status) {
   InitService(status);
   _checkAndFixDependenciesProcess = false;
-  // Whatever the answer: after a failed check the calls below do nothing and the queue is dropped.
+  // Whatever the answer: what waited is passed to the service now.
   _unsendData.SendData(*this);
 }
 
 void AnalyticsHandler::InitService(DependencyStatus status) {
   engine::Log::Info(std::string("[Analytics] Start-up check: ") + DependencyStatusName(status));
   if (status != DependencyStatus::Available || !service_->OpenDefaultApp()) {
-    checkFailed_ = true;
-    engine::Log::Warning("[Analytics] The service is unavailable; analytics and crash reports are off");
+    engine::Log::Warning("[Analytics] The service is unavailable; it runs without its application handle");
     return;
   }
   _serviceApp = true;

@@ -2,8 +2,10 @@
 // The wrapper of the analytics, crash-reporting and push-messaging service. The service is ready only
 // after its asynchronous start-up check: until then crash keys, crash log lines and exception reports wait
 // in AnalyticsUnsentData and are sent, in order, once the check has completed; analytics events made before
-// then are dropped. A device without the service, or whose check does not answer "available", has no
-// analytics: every call does nothing.
+// then are dropped. The queue goes to the service whatever the check answers; a check that does not answer
+// "available" only leaves the service without its application handle (no collection, no push token, no
+// memory key), and later calls still go to it. A device without the service has no analytics: every call
+// does nothing.
 //
 // State is touched on the main thread only: the service's continuations and push events come back through
 // the main-thread post.
@@ -65,9 +67,11 @@ class AnalyticsHandler : public IAnalyticsHandler {
   // The live handler, or null.
   static AnalyticsHandler* instance();
 
-  // A service is there and its start-up check has not failed.
-  bool IsSuported() const { return service_ != nullptr && !checkFailed_; }
+  // The device has the service.
+  bool IsSuported() const { return service_ != nullptr; }
   bool isFullInit() const { return _isInit && !_checkAndFixDependenciesProcess; }
+  // The service's application handle is held: the check answered "available".
+  bool HasServiceApp() const { return _serviceApp; }
   const std::string& Token() const { return _token; }
 
   // Starts the service's start-up check (once).
@@ -103,7 +107,6 @@ class AnalyticsHandler : public IAnalyticsHandler {
   bool _serviceApp = false;  // the service's application handle is held
   bool _isInit = false;
   bool _checkAndFixDependenciesProcess = false;
-  bool checkFailed_ = false;
   std::string _token;
   AnalyticsUnsentData _unsendData;
   Action quitHandler_;

@@ -18,7 +18,9 @@ void JsonLinesFile::Append(const JsonUtils::Json& record) {
       return;
     }
   }
-  out_ << record.dump() << '\n';
+  // Text that is no UTF-8 (a path from an older save) is written with replacement characters: one bad call
+  // must not lose the record of the calls after it.
+  out_ << record.dump(-1, ' ', false, JsonUtils::Json::error_handler_t::replace) << '\n';
   out_.flush();
 }
 

@@ -162,6 +162,10 @@ ServiceSettings ServiceSettings::Parse(std::string_view text, std::string_view f
     engine::Log::Error(std::string(fileName) + ": not valid JSON near byte " + std::to_string(e.byte) +
                        "; the default service settings are used");
     return settings;
+  } catch (const Json::out_of_range&) {
+    // A number past what a double holds; the message would quote the text.
+    engine::Log::Error(std::string(fileName) + ": holds a number out of range; the default service settings are used");
+    return settings;
   }
   if (!document.is_object()) {
     engine::Log::Error(std::string(fileName) + ": the settings must be a JSON object; the defaults are used");

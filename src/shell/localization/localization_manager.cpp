@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <initializer_list>
 #include <utility>
 
 #include "engine/devices/locale.h"
@@ -126,10 +128,23 @@ std::string LocalizationManager::SystemCode(std::string_view languageTag) {
   const std::size_t dash = languageTag.find_first_of("-_");
   const std::string_view language = languageTag.substr(0, dash);
   if (language == "zh") {
-    const std::string_view region = dash == std::string_view::npos ? std::string_view() : languageTag.substr(dash + 1);
-    // The script when the device names one, else the countries that write each form.
-    if (region == "Hans" || region == "CN" || region == "SG") return "chi2";
-    if (region == "Hant" || region == "TW" || region == "HK" || region == "MO") return "chi1";
+    // The script when the device names one (it comes before the country), else the countries that write each
+    // form. Subtags compare without case: systems write the script "Hans", SDL upper-cases it to "HANS".
+    const auto is = [](std::string_view subtag, std::initializer_list<std::string_view> names) {
+      return std::any_of(names.begin(), names.end(), [&](std::string_view name) {
+        return std::equal(subtag.begin(), subtag.end(), name.begin(), name.end(), [](char a, char b) {
+          return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+        });
+      });
+    };
+    std::string_view rest = dash == std::string_view::npos ? std::string_view() : languageTag.substr(dash + 1);
+    while (!rest.empty()) {
+      const std::size_t end = rest.find_first_of("-_");
+      const std::string_view subtag = rest.substr(0, end);
+      if (is(subtag, {"Hans", "CN", "SG"})) return "chi2";
+      if (is(subtag, {"Hant", "TW", "HK", "MO"})) return "chi1";
+      rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    }
     return kFallbackLocale;
   }
   for (const auto& [iso, code] : kSystemLanguages) {

@@ -35,7 +35,7 @@ struct SimulationAnalytics {
     services.Init();
     AnalyticsHandler& analytics = services.Analytics();
     queue.DrainUntil([&] { return !analytics.IsSuported() || analytics.isFullInit(); }, kWait);
-    if (analytics.IsSuported()) queue.DrainUntil([&] { return !analytics.Token().empty(); }, kWait);
+    if (analytics.HasServiceApp()) queue.DrainUntil([&] { return !analytics.Token().empty(); }, kWait);
     // What readiness left for the next frame.
     queue.Drain();
   }

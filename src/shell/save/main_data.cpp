@@ -1,6 +1,7 @@
 #include "shell/save/main_data.h"
 
 #include "shell/save/player_data_storage.h"
+#include "shell/save/save_values.h"
 
 namespace freerun {
 
@@ -22,6 +23,6 @@ void MainData::SetCoins(int newValue) {
   SaveData();
 }
 
-void MainData::AddCoins(int value) { SetCoins(_coins + value); }
+void MainData::AddCoins(int value) { SetCoins(save_values::SaturatingAdd(_coins, value)); }
 
 }  // namespace freerun

@@ -18,7 +18,7 @@ class MainData : public BaseUserHolder {
 
   int GetCoins() const { return _coins; }
   void SetCoins(int newValue);
-  // `value` may be negative: spending.
+  // `value` may be negative: spending. The balance stops at the int range instead of wrapping.
   void AddCoins(int value);
 
   // (old balance, new balance), raised by every change before it is saved; every wallet on every screen

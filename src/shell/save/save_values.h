@@ -1,7 +1,10 @@
 #pragma once
 // Typed reads and writes of section values, shared by the six sections and the older-save import.
 
+#include <algorithm>
 #include <charconv>
+#include <climits>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +15,11 @@
 namespace freerun::save_values {
 
 using Json = JsonUtils::Json;
+
+// a + b held to the int range: a balance or count read from a save may already sit at a limit.
+inline int SaturatingAdd(int a, int b) {
+  return static_cast<int>(std::clamp<std::int64_t>(std::int64_t{a} + b, INT_MIN, INT_MAX));
+}
 
 // Compact JSON text for a section string. Text that is no UTF-8 (an older save may bring it) is written with
 // replacement characters instead of failing the save.

@@ -22,7 +22,7 @@ void ShopData::SaveData() {
 void ShopData::Migrate(const PlayerDataComponent& data) {
   for (const OwnedItem& item : data.items) {
     if (OwnedItem* owned = Find(item.id)) {
-      owned->count += item.count;
+      owned->count = save_values::SaturatingAdd(owned->count, item.count);
       owned->isEquip = item.isEquip;
     } else {
       _items.push_back(item);
@@ -33,7 +33,7 @@ void ShopData::Migrate(const PlayerDataComponent& data) {
 
 void ShopData::Add(const std::string& itemId, int count, bool equip) {
   if (OwnedItem* owned = Find(itemId)) {
-    owned->count += count;
+    owned->count = save_values::SaturatingAdd(owned->count, count);
     owned->isEquip = equip;
   } else {
     _items.push_back({itemId, count, equip});
@@ -68,7 +68,7 @@ bool ShopData::Unequip(std::string_view itemId) {
 }
 
 bool ShopData::Consume(std::string_view itemId) {
-  return Change(itemId, [](OwnedItem& item) { --item.count; });
+  return Change(itemId, [](OwnedItem& item) { item.count = save_values::SaturatingAdd(item.count, -1); });
 }
 
 bool ShopData::Change(std::string_view itemId, const std::function<void(OwnedItem&)>& change) {

@@ -31,7 +31,8 @@ class ShopData : public BaseUserHolder {
   // Adds every item of the older save with its count and equipped flag.
   void Migrate(const PlayerDataComponent& data) override;
 
-  // An owned id gets `count` more and its flag set to `equip`; a new id is added. Saves.
+  // An owned id gets `count` more (held to the int range, as is Consume) and its flag set to `equip`; a new
+  // id is added. Saves.
   void Add(const std::string& itemId, int count, bool equip);
   int GetCount(std::string_view itemId) const;
   // Present at all, also with count 0.

@@ -44,15 +44,16 @@ void Stats::Migrate(const PlayerDataComponent& data) {
 
 void Stats::Add(const ControllerStatistics& statistics) {
   TotalRunningDistance += statistics.distance();
-  JumpsCount += statistics.Jumps();
-  SlidesCount += statistics.Slides();
-  BonusCollected += statistics.bonusCollected();
-  CoinsCollected += statistics.coinsCollected();
-  TricksPerformed += statistics.trickCollected();
-  Death += statistics.death();
-  DeathByHunter += statistics.deathFromHunter();
-  HuntersKilled += statistics.killedHunter();
-  GlassBroken += statistics.brokenGlass();
+  const auto add = [](int& total, int run) { total = save_values::SaturatingAdd(total, run); };
+  add(JumpsCount, statistics.Jumps());
+  add(SlidesCount, statistics.Slides());
+  add(BonusCollected, statistics.bonusCollected());
+  add(CoinsCollected, statistics.coinsCollected());
+  add(TricksPerformed, statistics.trickCollected());
+  add(Death, statistics.death());
+  add(DeathByHunter, statistics.deathFromHunter());
+  add(HuntersKilled, statistics.killedHunter());
+  add(GlassBroken, statistics.brokenGlass());
   SaveData();
 }
 

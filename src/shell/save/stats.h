@@ -17,7 +17,7 @@ class Stats : public BaseUserHolder {
   // Copies the ten values of the older save's statistics.
   void Migrate(const PlayerDataComponent& data) override;
 
-  // Adds one run's statistics to the totals, then saves.
+  // Adds one run's statistics to the totals (each held to the int range), then saves.
   void Add(const ControllerStatistics& statistics);
   // Sets all ten values without saving.
   void SetInitialData(float totalRunningDistance, int jumpsCount, int slidesCount, int bonusCollected,

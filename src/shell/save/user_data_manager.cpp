@@ -2,7 +2,11 @@
 
 #include "level/play/level_services.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <cstdint>
+#include <optional>
 #include <system_error>
 
 #include "engine/log.h"
@@ -125,20 +129,59 @@ void UserDataManager::ReportReadError(const std::string& reason) {
   engine::Log::Error(text);
 }
 
+namespace {
+
+// The number of a set-aside copy's file name ("UserData.data.bad.3" gives 3); nothing for other names.
+std::optional<std::uint64_t> SetAsideNumber(const std::string& fileName) {
+  const std::string prefix = std::string(UserDataManager::kBadFileName) + ".";
+  if (!fileName.starts_with(prefix) || fileName.size() == prefix.size()) return std::nullopt;
+  const char* first = fileName.data() + prefix.size();
+  const char* last = fileName.data() + fileName.size();
+  std::uint64_t number = 0;
+  const auto [end, error] = std::from_chars(first, last, number);
+  if (error != std::errc() || end != last) return std::nullopt;
+  return number;
+}
+
+}  // namespace
+
+std::vector<fs::path> UserDataManager::SetAsideSaves(const fs::path& dataFolder) {
+  std::vector<std::pair<std::uint64_t, fs::path>> numbered;
+  std::error_code ec;
+  for (const fs::directory_entry& entry : fs::directory_iterator(dataFolder, ec)) {
+    if (const auto number = SetAsideNumber(entry.path().filename().string())) numbered.emplace_back(*number, entry.path());
+  }
+  std::sort(numbered.begin(), numbered.end());
+  std::vector<fs::path> copies;
+  for (auto& [number, path] : numbered) copies.push_back(std::move(path));
+  return copies;
+}
+
 void UserDataManager::SetAside(const std::string& reason) {
   const fs::path path = UserDataFileName();
   ReportReadError(path.string() + ": " + reason);
-  const fs::path bad = settings_.dataFolder / kBadFileName;
+  // Every copy gets a name of its own, so a second bad save never replaces the first.
+  const std::vector<fs::path> copies = SetAsideSaves(settings_.dataFolder);
+  std::uint64_t number = copies.empty() ? 1 : SetAsideNumber(copies.back().filename().string()).value_or(0) + 1;
+  fs::path bad;
   std::error_code ec;
+  do {
+    bad = settings_.dataFolder / (std::string(kBadFileName) + "." + std::to_string(number++));
+  } while (fs::exists(fs::symlink_status(bad, ec)));
   fs::rename(path, bad, ec);
-  if (!ec) {
-    engine::Log::Warning("UserDataManager: the unreadable save is kept as " + bad.string() + "; starting afresh");
+  if (ec) {
+    // Writing the fresh document would destroy the only copy.
+    canWrite_ = false;
+    engine::Log::Error("UserDataManager: cannot keep the unreadable save as " + bad.string() + " (" + ec.message() +
+                       "); progress of this run is not written");
     return;
   }
-  // Writing the fresh document would destroy the only copy.
-  canWrite_ = false;
-  engine::Log::Error("UserDataManager: cannot keep the unreadable save as " + bad.string() + " (" + ec.message() +
-                     "); progress of this run is not written");
+  engine::Log::Warning("UserDataManager: the unreadable save is kept as " + bad.string() + "; starting afresh");
+  // The newest few stay; older ones make way.
+  for (std::size_t i = 0; i + kKeptBadSaves < copies.size() + 1; ++i) {
+    fs::remove(copies[i], ec);
+    if (ec) engine::Log::Warning("UserDataManager: cannot delete " + copies[i].string() + ": " + ec.message());
+  }
 }
 
 bool UserDataManager::SaveUserDate() {
@@ -182,10 +225,9 @@ void UserDataManager::MigrateFromLegacyEngine() {
     migration.GetGameStats(*gameStats_);
     migration.GetShopData(*shopData_);
     oldData_->SetOldData(migration.GetMisc());
-    for (const std::string& fault : migration.Faults()) {
-      ReportReadError((folder / LegacyEngineMigration::filename).string() + ": " + fault);
-    }
-    LegacyEngineMigration::Clear(folder);
+    const fs::path file = folder / LegacyEngineMigration::filename;
+    for (const std::string& fault : migration.Faults()) ReportReadError(file.string() + ": " + fault);
+    if (ImportWritten(file)) LegacyEngineMigration::Clear(folder);
   }
   DeleteFontsFolder();
 }
@@ -207,11 +249,17 @@ void UserDataManager::MigrateFromBadFormat() {
   if (found) {
     for (BaseUserHolder* holder : _allHolder) holder->Migrate(data);
   }
-  for (const std::string& fault : data.faults) {
-    ReportReadError(PlayerDataStorage::Filename(settings_.dataFolder).string() + ": " + fault);
-  }
+  const fs::path file = PlayerDataStorage::Filename(settings_.dataFolder);
+  for (const std::string& fault : data.faults) ReportReadError(file.string() + ": " + fault);
   // A broken file goes too, so that the next start is clean.
-  if (found || !data.faults.empty()) PlayerDataStorage::Clear(settings_.dataFolder);
+  if ((found || !data.faults.empty()) && ImportWritten(file)) PlayerDataStorage::Clear(settings_.dataFolder);
+}
+
+bool UserDataManager::ImportWritten(const fs::path& olderSave) {
+  if (SaveUserDate()) return true;
+  engine::Log::Warning("UserDataManager: the import of " + olderSave.string() +
+                       " is not written; the file stays for the next start");
+  return false;
 }
 
 void UserDataManager::InitDataFromScratch() {

@@ -5,9 +5,11 @@
 // atomically.
 //
 // A save that cannot be deciphered or parsed, or whose values have the wrong type, is reported ("Error read
-// data: ..."), kept aside as "UserData.data.bad" and replaced by a fresh document. A file that exists but
-// cannot be read right now (a passing system error) is left untouched: the run goes on with a fresh document
-// and writes nothing. Without a data folder nothing is read or written.
+// data: ..."), kept aside as "UserData.data.bad.<n>" (n one more than the newest copy's; the newest
+// kKeptBadSaves are kept) and replaced by a fresh document. A file that exists but cannot be read right now (a
+// passing system error) is left untouched: the run goes on with a fresh document and writes nothing. An older
+// save is deleted only once a save holding its import is written. Without a data folder nothing is read or
+// written.
 
 #include <filesystem>
 #include <memory>
@@ -45,7 +47,9 @@ class UserDataManager : public AbstractManager<UserDataManager> {
   static constexpr const char* kManagerName = "freerun::UserDataManager";
   static constexpr int VERSION = 1;
   static constexpr const char* kFileName = "UserData.data";
+  // A set-aside copy is this name, a dot and its number.
   static constexpr const char* kBadFileName = "UserData.data.bad";
+  static constexpr std::size_t kKeptBadSaves = 5;
   static constexpr const char* kFontsFolder = "Fonts";
 
   explicit UserDataManager(UserDataSettings settings);
@@ -81,6 +85,8 @@ class UserDataManager : public AbstractManager<UserDataManager> {
   std::filesystem::path UserDataFileName() const;
   // False when this run writes nothing (no data folder, or the save could not be read).
   bool CanWrite() const { return canWrite_; }
+  // The set-aside copies of unreadable saves in `dataFolder`, oldest first.
+  static std::vector<std::filesystem::path> SetAsideSaves(const std::filesystem::path& dataFolder);
 
  protected:
   bool InitInternal() override;
@@ -95,6 +101,9 @@ class UserDataManager : public AbstractManager<UserDataManager> {
   void MakeHolders();
   void SetAside(const std::string& reason);
   void ReportReadError(const std::string& reason);
+  // Writes the document after an import of `olderSave`; false (logged) when it could not be written, and the
+  // older save must stay for the next start.
+  bool ImportWritten(const std::filesystem::path& olderSave);
   void MigrateFromLegacyEngine();
   void MigrateFromBadFormat();
   void DeleteFontsFolder();

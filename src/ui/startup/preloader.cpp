@@ -37,8 +37,8 @@ void Preloader::Begin(ProgressBar* progressBar, GDPRPopupView* gdprPopup, engine
   if (GDPRPopupView* popup = _gdprPopup.Get()) {
     popup->Init([this] { GDPRConfirm(); });
   } else {
-    engine::Log::Error("Preloader: no consent popup; the start-up waits for nothing");
-    GDPRConfirm();
+    // Only the player gives consent: with no popup to ask, none is stored and nothing loads.
+    Fail("there is no consent popup to ask for the player's consent");
   }
 }
 

@@ -65,7 +65,8 @@ class Preloader : public engine::Component {
   // made next, are translated).
   void Awake() override;
   // Then, with the start scene's bar, consent popup and own interface (which go with that scene): with
-  // consent stored the load sequence starts, else the consent popup shows and the bar hides.
+  // consent stored the load sequence starts, else the consent popup shows and the bar hides. Without consent
+  // and without a popup the start-up stops as for an unreadable catalogue.
   void Begin(ProgressBar* progressBar, GDPRPopupView* gdprPopup, engine::Object* preloaderUI);
   // The consent popup's confirmation: consent stored and saved, the load sequence started, the popup hidden
   // and the bar shown.

@@ -107,24 +107,45 @@ TEST_F(AnalyticsTest, BeforeTheCheckEventsAreDroppedAndTheRestWaitsInOrder) {
   EXPECT_GT(std::stoll(memory[2]["value"].get<std::string>()), 0);
 }
 
-TEST_F(AnalyticsTest, AFailedCheckTurnsAnalyticsOffAndDropsWhatWaited) {
+TEST_F(AnalyticsTest, AFailedCheckStillPassesWhatWaitedAndLaterCallsToTheService) {
   settings_.analytics.checkAvailable = false;
   Make();
   AnalyticsHandler& analytics = Analytics();
   analytics.Init();
   analytics.SetCustomKey("Track", "A.xml");
-  analytics.LogException("Error read data: lost");
+  analytics.LogException("Error read data: kept");
+  analytics.AnalyticLogEvent("Track", "A", "Start");  // before the check: dropped as ever
   engine::LogCapture log;
   Frame();
   Frame();
-  EXPECT_FALSE(analytics.IsSuported());
-  analytics.AnalyticLogEvent("Track", "A", "Start");
+  EXPECT_TRUE(analytics.IsSuported());
+  EXPECT_TRUE(analytics.isFullInit());
+  EXPECT_FALSE(analytics.HasServiceApp());
+  analytics.AnalyticLogEvent("Track", "A", "Win");
   analytics.SetCustomKey("Track", "B.xml");
-  analytics.Log("nothing");
+  analytics.Log("after the check");
   Frame();
-  EXPECT_EQ(Summary(Recorded()), (std::vector<std::string>{"Check"}));
+  // No handle: no collection, no push token, no memory key; everything else reaches the service in order.
+  EXPECT_EQ(Summary(Recorded()),
+            (std::vector<std::string>{"Check", "key Track=A.xml", "Exception Error read data: kept",
+                                      R"(event Track {"A":"Win"})", "key Track=B.xml", "Log after the check"}));
   EXPECT_EQ(log.Count(engine::LogLevel::Warning, "[Analytics] The service is unavailable"), 1);
   EXPECT_TRUE(analytics.Token().empty());
+}
+
+TEST_F(AnalyticsTest, TextThatIsNoUtf8IsRecordedWithReplacementsAndTheFlushGoesOn) {
+  Make();
+  AnalyticsHandler& analytics = Analytics();
+  analytics.Init();
+  analytics.SetCustomKey("Track", "LEVEL_\xc3.xml");
+  analytics.LogException("Error read data: /home/run\xff\xfener/playerData.dat: cut short");
+  analytics.LogException("the report after it");
+  Frame();
+  EXPECT_EQ(Calls(Recorded(), "CrashKey")[0]["value"], "LEVEL_\xef\xbf\xbd.xml");
+  const Records exceptions = Calls(Recorded(), "Exception");
+  ASSERT_EQ(exceptions.size(), 2u);
+  EXPECT_EQ(exceptions[0]["message"], "Error read data: /home/run\xef\xbf\xbd\xef\xbf\xbdner/playerData.dat: cut short");
+  EXPECT_EQ(exceptions[1]["message"], "the report after it");
 }
 
 TEST_F(AnalyticsTest, WithoutTheServiceNothingIsQueuedOrSent) {

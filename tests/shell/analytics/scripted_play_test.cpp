@@ -63,6 +63,16 @@ TEST_F(ScriptedPlayTest, FreerunSimWithADataFolderLeavesItsTrackEvents) {
   EXPECT_EQ(keys, (std::vector<std::string>{"Track=SHELL_CATCH.xml", "IsHunterMode=1", "Track=-"}));
 }
 
+TEST_F(ScriptedPlayTest, AFailedStartUpCheckStillLeavesTheTrackEvents) {
+  WriteText(play_ / ServiceSettings::kFileName,
+            R"({"analytics": {"checkResult": "unavailable", "checkDelaySeconds": 0, "tokenDelaySeconds": 0}})");
+  const tools_test::ToolResult run = tools_test::RunToolWith("freerun-sim", CatchRun());
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(RecordedEvents(AnalyticsRecord()),
+            (std::vector<EventRecord>{{"Track", "SHELL_CATCH_h", "Start"}, {"Track", "SHELL_CATCH_h", "Win"}}));
+  EXPECT_TRUE(Calls(ReadRecords(AnalyticsRecord()), "TokenRequest").empty());
+}
+
 TEST_F(ScriptedPlayTest, RecordsTrackBuyAndAdEventsAndNoKeyAnywhere) {
   engine::LogCapture log;
   // A run of the level with the save, in the simulator's own engine.

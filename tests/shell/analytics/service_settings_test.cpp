@@ -94,6 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
                                   "not valid JSON near byte"},
                       BadSettings{"Truncated", R"({"ads": {"appKeyMain": "SECRETKEY42)", "not valid JSON near byte"},
                       BadSettings{"NotAnObject", R"(["SECRETKEY42"])", "must be a JSON object"},
+                      BadSettings{"NumberTooLarge", R"({"ads": {"appKeyMain": "SECRETKEY42", "videoSeconds": 1e999}})",
+                                  "holds a number out of range"},
                       BadSettings{"KeyOfTheWrongType",
                                   R"({"ads": {"appKeyMain": ["SECRETKEY42"], "service": "local"}})",
                                   "\"ads.appKeyMain\" must be a text"},
