@@ -72,6 +72,7 @@ TEST(RecordedRunTest, AMalformedRunIsRefusedNamingTheFileAndTheFault) {
     const char* fault;
   } cases[] = {
       {R"({"level": "L.xml", "steps": 10)", "not JSON"},
+      {R"({"level": "L.xml", "steps": 1e999, "expect": {"result": "none"}})", "not JSON"},
       {R"(["L.xml"])", "a run is a JSON object"},
       {R"({"steps": 10, "expect": {"result": "none"}})", "\"level\" is required"},
       {R"({"level": "", "steps": 10, "expect": {"result": "none"}})", "\"level\" names no file"},

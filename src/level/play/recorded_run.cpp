@@ -74,7 +74,7 @@ RecordedRun ReadRun(std::string_view text, const std::filesystem::path& content)
   Json root;
   try {
     root = Json::parse(text);
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {  // a syntax error, or a number out of range
     Fail(std::string("not JSON: ") + e.what());
   }
   if (!root.is_object()) Fail("a run is a JSON object, not " + std::string(root.type_name()));
