@@ -63,10 +63,11 @@ class XmlUtils {
   // A trimmed decimal in the attribute syntax (a value too small for a float gives the nearest, 0 at
   // worst); nothing when it is malformed, too large or not finite.
   static std::optional<float> ReadFloat(std::string_view text);
+  // The same text but for the case of ASCII letters.
+  static bool SameTextIgnoringCase(std::string_view a, std::string_view b);
 
  private:
   static std::string_view Trim(std::string_view text);
-  static bool SameTextIgnoringCase(std::string_view a, std::string_view b);
   // Reads a trimmed integer for ParseEnum; false when the text is no integer.
   static bool ReadEnumNumber(std::string_view text, long long& number);
   static void WarnUndefinedEnum(pugi::xml_attribute attr);

@@ -56,9 +56,8 @@ class Choice {
     groups_.reserve(grouped.groupIDs.size());
     std::vector<int> weights;
     for (const int id : grouped.groupIDs) {
-      for (const CoinRunner* spot : groups_.emplace_back(std::move(grouped.groups[id]))) {
-        if (!spot->enabled) weights.push_back(spot->score);
-      }
+      const std::vector<int> off = WeightsOff(groups_.emplace_back(std::move(grouped.groups[id])));
+      weights.insert(weights.end(), off.begin(), off.end());
     }
     offWeights_ = OffWeights(std::move(weights));
   }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <initializer_list>
 #include <utility>
 
@@ -131,11 +130,8 @@ std::string LocalizationManager::SystemCode(std::string_view languageTag) {
     // The script when the device names one (it comes before the country), else the countries that write each
     // form. Subtags compare without case: systems write the script "Hans", SDL upper-cases it to "HANS".
     const auto is = [](std::string_view subtag, std::initializer_list<std::string_view> names) {
-      return std::any_of(names.begin(), names.end(), [&](std::string_view name) {
-        return std::equal(subtag.begin(), subtag.end(), name.begin(), name.end(), [](char a, char b) {
-          return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-        });
-      });
+      return std::any_of(names.begin(), names.end(),
+                         [&](std::string_view name) { return XmlUtils::SameTextIgnoringCase(subtag, name); });
     };
     std::string_view rest = dash == std::string_view::npos ? std::string_view() : languageTag.substr(dash + 1);
     while (!rest.empty()) {

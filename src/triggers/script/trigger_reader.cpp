@@ -242,10 +242,7 @@ std::unique_ptr<Variable> TriggerScriptReader::DeclaredValue(pugi::xml_node decl
   try {
     const pugi::xml_attribute value = declaration.attribute("Value");
     if (!value) throw ContentError("required attribute is missing");
-    ValueFaults faults;
-    std::unique_ptr<Variable> variable = Variable::createVariable(value.value(), name, &script_, &faults);
-    for (const ContentError& fault : faults) Report(ContentError(fault.Detail(), {}, "Value"), declaration);
-    return variable;
+    return MadeReadingPast(value.value(), name, "Value", declaration);
   } catch (const ContentError& e) {
     Report(ContentError(e.Detail(), {}, "Value"), declaration);
     return std::make_unique<Variable>(0, name);
@@ -619,11 +616,16 @@ ValueRef TriggerScriptReader::Literal(std::string_view text, TriggerScope* scope
   }
 }
 
-ValueRef TriggerScriptReader::LiteralReadingPast(std::string_view text, const char* attribute, pugi::xml_node node) {
+std::unique_ptr<Variable> TriggerScriptReader::MadeReadingPast(std::string_view text, std::string_view name,
+                                                               const char* attribute, pugi::xml_node node) {
   ValueFaults faults;
-  ValueRef value = ValueRef::Owned(Variable::createVariable(text, "", &script_, &faults), std::string(text));
+  std::unique_ptr<Variable> made = Variable::createVariable(text, name, &script_, &faults);
   for (const ContentError& fault : faults) Report(ContentError(fault.Detail(), {}, attribute), node);
-  return value;
+  return made;
+}
+
+ValueRef TriggerScriptReader::LiteralReadingPast(std::string_view text, const char* attribute, pugi::xml_node node) {
+  return ValueRef::Owned(MadeReadingPast(text, "", attribute, node), std::string(text));
 }
 
 // --- Bookkeeping ----------------------------------------------------------------------------------------

@@ -90,7 +90,10 @@ class TriggerScriptReader {
   // What SetVariable and AppendValue write: the zone's "_" + Name, or a "?" function; a ContentError
   // (`undeclared` + the name) when the zone declares no such variable.
   ValueRef TargetVariable(pugi::xml_node node, const char* attribute, std::string_view undeclared);
-  // A literal whose faults that can be read past are reported at `node`.
+  // The value `text` makes, its faults that can be read past reported at `node` and `attribute`.
+  std::unique_ptr<Variable> MadeReadingPast(std::string_view text, std::string_view name, const char* attribute,
+                                            pugi::xml_node node);
+  // A literal made so.
   ValueRef LiteralReadingPast(std::string_view text, const char* attribute, pugi::xml_node node);
 
   // For events and defaults, where nothing is read past. "_name" is the zone's variable of exactly that
