@@ -255,6 +255,7 @@ TEST_F(ContentCheckFaults, TriggerScriptsNameTheFileAndElementOfEveryFault) {
                    names + "Actions/Teleport: Error create Action = Teleport",
                    values + "Init/SetVariable[3]: attribute \"Value\": In Expression {_a+1.2.3}",
                    values + "Template: attribute \"Name\": no template is named \"Missing\"",
+                   values + "Loop[2]/Conditions/Operator/ConditionBlock: no template is named \"Missing\"",
                    "LevelXmls/TriggerTemplates.xml: Templates/Shared/Loop/Actions/SetVariable: attribute \"Name\"",
                    "Trigger[3]/Content: the trigger declares no $Active",
                    // Names given as plain text that resolve to nothing in the level of a mode.

@@ -1,6 +1,7 @@
 // Conditions at run time: every comparison and operator, Not, the order in which a comparison reads its two
-// values, and guards whose values cannot be built, which stay in their loop reading what the value reads
-// (0 for what is missing) so that a guarded loop never fires without its guard.
+// values, guards whose values cannot be built, which stay in their loop reading what the value reads (0 for
+// what is missing) so that a guarded loop never fires without its guard, and conditions that cannot be read
+// at all, which keep their loop from firing whatever Not or Or stands above them.
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,7 @@ TEST(ConditionsTest, ComparisonsOperatorsAndNotHoldAsTabled) {
   const struct {
     std::string conditions;
     bool holds;
+    int errors = 0;
   } cases[] = {
       {R"(<Greater Value1="3" Value2="_two"/>)", true},
       {R"(<Greater Value1="2" Value2="_two"/>)", false},
@@ -69,13 +71,17 @@ TEST(ConditionsTest, ComparisonsOperatorsAndNotHoldAsTabled) {
       {yes + yes, true},
       {yes + no, false},
       {"", true},
+      // What is read past: an unknown element is skipped, and a value that cannot be built reads 0 and is
+      // compared, so these hold under Not as read.
+      {R"(<Operator Type="Or" Not="true"><Jump/></Operator>)", true, 1},
+      {R"(<Operator Type="And" Not="true"><Equal Value1="_nope" Value2="1"/></Operator>)", true, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.conditions);
     engine::LogCapture log;
     FakeZone zone;
     zone.Read(ZoneWithConditions(c.conditions));
-    ASSERT_EQ(log.Errors(), 0);
+    ASSERT_EQ(log.Errors(), c.errors);
     ASSERT_EQ(zone.script.Loops().size(), 1u);
     EXPECT_EQ(zone.script.Loops()[0]->CheckConditions(), c.holds);
     zone.script.CheckEvent(TE_Enter(), nullptr);
@@ -205,30 +211,127 @@ TEST(ConditionsTest, AConditionWithAMissingValueABadNotOrNoOperatorTypeKeepsItsG
 }
 
 
+// --- Conditions that cannot be read ---------------------------------------------------------------------
+
+// Templates for the shapes below: Yes and No read as a condition that holds and one that does not; the
+// others carry a condition that cannot be read inside the templates file, each beside a readable twin.
+constexpr const char* kShapeTemplates = R"(<Templates><T Name="Shared">
+  <Loop Name="Yes"><Conditions><Equal Value1="1" Value2="1"/></Conditions></Loop>
+  <Loop Name="No"><Conditions><Equal Value1="1" Value2="2"/></Conditions></Loop>
+  <Loop Name="Broken"><Conditions><Equal Value1="1" Value2="1"/><ConditionBlock Template="Missing.X"/></Conditions></Loop>
+  <Loop Name="Fine"><Conditions><Equal Value1="1" Value2="1"/><ConditionBlock Template="Shared.No"/></Conditions></Loop>
+  <Loop Name="NotBroken"><Conditions><Operator Type="And" Not="true"><ConditionBlock Template="Missing.X"/></Operator></Conditions></Loop>
+  <Loop Name="NotNo"><Conditions><Operator Type="And" Not="true"><ConditionBlock Template="Shared.No"/></Operator></Conditions></Loop>
+  <Loop Name="Cycle"><Conditions><ConditionBlock Template="Shared.Cycle"/></Conditions></Loop>
+</T>
+<T Name="Whole"><Loop Name="L"><Events><Enter/><Exit/><KeyPressed/><Activate/><Timeout/><Collision/></Events>
+  <Conditions><Operator Type="Or" Not="true"><ConditionBlock Template="Missing.X"/></Operator></Conditions></Loop></T>
+<T Name="WholeTwin"><Loop Name="L"><Events><Enter/><Exit/><KeyPressed/><Activate/><Timeout/><Collision/></Events>
+  <Conditions><Operator Type="Or" Not="true"><ConditionBlock Template="Shared.No"/></Operator></Conditions></Loop></T>
+</Templates>)";
+
+// Raises every event the shapes' loops listen for, once each; the number of times "L" fired for them.
+int FiringsOverEveryEvent(FakeZone& zone, FakeFigure& figure) {
+  const int before = zone.Fired("L");
+  zone.script.CheckEvent(TE_Enter(), &figure);
+  zone.script.CheckEvent(TE_Collision(), &figure);
+  zone.script.CheckEvent(TE_Key("Up"), &figure);
+  zone.script.CheckEvent(TE_Activate("go"), nullptr);
+  zone.script.CheckEvent(TE_Timeout(), nullptr);
+  zone.script.CheckEvent(TE_Exit(), &figure);
+  return zone.Fired("L") - before;
+}
+
+// A condition that cannot be read at all (a template or block that cannot be followed, an operator nested
+// past the bound) keeps its whole loop from firing, whatever Not or Or stands above it, and is reported
+// while the zone is read. Each shape's readable twin, with a readable condition in its place, fires at
+// every event.
 TEST(ConditionsTest, ConditionsThatCannotBeReadNeverLetTheirLoopFire) {
-  std::string deep = R"(<Equal Value1="1" Value2="1"/>)";
-  for (int depth = 0; depth <= trigger_limits::kReadNesting; ++depth) deep = "<Operator>" + deep + "</Operator>";
+  const std::string missing = R"(<ConditionBlock Template="Missing.X"/>)";
+  const std::string no = R"(<ConditionBlock Template="Shared.No"/>)";
+  const std::string yes = R"(<ConditionBlock Template="Shared.Yes"/>)";
+  const std::string holds = R"(<Equal Value1="1" Value2="1"/>)";
+  const std::string fails = R"(<Equal Value1="1" Value2="2"/>)";
+  auto op = [](const std::string& attributes, const std::string& children) {
+    return "<Operator " + attributes + ">" + children + "</Operator>";
+  };
+  const std::string notAnd = R"(Type="And" Not="true")";
+  const std::string notOr = R"(Type="Or" Not="true")";
+  // `count` Ands around `inner`.
+  auto nested = [&](int count, std::string inner) {
+    for (int i = 0; i < count; ++i) inner = op(R"(Type="And")", inner);
+    return inner;
+  };
+  auto loop = [](const std::string& conditions) {
+    return R"(<Loop Name="L"><Events><Enter/><Exit/><KeyPressed/><Activate/><Timeout/><Collision/></Events>)" +
+           conditions + "</Loop>";
+  };
+  auto within = [&](const std::string& children) { return loop("<Conditions>" + children + "</Conditions>"); };
+  const int past = trigger_limits::kReadNesting + 1;  // operators, counted from the loop's Conditions
   const struct {
     const char* name;
-    std::string loop;
+    std::string unreadable;
+    std::string twin;
+    const char* reported;
   } cases[] = {
-      {"Conditions from a missing template",
-       R"(<Loop Name="L"><Events><Enter/></Events><Conditions Template="Missing.Loop"/></Loop>)"},
-      {"a block from a missing template",
-       R"(<Loop Name="L"><Events><Enter/></Events><Conditions><Equal Value1="1" Value2="1"/>)"
-       R"(<ConditionBlock Template="Missing.Loop"/></Conditions></Loop>)"},
-      {"an operator nested too deep",
-       R"(<Loop Name="L"><Events><Enter/></Events><Conditions>)" + deep + "</Conditions></Loop>"},
+      {"Conditions from a missing template", loop(R"(<Conditions Template="Missing.X"/>)"),
+       loop(R"(<Conditions Template="Shared.Yes"/>)"), "no template is named \"Missing\""},
+      {"a block from a missing template", within(holds + missing), within(holds + yes), "no template is named"},
+      {"an operator nested too deep", within(nested(past, holds)), within(nested(past - 1, holds)), "nest more than"},
+      {"a Not And over a missing block", within(op(notAnd, missing)), within(op(notAnd, no)), "no template is named"},
+      {"a Not Or over a missing block", within(op(notOr, missing)), within(op(notOr, no)), "no template is named"},
+      {"a Not over an operator nested too deep", within(op(notAnd, nested(past - 1, fails))),
+       within(op(notAnd, nested(past - 2, fails))), "nest more than"},
+      {"an Or with a true sibling before the block", within(op(R"(Type="Or")", holds + missing)),
+       within(op(R"(Type="Or")", holds + no)), "no template is named"},
+      {"an Or with a true sibling after the block", within(op(R"(Type="Or")", missing + holds)),
+       within(op(R"(Type="Or")", no + holds)), "no template is named"},
+      {"a Not Not", within(op(notAnd, op(notAnd, missing))), within(op(notAnd, op(notAnd, yes))),
+       "no template is named"},
+      {"a Not Not Not", within(op(notAnd, op(notOr, op(notAnd, missing)))),
+       within(op(notAnd, op(notOr, op(notAnd, no)))), "no template is named"},
+      {"a Not over a block without its Template", within(op(notAnd, "<ConditionBlock/>")), within(op(notAnd, no)),
+       "attribute \"Template\": required attribute is missing"},
+      {"a Not over a prefixed block whose loop has no Using list",
+       within(op(notAnd, R"(<ConditionBlock Template="Shared.No" Prefix="P"/>)")), within(op(notAnd, no)),
+       "needs a Using list"},
+      {"a Not over a block that refers to itself", within(op(notAnd, R"(<ConditionBlock Template="Shared.Cycle"/>)")),
+       within(op(notAnd, no)), "form a cycle"},
+      {"a Not over a template block whose own block is missing",
+       within(op(notAnd, R"(<ConditionBlock Template="Shared.Broken"/>)")),
+       within(op(notAnd, R"(<ConditionBlock Template="Shared.Fine"/>)")), "no template is named"},
+      {"Conditions from a template whose Not stands over a missing block",
+       loop(R"(<Conditions Template="Shared.NotBroken"/>)"), loop(R"(<Conditions Template="Shared.NotNo"/>)"),
+       "no template is named"},
+      {"a whole template loop whose Not stands over a missing block", R"(<Loop Template="Whole.L"/>)",
+       R"(<Loop Template="WholeTwin.L"/>)", "no template is named"},
+  };
+  auto templates = trigger_testing::TemplatesFromText(kShapeTemplates);
+  FakeWorld world;
+  FakeFigure& bob = world.Add("Bob");
+  auto read = [&](FakeZone& zone, const std::string& loopText) {
+    zone.Read(R"(<Content><Init><SetVariable Name="$Active" Value="1"/></Init>)" + loopText + "</Content>",
+              templates.get());
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    {
+      engine::LogCapture log;
+      FakeZone zone(&world);
+      read(zone, c.twin);
+      EXPECT_EQ(log.Errors(), 0) << (log.Records().empty() ? "" : log.Records().front().text);
+      EXPECT_EQ(FiringsOverEveryEvent(zone, bob), 6);
+    }
     engine::LogCapture log;
-    FakeZone zone;
-    zone.Read(R"(<Content><Init><SetVariable Name="$Active" Value="1"/></Init>)" + c.loop + "</Content>");
+    FakeZone zone(&world);
+    read(zone, c.unreadable);
     EXPECT_GE(log.Errors(), 1);
+    EXPECT_TRUE(log.Contains(c.reported)) << (log.Records().empty() ? "" : log.Records().front().text);
     ASSERT_EQ(zone.script.Loops().size(), 1u);
-    zone.script.CheckEvent(TE_Enter(), nullptr);
-    EXPECT_EQ(zone.Fired("L"), 0);
+    EXPECT_EQ(FiringsOverEveryEvent(zone, bob), 0);
+    // The reloads of a level keep it so.
+    zone.script.Reset();
+    EXPECT_EQ(FiringsOverEveryEvent(zone, bob), 0);
   }
 }
 

@@ -14,6 +14,7 @@ bool TriggerLoop::CheckEvent(const TriggerEvent& event) {
 }
 
 bool TriggerLoop::CheckConditions() const {
+  if (conditionsUnreadable_) return false;
   for (const auto& condition : Conditions) {
     if (!condition->Check()) return false;
   }
@@ -34,6 +35,7 @@ std::string TriggerLoop::ToString() const {
   for (const auto& event : Events) text += "\n   " + event->ToString();
   text += "\n Conditions:";
   for (const auto& condition : Conditions) text += "\n   " + condition->ToString();
+  if (conditionsUnreadable_) text += "\n   (a condition cannot be read: never fires)";
   text += "\n Actions:";
   for (const auto& action : Actions) text += "\n   " + action.ToString();
   return text;

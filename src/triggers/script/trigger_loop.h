@@ -25,7 +25,12 @@ class TriggerLoop {
   // that fails. True, and the walk stops, once they all hold; a loop with two matching events may test its
   // conditions twice.
   bool CheckEvent(const TriggerEvent& event);
+  // False without testing anything when a condition could not be read.
   bool CheckConditions() const;
+
+  // Some condition of the loop could not be read at all (a template or block that cannot be followed, an
+  // operator nested too deep): the loop never fires, whatever Not or Or stands above the missing part.
+  void MarkConditionsUnreadable() { conditionsUnreadable_ = true; }
 
   // "Name:..." then the events, conditions and actions, one per line.
   std::string ToString() const;
@@ -46,6 +51,7 @@ class TriggerLoop {
   TriggerScript& _Parent;
   std::string _Name;
   int index_ = 0;
+  bool conditionsUnreadable_ = false;
 };
 
 }  // namespace freerun

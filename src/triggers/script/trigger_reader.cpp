@@ -295,14 +295,16 @@ void TriggerScriptReader::ReadLoopElement(pugi::xml_node node) {
       }
     };
     part(resolved.child("Events"), [&](pugi::xml_node e) { ParseEvents(e, *loop); });
+    conditionUnreadable_ = false;
     part(resolved.child("Conditions"), [&](pugi::xml_node e) {
       try {
         ParseConditions(e, loop->Conditions, {});
       } catch (const ContentError&) {
-        loop->Conditions.push_back(GuardThatNeverHolds());
+        conditionUnreadable_ = true;
         throw;
       }
     });
+    if (conditionUnreadable_) loop->MarkConditionsUnreadable();
     part(resolved.child("Actions"), [&](pugi::xml_node e) { ParseActions(e, loop->Actions, {}); });
     script_.AddLoop(std::move(loop));
   } catch (const ContentError& e) {
@@ -439,14 +441,11 @@ void TriggerScriptReader::ParseConditionChildren(pugi::xml_node node, Conditions
       }
     } catch (const ContentError& e) {
       Report(e, child);
-      // A block or operator that cannot be read still guards: it never holds.
-      if (Named(child, "ConditionBlock") || Named(child, "Operator")) target.push_back(GuardThatNeverHolds());
+      // A block or operator that cannot be read still guards: the whole loop is kept from firing, since
+      // anything read in its place could turn true under a Not or an Or above it.
+      if (Named(child, "ConditionBlock") || Named(child, "Operator")) conditionUnreadable_ = true;
     }
   });
-}
-
-std::unique_ptr<TriggerCondition> TriggerScriptReader::GuardThatNeverHolds() {
-  return std::make_unique<TC_Operator>(/*isOr=*/true, /*isNot=*/false);  // an Or of nothing is false
 }
 
 std::unique_ptr<TriggerCondition> TriggerScriptReader::CreateCondition(pugi::xml_node node, const RenameMap& map) {

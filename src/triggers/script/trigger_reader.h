@@ -12,9 +12,10 @@
 // or action is kept whatever is wrong in it: a value that cannot be built reads as 0 (an undeclared operand
 // or argument inside one, and a function without its getter, read as 0 in their place), so a guard never
 // drops out of its loop; only a SetVariable or AppendValue naming no variable to write is dropped. A
-// declaration whose value cannot be built declares 0; a second declaration of a name sets its current value
-// only. Template references that form a cycle are refused naming the chain; nesting and the number of
-// elements one zone reads are bounded.
+// condition that cannot be read at all (a template or block that cannot be followed, an operator nested
+// too deep) keeps its loop from ever firing. A declaration whose value cannot be built declares 0; a second
+// declaration of a name sets its current value only. Template references that form a cycle are refused
+// naming the chain; nesting and the number of elements one zone reads are bounded.
 
 #include <functional>
 #include <map>
@@ -66,9 +67,6 @@ class TriggerScriptReader {
   void ParseConditions(pugi::xml_node node, Conditions& target, const RenameMap& map);
   void ParseConditionChildren(pugi::xml_node node, Conditions& target, const RenameMap& map);
   std::unique_ptr<TriggerCondition> CreateCondition(pugi::xml_node node, const RenameMap& map);
-  // Stands for conditions that could not be read (a template or block that cannot be followed, an operator
-  // nested too deep), so their loop never fires without its guard.
-  static std::unique_ptr<TriggerCondition> GuardThatNeverHolds();
   void ParseActions(pugi::xml_node node, std::vector<TriggerActionSpec>& target, const RenameMap& map);
   std::optional<TriggerActionSpec> CreateAction(pugi::xml_node node, const RenameMap& map);
 
@@ -114,6 +112,9 @@ class TriggerScriptReader {
   std::vector<Reference> chain_;
   int depth_ = 0;
   int elements_ = 0;
+  // Some condition of the loop being read could not be read at all (a template or block that cannot be
+  // followed, an operator nested too deep); the loop is marked so and never fires.
+  bool conditionUnreadable_ = false;
 };
 
 }  // namespace freerun
