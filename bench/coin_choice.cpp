@@ -1,6 +1,7 @@
 // The coin choice of a level start or reload (CoinSetter::SetCoins) on spots made from elements, without a
 // level: a shipped level's spots, and levels of many spots where a try seldom fits (the shuffles of a whole
-// group for each try made these quadratic). Each iteration switches every spot off first, as a reload does.
+// group for each try made these quadratic) or where a spot below 0 keeps groups that cannot fit in play.
+// Each iteration switches every spot off first, as a reload does.
 // Results per machine: coin_choice.md beside this file.
 
 #include <benchmark/benchmark.h>
@@ -82,6 +83,19 @@ void BM_CoinChoiceGroupsOfOne(benchmark::State& state) {
   Choose(state, n, [](int) { return 1; }, [](int i) { return i; }, n / 2);
 }
 BENCHMARK(BM_CoinChoiceGroupsOfOne)->RangeMultiplier(4)->Range(1 << 10, 1 << 16)->Arg(19001)
+    ->Unit(benchmark::kMillisecond);
+
+// n spots, total 1: n / 2 groups of one spot of weight 2, and the other spots in one group, one of weight
+// `weight` and the rest of weight 0. While a spot below 0 is off, what remains may still grow to fit the
+// groups of weight 2.
+void BM_CoinChoiceOneOddSpot(benchmark::State& state) {
+  const auto n = static_cast<int>(state.range(0));
+  const auto weight = static_cast<int>(state.range(1));
+  const int firstOfTwo = n - n / 2;
+  Choose(state, n, [weight, firstOfTwo](int i) { return i == 0 ? weight : i < firstOfTwo ? 0 : 2; },
+         [firstOfTwo](int i) { return i < firstOfTwo ? 0 : i; }, 1);
+}
+BENCHMARK(BM_CoinChoiceOneOddSpot)->Args({1 << 14, -1})->Args({100001, -1})->Args({100001, 1})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -294,20 +295,48 @@ class CoinChoice {
     Random random(seed);
     return Choose(total, random, replayedShuffles);
   }
-  // The same by the choice as it first was, with no end to the replay: every round shuffles every group whole.
-  std::vector<bool> ChooseByWholeShuffles(int total, Random& random) {
+  // How many times the choice looks at a group (to shuffle it or to draw from it).
+  std::size_t GroupLooks(int total, std::uint32_t seed, std::size_t replayedShuffles) {
+    for (CoinRunner* coin : pointers_) coin->Reset();
+    Random random(seed);
+    return CoinSetter::SetCoins(pointers_, total, random, replayedShuffles);
+  }
+  // The same by the choice as it was, looking at every group in every round: rounds of whole shuffles until
+  // `replayedShuffles` spots have been shuffled (with no end by default), then rounds where each group whose
+  // least weight off fits draws one of its spots that are off (the last one off takes the place of a spot
+  // switched on).
+  std::vector<bool> ChooseLookingAtEveryGroup(int total, Random& random,
+                                              std::size_t replayedShuffles = SIZE_MAX) {
     for (CoinRunner* coin : pointers_) coin->Reset();
     CoinSetter::Groups groups = CoinSetter::Group(pointers_);
     ListExtension::Shuffle(groups.groupIDs, random);
-    const auto fits = [&](const CoinRunner* coin) { return !coin->enabled && coin->score <= total; };
-    while (total > 0 && std::any_of(pointers_.begin(), pointers_.end(), fits)) {
+    std::int64_t remaining = total;
+    const auto fits = [&](const CoinRunner* coin) { return !coin->enabled && coin->score <= remaining; };
+    const auto open = [&] { return remaining > 0 && std::any_of(pointers_.begin(), pointers_.end(), fits); };
+    const auto switchOn = [&](CoinRunner* coin) {
+      coin->SetEnable(true);
+      remaining -= coin->score;
+    };
+    std::size_t shuffled = 0;
+    while (open() && shuffled < replayedShuffles) {
       for (const int id : groups.groupIDs) {
         std::vector<CoinRunner*>& group = groups.groups[id];
         ListExtension::Shuffle(group, random);
+        shuffled += group.size();
         const auto drawn = std::find_if(group.begin(), group.end(), [](const CoinRunner* c) { return !c->enabled; });
-        if (drawn == group.end() || (*drawn)->score > total) continue;
-        (*drawn)->SetEnable(true);
-        total -= (*drawn)->score;
+        if (drawn != group.end() && (*drawn)->score <= remaining) switchOn(*drawn);
+      }
+    }
+    for (auto& [id, group] : groups.groups) std::erase_if(group, [](const CoinRunner* c) { return c->enabled; });
+    while (open()) {
+      for (const int id : groups.groupIDs) {
+        std::vector<CoinRunner*>& off = groups.groups[id];
+        if (std::none_of(off.begin(), off.end(), fits)) continue;
+        const auto drawn = static_cast<std::size_t>(random.NextInt(0, static_cast<int>(off.size())));
+        if (!fits(off[drawn])) continue;
+        switchOn(off[drawn]);
+        off[drawn] = off.back();
+        off.pop_back();
       }
     }
     return Switched();
@@ -350,19 +379,19 @@ TEST(CoinSetterTest, PlacesTheTotalWhereTheSpotsAllowIt) {
   }
 }
 
-// Spot weights and groups of a random shape: up to `spots` spots of weights from `lowest` to 4 in up to four
-// groups, and a total up to 19.
+// Spot weights and groups of a random shape: up to `spots` spots of weights from `lowest` to `highest` in up to
+// `groups` groups, and a total up to 19.
 struct Shape {
   std::vector<int> weights;
   std::vector<int> groups;
   int total;
 };
-Shape RandomShape(Random& shapes, int spots, int lowest = 0) {
+Shape RandomShape(Random& shapes, int spots, int lowest = 0, int highest = 4, int groups = 4) {
   Shape shape;
   const int count = shapes.NextInt(1, spots + 1);
   for (int i = 0; i < count; ++i) {
-    shape.weights.push_back(shapes.NextInt(lowest, 5));
-    shape.groups.push_back(shapes.NextInt(0, 4));
+    shape.weights.push_back(shapes.NextInt(lowest, highest + 1));
+    shape.groups.push_back(shapes.NextInt(0, groups));
   }
   shape.total = shapes.NextInt(0, 20);
   return shape;
@@ -393,7 +422,7 @@ TEST(CoinSetterTest, TheSameSeedGivesTheSpotsTheWholeShufflesGaveAndLeavesTheGen
     for (std::uint32_t seed = 0; seed < 50; ++seed) {
       Random before(seed);
       Random now(seed);
-      EXPECT_EQ(choice.Choose(c.total, now), choice.ChooseByWholeShuffles(c.total, before)) << "seed " << seed;
+      EXPECT_EQ(choice.Choose(c.total, now), choice.ChooseLookingAtEveryGroup(c.total, before)) << "seed " << seed;
       EXPECT_TRUE(now == before) << "seed " << seed;
     }
   }
@@ -403,8 +432,54 @@ TEST(CoinSetterTest, TheSameSeedGivesTheSpotsTheWholeShufflesGaveAndLeavesTheGen
     CoinChoice choice(shape.weights, shape.groups);
     Random before(static_cast<std::uint32_t>(trial));
     Random now(static_cast<std::uint32_t>(trial));
-    EXPECT_EQ(choice.Choose(shape.total, now), choice.ChooseByWholeShuffles(shape.total, before)) << "trial " << trial;
+    EXPECT_EQ(choice.Choose(shape.total, now), choice.ChooseLookingAtEveryGroup(shape.total, before))
+        << "trial " << trial;
     EXPECT_TRUE(now == before) << "trial " << trial;
+  }
+}
+
+TEST(CoinSetterTest, PastTheReplayedShufflesTheSameSeedGivesTheSpotsAndDrawsOfLookingAtEveryGroup) {
+  // Weights below 0 make what remains grow again, so groups that could not fit come back.
+  Random shapes(23);
+  for (int trial = 0; trial < 3000; ++trial) {
+    const Shape shape = RandomShape(shapes, 24, -3, 9, 10);
+    const auto replayed = static_cast<std::size_t>(shapes.NextInt(0, 3) * 8);
+    CoinChoice choice(shape.weights, shape.groups);
+    Random before(static_cast<std::uint32_t>(trial));
+    Random now(static_cast<std::uint32_t>(trial));
+    EXPECT_EQ(choice.Choose(shape.total, now, replayed),
+              choice.ChooseLookingAtEveryGroup(shape.total, before, replayed))
+        << "trial " << trial;
+    EXPECT_TRUE(now == before) << "trial " << trial;
+  }
+}
+
+TEST(CoinSetterTest, WhileASpotBelowZeroIsOffTheGroupsThatCannotFitAreNotLookedAt) {
+  // One group of spots of weight 0 with spots below 0 among them, each of the other groups one spot too heavy
+  // for what remains, total 1; no shuffle is replayed. Every spot of the first group fits, one a round, and
+  // the others fit only once a spot below 0 has raised what remains: a look at a group that can fit switches
+  // a spot on, so there are no more looks than spots.
+  struct Case {
+    const char* what;
+    int belowZero;  // spots of weight -1 in the first group
+    int heavy;      // the weight of each other group's spot
+  } cases[] = {
+      {"one spot of -1; the others fit once it is on", 1, 2},
+      {"five spots of -1; the others never fit", 5, 20},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<int> weights(500, 0);
+    weights.insert(weights.end(), c.belowZero, -1);
+    std::vector<int> groups(weights.size(), 0);
+    for (int group = 1; group <= 500; ++group) {
+      weights.push_back(c.heavy);
+      groups.push_back(group);
+    }
+    CoinChoice choice(weights, groups);
+    for (std::uint32_t seed = 0; seed < 10; ++seed) {
+      EXPECT_LE(choice.GroupLooks(1, seed, 0), weights.size()) << "seed " << seed;
+    }
   }
 }
 
@@ -426,7 +501,7 @@ TEST(CoinSetterTest, PastTheReplayedShufflesEachSpotComesWithTheOddsTheShufflesG
       std::vector<int> drawn(c.weights.size());
       for (std::uint32_t seed = 0; seed < kSeeds; ++seed) {
         Random random(seed);
-        const std::vector<bool> before = choice.ChooseByWholeShuffles(c.total, random);
+        const std::vector<bool> before = choice.ChooseLookingAtEveryGroup(c.total, random);
         const std::vector<bool> now = choice.Choose(c.total, seed + kSeeds, replayed);
         for (std::size_t i = 0; i < before.size(); ++i) {
           shuffled[i] += before[i];

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <utility>
 
 #include "foundation/util/list_extension.h"
@@ -42,6 +43,50 @@ class OffWeights {
   std::size_t least_ = 0;
 };
 
+// The least weight still off of each group by the group's place in the round, as a tree of minima, so a
+// round finds its next group that can fit what remains without looking at those that cannot.
+class LeastOffByPlace {
+ public:
+  // A group with no spot off.
+  static constexpr std::int64_t kNone = std::numeric_limits<std::int64_t>::max();
+
+  explicit LeastOffByPlace(std::size_t places) {
+    while (leaves_ < places) leaves_ *= 2;
+    least_.assign(2 * leaves_, kNone);
+  }
+
+  void Set(std::size_t place, std::int64_t least) {
+    std::size_t node = leaves_ + place;
+    least_[node] = least;
+    for (node /= 2; node > 0; node /= 2) least_[node] = std::min(least_[2 * node], least_[2 * node + 1]);
+  }
+
+  // The first place from `from` on whose least is at most `limit`, or End().
+  std::size_t NextAtMost(std::size_t from, std::int64_t limit) const {
+    if (from >= leaves_) return End();
+    std::size_t node = leaves_ + from;
+    // Up and right to the first subtree past what was looked at that holds one...
+    while (least_[node] > limit) {
+      while (node % 2 == 1) node /= 2;  // a right child ends where its parent does
+      if (node == 0) return End();
+      ++node;
+    }
+    // ...then down to its first such place.
+    while (node < leaves_) {
+      node *= 2;
+      if (least_[node] > limit) ++node;
+    }
+    return node - leaves_;
+  }
+
+  std::size_t End() const { return leaves_; }
+
+ private:
+  std::size_t leaves_ = 1;
+  // Node 1 is the root, node k's children are 2k and 2k + 1, and place p is node leaves_ + p.
+  std::vector<std::int64_t> least_;
+};
+
 std::vector<int> WeightsOff(const std::vector<CoinRunner*>& spots) {
   std::vector<int> weights;
   for (const CoinRunner* spot : spots) {
@@ -71,6 +116,7 @@ class Choice {
     while (Open() && shuffled < limit) {
       for (std::vector<CoinRunner*>& spots : groups_) {
         ListExtension::Shuffle(spots, random);
+        ++groupsLookedAt_;
         shuffled += spots.size();
         const auto drawn =
             std::find_if(spots.begin(), spots.end(), [](const CoinRunner* spot) { return !spot->enabled; });
@@ -79,45 +125,41 @@ class Choice {
     }
   }
 
-  // The rest of the rounds, each group's spot drawn straight from those that are off.
+  // The rest of the rounds, each group's spot drawn straight from those that are off. A round looks only at
+  // the groups whose least weight off fits what remains when their turn comes; the others wait, unlooked at,
+  // until a spot below 0 raises what remains to their least again. So each look draws, and costs O(log n).
   void Draw(Random& random) {
-    struct Live {
+    struct Group {
       std::vector<CoinRunner*> off;
       OffWeights weights;
     };
-    std::vector<Live> live;
+    std::vector<Group> order;
+    order.reserve(groups_.size());
+    LeastOffByPlace least(groups_.size());
     for (std::vector<CoinRunner*>& spots : groups_) {
       std::erase_if(spots, [](const CoinRunner* spot) { return spot->enabled; });
-      if (spots.empty()) continue;
       OffWeights weights(WeightsOff(spots));
-      live.push_back({std::move(spots), std::move(weights)});
+      if (!weights.Empty()) least.Set(order.size(), weights.Least());
+      order.push_back({std::move(spots), std::move(weights)});
     }
     while (Open()) {
-      // Without a weight below 0 still off, what remains only shrinks: a group none of whose spots fits now
-      // never gives one again.
-      const bool canGrow = offWeights_.Least() < 0;
-      std::size_t kept = 0;
-      for (std::size_t at = 0; at < live.size(); ++at) {
-        Live& group = live[at];
-        if (group.weights.Least() <= remaining_) {
-          const auto drawn = static_cast<std::size_t>(random.NextInt(0, static_cast<int>(group.off.size())));
-          CoinRunner* spot = group.off[drawn];
-          if (spot->score <= remaining_) {
-            SwitchOn(*spot);
-            group.weights.Remove(spot->score);
-            group.off[drawn] = group.off.back();
-            group.off.pop_back();
-          }
-        } else if (!canGrow) {
-          continue;
-        }
-        if (group.off.empty()) continue;
-        if (kept != at) live[kept] = std::move(group);
-        ++kept;
+      for (std::size_t at = least.NextAtMost(0, remaining_); at != least.End();
+           at = least.NextAtMost(at + 1, remaining_)) {
+        ++groupsLookedAt_;
+        Group& group = order[at];
+        const auto drawn = static_cast<std::size_t>(random.NextInt(0, static_cast<int>(group.off.size())));
+        CoinRunner* spot = group.off[drawn];
+        if (spot->score > remaining_) continue;
+        SwitchOn(*spot);
+        group.weights.Remove(spot->score);
+        group.off[drawn] = group.off.back();
+        group.off.pop_back();
+        least.Set(at, group.weights.Empty() ? LeastOffByPlace::kNone : group.weights.Least());
       }
-      live.erase(live.begin() + static_cast<std::ptrdiff_t>(kept), live.end());
     }
   }
+
+  std::size_t GroupsLookedAt() const { return groupsLookedAt_; }
 
  private:
   void SwitchOn(CoinRunner& spot) {
@@ -131,6 +173,7 @@ class Choice {
   OffWeights offWeights_{std::vector<int>()};
   // Wide: weights below 0 raise it, and no content may overflow it.
   std::int64_t remaining_;
+  std::size_t groupsLookedAt_ = 0;
 };
 
 }  // namespace
@@ -145,14 +188,15 @@ CoinSetter::Groups CoinSetter::Group(std::span<CoinRunner* const> coins) {
   return result;
 }
 
-void CoinSetter::SetCoins(std::span<CoinRunner* const> coins, int total, Random& random,
-                          std::size_t replayedShuffles) {
-  if (coins.empty()) return;
+std::size_t CoinSetter::SetCoins(std::span<CoinRunner* const> coins, int total, Random& random,
+                                 std::size_t replayedShuffles) {
+  if (coins.empty()) return 0;
   Groups groups = Group(coins);
   ListExtension::Shuffle(groups.groupIDs, random);
   Choice choice(std::move(groups), total);
   choice.Replay(random, replayedShuffles);
   if (choice.Open()) choice.Draw(random);
+  return choice.GroupsLookedAt();
 }
 
 }  // namespace freerun

@@ -34,10 +34,13 @@ class CoinSetter {
   // The shuffles are replayed draw for draw, so a seed gives the same spots and leaves the generator where
   // it always did, until `replayedShuffles` spots have been shuffled: a level whose spots seldom fit would
   // take a shuffle of a whole group for each try. From there each round draws each group's spot straight
-  // from its spots that are off (the first one off after a shuffle is any of them with equal odds), skipping
-  // groups where none fits: the same odds in O(log n) per spot drawn.
-  static void SetCoins(std::span<CoinRunner* const> coins, int total, Random& random,
-                       std::size_t replayedShuffles = kReplayedShuffles);
+  // from its spots that are off (the first one off after a shuffle is any of them with equal odds), passing
+  // over the groups where none fits what remains without looking at them: the same odds in O(log n) per
+  // spot drawn, whatever the weights.
+  //
+  // Returns how many times a group was looked at: shuffled, or drawn from.
+  static std::size_t SetCoins(std::span<CoinRunner* const> coins, int total, Random& random,
+                              std::size_t replayedShuffles = kReplayedShuffles);
 
   static Groups Group(std::span<CoinRunner* const> coins);
 };
