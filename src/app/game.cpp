@@ -211,13 +211,15 @@ void DrawPlayerFrame(LevelDrawing& drawing, PlayerGame& game) {
 
 int RunPlayerGame(const GameOptions& options, std::ostream&, std::ostream& err, const PlayerGameHooks& hooks) {
   const ErrorCount errors;
-  const std::unique_ptr<GameWindow> opened = OpenGameWindow(options, err);
-  if (!opened) return kExitNoWindow;
+  // A content folder that is not there is a fault of the command line: it is said before anything opens or is
+  // made (the window, the data folder, the sound device), with a display or without one.
   std::error_code ec;
   if (!std::filesystem::is_directory(options.play.content, ec)) {
     err << "freerun: content folder \"" << options.play.content.string() << "\" does not exist\n";
     return 1;
   }
+  const std::unique_ptr<GameWindow> opened = OpenGameWindow(options, err);
+  if (!opened) return kExitNoWindow;
   engine::SdlWindowRenderer* const window = opened->window.get();
   engine::SdlInput& input = opened->input;
   const engine::Devices& devices = opened->devices;

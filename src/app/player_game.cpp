@@ -1,5 +1,7 @@
 #include "app/player_game.h"
 
+#include <limits>
+
 #include "character/input/keyboard_controller.h"
 #include "character/input/touch_controller.h"
 #include "engine/headless/headless_devices.h"
@@ -179,8 +181,16 @@ void PlayerGame::BuildLevelScene(engine::Scene& scene) {
   KeyboardController& keyboard = watchers.AddComponent<KeyboardController>(&inputFrame_);
   TouchController& touch = watchers.AddComponent<TouchController>(&inputFrame_);
   const engine::ViewportSize viewport = devices_.viewport;
-  ui::BuildLevelScene(scene, {levelServices_.get(), &keyboard, &touch, &scripting_, [this] { return seed_; },
+  ui::BuildLevelScene(scene, {levelServices_.get(), &keyboard, &touch, &scripting_, [this] { return NextLevelSeed(); },
                               [viewport] { return viewport; }});
+}
+
+std::uint32_t PlayerGame::NextLevelSeed() {
+  if (!levelStarted_) {
+    levelStarted_ = true;
+    return seed_;
+  }
+  return static_cast<std::uint32_t>(random_.NextInt(0, std::numeric_limits<int>::max()));
 }
 
 }  // namespace freerun

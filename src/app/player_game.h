@@ -74,7 +74,9 @@ class PlayerGame {
  public:
   static constexpr const char* kLevelScene = "Scenes/Level";
 
-  // Builds the start scene at once: the preloader has taken its first step when this returns.
+  // Builds the start scene at once: the preloader has taken its first step when this returns. `seed` seeds
+  // the shell's generator and the session's first start of a level, which so plays as `freerun --level` does
+  // with that seed; each later start (a replay, another story) takes the next draw of the shell's generator.
   PlayerGame(const PlayerDevices& devices, const std::filesystem::path& content, std::unique_ptr<engine::Clock> clock,
              std::uint32_t seed = 1);
   ~PlayerGame();
@@ -108,15 +110,19 @@ class PlayerGame {
  private:
   void RouteInput();
   void BuildLevelScene(engine::Scene& scene);
+  // The seed of a level start's generator: the session's seed the first time, then a draw of the shell's.
+  std::uint32_t NextLevelSeed();
 
   PlayerDevices devices_;
   std::uint32_t seed_;
+  bool levelStarted_ = false;
   // Declared before the engine: the level and the screens find them while the engine tears down.
   ContentRootScope root_;
   AnimationLibrary library_;
   TriggerScripting scripting_;
   InputFrame inputFrame_;
   ServiceSettings settings_;
+  // The shell's generator: the ads' chances and the seeds of the later level starts.
   Random random_;
   std::uint32_t steps_ = 0;
   bool quit_ = false;

@@ -1,6 +1,7 @@
 // The game as a player starts it, on headless devices and the game's content: the first start asks for
 // consent, the next goes straight through the bar to the lobby with its music; the lobby's quit question ends
-// the game; the back key during a run pauses it. freerun-playshot draws it.
+// the game; the back key during a run pauses it; each start of a level draws on from the session's seed.
+// freerun-playshot draws it.
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -13,6 +14,8 @@
 #include "engine/log.h"
 #include "engine/sdl/sdl_image_codec.h"
 #include "level/play/level_main_controller.h"
+#include "level/play/location.h"
+#include "level/runtime/coin_runner.h"
 #include "program_runner.h"
 #include "shell/analytics/analytics_services.h"
 #include "shell/startup/back_button_manager.h"
@@ -33,14 +36,14 @@ constexpr double kFrame = 1.0 / 60.0;
 
 class PlayerGameTest : public tools_test::ScratchDir {
  protected:
-  // Starts the game on the scratch folder as its data folder.
-  void Launch() {
+  // Starts the game with `seed` on the scratch folder (or its subfolder `data`) as its data folder.
+  void Launch(std::uint32_t seed = 1, const std::string& data = {}) {
     game_.reset();
-    headless_ = engine::MakeHeadlessDevices(dir_);
+    headless_ = engine::MakeHeadlessDevices(data.empty() ? dir_ : dir_ / data);
     const PlayerDevices devices = HeadlessPlayerDevices(headless_, &images_);
     auto clock = std::make_unique<engine::ManualClock>();
     clock_ = clock.get();
-    game_ = std::make_unique<PlayerGame>(devices, kContent, std::move(clock));
+    game_ = std::make_unique<PlayerGame>(devices, kContent, std::move(clock), seed);
   }
   void TearDown() override {
     game_.reset();
@@ -71,6 +74,26 @@ class PlayerGameTest : public tools_test::ScratchDir {
     headless_.input->Push(engine::InputEvent::Pointer(engine::InputEventType::PointerDown, 0, x, y));
     headless_.input->Push(engine::InputEvent::Pointer(engine::InputEventType::PointerUp, 0, x, y));
     Frame();
+  }
+
+  // The first start's consent given, the lobby uncovered.
+  bool ToTheLobby() {
+    if (const engine::Object* ok = game_->Engine().Find("UI/Popups/GDPRPopup/Panel/OkButton")) TapAt(*ok);
+    if (!FramesUntil([&] { return LobbyShown(); })) return false;
+    for (int i = 0; i < 30; ++i) Frame();  // the fade uncovers the lobby
+    return true;
+  }
+  // The pre-game screen's Play: true once its level runs under the in-level display.
+  bool PlayFromThePreGameScreen() {
+    game_->Screens()->Show<ui::PreGameplayScreen>(false, false);
+    Frame();
+    const auto* preGame = static_cast<const ui::PreGameplayView*>(
+        game_->Screens()->View<ui::PreGameplayScreen, ui::CommonPayloadData>());
+    TapAt(preGame->PlayButton->GetObject());
+    return FramesUntil([&] {
+      const LevelMainController* level = game_->Level();
+      return Shown<ui::GameplayScreen>() && level && level->CanPauseOrReload() && !level->pauseRender();
+    });
   }
 
   engine::LogCapture log_;
@@ -108,9 +131,7 @@ TEST_F(PlayerGameTest, TheFirstStartAsksForConsentTheNextGoesStraightToTheLobbyW
 
 TEST_F(PlayerGameTest, TheLobbysQuitQuestionEndsTheGame) {
   Launch();
-  TapAt(*game_->Engine().Find("UI/Popups/GDPRPopup/Panel/OkButton"));
-  ASSERT_TRUE(FramesUntil([&] { return LobbyShown(); }));
-  for (int i = 0; i < 30; ++i) Frame();  // the fade uncovers the lobby
+  ASSERT_TRUE(ToTheLobby());
   headless_.input->PushKey(engine::KeyCode::Escape);
   Frame();
   const auto* alert = static_cast<const ui::AlertPopupView*>(game_->Screens()->View<ui::AlertPopup, ui::AlertPayloadData>());
@@ -125,18 +146,8 @@ TEST_F(PlayerGameTest, TheLobbysQuitQuestionEndsTheGame) {
 // pause screen stays: the same press does not also resume it.
 TEST_F(PlayerGameTest, OneEscapeDuringARunPausesTheLevelAndThePauseScreenStays) {
   Launch();
-  TapAt(*game_->Engine().Find("UI/Popups/GDPRPopup/Panel/OkButton"));
-  ASSERT_TRUE(FramesUntil([&] { return LobbyShown(); }));
-  for (int i = 0; i < 30; ++i) Frame();  // the fade uncovers the lobby
-  game_->Screens()->Show<ui::PreGameplayScreen>(false, false);
-  Frame();
-  const auto* preGame = static_cast<const ui::PreGameplayView*>(
-      game_->Screens()->View<ui::PreGameplayScreen, ui::CommonPayloadData>());
-  TapAt(preGame->PlayButton->GetObject());
-  ASSERT_TRUE(FramesUntil([&] {
-    const LevelMainController* level = game_->Level();
-    return Shown<ui::GameplayScreen>() && level && level->CanPauseOrReload() && !level->pauseRender();
-  }));
+  ASSERT_TRUE(ToTheLobby());
+  ASSERT_TRUE(PlayFromThePreGameScreen());
 
   headless_.input->PushKey(engine::KeyCode::Escape);
   Frame();
@@ -156,6 +167,47 @@ TEST_F(PlayerGameTest, OneEscapeDuringARunPausesTheLevelAndThePauseScreenStays) 
   Frame();
   EXPECT_TRUE(Shown<ui::CountdownPopup>());
   EXPECT_TRUE(Shown<ui::EmptyScreen>());
+  EXPECT_EQ(log_.Errors(), 0);
+}
+
+// Which coin spots the level switched on, in level order.
+std::vector<bool> CoinSpots(const LevelMainController& level) {
+  std::vector<bool> on;
+  for (const CoinRunner* coin : level.Location()->GetAllCoins()) on.push_back(coin->enabled);
+  return on;
+}
+
+// Each start of a level in a session draws on: the first takes the session's seed, so it puts the coins where
+// `--level` with that seed does, and a replay from the pre-game screen puts them elsewhere. A session with the
+// same seed plays its starts alike.
+TEST_F(PlayerGameTest, EachStartOfALevelInASessionDrawsOnFromTheSessionsSeed) {
+  constexpr std::uint32_t kSeed = 7;
+  std::vector<bool> starts[2][2];
+  for (int session = 0; session < 2; ++session) {
+    SCOPED_TRACE(session);
+    Launch(kSeed, "session" + std::to_string(session));
+    ASSERT_TRUE(ToTheLobby());
+    for (std::vector<bool>& spots : starts[session]) {
+      ASSERT_TRUE(PlayFromThePreGameScreen());
+      spots = CoinSpots(*game_->Level());
+      game_->Level()->ClearScene();  // as the pause screen's quit does
+      ASSERT_TRUE(FramesUntil([&] { return !game_->Level(); }));
+    }
+  }
+  game_.reset();
+  EXPECT_NE(starts[0][0], starts[0][1]) << "the replay puts the coins on the same spots";
+  EXPECT_EQ(starts[0][0], starts[1][0]);
+  EXPECT_EQ(starts[0][1], starts[1][1]);
+
+  SimulationOptions level;
+  level.content = kContent;
+  level.level = "DOWNTOWN_STORY_01.xml";
+  level.seed = kSeed;
+  std::string error;
+  const std::unique_ptr<LevelSession> session =
+      LevelSession::Start(level, std::make_unique<engine::ManualClock>(), nullptr, error);
+  ASSERT_TRUE(session) << error;
+  EXPECT_EQ(CoinSpots(*session->Level()), starts[0][0]);
   EXPECT_EQ(log_.Errors(), 0);
 }
 
