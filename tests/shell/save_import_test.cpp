@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "foundation/cipher/encrypt_util.h"
+#include "level/play/level_services.h"
 #include "shell/save/legacy_engine_migration.h"
 #include "shell/save/player_data_storage.h"
 #include "shell/save/time_span.h"
@@ -238,7 +240,7 @@ TEST_P(UnwrittenImportTable, KeepsBothOlderSavesForTheNextStart) {
     engine::LogCapture log;
     UserDataManager& blocked = Start();
     EXPECT_EQ(blocked.MainData().GetCoins(), importedCoins) << "this run still has what the older saves hold";
-    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "is not written; the file stays for the next start"), 2);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "is not written; the file stays until a save holding it is"), 2);
   }
   unblock();
   EXPECT_TRUE(fs::exists(data_ / LegacyEngineMigration::filename));
@@ -275,6 +277,100 @@ INSTANTIATE_TEST_SUITE_P(
                           return [save] { fs::remove_all(save); };
                         }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A write fault at every write of a start that imports an older save in turn, lasting to the end of the start
+// or for that write only. The file holds the whole import or none of it, the older save goes only once the
+// whole import is written, and the next start ends as it would after a start with nothing in the way: no
+// count added twice, no record reported again as left out.
+struct CutImport {
+  const char* name;
+  bool legacy;  // "Records.dat", else "playerData.dat"
+  // How many writes fail from the cut on; 0: every one to the end of the start.
+  unsigned failing;
+};
+
+void PrintTo(const CutImport& c, std::ostream* out) { *out << c.name; }
+
+class CutImportTable : public SaveImportTest, public ::testing::WithParamInterface<CutImport> {
+ protected:
+  // A data folder with nothing but the older save.
+  void PlaceOnly() {
+    fs::remove_all(data_);
+    fs::create_directories(data_);
+    if (GetParam().legacy) {
+      PlaceLegacy("Records.dat");
+    } else {
+      PlaceOlderJson("playerData.json");
+    }
+  }
+  // The saved document without the starting tricks, whose counts grow with every start that is written.
+  Json SavedProgress() const {
+    Json document = SavedDocument();
+    Json items = Json::array();
+    for (const Json& item : Json::parse(document["ShopData"]["Items"].get<std::string>())) {
+      if (std::ranges::find(kStartingTricks, item["id"].get<std::string>()) == std::end(kStartingTricks)) {
+        items.push_back(item);
+      }
+    }
+    document["ShopData"]["Items"] = items;
+    return document;
+  }
+};
+
+TEST_P(CutImportTable, TheFileHoldsTheWholeImportOrNone) {
+  const fs::path olderSave =
+      data_ / (GetParam().legacy ? LegacyEngineMigration::filename : PlayerDataStorage::kFileName);
+  Start();
+  UserDataManager::Clear();
+  const Json nothingImported = SavedProgress();
+  PlaceOnly();
+  Start();
+  UserDataManager::Clear();
+  const Json imported = SavedProgress();
+  const int importedGadgets = GetParam().legacy ? 4 : 2;
+  ASSERT_EQ(Items(Start().ShopData()).at("GADGET_FORCEBLASTER").first, importedGadgets);
+  UserDataManager::Clear();
+  const Json nextStart = SavedProgress();
+
+  bool importWriteFailed = false;
+  for (unsigned cut = 0;; ++cut) {
+    SCOPED_TRACE("writes fail from the start's write " + std::to_string(cut));
+    ASSERT_LT(cut, 100u) << "the start never ends its writes";
+    PlaceOnly();
+    int failedWrites = 0;
+    {
+      engine::LogCapture log;
+      FileUtils::SetWriteFault(WriteStage::Write, cut, GetParam().failing);
+      Start();
+      FileUtils::SetWriteFault(std::nullopt);
+      UserDataManager::Clear();
+      failedWrites = log.Count(engine::LogLevel::Error, "Error write data");
+      if (log.Count(engine::LogLevel::Warning, "is not written") > 0) importWriteFailed = true;
+    }
+    if (!fs::exists(olderSave)) {
+      EXPECT_EQ(SavedProgress(), imported);
+    } else if (fs::exists(SavePath())) {
+      EXPECT_EQ(SavedProgress(), nothingImported);
+    }
+
+    engine::LogCapture log;
+    UserDataManager& next = Start();
+    EXPECT_EQ(Items(next.ShopData()).at("GADGET_FORCEBLASTER").first, importedGadgets);
+    EXPECT_EQ(SavedProgress(), nextStart);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "is left out"), 0);
+    EXPECT_FALSE(fs::exists(olderSave));
+    UserDataManager::Clear();
+    if (failedWrites == 0) break;
+  }
+  EXPECT_TRUE(importWriteFailed) << "no cut reached the import's write";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CutImportTable,
+                         ::testing::Values(CutImport{"xml_save_to_the_end", true, 0},
+                                           CutImport{"xml_save_one_write", true, 1},
+                                           CutImport{"json_save_to_the_end", false, 0},
+                                           CutImport{"json_save_one_write", false, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SaveImportTest, TheLeftoverFontsFolderGoesOnlyFromTheDataFolder) {
   fs::create_directories(data_ / "Fonts" / "deep");

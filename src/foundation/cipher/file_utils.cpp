@@ -11,11 +11,27 @@ namespace freerun {
 
 namespace {
 
-std::optional<WriteStage> g_fault;
+struct WriteFault {
+  WriteStage stage;
+  unsigned passing;
+  // 0: every write after the passing ones fails.
+  unsigned failing;
+  unsigned writes = 0;
+};
+std::optional<WriteFault> g_fault;
 
-// True (with errno set to EIO) when the test seam fails this stage.
-bool Faulted(WriteStage stage) {
-  if (g_fault != stage) return false;
+// The stage at which the test seam fails the write that starts now, if it does.
+std::optional<WriteStage> NextWriteFault() {
+  if (!g_fault) return std::nullopt;
+  const unsigned write = g_fault->writes++;
+  if (write < g_fault->passing) return std::nullopt;
+  if (g_fault->failing != 0 && write - g_fault->passing >= g_fault->failing) return std::nullopt;
+  return g_fault->stage;
+}
+
+// True (with errno set to EIO) when the test seam fails this write at `stage`.
+bool Faulted(std::optional<WriteStage> fault, WriteStage stage) {
+  if (fault != stage) return false;
   errno = EIO;
   return true;
 }
@@ -63,26 +79,27 @@ std::string FileUtils::ReadAllText(const std::filesystem::path& path, bool useEn
 }
 
 void FileUtils::WriteAllBytes(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
+  const std::optional<WriteStage> fault = NextWriteFault();
   TemporaryFile temp{path.string() + ".tmp-XXXXXX"};
-  temp.fd = Faulted(WriteStage::Create) ? -1 : ::mkostemp(temp.path.data(), O_CLOEXEC);
+  temp.fd = Faulted(fault, WriteStage::Create) ? -1 : ::mkostemp(temp.path.data(), O_CLOEXEC);
   if (temp.fd < 0) ThrowFileError("cannot create a temporary file beside", path, errno);
   temp.exists = true;
 
-  if (Faulted(WriteStage::Write)) ThrowFileError("cannot write", path, errno);
+  if (Faulted(fault, WriteStage::Write)) ThrowFileError("cannot write", path, errno);
   for (size_t done = 0; done < bytes.size();) {
     const ssize_t n = ::write(temp.fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) ThrowFileError("cannot write", path, errno);
     done += static_cast<size_t>(n);
   }
-  if (Faulted(WriteStage::Sync) || ::fsync(temp.fd) != 0) ThrowFileError("cannot sync", path, errno);
+  if (Faulted(fault, WriteStage::Sync) || ::fsync(temp.fd) != 0) ThrowFileError("cannot sync", path, errno);
 
   // close releases the descriptor even when it reports an error.
   const int closed = ::close(temp.fd);
   temp.fd = -1;
-  if (Faulted(WriteStage::Close) || closed != 0) ThrowFileError("cannot close", path, errno);
+  if (Faulted(fault, WriteStage::Close) || closed != 0) ThrowFileError("cannot close", path, errno);
 
-  if (Faulted(WriteStage::Rename) || ::rename(temp.path.c_str(), path.c_str()) != 0) {
+  if (Faulted(fault, WriteStage::Rename) || ::rename(temp.path.c_str(), path.c_str()) != 0) {
     ThrowFileError("cannot replace", path, errno);
   }
   temp.exists = false;
@@ -109,6 +126,9 @@ Bytes FileUtils::ReadAllBytes(const std::filesystem::path& path) {
   return bytes;
 }
 
-void FileUtils::SetWriteFault(std::optional<WriteStage> stage) { g_fault = stage; }
+void FileUtils::SetWriteFault(std::optional<WriteStage> stage, unsigned passing, unsigned failing) {
+  g_fault.reset();
+  if (stage) g_fault = WriteFault{*stage, passing, failing};
+}
 
 }  // namespace freerun

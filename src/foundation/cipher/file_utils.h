@@ -28,8 +28,9 @@ class FileUtils {
   static void WriteAllBytes(const std::filesystem::path& path, std::span<const uint8_t> bytes);
   static Bytes ReadAllBytes(const std::filesystem::path& path);
 
-  // Test seam: while set, every write fails at `stage` as if the system call had returned EIO.
-  static void SetWriteFault(std::optional<WriteStage> stage);
+  // Test seam: while set, writes fail at `stage` as if the system call had returned EIO. The first `passing`
+  // writes from now on succeed; then `failing` writes fail (every later one when 0) and the rest succeed.
+  static void SetWriteFault(std::optional<WriteStage> stage, unsigned passing = 0, unsigned failing = 0);
 };
 
 }  // namespace freerun

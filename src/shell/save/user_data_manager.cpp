@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <system_error>
+#include <utility>
 
 #include "engine/log.h"
 #include "foundation/cipher/encryption_util.h"
@@ -187,14 +188,16 @@ void UserDataManager::SetAside(const std::string& reason) {
 bool UserDataManager::SaveUserDate() {
   // Callers change a section's values and save at once, so every section writes its values in first.
   for (BaseUserHolder* holder : _allHolder) holder->WriteData();
-  if (!canWrite_) return false;
+  if (!canWrite_ || holdingSaves_) return false;
   try {
     FileUtils::WriteAllText(UserDataFileName(), _userJsonRoot.dump(2, ' ', false, Json::error_handler_t::replace), true);
-    return true;
   } catch (const std::exception& e) {
     engine::Log::Error(std::string("Error write data: ") + e.what() + "; the previous save is kept");
     return false;
   }
+  // The file now holds every import of this run, so importing their older saves again would count them twice.
+  for (const std::function<void()>& deleteOlderSave : std::exchange(unwrittenImports_, {})) deleteOlderSave();
+  return true;
 }
 
 // The mode and its flag change together, so that the level (which reads the flag) and the menus (which read the
@@ -218,16 +221,20 @@ const LocationInfo* UserDataManager::CurrentBalanceLocation() const {
 void UserDataManager::MigrateFromLegacyEngine() {
   const fs::path& folder = settings_.legacyFolder;
   if (!folder.empty() && LegacyEngineMigration::HasOldData(folder)) {
-    LegacyEngineMigration migration(folder);
-    migration.GetMainData(*mainData_);
-    migration.GetStats(*stats_);
-    migration.GetOptions(*options_);
-    migration.GetGameStats(*gameStats_);
-    migration.GetShopData(*shopData_);
-    oldData_->SetOldData(migration.GetMisc());
     const fs::path file = folder / LegacyEngineMigration::filename;
-    for (const std::string& fault : migration.Faults()) ReportReadError(file.string() + ": " + fault);
-    if (ImportWritten(file)) LegacyEngineMigration::Clear(folder);
+    LegacyEngineMigration migration(folder);
+    Import(
+        file,
+        [&] {
+          migration.GetMainData(*mainData_);
+          migration.GetStats(*stats_);
+          migration.GetOptions(*options_);
+          migration.GetGameStats(*gameStats_);
+          migration.GetShopData(*shopData_);
+          oldData_->SetOldData(migration.GetMisc());
+          for (const std::string& fault : migration.Faults()) ReportReadError(file.string() + ": " + fault);
+        },
+        [folder] { LegacyEngineMigration::Clear(folder); });
   }
   DeleteFontsFolder();
 }
@@ -246,20 +253,29 @@ void UserDataManager::MigrateFromBadFormat() {
   if (settings_.dataFolder.empty()) return;
   PlayerDataComponent data;
   const bool found = data.Init(settings_.dataFolder, *hooks_);
-  if (found) {
-    for (BaseUserHolder* holder : _allHolder) holder->Migrate(data);
-  }
-  const fs::path file = PlayerDataStorage::Filename(settings_.dataFolder);
-  for (const std::string& fault : data.faults) ReportReadError(file.string() + ": " + fault);
   // A broken file goes too, so that the next start is clean.
-  if ((found || !data.faults.empty()) && ImportWritten(file)) PlayerDataStorage::Clear(settings_.dataFolder);
+  if (!found && data.faults.empty()) return;
+  const fs::path file = PlayerDataStorage::Filename(settings_.dataFolder);
+  Import(
+      file,
+      [&] {
+        if (found) {
+          for (BaseUserHolder* holder : _allHolder) holder->Migrate(data);
+        }
+        for (const std::string& fault : data.faults) ReportReadError(file.string() + ": " + fault);
+      },
+      [folder = settings_.dataFolder] { PlayerDataStorage::Clear(folder); });
 }
 
-bool UserDataManager::ImportWritten(const fs::path& olderSave) {
-  if (SaveUserDate()) return true;
+void UserDataManager::Import(const fs::path& olderSave, const std::function<void()>& copy,
+                             std::function<void()> deleteOlderSave) {
+  holdingSaves_ = true;
+  copy();
+  holdingSaves_ = false;
+  unwrittenImports_.push_back(std::move(deleteOlderSave));
+  if (SaveUserDate()) return;
   engine::Log::Warning("UserDataManager: the import of " + olderSave.string() +
-                       " is not written; the file stays for the next start");
-  return false;
+                       " is not written; the file stays until a save holding it is written");
 }
 
 void UserDataManager::InitDataFromScratch() {

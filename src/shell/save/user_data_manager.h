@@ -7,11 +7,12 @@
 // A save that cannot be deciphered or parsed, or whose values have the wrong type, is reported ("Error read
 // data: ..."), kept aside as "UserData.data.bad.<n>" (n one more than the newest copy's; the newest
 // kKeptBadSaves are kept) and replaced by a fresh document. A file that exists but cannot be read right now (a
-// passing system error) is left untouched: the run goes on with a fresh document and writes nothing. An older
-// save is deleted only once a save holding its import is written. Without a data folder nothing is read or
-// written.
+// passing system error) is left untouched: the run goes on with a fresh document and writes nothing. An import
+// of an older save is written with one write, whole or not at all, and the older save is deleted only once a
+// save holding its import is written. Without a data folder nothing is read or written.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -101,9 +102,11 @@ class UserDataManager : public AbstractManager<UserDataManager> {
   void MakeHolders();
   void SetAside(const std::string& reason);
   void ReportReadError(const std::string& reason);
-  // Writes the document after an import of `olderSave`; false (logged) when it could not be written, and the
-  // older save must stay for the next start.
-  bool ImportWritten(const std::filesystem::path& olderSave);
+  // Imports `olderSave`: `copy` moves its values into the sections with their saves held, then the document is
+  // written once. `deleteOlderSave` runs after that write or, when it fails, after the first later one that
+  // succeeds.
+  void Import(const std::filesystem::path& olderSave, const std::function<void()>& copy,
+              std::function<void()> deleteOlderSave);
   void MigrateFromLegacyEngine();
   void MigrateFromBadFormat();
   void DeleteFontsFolder();
@@ -113,6 +116,11 @@ class UserDataManager : public AbstractManager<UserDataManager> {
   UserDataHooks defaultHooks_;
   UserDataHooks* hooks_;
   bool canWrite_ = true;
+  // While an import copies an older save into the sections, their saves change only the document, so that no
+  // write holds part of an import.
+  bool holdingSaves_ = false;
+  // Deletes the older saves whose import is in the document but in no written save yet.
+  std::vector<std::function<void()>> unwrittenImports_;
   Json _userJsonRoot;
   std::vector<BaseUserHolder*> _allHolder;
   std::unique_ptr<freerun::MainData> mainData_;
