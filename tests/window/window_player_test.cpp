@@ -5,6 +5,7 @@
 
 #include "../app/program_runner.h"
 #include "shell/ads/ad_system.h"
+#include "shell/localization/localization_manager.h"
 #include "shell/save/user_data_manager.h"
 #include "shell/sound/sounds_manager.h"
 #include "ui/screens/choose_mode_screen.h"
@@ -14,6 +15,7 @@
 #include "ui/screens/select_story_screen.h"
 #include "ui/screens/store_screens.h"
 #include "ui/widgets/scroll_snap.h"
+#include "ui/widgets/wallet_view.h"
 #include "player_window_support.h"
 
 namespace freerun {
@@ -24,6 +26,28 @@ using namespace window_testing;
 const std::string kContent = FREERUN_CONTENT_DIR;
 
 using WindowPlayer = window_testing::PlayerWindow;
+
+// An environment variable set for a test's length.
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    setenv(name, value, 1);
+  }
+  ~ScopedEnvironment() {
+    if (old_) {
+      setenv(name_, old_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+  ScopedEnvironment(const ScopedEnvironment&) = delete;
+  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
 
 TEST_F(WindowPlayer, AScriptedPlayGivesConsentVisitsTheOptionsAndTheWayToTheStoriesAndQuitsFromTheLobby) {
   bool musicInLobby = false;
@@ -74,9 +98,20 @@ TEST_F(WindowPlayer, AScriptedPlayGivesConsentVisitsTheOptionsAndTheWayToTheStor
   EXPECT_TRUE(std::filesystem::exists(data_ / "UserData.data")) << "the consent was kept";
 }
 
+// On a German desktop: the video offer, the stand-in's placeholder video, then the congratulations in the
+// game's own alert, in German, while the frames go on; its button ends the flow and the header counts up to the
+// new coins.
 TEST_F(WindowPlayer, TheFreeCoinsVideoPlaysAsTheAdStandInsPlaceholderAndPays) {
+  const ScopedEnvironment german("LANGUAGE", "de");
   int coinsBefore = -1;
   bool placeholderShown = false;
+  std::uint32_t noticeOpenedAt = 0;
+  const auto coinsInTheHeader = [](PlayerGame& game) {
+    return ViewIn<ui::GetFreeScreenView>(game).GetObject().GetComponentInChildren<ui::WalletView>()->CoinsText->text;
+  };
+  const auto translation = [](std::string_view key) {
+    return LocalizationManager::Instance()->GetTranslation(key, "ger").value_or("(none)");
+  };
   const std::vector<ScriptStep> script = {
       {"the consent popup",
        [](PlayerGame& game) { return game.Engine().Find("UI/Popups/GDPRPopup/Panel/OkButton") != nullptr; },
@@ -86,18 +121,42 @@ TEST_F(WindowPlayer, TheFreeCoinsVideoPlaysAsTheAdStandInsPlaceholderAndPays) {
       {"the free coins", [](PlayerGame& game) { return ShownIn<ui::GetFreeScreen>(game); },
        [&](PlayerGame& game) {
          coinsBefore = UserDataManager::Instance()->MainData().GetCoins();
+         EXPECT_EQ(coinsInTheHeader(game), std::to_string(coinsBefore));
          PushClick(MiddleOf(ViewIn<ui::GetFreeScreenView>(game).VideoButton->GetObject()));
        }},
       {"the video offer", [](PlayerGame& game) { return ShownIn<ui::AlertPopup>(game); },
        [](PlayerGame& game) { PushClick(MiddleOf(ViewIn<ui::AlertPopupView>(game).QuitButton->GetObject())); }},
       {"the placeholder video", [](PlayerGame& game) { return game.AdPlaceholder().Current().has_value(); },
        [&](PlayerGame&) { placeholderShown = true; }},
-      {"the reward",
+      {"the congratulations",
        [&](PlayerGame& game) {
-         return !game.AdPlaceholder().Current() &&
-                UserDataManager::Instance()->MainData().GetCoins() == coinsBefore + AdSystem::kRewardCoins;
+         return !game.AdPlaceholder().Current() && ShownIn<ui::AlertPopup>(game) &&
+                ViewIn<ui::AlertPopupView>(game).Title->text == translation("store_congrats_title");
        },
-       [](PlayerGame&) { PushEscape(); }},
+       [&](PlayerGame& game) {
+         const ui::AlertPopupView& notice = ViewIn<ui::AlertPopupView>(game);
+         EXPECT_EQ(notice.Message->text, translation("store_congrats_text"));
+         EXPECT_EQ(notice.ButtonOKText->text, translation("ctrl_ok"));
+         EXPECT_FALSE(notice.CancelButton->GetObject().ActiveSelf());
+         EXPECT_EQ(UserDataManager::Instance()->MainData().GetCoins(), coinsBefore + AdSystem::kRewardCoins);
+         noticeOpenedAt = game.Steps();
+       }},
+      {"the game going on under the notice",
+       [&](PlayerGame& game) { return game.Steps() > noticeOpenedAt + 30; },
+       [](PlayerGame& game) {
+         EXPECT_TRUE(ShownIn<ui::AlertPopup>(game));
+         EXPECT_EQ(AdSystem::current()->currentDecision(), Decision::SHOW_REWARD_VIDEO_DIALOG);
+         PushClick(MiddleOf(ViewIn<ui::AlertPopupView>(game).QuitButton->GetObject()));
+       }},
+      {"the flow's end and the new coins in the header",
+       [&](PlayerGame& game) {
+         return !ShownIn<ui::AlertPopup>(game) && AdSystem::current()->isDecisionNone() &&
+                coinsInTheHeader(game) == std::to_string(coinsBefore + AdSystem::kRewardCoins);
+       },
+       [](PlayerGame& game) {
+         EXPECT_TRUE(ShownIn<ui::GetFreeScreen>(game));
+         PushEscape();
+       }},
       {"back in the lobby", [](PlayerGame& game) { return ShownIn<ui::LobbyScreen>(game); },
        [](PlayerGame&) { PushEscape(); }},
       {"the quit question", [](PlayerGame& game) { return ShownIn<ui::AlertPopup>(game); },

@@ -15,7 +15,6 @@
 #include "../analytics/analytics_test_support.h"
 #include "../shell_test_support.h"
 #include "engine/engine.h"
-#include "engine/headless/headless_alert.h"
 #include "foundation/runtime/application_events_holder.h"
 #include "foundation/runtime/threading_util.h"
 #include "foundation/util/random.h"
@@ -64,6 +63,11 @@ class RecordingPresentation : public AdPresentation {
     auto answer = std::move(answer_);
     answer_ = nullptr;
     answer(ok);
+  }
+  // The back key: the interface closes the popup, then answers it as Cancel.
+  void Dismiss() {
+    popupOpen = false;
+    Answer(false);
   }
   bool HasQuestion() const { return static_cast<bool>(answer_); }
 
@@ -127,7 +131,6 @@ class AdsTest : public ShellTest {
     AdServicesContext context;
     context.presentation = &presentation_;
     context.random = &random_;
-    context.alert = alertForAds_;
     context.analytics = analytics;
     context.events = events_;
     ads_ = std::make_unique<AdServices>(std::move(service), "0123456789", context);
@@ -194,9 +197,6 @@ class AdsTest : public ShellTest {
   std::unique_ptr<engine::Engine> engine_;
   UserDataManager* userData_ = nullptr;
   RecordingPresentation presentation_;
-  engine::HeadlessAlert alert_;
-  // The native alert facility the ads get.
-  engine::Alert* alertForAds_ = &alert_;
   Random random_{1};
   ApplicationEventsHolder* events_ = nullptr;
   std::unique_ptr<DispatcherPost> post_;
