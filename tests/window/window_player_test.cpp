@@ -1,7 +1,10 @@
 // The game as a player starts it, in a real window (a virtual display in CI): a scripted play presses the
 // buttons by pushing mouse clicks and keys through SDL's event queue, as a player's would go.
 
+#include <gtest/gtest-spi.h>
+
 #include <cstdlib>
+#include <fstream>
 
 #include "../app/program_runner.h"
 #include "shell/ads/ad_system.h"
@@ -167,11 +170,29 @@ TEST_F(WindowPlayer, TheFreeCoinsVideoPlaysAsTheAdStandInsPlaceholderAndPays) {
   EXPECT_NE(summary.find(" 0 errors logged"), std::string::npos) << summary;
 }
 
+// A start-up that cannot go on (here a store catalogue that does not parse) tells the player in the one box
+// left to the native alert. In a test that box is a failure the test reports, and the game still ends.
+TEST_F(WindowPlayer, ANativeBoxThatATestReachesIsAFailureItReportsNotAWait) {
+  const std::filesystem::path content = data_.parent_path() / (data_.filename().string() + "_content");
+  std::filesystem::copy(FREERUN_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
+  std::ofstream(content / "Commons" / "Shop_payed.xml") << "<Shop><Category";
+  content_ = content;
+  const std::vector<ScriptStep> script = {
+      {"the consent popup",
+       [](PlayerGame& game) { return game.Engine().Find("UI/Popups/GDPRPopup/Panel/OkButton") != nullptr; },
+       [](PlayerGame& game) { PushClick(MiddleOf(*game.Engine().Find("UI/Popups/GDPRPopup/Panel/OkButton"))); }},
+  };
+  EXPECT_NONFATAL_FAILURE(Play(script, "1500"),
+                          "the game opened a native box: \"freerun\": the store or the location catalogue cannot be read");
+  std::filesystem::remove_all(content);
+}
+
 TEST_F(WindowPlayer, TheProgramStartsAsAPlayerDoesAndQuitsAfterTheStepsGiven) {
   if (const char* options = std::getenv("ASAN_OPTIONS")) {
     setenv("ASAN_OPTIONS", (std::string(options) + ":detect_leaks=0").c_str(), 1);
   }
-  const auto result = app_testing::RunCommand(tools_test::Quote(tools_test::ToolPath("freerun").string()) +
+  // Within a time limit: a box that nothing answers would hold the program until the test's own timeout.
+  const auto result = app_testing::RunCommand("timeout 60 " + tools_test::Quote(tools_test::ToolPath("freerun").string()) +
                                               " --content " + tools_test::Quote(kContent) + " --data " +
                                               tools_test::Quote(data_.string()) + " --quit-after 120");
   EXPECT_EQ(result.exitCode, 0) << result.output;
