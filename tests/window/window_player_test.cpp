@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <optional>
+#include <string>
 
 #include "../app/program_runner.h"
 #include "shell/ads/ad_system.h"
@@ -182,8 +184,9 @@ TEST_F(WindowPlayer, ANativeBoxThatATestReachesIsAFailureItReportsNotAWait) {
        [](PlayerGame& game) { return game.Engine().Find("UI/Popups/GDPRPopup/Panel/OkButton") != nullptr; },
        [](PlayerGame& game) { PushClick(MiddleOf(*game.Engine().Find("UI/Popups/GDPRPopup/Panel/OkButton"))); }},
   };
-  EXPECT_NONFATAL_FAILURE(Play(script, "1500"),
-                          "the game opened a native box: \"freerun\": the store or the location catalogue cannot be read");
+  EXPECT_NONFATAL_FAILURE(
+      Play(script, "1500"),
+      "the game opened a native box: \"freerun\": the store or the location catalogue cannot be read");
   std::filesystem::remove_all(content);
 }
 
@@ -192,9 +195,9 @@ TEST_F(WindowPlayer, TheProgramStartsAsAPlayerDoesAndQuitsAfterTheStepsGiven) {
     setenv("ASAN_OPTIONS", (std::string(options) + ":detect_leaks=0").c_str(), 1);
   }
   // Within a time limit: a box that nothing answers would hold the program until the test's own timeout.
-  const auto result = app_testing::RunCommand("timeout 60 " + tools_test::Quote(tools_test::ToolPath("freerun").string()) +
-                                              " --content " + tools_test::Quote(kContent) + " --data " +
-                                              tools_test::Quote(data_.string()) + " --quit-after 120");
+  const std::string program = tools_test::Quote(tools_test::ToolPath("freerun").string());
+  const auto result = app_testing::RunCommand("timeout 60 " + program + " --content " + tools_test::Quote(kContent) +
+                                              " --data " + tools_test::Quote(data_.string()) + " --quit-after 120");
   EXPECT_EQ(result.exitCode, 0) << result.output;
   EXPECT_NE(result.output.find("played 120 steps; 0 errors logged"), std::string::npos) << result.output;
 }

@@ -10,6 +10,7 @@ namespace freerun::shell_testing {
 namespace {
 
 using Pairs = std::vector<std::pair<std::string, std::string>>;
+using Strings = std::vector<std::string>;
 
 class AdPolicyTest : public AdsTest {
  protected:
@@ -45,11 +46,8 @@ TEST_F(AdPolicyTest, TheDecisionAfterARunOffersTheRewardDialogAtRollsUpTo30) {
     EXPECT_EQ(ends, 1);
   }
   ASSERT_EQ(presentation_.alerts.size(), 31u);
-  const AlertPopupRequest& dialog = presentation_.alerts[0];
-  EXPECT_EQ(dialog.title, "<tapjoy_get>");
-  EXPECT_EQ(dialog.message, "<store_getfree_video_text>");
-  EXPECT_EQ(dialog.okText, "<ctrl_ok>");
-  EXPECT_EQ(dialog.cancelText, "<ctrl_cancel>");
+  EXPECT_EQ(Texts(presentation_.alerts[0]),
+            (Strings{"<tapjoy_get>", "<store_getfree_video_text>", "<ctrl_ok>", "<ctrl_cancel>"}));
   EXPECT_EQ(AdEvents(), Pairs(31, {"RewardD", "False"}));
 }
 
@@ -140,11 +138,8 @@ TEST_F(AdPolicyTest, AnAcceptedRewardDialogPaysCongratulatesAndEndsOnce) {
   EXPECT_EQ(Coins(), 50);
   // The congratulations: the interface's alert with one button, open until the player answers it.
   ASSERT_EQ(presentation_.alerts.size(), 2u);
-  const AlertPopupRequest& notice = presentation_.alerts[1];
-  EXPECT_EQ(notice.title, "<store_congrats_title>");
-  EXPECT_EQ(notice.message, "<store_congrats_text>");
-  EXPECT_EQ(notice.okText, "<ctrl_ok>");
-  EXPECT_EQ(notice.cancelText, "");
+  EXPECT_EQ(Texts(presentation_.alerts[1]),
+            (Strings{"<store_congrats_title>", "<store_congrats_text>", "<ctrl_ok>", ""}));
   EXPECT_FALSE(presentation_.blockerUp);
   Settle();
   EXPECT_TRUE(presentation_.popupOpen);
@@ -193,11 +188,8 @@ TEST_P(AdPolicyFailures, GiveTheErrorNoticeAndEndOnce) {
   Settle();
   Wait(c.wait);
   ASSERT_EQ(presentation_.alerts.size(), 2u);
-  const AlertPopupRequest& notice = presentation_.alerts[1];
-  EXPECT_EQ(notice.title, "<store_getfree_video_error_title>");
-  EXPECT_EQ(notice.message, "<store_getfree_video_error_text>");
-  EXPECT_EQ(notice.okText, "<ctrl_ok>");
-  EXPECT_EQ(notice.cancelText, "");
+  EXPECT_EQ(Texts(presentation_.alerts[1]),
+            (Strings{"<store_getfree_video_error_title>", "<store_getfree_video_error_text>", "<ctrl_ok>", ""}));
   EXPECT_EQ(ends, 0);
   if (c.byBackKey) {
     presentation_.Dismiss();

@@ -89,6 +89,11 @@ class RecordingPresentation : public AdPresentation {
   std::function<void(bool)> answer_;
 };
 
+// An alert's texts in order: title, message, OK, Cancel.
+inline std::vector<std::string> Texts(const AlertPopupRequest& alert) {
+  return {alert.title, alert.message, alert.okText, alert.cancelText};
+}
+
 // The seed whose generator draws `roll` first from 0 to 99.
 inline std::uint32_t SeedForRoll(int roll) {
   for (std::uint32_t seed = 1;; ++seed) {
