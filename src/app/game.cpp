@@ -232,7 +232,7 @@ int RunPlayerGame(const GameOptions& options, std::ostream&, std::ostream& err, 
   on.audio = audio;
   on.http = &http;
   on.images = &images;
-  on.alert = devices.alert.get();
+  on.alert = hooks.alert ? hooks.alert : devices.alert.get();
   on.browser = devices.browser.get();
   on.locale = devices.locale.get();
   on.dataFolder = devices.storage->DataFolder();

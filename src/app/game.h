@@ -32,6 +32,10 @@ class LevelDrawing;
 class LevelSession;
 class PlayerGame;
 
+namespace engine {
+class Alert;
+}
+
 struct GameHooks {
   // Before each fixed step, after the key script's keys for it: tests push window events here.
   std::function<void(std::uint32_t step)> beforeStep;
@@ -44,6 +48,9 @@ struct PlayerGameHooks {
   std::function<void(std::uint32_t step)> beforeStep;
   // After each frame, to watch the game.
   std::function<void(PlayerGame& game)> afterFrame;
+  // In place of the window's native alert (the box of a start-up that fails), which blocks until someone
+  // answers it: tests answer it themselves.
+  engine::Alert* alert = nullptr;
 };
 
 // One frame of the player's game as its window shows it: the level, its display, the interface, the ad

@@ -81,7 +81,6 @@ PlayerGame::PlayerGame(const PlayerDevices& devices, const std::filesystem::path
   AdServicesContext ads;
   ads.presentation = presentation_.get();
   ads.random = &random_;
-  ads.alert = devices.alert;
   ads.analytics = &analytics_->Analytics();
   ads.events = &events;
   ads.placeholder = &adPlaceholder_;

@@ -255,6 +255,44 @@ TEST_F(ResultScreenTest, TheAdDialogBeforeLeavingEndsOnTheBackKeyAndTheButtonLea
   EXPECT_TRUE(Policy().isDecisionNone());
 }
 
+// After a watched video the congratulations wait in the game's own alert while the frames go on; its button
+// and the back key each end the flow once, and the way back runs then.
+TEST_F(ResultScreenTest, TheCongratulationsAfterAWatchedVideoWaitInTheAlertAndEitherAnswerLeadsOnOnce) {
+  for (const bool backKey : {false, true}) {
+    SCOPED_TRACE(backKey ? "the back key" : "the button");
+    data->GameStats().SetTrackStats({{"DOWNTOWN_STORY_04", Record{100, 3, 10 * kSecond}}});
+    NextRoll(0);
+    Win(3, WonRun(100, 0, 1, 0, 1, 20));
+    ASSERT_EQ(Policy().currentDecision(), Decision::SHOW_REWARD_VIDEO_DIALOG);
+    const int coins = Coins();
+    Tap(*View().BackToLobbyButton);
+    ASSERT_TRUE(PopupOpen<ui::AlertPopup>());
+    Tap(*ViewOf<ui::AlertPopupView>().QuitButton);
+    SettleAds();
+    Settle();
+    EXPECT_EQ(Coins(), coins + AdSystem::kRewardCoins);
+    const ui::AlertPopupView& notice = ViewOf<ui::AlertPopupView>();
+    ASSERT_TRUE(PopupOpen<ui::AlertPopup>());
+    EXPECT_EQ(notice.Title->text, "Coins received");
+    EXPECT_EQ(notice.Message->text, "The coins are in your wallet.");
+    EXPECT_EQ(notice.ButtonOKText->text, "OK");
+    EXPECT_FALSE(notice.CancelButton->GetObject().ActiveSelf());
+    EXPECT_TRUE(Shown<PostGameplayWinScreen>());
+    EXPECT_EQ(Policy().currentDecision(), Decision::SHOW_REWARD_VIDEO_DIALOG);
+    const int clicks = Clicks();
+    if (backKey) {
+      BackKey();
+    } else {
+      Tap(*notice.QuitButton);
+    }
+    Settle();
+    EXPECT_FALSE(PopupOpen<ui::AlertPopup>());
+    EXPECT_TRUE(Shown<ui::SelectStoryScreen>());
+    EXPECT_TRUE(Policy().isDecisionNone());
+    EXPECT_EQ(Clicks() - clicks, 1) << "the way back runs once";
+  }
+}
+
 TEST_F(ResultScreenTest, ReplayRunsTheLevelLoadAfterTheBoostOfferHowEverItIsAnswered) {
   int loads = 0;
   PostGameplayWinView::LevelLoad = [&loads](ui::ScreenManager&) { return CountLoad(&loads); };

@@ -1,7 +1,7 @@
 // The local ad stand-in's video in a real window: from the free-coins page a player clicks the video offer
 // and confirms it; while the stand-in plays, its placeholder covers the window with its bar filling, and once
-// it closes the page is back and the reward is paid. The same frames drawn offscreen show what the window
-// shows.
+// it closes the reward is paid and the congratulations wait over the page until the back key leaves them. The
+// same frames drawn offscreen show what the window shows.
 
 #include <optional>
 
@@ -58,7 +58,9 @@ class AdPlaceholderWindow : public window_testing::InterfaceWindow {
 TEST_F(AdPlaceholderWindow, TheRewardedVideoCoversTheWindowWhileItPlaysAndPaysWhenItCloses) {
   manager_->Show<ui::GetFreeScreen>(false, false);
   Frames(3);
+  const engine::ViewportSize size = window_->Viewport();
   const engine::Pixel page = *Drawn().PixelAt(4, 4);
+  const engine::Pixel pageMiddle = *Drawn().PixelAt(size.width / 2, size.height / 2);
   const int coins = UserDataManager::Instance()->MainData().GetCoins();
   Click(*ViewOf<ui::GetFreeScreenView>().VideoButton);
   ASSERT_TRUE(Shown<ui::AlertPopup>());
@@ -66,7 +68,6 @@ TEST_F(AdPlaceholderWindow, TheRewardedVideoCoversTheWindowWhileItPlaysAndPaysWh
   ASSERT_TRUE(Until([&] { return board_.Current().has_value(); }));
 
   // The backdrop covers the corner; the bar's fill grows from its left end.
-  const engine::ViewportSize size = window_->Viewport();
   const int barY = static_cast<int>(size.height * 0.62f) + 8;
   const int barLeft = static_cast<int>(size.width * 0.2f) + 4;
   const int barRight = static_cast<int>(size.width * 0.8f) - 4;
@@ -79,8 +80,21 @@ TEST_F(AdPlaceholderWindow, TheRewardedVideoCoversTheWindowWhileItPlaysAndPaysWh
 
   const int paid = coins + AdSystem::kRewardCoins;
   ASSERT_TRUE(Until([&] { return !board_.Current() && UserDataManager::Instance()->MainData().GetCoins() == paid; }));
+  // The congratulations are the game's alert over the page, drawn in the window, until the back key leaves them.
+  ASSERT_TRUE(Until([&] { return Shown<ui::AlertPopup>(); }));
   Frames(20);
+  EXPECT_TRUE(Shown<ui::AlertPopup>());
+  EXPECT_NE(*Drawn().PixelAt(size.width / 2, size.height / 2), pageMiddle);
+  EXPECT_FALSE(ads_->Policy().isDecisionNone());
+  SDL_Event back{};
+  back.type = SDL_KEYDOWN;
+  back.key.keysym.sym = SDLK_ESCAPE;
+  window_testing::Push(back);
+  Frames(20);
+  EXPECT_FALSE(Shown<ui::AlertPopup>());
+  EXPECT_TRUE(ads_->Policy().isDecisionNone());
   EXPECT_EQ(*Drawn().PixelAt(4, 4), page);
+  EXPECT_EQ(*Drawn().PixelAt(size.width / 2, size.height / 2), pageMiddle);
   EXPECT_TRUE(Shown<ui::GetFreeScreen>());
 }
 

@@ -32,6 +32,7 @@
 #include "ui/screens/select_story_screen.h"
 #include "ui/screens/video_screen.h"
 #include "../ui/play_screens_support.h"
+#include "native_alert_guard.h"
 
 namespace freerun {
 namespace {
@@ -136,6 +137,8 @@ class InterfaceWindow : public ::testing::Test {
       if (SoundsManager* sounds = SoundsManager::Instance()) audio_ = dynamic_cast<engine::SdlAudio*>(&sounds->Audio());
       if (next < stages.size() && stages[next].done(*screens, game.Engine()) && ++next == stages.size()) PushQuit();
     };
+    window_testing::NativeAlertGuard guard;
+    hooks.alert = &guard;
     std::ostringstream out;
     std::ostringstream err;
     exitCode_ = RunPlayerGame(*options, out, err, hooks);

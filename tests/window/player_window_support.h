@@ -20,6 +20,7 @@
 #include "ui/framework/screen_manager.h"
 #include "ui/framework/ui_root.h"
 #include "ui/popups/alert_popup.h"
+#include "native_alert_guard.h"
 
 namespace freerun::window_testing {
 
@@ -97,19 +98,22 @@ class PlayerWindow : public ::testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(data_); }
 
-  // Plays the game as `freerun` starts it, on the test's data folder, for at most `quitAfter` steps while
-  // `script` runs through; the summary the game wrote to its error stream. `hooks.afterFrame`, when given,
-  // sees each frame before the script does.
+  // Plays the game as `freerun` starts it, on `content_` and the test's data folder, for at most `quitAfter`
+  // steps while `script` runs through; the summary the game wrote to its error stream. `hooks.afterFrame`, when
+  // given, sees each frame before the script does. A native box the game opens fails the test, unless
+  // `hooks.alert` takes it.
   std::string Play(const std::vector<ScriptStep>& script, const std::string& quitAfter, PlayerGameHooks hooks = {}) {
     std::size_t next = 0;
     hooks.afterFrame = [&, watch = hooks.afterFrame](PlayerGame& game) {
       if (watch) watch(game);
       if (next < script.size() && script[next].ready(game)) script[next++].act(game);
     };
+    NativeAlertGuard guard;
+    if (!hooks.alert) hooks.alert = &guard;
     std::string error;
     // A fixed seed: the game draws alike in every run of the test.
     const std::optional<GameOptions> options = ParseGameArguments(
-        std::vector<std::string>{"--content", FREERUN_CONTENT_DIR, "--data", data_.string(), "--quit-after", quitAfter},
+        std::vector<std::string>{"--content", content_.string(), "--data", data_.string(), "--quit-after", quitAfter},
         error, [] { return 0u; });
     EXPECT_TRUE(options) << error;
     if (!options) return {};
@@ -123,6 +127,7 @@ class PlayerWindow : public ::testing::Test {
     return err.str();
   }
 
+  std::filesystem::path content_ = FREERUN_CONTENT_DIR;
   std::filesystem::path data_;
 };
 

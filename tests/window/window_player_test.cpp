@@ -1,10 +1,16 @@
 // The game as a player starts it, in a real window (a virtual display in CI): a scripted play presses the
 // buttons by pushing mouse clicks and keys through SDL's event queue, as a player's would go.
 
+#include <gtest/gtest-spi.h>
+
 #include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <string>
 
 #include "../app/program_runner.h"
 #include "shell/ads/ad_system.h"
+#include "shell/localization/localization_manager.h"
 #include "shell/save/user_data_manager.h"
 #include "shell/sound/sounds_manager.h"
 #include "ui/screens/choose_mode_screen.h"
@@ -14,6 +20,7 @@
 #include "ui/screens/select_story_screen.h"
 #include "ui/screens/store_screens.h"
 #include "ui/widgets/scroll_snap.h"
+#include "ui/widgets/wallet_view.h"
 #include "player_window_support.h"
 
 namespace freerun {
@@ -24,6 +31,28 @@ using namespace window_testing;
 const std::string kContent = FREERUN_CONTENT_DIR;
 
 using WindowPlayer = window_testing::PlayerWindow;
+
+// An environment variable set for a test's length.
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    setenv(name, value, 1);
+  }
+  ~ScopedEnvironment() {
+    if (old_) {
+      setenv(name_, old_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+  ScopedEnvironment(const ScopedEnvironment&) = delete;
+  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
 
 TEST_F(WindowPlayer, AScriptedPlayGivesConsentVisitsTheOptionsAndTheWayToTheStoriesAndQuitsFromTheLobby) {
   bool musicInLobby = false;
@@ -74,9 +103,20 @@ TEST_F(WindowPlayer, AScriptedPlayGivesConsentVisitsTheOptionsAndTheWayToTheStor
   EXPECT_TRUE(std::filesystem::exists(data_ / "UserData.data")) << "the consent was kept";
 }
 
+// On a German desktop: the video offer, the stand-in's placeholder video, then the congratulations in the
+// game's own alert, in German, while the frames go on; its button ends the flow and the header counts up to the
+// new coins.
 TEST_F(WindowPlayer, TheFreeCoinsVideoPlaysAsTheAdStandInsPlaceholderAndPays) {
+  const ScopedEnvironment german("LANGUAGE", "de");
   int coinsBefore = -1;
   bool placeholderShown = false;
+  std::uint32_t noticeOpenedAt = 0;
+  const auto coinsInTheHeader = [](PlayerGame& game) {
+    return ViewIn<ui::GetFreeScreenView>(game).GetObject().GetComponentInChildren<ui::WalletView>()->CoinsText->text;
+  };
+  const auto translation = [](std::string_view key) {
+    return LocalizationManager::Instance()->GetTranslation(key, "ger").value_or("(none)");
+  };
   const std::vector<ScriptStep> script = {
       {"the consent popup",
        [](PlayerGame& game) { return game.Engine().Find("UI/Popups/GDPRPopup/Panel/OkButton") != nullptr; },
@@ -86,18 +126,42 @@ TEST_F(WindowPlayer, TheFreeCoinsVideoPlaysAsTheAdStandInsPlaceholderAndPays) {
       {"the free coins", [](PlayerGame& game) { return ShownIn<ui::GetFreeScreen>(game); },
        [&](PlayerGame& game) {
          coinsBefore = UserDataManager::Instance()->MainData().GetCoins();
+         EXPECT_EQ(coinsInTheHeader(game), std::to_string(coinsBefore));
          PushClick(MiddleOf(ViewIn<ui::GetFreeScreenView>(game).VideoButton->GetObject()));
        }},
       {"the video offer", [](PlayerGame& game) { return ShownIn<ui::AlertPopup>(game); },
        [](PlayerGame& game) { PushClick(MiddleOf(ViewIn<ui::AlertPopupView>(game).QuitButton->GetObject())); }},
       {"the placeholder video", [](PlayerGame& game) { return game.AdPlaceholder().Current().has_value(); },
        [&](PlayerGame&) { placeholderShown = true; }},
-      {"the reward",
+      {"the congratulations",
        [&](PlayerGame& game) {
-         return !game.AdPlaceholder().Current() &&
-                UserDataManager::Instance()->MainData().GetCoins() == coinsBefore + AdSystem::kRewardCoins;
+         return !game.AdPlaceholder().Current() && ShownIn<ui::AlertPopup>(game) &&
+                ViewIn<ui::AlertPopupView>(game).Title->text == translation("store_congrats_title");
        },
-       [](PlayerGame&) { PushEscape(); }},
+       [&](PlayerGame& game) {
+         const ui::AlertPopupView& notice = ViewIn<ui::AlertPopupView>(game);
+         EXPECT_EQ(notice.Message->text, translation("store_congrats_text"));
+         EXPECT_EQ(notice.ButtonOKText->text, translation("ctrl_ok"));
+         EXPECT_FALSE(notice.CancelButton->GetObject().ActiveSelf());
+         EXPECT_EQ(UserDataManager::Instance()->MainData().GetCoins(), coinsBefore + AdSystem::kRewardCoins);
+         noticeOpenedAt = game.Steps();
+       }},
+      {"the game going on under the notice",
+       [&](PlayerGame& game) { return game.Steps() > noticeOpenedAt + 30; },
+       [](PlayerGame& game) {
+         EXPECT_TRUE(ShownIn<ui::AlertPopup>(game));
+         EXPECT_EQ(AdSystem::current()->currentDecision(), Decision::SHOW_REWARD_VIDEO_DIALOG);
+         PushClick(MiddleOf(ViewIn<ui::AlertPopupView>(game).QuitButton->GetObject()));
+       }},
+      {"the flow's end and the new coins in the header",
+       [&](PlayerGame& game) {
+         return !ShownIn<ui::AlertPopup>(game) && AdSystem::current()->isDecisionNone() &&
+                coinsInTheHeader(game) == std::to_string(coinsBefore + AdSystem::kRewardCoins);
+       },
+       [](PlayerGame& game) {
+         EXPECT_TRUE(ShownIn<ui::GetFreeScreen>(game));
+         PushEscape();
+       }},
       {"back in the lobby", [](PlayerGame& game) { return ShownIn<ui::LobbyScreen>(game); },
        [](PlayerGame&) { PushEscape(); }},
       {"the quit question", [](PlayerGame& game) { return ShownIn<ui::AlertPopup>(game); },
@@ -108,13 +172,32 @@ TEST_F(WindowPlayer, TheFreeCoinsVideoPlaysAsTheAdStandInsPlaceholderAndPays) {
   EXPECT_NE(summary.find(" 0 errors logged"), std::string::npos) << summary;
 }
 
+// A start-up that cannot go on (here a store catalogue that does not parse) tells the player in the one box
+// left to the native alert. In a test that box is a failure the test reports, and the game still ends.
+TEST_F(WindowPlayer, ANativeBoxThatATestReachesIsAFailureItReportsNotAWait) {
+  const std::filesystem::path content = data_.parent_path() / (data_.filename().string() + "_content");
+  std::filesystem::copy(FREERUN_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
+  std::ofstream(content / "Commons" / "Shop_payed.xml") << "<Shop><Category";
+  content_ = content;
+  const std::vector<ScriptStep> script = {
+      {"the consent popup",
+       [](PlayerGame& game) { return game.Engine().Find("UI/Popups/GDPRPopup/Panel/OkButton") != nullptr; },
+       [](PlayerGame& game) { PushClick(MiddleOf(*game.Engine().Find("UI/Popups/GDPRPopup/Panel/OkButton"))); }},
+  };
+  EXPECT_NONFATAL_FAILURE(
+      Play(script, "1500"),
+      "the game opened a native box: \"freerun\": the store or the location catalogue cannot be read");
+  std::filesystem::remove_all(content);
+}
+
 TEST_F(WindowPlayer, TheProgramStartsAsAPlayerDoesAndQuitsAfterTheStepsGiven) {
   if (const char* options = std::getenv("ASAN_OPTIONS")) {
     setenv("ASAN_OPTIONS", (std::string(options) + ":detect_leaks=0").c_str(), 1);
   }
-  const auto result = app_testing::RunCommand(tools_test::Quote(tools_test::ToolPath("freerun").string()) +
-                                              " --content " + tools_test::Quote(kContent) + " --data " +
-                                              tools_test::Quote(data_.string()) + " --quit-after 120");
+  // Within a time limit: a box that nothing answers would hold the program until the test's own timeout.
+  const std::string program = tools_test::Quote(tools_test::ToolPath("freerun").string());
+  const auto result = app_testing::RunCommand("timeout 60 " + program + " --content " + tools_test::Quote(kContent) +
+                                              " --data " + tools_test::Quote(data_.string()) + " --quit-after 120");
   EXPECT_EQ(result.exitCode, 0) << result.output;
   EXPECT_NE(result.output.find("played 120 steps; 0 errors logged"), std::string::npos) << result.output;
 }

@@ -24,8 +24,8 @@ AdServices::AdServices(std::unique_ptr<AdMediationService> service, std::string 
   mediation_ = std::make_unique<AdMediationHandler>(std::move(service), std::move(appKey), context.events);
   interstitials_ = std::make_unique<InterstitialAdsHandler>(*mediation_, *context.presentation);
   rewarded_ = std::make_unique<RewardedVideoHandler>(*mediation_, *context.presentation, context.events);
-  policy_ = std::make_unique<AdSystem>(*rewarded_, *interstitials_, *context.presentation, context.alert,
-                                       context.analytics, *context.random);
+  policy_ = std::make_unique<AdSystem>(*rewarded_, *interstitials_, *context.presentation, context.analytics,
+                                       *context.random);
 }
 
 void AdServices::Init() {

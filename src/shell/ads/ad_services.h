@@ -18,7 +18,6 @@ namespace freerun {
 struct AdServicesContext {
   AdPresentation* presentation = nullptr;
   Random* random = nullptr;
-  engine::Alert* alert = nullptr;
   AnalyticsHandler* analytics = nullptr;
   ApplicationEventsHolder* events = nullptr;
   // Told when the local service's placeholder video starts and ends.

@@ -25,11 +25,10 @@ const char* DecisionName(Decision decision) {
 }
 
 AdSystem::AdSystem(RewardedVideoHandler& rewarded, InterstitialAdsHandler& interstitials, AdPresentation& presentation,
-                   engine::Alert* alert, AnalyticsHandler* analytics, Random& random)
+                   AnalyticsHandler* analytics, Random& random)
     : rewarded_(rewarded),
       interstitials_(interstitials),
       presentation_(presentation),
-      alert_(alert),
       analytics_(analytics),
       random_(random) {
   livePolicy = this;
@@ -142,19 +141,18 @@ void AdSystem::TryShowInterstitialOnRun(Action actionOnEnd) {
   ExecuteDecision(std::move(actionOnEnd));
 }
 
-void AdSystem::ShowNativeNotice(std::string_view title, std::string_view text) {
-  if (!alert_) {
+void AdSystem::ShowNotice(std::string_view title, std::string_view text) {
+  // In the game's window, so the frame loop runs on while it is open. The back key answers it too (as no).
+  const AlertPopupRequest request{presentation_.Translate(title), presentation_.Translate(text),
+                                  presentation_.Translate("ctrl_ok"), ""};
+  presentation_.ShowAlertPopup(request, [this](bool) {
+    presentation_.ClosePopup();
     OnDecisionEnd();
-    return;
-  }
-  engine::AlertRequest request{presentation_.Translate(title), presentation_.Translate(text),
-                               presentation_.Translate("ctrl_ok"), ""};
-  // The button and a dismissal alike.
-  alert_->Show(std::move(request), [this](engine::AlertAnswer) { OnDecisionEnd(); });
+  });
 }
 
 void AdSystem::ShowAdErrorNotice() {
-  ShowNativeNotice("store_getfree_video_error_title", "store_getfree_video_error_text");
+  ShowNotice("store_getfree_video_error_title", "store_getfree_video_error_text");
 }
 
 void AdSystem::RewardedVideoShown(OnVideoRewardFailsReasons result) {
@@ -174,7 +172,7 @@ void AdSystem::RewardedVideoShown(OnVideoRewardFailsReasons result) {
       _lastTimeUserBoostCoins = true;
       break;
     case Decision::SHOW_REWARD_VIDEO_DIALOG:
-      ShowNativeNotice("store_congrats_title", "store_congrats_text");
+      ShowNotice("store_congrats_title", "store_congrats_text");
       SendAd("Reward", "Coins");
       _lastTimeUserSeeRewardVideo = true;
       break;

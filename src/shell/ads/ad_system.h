@@ -6,7 +6,6 @@
 
 #include <string_view>
 
-#include "engine/devices/alert.h"
 #include "foundation/runtime/action_extenstions.h"
 #include "foundation/util/random.h"
 #include "shell/ads/ad_presentation.h"
@@ -25,10 +24,9 @@ class AdSystem {
  public:
   static constexpr int kRewardCoins = 50;
 
-  // The arguments outlive the policy. `alert` is the native alert facility (null: the notices are skipped
-  // and their flows end at once); `analytics` may be null; `random` draws the chances.
+  // The arguments outlive the policy. `analytics` may be null; `random` draws the chances.
   AdSystem(RewardedVideoHandler& rewarded, InterstitialAdsHandler& interstitials, AdPresentation& presentation,
-           engine::Alert* alert, AnalyticsHandler* analytics, Random& random);
+           AnalyticsHandler* analytics, Random& random);
   ~AdSystem();
   AdSystem(const AdSystem&) = delete;
   AdSystem& operator=(const AdSystem&) = delete;
@@ -64,8 +62,8 @@ class AdSystem {
   void ShowRewardDialog();
   void OnBoostAnswer(bool yes);
   void ShowAdErrorNotice();
-  // A native alert with one button whose answer (or dismissal) ends the flow.
-  void ShowNativeNotice(std::string_view title, std::string_view text);
+  // The interface's alert with one button; the button and the back key alike close it and end the flow.
+  void ShowNotice(std::string_view title, std::string_view text);
   void RewardedVideoShown(OnVideoRewardFailsReasons result);
   void InterstitialShown(bool closed);
   void SendAd(std::string_view parameter, std::string_view value);
@@ -73,7 +71,6 @@ class AdSystem {
   RewardedVideoHandler& rewarded_;
   InterstitialAdsHandler& interstitials_;
   AdPresentation& presentation_;
-  engine::Alert* alert_;
   AnalyticsHandler* analytics_;
   Random& random_;
 

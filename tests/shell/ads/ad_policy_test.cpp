@@ -10,6 +10,7 @@ namespace freerun::shell_testing {
 namespace {
 
 using Pairs = std::vector<std::pair<std::string, std::string>>;
+using Strings = std::vector<std::string>;
 
 class AdPolicyTest : public AdsTest {
  protected:
@@ -45,11 +46,8 @@ TEST_F(AdPolicyTest, TheDecisionAfterARunOffersTheRewardDialogAtRollsUpTo30) {
     EXPECT_EQ(ends, 1);
   }
   ASSERT_EQ(presentation_.alerts.size(), 31u);
-  const AlertPopupRequest& dialog = presentation_.alerts[0];
-  EXPECT_EQ(dialog.title, "<tapjoy_get>");
-  EXPECT_EQ(dialog.message, "<store_getfree_video_text>");
-  EXPECT_EQ(dialog.okText, "<ctrl_ok>");
-  EXPECT_EQ(dialog.cancelText, "<ctrl_cancel>");
+  EXPECT_EQ(Texts(presentation_.alerts[0]),
+            (Strings{"<tapjoy_get>", "<store_getfree_video_text>", "<ctrl_ok>", "<ctrl_cancel>"}));
   EXPECT_EQ(AdEvents(), Pairs(31, {"RewardD", "False"}));
 }
 
@@ -138,13 +136,17 @@ TEST_F(AdPolicyTest, AnAcceptedRewardDialogPaysCongratulatesAndEndsOnce) {
   EXPECT_TRUE(presentation_.blockerUp);
   Settle();
   EXPECT_EQ(Coins(), 50);
-  ASSERT_EQ(alert_.Shown().size(), 1u);
-  EXPECT_EQ(alert_.Shown()[0].title, "<store_congrats_title>");
-  EXPECT_EQ(alert_.Shown()[0].message, "<store_congrats_text>");
-  EXPECT_EQ(alert_.Shown()[0].firstButton, "<ctrl_ok>");
-  EXPECT_TRUE(alert_.Shown()[0].secondButton.empty());
+  // The congratulations: the interface's alert with one button, open until the player answers it.
+  ASSERT_EQ(presentation_.alerts.size(), 2u);
+  EXPECT_EQ(Texts(presentation_.alerts[1]),
+            (Strings{"<store_congrats_title>", "<store_congrats_text>", "<ctrl_ok>", ""}));
+  EXPECT_FALSE(presentation_.blockerUp);
+  Settle();
+  EXPECT_TRUE(presentation_.popupOpen);
   EXPECT_EQ(ends, 0);
-  ASSERT_TRUE(alert_.Answer(engine::AlertAnswer::FirstButton));
+  EXPECT_EQ(Policy().currentDecision(), Decision::SHOW_REWARD_VIDEO_DIALOG);
+  presentation_.Answer(true);
+  EXPECT_FALSE(presentation_.popupOpen);
   EXPECT_EQ(ends, 1);
   EXPECT_TRUE(Policy().isDecisionNone());
   EXPECT_EQ(AdEvents(), (Pairs{{"RewardD", "True"}, {"Reward", "Coins"}}));
@@ -166,7 +168,7 @@ struct FailedVideo {
   LocalRewardedOutcome outcome;
   bool available;
   double wait;  // seconds of game time until the failure
-  engine::AlertAnswer answer;
+  bool byBackKey;  // the notice is left with the back key, else with its button
 };
 
 void PrintTo(const FailedVideo& c, std::ostream* os) { *os << c.name; }
@@ -185,12 +187,18 @@ TEST_P(AdPolicyFailures, GiveTheErrorNoticeAndEndOnce) {
   presentation_.Answer(true);
   Settle();
   Wait(c.wait);
-  ASSERT_EQ(alert_.Shown().size(), 1u);
-  EXPECT_EQ(alert_.Shown()[0].title, "<store_getfree_video_error_title>");
-  EXPECT_EQ(alert_.Shown()[0].message, "<store_getfree_video_error_text>");
+  ASSERT_EQ(presentation_.alerts.size(), 2u);
+  EXPECT_EQ(Texts(presentation_.alerts[1]),
+            (Strings{"<store_getfree_video_error_title>", "<store_getfree_video_error_text>", "<ctrl_ok>", ""}));
   EXPECT_EQ(ends, 0);
-  ASSERT_TRUE(alert_.Answer(c.answer));
+  if (c.byBackKey) {
+    presentation_.Dismiss();
+  } else {
+    presentation_.Answer(true);
+  }
+  EXPECT_FALSE(presentation_.popupOpen);
   EXPECT_EQ(ends, 1);
+  EXPECT_TRUE(Policy().isDecisionNone());
   EXPECT_FALSE(presentation_.blockerUp);
   EXPECT_FALSE(presentation_.soundPaused);
   EXPECT_EQ(Coins(), 0);
@@ -199,7 +207,7 @@ TEST_P(AdPolicyFailures, GiveTheErrorNoticeAndEndOnce) {
     Local().Report(LocalAdEvent::Rewarded);
     Settle();
     EXPECT_EQ(Coins(), 50);
-    EXPECT_EQ(alert_.Shown().size(), 1u);
+    EXPECT_EQ(presentation_.alerts.size(), 2u);
     EXPECT_EQ(ends, 1);
   }
   EXPECT_FALSE(ads.Rewarded().IsSoundMuted());
@@ -208,31 +216,11 @@ TEST_P(AdPolicyFailures, GiveTheErrorNoticeAndEndOnce) {
 INSTANTIATE_TEST_SUITE_P(
     Videos, AdPolicyFailures,
     ::testing::Values(
-        FailedVideo{"ShowFails", LocalRewardedOutcome::ShowFails, true, 0, engine::AlertAnswer::FirstButton},
-        FailedVideo{"NeverOpens", LocalRewardedOutcome::NeverOpens, true, 5, engine::AlertAnswer::Dismissed},
-        FailedVideo{"CloseOnly", LocalRewardedOutcome::CloseOnly, true, 5, engine::AlertAnswer::FirstButton},
-        FailedVideo{"CannotStart", LocalRewardedOutcome::RewardThenClose, false, 0, engine::AlertAnswer::Dismissed}),
+        FailedVideo{"ShowFails", LocalRewardedOutcome::ShowFails, true, 0, false},
+        FailedVideo{"NeverOpens", LocalRewardedOutcome::NeverOpens, true, 5, true},
+        FailedVideo{"CloseOnly", LocalRewardedOutcome::CloseOnly, true, 5, false},
+        FailedVideo{"CannotStart", LocalRewardedOutcome::RewardThenClose, false, 0, true}),
     [](const ::testing::TestParamInfo<FailedVideo>& info) { return std::string(info.param.name); });
-
-TEST_F(AdPolicyTest, WithoutANativeAlertTheNoticesStillEndTheirFlows) {
-  alertForAds_ = nullptr;
-  AdServiceSettings settings = InstantAds();
-  settings.rewardedOutcome = LocalRewardedOutcome::ShowFails;
-  MakeAds(settings);
-  Policy().ForceDecisionRewardDialog();
-  Policy().ExecuteDecision(CountEnds());
-  presentation_.Answer(true);
-  Settle();
-  EXPECT_EQ(ends, 1);
-  settings.rewardedOutcome = LocalRewardedOutcome::RewardThenClose;
-  Local().Configure(settings);
-  Policy().ForceDecisionRewardDialog();
-  Policy().ExecuteDecision(CountEnds());
-  presentation_.Answer(true);
-  Settle();
-  EXPECT_EQ(ends, 2);
-  EXPECT_EQ(Coins(), 50);
-}
 
 TEST_F(AdPolicyTest, AnAcceptedBoostConfirmsAndTheNextOfferSkipsTheRoll) {
   MakeAnalytics();

@@ -15,7 +15,6 @@
 #include "../analytics/analytics_test_support.h"
 #include "../shell_test_support.h"
 #include "engine/engine.h"
-#include "engine/headless/headless_alert.h"
 #include "foundation/runtime/application_events_holder.h"
 #include "foundation/runtime/threading_util.h"
 #include "foundation/util/random.h"
@@ -65,6 +64,11 @@ class RecordingPresentation : public AdPresentation {
     answer_ = nullptr;
     answer(ok);
   }
+  // The back key: the interface closes the popup, then answers it as Cancel.
+  void Dismiss() {
+    popupOpen = false;
+    Answer(false);
+  }
   bool HasQuestion() const { return static_cast<bool>(answer_); }
 
   bool soundPaused = false;
@@ -84,6 +88,11 @@ class RecordingPresentation : public AdPresentation {
   }
   std::function<void(bool)> answer_;
 };
+
+// An alert's texts in order: title, message, OK, Cancel.
+inline std::vector<std::string> Texts(const AlertPopupRequest& alert) {
+  return {alert.title, alert.message, alert.okText, alert.cancelText};
+}
 
 // The seed whose generator draws `roll` first from 0 to 99.
 inline std::uint32_t SeedForRoll(int roll) {
@@ -127,7 +136,6 @@ class AdsTest : public ShellTest {
     AdServicesContext context;
     context.presentation = &presentation_;
     context.random = &random_;
-    context.alert = alertForAds_;
     context.analytics = analytics;
     context.events = events_;
     ads_ = std::make_unique<AdServices>(std::move(service), "0123456789", context);
@@ -194,9 +202,6 @@ class AdsTest : public ShellTest {
   std::unique_ptr<engine::Engine> engine_;
   UserDataManager* userData_ = nullptr;
   RecordingPresentation presentation_;
-  engine::HeadlessAlert alert_;
-  // The native alert facility the ads get.
-  engine::Alert* alertForAds_ = &alert_;
   Random random_{1};
   ApplicationEventsHolder* events_ = nullptr;
   std::unique_ptr<DispatcherPost> post_;

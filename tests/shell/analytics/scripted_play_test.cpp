@@ -101,15 +101,13 @@ TEST_F(ScriptedPlayTest, RecordsTrackBuyAndAdEventsAndNoKeyAnywhere) {
   AdServicesContext context;
   context.presentation = &presentation_;
   context.random = &random_;
-  context.alert = &alert_;
   context.analytics = &analytics;
   ads_ = std::make_unique<AdServices>(settings, context);
   ads_->Init();
 
   // A purchase with coins, as the buy popup reports it.
   analytics.AnalyticLogEvent("Buy", "Trick", "TRICK_JUMPTUMBLE");
-  // The result screen's reward dialog, accepted, and the video paid.
-  alert_.ScriptAnswer(engine::AlertAnswer::FirstButton);
+  // The result screen's reward dialog, accepted, the video paid and the congratulations answered.
   ads_->Policy().ForceDecisionRewardDialog();
   int ends = 0;
   ads_->Policy().ExecuteDecision(Action([&] { ++ends; }));
@@ -118,6 +116,7 @@ TEST_F(ScriptedPlayTest, RecordsTrackBuyAndAdEventsAndNoKeyAnywhere) {
     ASSERT_TRUE(ads_->Local()->WaitIdle());
     engine_->RunFrame();
   }
+  presentation_.Answer(true);
   EXPECT_EQ(ends, 1);
   EXPECT_EQ(UserDataManager::Instance()->MainData().GetCoins(), 50);
 
