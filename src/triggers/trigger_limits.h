@@ -32,4 +32,8 @@ inline constexpr int kRunnerPassActivations = 4096;
 // unfinished rest of a fired list that would pass it is dropped.
 inline constexpr int kRunnerPendingActions = 16384;
 
+// Bytes of a script's text (a value, an expression, a name) that a log line quotes; a longer text is cut
+// there, on a character boundary, and marked as cut.
+inline constexpr int kQuotedText = 200;
+
 }  // namespace freerun::trigger_limits

@@ -12,6 +12,7 @@
 #include "foundation/content_error.h"
 #include "foundation/util/name_hash.h"
 #include "trigger_test_support.h"
+#include "triggers/quoted_text.h"
 #include "triggers/trigger_limits.h"
 #include "triggers/values/variable.h"
 
@@ -174,6 +175,18 @@ TEST(VariableTest, ATextIsCutAtItsBoundWithOneErrorPerVariable) {
   grown.setValue(std::string_view(std::string(kLength, 'c')));
   EXPECT_EQ(grown.ValueString().size(), kLength);
   EXPECT_EQ(log.Errors(), 2);
+}
+
+TEST(VariableTest, ALogLineQuotesAScriptsTextShortCutBetweenCharacters) {
+  EXPECT_EQ(Quoted("open"), "\"open\"");
+  const std::string bound(trigger_limits::kQuotedText, 'a');
+  EXPECT_EQ(Quoted(bound), "\"" + bound + "\"");
+  // An accent that would be split at the bound is left out whole.
+  const std::string accents = std::string(trigger_limits::kQuotedText - 1, 'a') + "\xC3\xA9" + std::string(1000, 'b');
+  EXPECT_EQ(ShortText(accents), std::string(trigger_limits::kQuotedText - 1, 'a') + "... (1201 bytes)");
+  EXPECT_EQ(Utf8Fit("a\xC3\xA9", 2), 1u);
+  EXPECT_EQ(Utf8Fit("a\xC3\xA9", 3), 3u);
+  EXPECT_EQ(Utf8Fit("a\xC3\xA9", 9), 3u);
 }
 
 TEST(VariableTest, ComparisonsUseIntegerViews) {

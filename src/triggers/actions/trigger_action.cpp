@@ -4,6 +4,7 @@
 #include "triggers/actions/script_actions.h"
 #include "triggers/actions/world_actions.h"
 #include "triggers/level/trigger_level.h"
+#include "triggers/quoted_text.h"
 #include "triggers/script/trigger_action_spec.h"
 #include "triggers/values/variable.h"
 #include "triggers/zone/trigger_runner.h"
@@ -27,8 +28,8 @@ ModelHuman* TriggerAction::GetModel(std::string_view name) const {
 }
 
 void TriggerAction::NoModel(std::string_view action, std::string_view name) const {
-  engine::Log::Warning("Trigger \"" + std::string(zone_->Name) + "\": " + std::string(action) +
-                       " finds no figure named \"" + std::string(name) + "\" and does nothing");
+  engine::Log::Warning("Trigger " + Quoted(zone_->Name) + ": " + std::string(action) + " finds no figure named " +
+                       Quoted(name) + " and does nothing");
 }
 
 namespace {
@@ -83,7 +84,7 @@ std::unique_ptr<TriggerAction> CreateAction(const TriggerActionSpec& spec, Trigg
   if (action) {
     action->SetSpec(&spec);
   } else {
-    engine::Log::Error("Trigger \"" + std::string(zone.Name) + "\": Error create Action = " + spec.Kind + " (" +
+    engine::Log::Error("Trigger " + Quoted(zone.Name) + ": Error create Action = " + ShortText(spec.Kind) + " (" +
                        spec.File + ", " + spec.Element + ")");
   }
   return action;

@@ -10,6 +10,7 @@
 #include "foundation/content_error.h"
 #include "foundation/util/name_hash.h"
 #include "triggers/trigger_limits.h"
+#include "triggers/quoted_text.h"
 #include "triggers/values/trigger_expression.h"
 #include "triggers/values/trigger_function.h"
 #include "triggers/values/trigger_scope.h"
@@ -18,8 +19,6 @@ namespace freerun {
 namespace {
 
 bool InSignRange(char c) { return c >= '+' && c <= '9'; }
-
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 // One sign: from_chars reads a "-" itself, a "+" is taken off first.
 template <class T>
@@ -152,7 +151,7 @@ void Variable::trace() const {
   std::string text = "Name:" + name + " | TypeValue: ";
   switch (type) {
     case VariableTypeE::VT_INT: text += "INT Value: " + std::to_string(ValueInt()); break;
-    case VariableTypeE::VT_STRING: text += "STRING Value: " + ValueString(); break;
+    case VariableTypeE::VT_STRING: text += "STRING Value: " + ShortText(ValueString()); break;
     case VariableTypeE::VT_FUNCTION: text += "FUNC Value: NONE"; break;
     case VariableTypeE::VT_DOUBLE: text += "Float Value: " + FloatText(ValueFloat()); break;
     case VariableTypeE::VT_EXPRESSION: break;
