@@ -19,7 +19,8 @@ inline constexpr int kZoneElements = 4096;
 // --- While a level plays ------------------------------------------------------------------------------
 
 // Bytes of one variable's text. Past it a write is cut (logged once per variable), so a script that appends
-// a text to itself every step cannot double it until memory runs out.
+// a text to itself every step cannot double it until memory runs out. A text at its bound costs nothing
+// more to append to.
 inline constexpr int kTextLength = 64 * 1024;
 
 // Loop tests that Activate actions may start within one step of a level: a zone an Activate reaches costs

@@ -18,13 +18,15 @@ std::string TextOf(const Variable* value) { return value ? value->ValueString() 
 std::string TriggerAction::ToString() const { return spec_ ? spec_->ToString() : "Unknown TriggerAction"; }
 
 ModelHuman* TriggerAction::GetModel() const {
-  return zone_->Level().FindModel(zone_->Script().ModelVar().ValueString());
+  std::string scratch;
+  return zone_->Level().FindModel(zone_->Script().ModelVar().ValueStringView(scratch));
 }
 
 ModelHuman* TriggerAction::GetModel(std::string_view name) const {
   if (name.empty() || name.front() != '_') return zone_->Level().FindModel(name);
   const Variable* variable = zone_->GetVar(name);
-  return variable ? zone_->Level().FindModel(variable->ValueString()) : nullptr;
+  std::string scratch;
+  return variable ? zone_->Level().FindModel(variable->ValueStringView(scratch)) : nullptr;
 }
 
 void TriggerAction::NoModel(std::string_view action, std::string_view name) const {

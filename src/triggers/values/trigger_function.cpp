@@ -125,7 +125,8 @@ ValueRef TriggerFunction::InitFuncVar(TriggerScope* zone, std::string_view argum
 // --- TF_ModelNode ----------------------------------------------------------------------------------
 
 std::optional<int> TF_ModelNode::GetValue(const TriggerFigure& model, TriggerScope* zone) const {
-  const std::optional<TriggerFigure::NodePosition> node = model.Node(_ParamVar->ValueString());
+  std::string scratch;
+  const std::optional<TriggerFigure::NodePosition> node = model.Node(_ParamVar->ValueStringView(scratch));
   if (!node) return std::nullopt;
   switch (_Geter) {
     case Getter::localPositionX: return SaturatingInt(node->X - zone->ZoneCorner().value_or(Pointd()).X);
@@ -165,7 +166,8 @@ TF_Model::TF_Model(std::string_view value, std::string_view name, TriggerScope* 
 
 TriggerFigure* TF_Model::GetModel() const {
   TriggerWorld* world = Parent() ? Parent()->World() : nullptr;
-  return world ? world->FindFigure(paramVar->ValueString()) : nullptr;
+  std::string scratch;
+  return world ? world->FindFigure(paramVar->ValueStringView(scratch)) : nullptr;
 }
 
 void TF_Model::Report(Missing missing, std::string_view modelName, std::string_view nodeName) const {
