@@ -323,8 +323,9 @@ TEST_F(ActionsTest, AnActivateReachingItsOwnZoneGivesTheOuterCheckBackItsFigure)
 }
 
 TEST_F(ActionsTest, ActivateNestingIsCappedWithAnError) {
-  Fire("self");
-  EXPECT_EQ(Log(), std::string(TriggerLevel::kActivateNesting + 1, 's'));
+  // Nest's one loop activates itself, which reaches only Nest.
+  Zone("Nest").CheckEvent(TE_Activate("self"), nullptr);
+  EXPECT_EQ(Zone("Nest").GetVar("_log")->ValueString(), std::string(TriggerLevel::kActivateNesting + 1, 's'));
   EXPECT_TRUE(log_.Contains("Activate actions nest more than 32 deep"));
 }
 

@@ -17,6 +17,19 @@ std::string TextOf(const Variable* value) { return value ? value->ValueString() 
 
 std::string TriggerAction::ToString() const { return spec_ ? spec_->ToString() : "Unknown TriggerAction"; }
 
+void TriggerAction::Run(bool& isRunNext) {
+  zone_->Level().Work().CountAction(*zone_);
+  Activate(isRunNext);
+}
+
+bool TriggerAction::MayRunMore() const { return zone_->Level().Work().MayRun(*zone_); }
+
+std::string TriggerAction::TextOf(const Variable* value) const {
+  std::string text = freerun::TextOf(value);
+  zone_->Level().Work().CountText(*zone_, text.size());
+  return text;
+}
+
 ModelHuman* TriggerAction::GetModel() const {
   std::string scratch;
   return zone_->Level().FindModel(zone_->Script().ModelVar().ValueStringView(scratch));
