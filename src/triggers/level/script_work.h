@@ -42,7 +42,7 @@ class ScriptWork {
   bool StepSpent() const;
   // One activation of one of the zone's actions.
   void CountAction(TriggerRunner& zone);
-  // Bytes of text one of the zone's actions wrote.
+  // Bytes of text one of the zone's actions wrote or read.
   void CountText(TriggerRunner& zone, std::size_t bytes);
   // An Activate action of `acting` reaches a zone whose check costs `tests` loop tests and writes
   // `textBytes` of text (the id each loop takes as its $ActionID): false, and nothing spent, when what is

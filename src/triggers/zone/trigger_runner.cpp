@@ -1,6 +1,5 @@
 #include "triggers/zone/trigger_runner.h"
 
-
 #include "character/model/model_human.h"
 #include "foundation/xml/xml_utils.h"
 #include "level/build/elements.h"
