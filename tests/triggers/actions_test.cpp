@@ -151,7 +151,13 @@ TEST_F(ActionsTest, EndGameWithAnUnknownResultOrNoFigureDoesNothing) {
   Fire("draw");
   Fire("win_nobody");
   EXPECT_EQ(level_->LastEnd(), RunEnd::None);
-  EXPECT_TRUE(log_.Contains("EndGame Win finds no figure named \"Nobody\""));
+  EXPECT_EQ(log_.CountAny("EndGame Win finds no figure named \"Nobody\""), 1);
+  // Logged once per action and run, however often it runs.
+  for (int firing = 0; firing < 100; ++firing) Fire("win_nobody");
+  EXPECT_EQ(log_.CountAny("finds no figure"), 1);
+  level_->Reload();
+  Fire("win_nobody");
+  EXPECT_EQ(log_.CountAny("finds no figure"), 2);
 }
 
 // --- Moving objects and decorations -----------------------------------------------------------------------

@@ -56,7 +56,8 @@ class TriggerAction {
   // The figure of that name; a text beginning with "_" is first replaced by the text of the zone variable
   // of exactly that key (none when the zone declares no such variable).
   ModelHuman* GetModel(std::string_view name) const;
-  // Logs, naming the zone, that the action found no figure for `name` and does nothing.
+  // Logs, naming the zone, that the action found no figure for `name` and does nothing: once per action as
+  // read and run.
   void NoModel(std::string_view action, std::string_view name) const;
   // The text view of an attribute value (missing: ""), its bytes counted in the zone's text of the step.
   std::string TextOf(const Variable* value) const;

@@ -65,6 +65,7 @@ void TriggerRunner::Reset() {
     for (const auto& action : loop) action->Reset();
   }
   cutLogged_.fill(false);
+  noFigureLogged_.clear();
 }
 
 bool TriggerRunner::FirstCut(ScriptCut cut) {
@@ -73,6 +74,8 @@ bool TriggerRunner::FirstCut(ScriptCut cut) {
   logged = true;
   return true;
 }
+
+bool TriggerRunner::FirstNoFigure(const TriggerActionSpec* spec) { return noFigureLogged_.insert(spec).second; }
 
 std::string TriggerRunner::Label() const { return "Trigger " + Quoted(Name) + " (" + file_ + ")"; }
 

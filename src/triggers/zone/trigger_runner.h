@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include <pugixml.hpp>
@@ -72,6 +73,9 @@ class TriggerRunner : public QuadRunner, public TriggerScriptHost {
   const ZoneStepWork& StepWork() const { return stepWork_; }
   // True the first time in this run that `cut` hits the zone (the caller logs it then, and only then).
   bool FirstCut(ScriptCut cut);
+  // True the first time in this run that the action read as `spec` finds no figure (logged then only, so a
+  // loop that runs at every step, or runs away, logs one line).
+  bool FirstNoFigure(const TriggerActionSpec* spec);
   // "Trigger "name" (file)", the zone as log lines name it.
   std::string Label() const;
 
@@ -107,6 +111,8 @@ class TriggerRunner : public QuadRunner, public TriggerScriptHost {
   ZoneStepWork stepWork_;
   // The cuts logged in this run, by ScriptCut.
   std::array<bool, kScriptCuts> cutLogged_{};
+  // The actions, as read, that found no figure in this run.
+  std::unordered_set<const TriggerActionSpec*> noFigureLogged_;
 };
 
 }  // namespace freerun
