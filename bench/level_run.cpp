@@ -16,12 +16,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <fstream>
+#include <sstream>
 #include <memory>
 #include <optional>
 #include <string>
-#include <unistd.h>
 
 #include "character/animation/animation_library.h"
 #include "character/input/key_variables.h"
@@ -33,6 +31,7 @@
 #include "level/play/location.h"
 #include "level/play/recorded_run.h"
 #include "support/allocation_counter.h"
+#include "support/level_content.h"
 #include "triggers/level/trigger_level.h"
 
 namespace {
@@ -41,15 +40,7 @@ using namespace freerun;
 
 constexpr const char* kRun = FREERUN_RUNS_DIR "/DOWNTOWN_STORY_01.classic.coins.json";
 
-// Headless services that keep no record of the sounds, messages and hints asked for (the tests' services list
-// every one).
-class QuietServices : public HeadlessLevelServices {
- public:
-  void PlaySound(std::string_view) override {}
-  void PlaySoundOnce(std::string_view, float) override {}
-  void ShowMessage(std::string_view, int, const Color&) override {}
-  void ShowTutorialHint(std::string_view, std::string_view) override {}
-};
+using bench::QuietServices;
 
 // The content, the engine on a manual clock, the services a headless level needs and the recorded run.
 struct LevelBench {
@@ -204,15 +195,9 @@ std::string Zone(int index, double x) {
 
 // A content root with the game's moves and models and the generated level; removed with the object.
 struct HuntContent {
-  HuntContent() : root(std::filesystem::temp_directory_path() / ("freerun_hunt_" + std::to_string(::getpid()))) {
-    namespace fs = std::filesystem;
-    const fs::path game = FREERUN_CONTENT_DIR;
-    fs::remove_all(root);
-    fs::create_directories(root / "LevelXmls");
-    fs::copy(game / "Animations", root / "Animations", fs::copy_options::recursive);
-    fs::copy(game / "Models", root / "Models", fs::copy_options::recursive);
-    std::ofstream(root / "LevelXmls" / "BENCH_PIECES.xml") << "<Root><Objects/><Sets/></Root>\n";
-    std::ofstream level(root / "LevelXmls" / kHuntLevel);
+  HuntContent() {
+    content.Write("BENCH_PIECES.xml", "<Root><Objects/><Sets/></Root>\n");
+    std::ostringstream level;
     level << "<Root><Sets><Objects FileName=\"BENCH_PIECES.xml\"/></Sets><Coins Value=\"0\"/><Models>"
              "<Player Name=\"Runner\" BirthSpawn=\"Start\" Type=\"true\" Skins=\"1\"/>";
     for (int i = 1; i <= 4; ++i) {
@@ -236,12 +221,9 @@ struct HuntContent {
     }
     for (int i = 1; i < kZones; ++i) level << Zone(i, 600 + i * 1600.0);
     level << "</Content></Street></Track></Root>\n";
+    content.Write(kHuntLevel, level.str());
   }
-  ~HuntContent() {
-    std::error_code ec;
-    std::filesystem::remove_all(root, ec);
-  }
-  std::filesystem::path root;
+  bench::LevelContent content{"hunt"};
 };
 
 // Kept out of line, so callgrind can collect the stepping alone (--toggle-collect='*StepHunt*').
@@ -257,7 +239,7 @@ __attribute__((noinline)) void StepHunt(engine::ManualClock& clock, engine::Engi
 void BM_HuntStep(benchmark::State& state) {
   HuntContent content;
   engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
-  ResourceManager::SetRoot(content.root);
+  ResourceManager::SetRoot(content.content.Root());
   AnimationLibrary library;
   if (!library.Loader().Init()) return state.SkipWithError("the content's moves did not load");
   library.LoadAllFrames();

@@ -19,17 +19,41 @@ inline constexpr int kZoneElements = 4096;
 // --- While a level plays ------------------------------------------------------------------------------
 
 // Bytes of one variable's text. Past it a write is cut (logged once per variable), so a script that appends
-// a text to itself every step cannot double it until memory runs out.
+// a text to itself every step cannot double it until memory runs out. A text at its bound costs nothing
+// more to append to.
 inline constexpr int kTextLength = 64 * 1024;
 
-// Loop tests that Activate actions may start within one step of a level: a zone an Activate reaches costs
-// the number of its loops (at least 1). Activate actions past it reach no zone until the next step.
-inline constexpr int kActivateLoopChecksPerStep = 4096;
-// Action activations one pass of the action runner may make; chains not stepped by then wait for the next
-// pass.
-inline constexpr int kRunnerPassActivations = 4096;
-// Actions (each a Choose's children included) that the action runner may hold pending at once; the
-// unfinished rest of a fired list that would pass it is dropped.
-inline constexpr int kRunnerPendingActions = 16384;
+// The work of one level step. Each zone has its own share of it, so a zone that runs away spends only its
+// own share and every other zone still runs its loops on time; a total for the whole step keeps a level of
+// many runaway zones bounded too (it is reached only once four zones spend their whole share). With these
+// numbers the runaway scripts of bench/script_work.md play a step in well under 1 ms; the levels we ship use
+// a few actions a step.
+//
+// Actions a zone runs: every activation counts, in a loop fired by an event or by Activate and in the
+// runner's pass of pending chains, each child a Choose activates included. Text a zone builds: the bytes
+// its SetVariable and AppendValue actions keep in texts, the texts its other actions read (a name, a
+// message) and the id its Activate actions give each loop they test. Once either share (or either total
+// of the step) is spent, the zone runs no further action in the step: the rest of each list it was
+// running waits as a pending chain and goes on in the next step, where it fits in the zone's pending
+// share, and is dropped where it does not.
+inline constexpr int kZoneStepActions = 1024;
+inline constexpr int kStepActions = 4 * kZoneStepActions;
+inline constexpr int kZoneStepTextBytes = kTextLength;
+inline constexpr int kStepTextBytes = 4 * kZoneStepTextBytes;
+
+// Loop tests a zone's Activate actions start in one step: a zone an Activate reaches costs the number of
+// its loops (at least 1). Past the share (or the step's total) the zone's Activate actions reach no further
+// zone until the next step.
+inline constexpr int kZoneStepLoopTests = 1024;
+inline constexpr int kStepLoopTests = 4 * kZoneStepLoopTests;
+
+// Actions (each a Choose's children included) a zone may hold pending at once, and all zones together; the
+// unfinished rest of a fired list that would pass either is dropped.
+inline constexpr int kZonePendingActions = 1024;
+inline constexpr int kPendingActions = 16 * kZonePendingActions;
+
+// Bytes of a script's text (a value, an expression, a name) that a log line quotes; a longer text is cut
+// there, on a character boundary, and marked as cut.
+inline constexpr int kQuotedText = 200;
 
 }  // namespace freerun::trigger_limits

@@ -3,7 +3,6 @@
 // levels of tests/data/play (and the game's own levels), an engine on a manual clock, and headless services.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <map>
@@ -19,6 +18,7 @@
 #include "level/play/level_main_controller.h"
 #include "level/play/level_scene_controller.h"
 #include "level/play/level_services.h"
+#include "moves_and_models.h"
 
 namespace freerun::play_testing {
 
@@ -40,14 +40,9 @@ class TestContent {
   }
 
  private:
-  explicit TestContent(const std::string& fixture)
-      : root_(std::filesystem::temp_directory_path() / ("freerun_" + fixture + "_" + std::to_string(::getpid()))) {
+  explicit TestContent(const std::string& fixture) : root_(MovesAndModelsRoot(fixture)) {
     namespace fs = std::filesystem;
     const fs::path game = FREERUN_CONTENT_DIR;
-    fs::remove_all(root_);
-    fs::create_directories(root_ / "LevelXmls");
-    fs::copy(game / "Animations", root_ / "Animations", fs::copy_options::recursive);
-    fs::copy(game / "Models", root_ / "Models", fs::copy_options::recursive);
     if (fs::exists(game / "LevelXmls")) fs::copy(game / "LevelXmls", root_ / "LevelXmls", fs::copy_options::recursive);
     fs::copy(fs::path(FREERUN_TEST_DATA_DIR) / fixture, root_,
              fs::copy_options::recursive | fs::copy_options::overwrite_existing);

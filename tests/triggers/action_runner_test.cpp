@@ -1,7 +1,8 @@
 // The action runner over chains of actions in a running level (tests/data/triggers_play/LevelXmls/TRIG_RUNNER.xml):
-// a chain fired during a pass steps in that pass, a pass that a chain keeps re-arming stops at its bound and
-// goes on in the next step, the pending actions are bounded, a Sync Choose re-activates a child that runs
-// its own children one after another, and a transformation started by a zone carries a prop.
+// a chain fired during a pass steps in that pass, a chain that keeps re-arming itself stops at its zone's
+// share of the step and goes on in the next, each zone's pending actions are bounded, a Sync Choose
+// re-activates a child that runs its own children one after another, and a transformation started by a zone
+// carries a prop.
 
 #include <gtest/gtest.h>
 
@@ -35,52 +36,81 @@ class ActionRunnerTest : public trigger_testing::ScriptedLevelTest {
   engine::LogCapture log_;
 };
 
-TEST_F(ActionRunnerTest, AChainThatReArmsItselfStepsWithinThePassUpToItsBoundThenGoesOnNextStep) {
+TEST_F(ActionRunnerTest, AChainThatReArmsItselfStepsWithinThePassUntilItsZonesShareIsSpent) {
+  constexpr int kShare = trigger_limits::kZoneStepActions;
+  const std::string kCut = "Trigger \"Rearm\" (TRIG_RUNNER.xml): its trigger actions ran " + std::to_string(kShare) +
+                           " times in one step";
   Var("Rearm", "n").setValue(0);
   Fire("Rearm", "rearm");
   ASSERT_EQ(Var("Rearm", "n").ValueInt(), 1);
-  // Each firing leaves a chain of its Wait and its Activate: two activations, after which the Activate has
-  // fired the loop again and the new chain is visited in the same pass.
-  constexpr int kPerPass = trigger_limits::kRunnerPassActivations / 2;
+  // The firing ran its AppendValue and its Wait. In the pass each chain's Wait and Activate run, and the
+  // loop the Activate fires runs its AppendValue and Wait again, whose new chain the same pass visits: four
+  // actions a round, until the zone's share of the step is spent.
   Step();
-  EXPECT_EQ(Var("Rearm", "n").ValueInt(), 1 + kPerPass);
-  EXPECT_EQ(Runner().Pending(), 1u) << "the chain the pass did not reach waits";
-  Step();
-  EXPECT_EQ(Var("Rearm", "n").ValueInt(), 1 + 2 * kPerPass);
-  EXPECT_EQ(log_.CountAny("trigger actions; the rest waits for the next step"), 1) << "the cut is logged once";
+  EXPECT_EQ(Var("Rearm", "n").ValueInt(), 1 + (kShare - 2) / 4);
+  EXPECT_EQ(Triggers().Work().LastStep().actions, kShare);
+  EXPECT_EQ(Runner().Pending(), 1u) << "the rest of the list the share cut short waits";
+  EXPECT_EQ(log_.CountAny(kCut + "; the rest of its actions waits for the next step"), 1);
+
+  // It goes on in every later step, within the share, and the cut is logged once.
+  int before = Var("Rearm", "n").ValueInt();
+  for (int step = 0; step < 4; ++step) {
+    Step();
+    EXPECT_LE(Triggers().Work().LastStep().actions, kShare);
+    EXPECT_LE(Var("Rearm", "n").ValueInt() - before, kShare / 4 + 1);
+    before = Var("Rearm", "n").ValueInt();
+  }
+  EXPECT_GT(Var("Rearm", "n").ValueInt(), 1 + 3 * (kShare / 4));
+  EXPECT_EQ(Runner().Pending(), 1u);
+  EXPECT_EQ(log_.CountAny(kCut), 1);
 
   // A reload drops the chain and lets the cut be logged again.
   level_->Reload();
   EXPECT_EQ(Runner().Pending(), 0u);
   Fire("Rearm", "rearm");
   Step();
-  EXPECT_EQ(log_.CountAny("trigger actions; the rest waits for the next step"), 2);
+  EXPECT_EQ(log_.CountAny(kCut), 2);
 }
 
-TEST_F(ActionRunnerTest, PendingActionsAreBoundedAndTheRestOfAListThatFindsNoRoomIsDropped) {
+TEST_F(ActionRunnerTest, AZonesPendingActionsAreBoundedAndOnlyItsOwnListsAreDroppedPastThem) {
   // Every firing of "pile" leaves its Wait and the action after it pending; "pile_choose" leaves a Choose
-  // of two children, three actions.
-  constexpr int kCap = trigger_limits::kRunnerPendingActions;
+  // of two children, three actions. Fired a hundred between steps, the piles never spend the zone's share
+  // of a step's actions (each pending Wait is one action of every step).
+  constexpr int kCap = trigger_limits::kZonePendingActions;
   constexpr int kPiles = (kCap - 4) / 2;
-  for (int firing = 0; firing < kPiles; ++firing) Fire("Pile", "pile");
-  EXPECT_EQ(Runner().PendingActions(), 2 * kPiles);
+  for (int fired = 0; fired < kPiles; ++fired) {
+    Fire("Pile", "pile");
+    if (fired % 100 == 99) Step();
+  }
+  Step();
+  EXPECT_EQ(Runner().PendingActions(Zone("Pile")), 2 * kPiles);
   Fire("Pile", "pile_choose");
-  EXPECT_EQ(Runner().PendingActions(), 2 * kPiles + 3);
+  EXPECT_EQ(Runner().PendingActions(Zone("Pile")), 2 * kPiles + 3);
   EXPECT_EQ(log_.Errors(), 0);
 
   // One action is left, a pile needs two.
   const std::size_t chains = Runner().Pending();
   for (int firing = 0; firing < 10; ++firing) Fire("Pile", "pile");
   EXPECT_EQ(Runner().Pending(), chains);
-  EXPECT_EQ(Runner().PendingActions(), 2 * kPiles + 3);
-  EXPECT_EQ(log_.CountAny("trigger actions waiting for later steps would pass"), 1) << "the cut is logged once";
+  EXPECT_EQ(Runner().PendingActions(Zone("Pile")), 2 * kPiles + 3);
+  EXPECT_EQ(log_.CountAny("Trigger \"Pile\" (TRIG_RUNNER.xml): its trigger actions waiting for later steps would "
+                          "pass " + std::to_string(kCap) + "; the unfinished rest of this loop"),
+            1)
+      << "the cut is logged once";
   // The actions before the unfinished one still ran.
   EXPECT_EQ(Var("Pile", "n").ValueInt(), kPiles + 10);
 
-  // The level plays on, and a reload empties the runner.
-  Step();
+  // Another zone's lists are kept and run as ever.
+  Fire("Script", "sync_mixed");
+  EXPECT_EQ(Runner().PendingActions(Zone("Script")), 7) << "the Sync Choose of six actions and the action after it";
+  Steps(3);
+  EXPECT_EQ(Log(), "abz");
+  EXPECT_EQ(log_.Errors(), 1);
+
+  // A reload empties the runner.
   level_->Reload();
   EXPECT_EQ(Runner().PendingActions(), 0);
+  EXPECT_EQ(Runner().PendingActions(Zone("Pile")), 0);
   Fire("Pile", "pile");
   EXPECT_EQ(Runner().Pending(), 1u);
 }

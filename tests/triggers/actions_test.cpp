@@ -151,7 +151,13 @@ TEST_F(ActionsTest, EndGameWithAnUnknownResultOrNoFigureDoesNothing) {
   Fire("draw");
   Fire("win_nobody");
   EXPECT_EQ(level_->LastEnd(), RunEnd::None);
-  EXPECT_TRUE(log_.Contains("EndGame Win finds no figure named \"Nobody\""));
+  EXPECT_EQ(log_.CountAny("EndGame Win finds no figure named \"Nobody\""), 1);
+  // Logged once per action and run, however often it runs.
+  for (int firing = 0; firing < 100; ++firing) Fire("win_nobody");
+  EXPECT_EQ(log_.CountAny("finds no figure"), 1);
+  level_->Reload();
+  Fire("win_nobody");
+  EXPECT_EQ(log_.CountAny("finds no figure"), 2);
 }
 
 // --- Moving objects and decorations -----------------------------------------------------------------------
@@ -323,8 +329,9 @@ TEST_F(ActionsTest, AnActivateReachingItsOwnZoneGivesTheOuterCheckBackItsFigure)
 }
 
 TEST_F(ActionsTest, ActivateNestingIsCappedWithAnError) {
-  Fire("self");
-  EXPECT_EQ(Log(), std::string(TriggerLevel::kActivateNesting + 1, 's'));
+  // Nest's one loop activates itself, which reaches only Nest.
+  Zone("Nest").CheckEvent(TE_Activate("self"), nullptr);
+  EXPECT_EQ(Zone("Nest").GetVar("_log")->ValueString(), std::string(TriggerLevel::kActivateNesting + 1, 's'));
   EXPECT_TRUE(log_.Contains("Activate actions nest more than 32 deep"));
 }
 

@@ -1,10 +1,11 @@
 // Scripts that run away in a running level (tests/data/triggers_play/LevelXmls/TRIG_RUNAWAY.xml): a loop that
-// activates itself twice per activation is cut by the loop tests one step may start, logged once per zone
-// and run; and a level whose scripts fan out, re-arm themselves and pile up waiting actions plays 600 steps
+// activates itself twice per activation is cut by its zone's share of the step, logged once per zone and
+// run; and a level whose scripts fan out, re-arm themselves and pile up waiting actions plays 600 steps
 // with bounded work, bounded pending actions and a log of a few lines.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/log.h"
@@ -17,7 +18,7 @@
 namespace freerun {
 namespace {
 
-constexpr int kChecks = trigger_limits::kActivateLoopChecksPerStep;
+using namespace trigger_limits;
 
 class RunawayScriptsTest : public trigger_testing::ScriptedLevelTest {
  protected:
@@ -33,21 +34,33 @@ class RunawayScriptsTest : public trigger_testing::ScriptedLevelTest {
   engine::LogCapture log_;
 };
 
-TEST_F(RunawayScriptsTest, AnActivationThatFansOutIsCutByTheLoopTestsOfOneStep) {
-  // Fan has one loop, so each zone its Activate reaches costs one loop test, and each test fires it again.
+TEST_F(RunawayScriptsTest, AnActivationThatFansOutIsCutByItsZonesShareOfTheStep) {
+  // Each firing of Fan runs three actions, two of them Activate actions that fire it again (nested at most
+  // kActivateNesting deep); the zone's share of the step's actions cuts the fan-out, and the rest of each
+  // list it was running waits for the next step.
   Zone("Fan").CheckEvent(TE_Activate("fan"), nullptr);
-  EXPECT_EQ(Count("Fan"), 1 + kChecks);
-  EXPECT_EQ(Triggers().ActivateLoopChecks(), kChecks);
-  EXPECT_EQ(log_.CountAny("Trigger \"Fan\" (TRIG_RUNAWAY.xml): Activate actions started"), 1);
+  const ZoneStepWork fan = Triggers().Work().Of(Zone("Fan"));
+  EXPECT_EQ(fan.actions, kZoneStepActions);
+  EXPECT_LE(fan.loopTests, kZoneStepLoopTests);
+  EXPECT_GE(Count("Fan"), kZoneStepActions / 3);
+  EXPECT_LE(Count("Fan"), kZoneStepActions / 2);
+  EXPECT_GT(Triggers().Runner().PendingActions(Zone("Fan")), 0);
+  EXPECT_LE(Triggers().Runner().PendingActions(Zone("Fan")), kZonePendingActions);
+  EXPECT_EQ(log_.CountAny("Trigger \"Fan\" (TRIG_RUNAWAY.xml): its trigger actions ran 1024 times in one step"), 1);
   EXPECT_EQ(log_.CountAny("Trigger \"Fan\" (TRIG_RUNAWAY.xml): Activate actions nest more than"), 1);
 
-  // The next steps have loop tests of their own: Clock sets Fan off again in each, and nothing more is logged
-  // for Fan.
-  Steps(2);
-  const int before = Count("Fan");
+  // A check between steps counts in the next step, whose share it spent: Fan waits through it.
   Step();
-  EXPECT_GT(Count("Fan") - before, kChecks / 2);
-  EXPECT_LE(Count("Fan") - before, kChecks);
+  EXPECT_EQ(Triggers().Work().LastStep().actions, kZoneStepActions + 4)
+      << "beside Fan's, Clock's own: the SetTimer of its Enter, its tick's two and its Activate";
+  // In the steps after, the waiting rests and Clock set Fan off again, each step within its share, and
+  // nothing more is logged for Fan.
+  for (int step = 0; step < 3; ++step) {
+    const int before = Count("Fan");
+    Step();
+    EXPECT_GT(Count("Fan") - before, kZoneStepActions / 4);
+    EXPECT_LE(Count("Fan") - before, kZoneStepActions / 2);
+  }
   EXPECT_EQ(log_.CountAny("Trigger \"Fan\""), 2);
 
   // A new run logs its cuts again.
@@ -58,10 +71,12 @@ TEST_F(RunawayScriptsTest, AnActivationThatFansOutIsCutByTheLoopTestsOfOneStep) 
 
 TEST_F(RunawayScriptsTest, ALevelWhoseScriptsRunAwayPlaysSixHundredStepsWithBoundedWorkAndLog) {
   const double startX = ComX("Runner");
+  int mostActions = 0;
   int mostPending = 0;
   for (int step = 0; step < 600; ++step) {
     Step();
     ASSERT_EQ(level_->LastEnd(), RunEnd::None) << "step " << step;
+    mostActions = std::max(mostActions, Triggers().Work().LastStep().actions);
     mostPending = std::max(mostPending, Triggers().Runner().PendingActions());
   }
   EXPECT_EQ(step_, 600);
@@ -69,20 +84,21 @@ TEST_F(RunawayScriptsTest, ALevelWhoseScriptsRunAwayPlaysSixHundredStepsWithBoun
   EXPECT_GT(ComX("Runner") - startX, 3000);
   EXPECT_EQ(Count("Clock", "ticks"), 600);
 
-  // Fan went off in each of 200 steps, each bounded by the loop tests of a step.
-  EXPECT_GT(Count("Fan"), 200 * (kChecks / 2));
-  EXPECT_LE(Count("Fan"), 200 * kChecks);
-  // Rearm, once set off, re-armed itself within each pass, up to the pass's bound.
+  // Fan, set off in each of the first 200 steps, goes on through the rests of its lists that wait, each
+  // step within its share; so does Rearm, once set off, and Pile from its 300th step.
+  EXPECT_GT(Count("Fan"), 600 * (kZoneStepActions / 4));
+  EXPECT_LE(Count("Fan"), 600 * (kZoneStepActions / 2));
   EXPECT_GT(Count("Rearm"), 100);
-  EXPECT_LE(Count("Rearm"), 400 * trigger_limits::kRunnerPassActivations);
-  // Pile's waiting actions stay within the runner's bound.
-  EXPECT_GT(Count("Pile"), trigger_limits::kRunnerPendingActions);
-  EXPECT_LE(mostPending, trigger_limits::kRunnerPendingActions);
+  EXPECT_LE(Count("Rearm"), 400 * (kZoneStepActions / 4 + 1));
+  EXPECT_GT(Count("Pile"), kZonePendingActions);
+  // Three runaway zones spend no more than their shares.
+  EXPECT_LE(mostActions, 3 * kZoneStepActions + 8);
+  EXPECT_LE(mostPending, 3 * kZonePendingActions);
 
   // Each cut was logged once: a few lines.
   std::string written;
   for (const engine::LogRecord& record : log_.Records()) written += record.text + "\n";
-  EXPECT_LE(log_.Errors(), 8) << written;
+  EXPECT_LE(log_.Errors(), 10) << written;
   EXPECT_LT(written.size(), 4096u) << written;
 }
 

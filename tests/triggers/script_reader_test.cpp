@@ -225,6 +225,40 @@ TEST(ReaderErrorTest, FaultsAreLoggedWithTheirPlace) {
   }
 }
 
+TEST(ReaderErrorTest, AFaultQuotesAtMostAFewHundredCharactersOfTheScriptsText) {
+  // Each value holds 200,000 characters and does not read; each fault's line stays short.
+  const std::string a(200000, 'a');
+  const std::string nines(200000, '9');
+  std::string sums;
+  for (int i = 0; i < 100000; ++i) sums += "1+";
+  const struct {
+    const char* name;
+    std::string actions;
+    const char* message;
+  } cases[] = {
+      {"an expression that does not parse", "<SetVariable Name=\"a\" Value=\"{" + a + "}\"/>", "In Expression {aaa"},
+      {"an expression of too many tokens",
+       "<SetVariable Name=\"a\" Value=\"{" + sums + "1}\"/>",
+       "TRIGGER EXPRESSION: expression is incorrect! {1+1+"},
+      {"an undeclared name", "<SetVariable Name=\"a\" Value=\"_" + a + "\"/>",
+       "Error create Action SetVariable no found : _aaa"},
+      {"an integer out of range", "<Wait Frames=\"" + nines + "\"/>", "value \"999"},
+      {"a function's argument", "<SetVariable Name=\"a\" Value=\"?Random[" + nines + "]\"/>", "function \"?Random[999"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::LogCapture log;
+    FakeZone zone;
+    zone.Read("<Content><Init><SetVariable Name=\"$Active\" Value=\"1\"/><SetVariable Name=\"a\" Value=\"1\"/></Init>"
+              "<Loop><Actions>" + c.actions + "</Actions></Loop></Content>");
+    ASSERT_EQ(log.Errors(), 1);
+    const std::string text = log.Records().back().text;
+    EXPECT_NE(text.find(c.message), std::string::npos) << text.substr(0, 400);
+    EXPECT_NE(text.find("... (2000"), std::string::npos) << text.substr(0, 400);
+    EXPECT_LT(text.size(), 1000u) << text.substr(0, 400);
+  }
+}
+
 TEST(ReaderErrorTest, UnknownElementsAreSkippedAndKnownOnesKeptWhateverIsWrongInThem) {
   engine::LogCapture log;
   FakeZone zone;

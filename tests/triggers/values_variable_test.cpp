@@ -12,6 +12,7 @@
 #include "foundation/content_error.h"
 #include "foundation/util/name_hash.h"
 #include "trigger_test_support.h"
+#include "triggers/quoted_text.h"
 #include "triggers/trigger_limits.h"
 #include "triggers/values/variable.h"
 
@@ -174,6 +175,63 @@ TEST(VariableTest, ATextIsCutAtItsBoundWithOneErrorPerVariable) {
   grown.setValue(std::string_view(std::string(kLength, 'c')));
   EXPECT_EQ(grown.ValueString().size(), kLength);
   EXPECT_EQ(log.Errors(), 2);
+}
+
+TEST(VariableTest, AppendsCarryTheTextAndItsHashOnAndATextAtItsBoundTakesNoMore) {
+  constexpr auto kLength = static_cast<std::size_t>(trigger_limits::kTextLength);
+  engine::LogCapture log;
+  FakeScope scope;
+  Variable& text = scope.Declare("text", "");
+  const auto holds = [&text](const std::string& expected) {
+    EXPECT_EQ(text.ValueString(), expected);
+    EXPECT_EQ(text.ValueInt(), NameHash(expected));
+  };
+  // Each append hashes only what it adds, and the hash is the whole text's.
+  text.appendValue(std::string_view("ab"));
+  holds("ab");
+  text.appendValue(std::string_view("\xC3\xA9"));
+  holds("ab\xC3\xA9");
+  // Appended to itself (the value read is a view of the text being written).
+  std::string scratch;
+  text.appendValue(text.ValueStringView(scratch));
+  holds("ab\xC3\xA9" "ab\xC3\xA9");
+  // An integer append moves the integer view off the text's hash; the next text append gives it back.
+  text.appendValue(5);
+  text.appendValue(std::string_view("c"));
+  holds("ab\xC3\xA9" "ab\xC3\xA9" "c");
+  text.setValue(text.ValueStringView(scratch));
+  holds("ab\xC3\xA9" "ab\xC3\xA9" "c");
+  text.resetValues();
+  holds("");
+
+  // Up to the bound the text grows in place; an append that would pass it keeps what fits, cut between
+  // characters.
+  text.setValue(std::string_view(std::string(kLength - 3, 'a')));
+  text.appendValue(std::string_view("b\xC3\xA9\xC3\xA9"));
+  EXPECT_EQ(text.ValueString().size(), kLength);
+  EXPECT_EQ(text.ValueString().substr(kLength - 3), "b\xC3\xA9");
+  EXPECT_EQ(text.ValueInt(), NameHash(text.ValueString()));
+  EXPECT_EQ(log.Errors(), 1);
+
+  // At the bound an append leaves the text as it is, in the same place: nothing is copied or hashed again.
+  const char* const held = text.Text()->data();
+  for (int append = 0; append < 1000; ++append) text.appendValue(text.ValueStringView(scratch));
+  EXPECT_EQ(text.Text()->data(), held);
+  EXPECT_EQ(text.ValueString().size(), kLength);
+  EXPECT_EQ(text.ValueInt(), NameHash(text.ValueString()));
+  EXPECT_EQ(log.Errors(), 1) << "the cut is logged once per variable";
+}
+
+TEST(VariableTest, ALogLineQuotesAScriptsTextShortCutBetweenCharacters) {
+  EXPECT_EQ(Quoted("open"), "\"open\"");
+  const std::string bound(trigger_limits::kQuotedText, 'a');
+  EXPECT_EQ(Quoted(bound), "\"" + bound + "\"");
+  // An accent that would be split at the bound is left out whole.
+  const std::string accents = std::string(trigger_limits::kQuotedText - 1, 'a') + "\xC3\xA9" + std::string(1000, 'b');
+  EXPECT_EQ(ShortText(accents), std::string(trigger_limits::kQuotedText - 1, 'a') + "... (1201 bytes)");
+  EXPECT_EQ(Utf8Fit("a\xC3\xA9", 2), 1u);
+  EXPECT_EQ(Utf8Fit("a\xC3\xA9", 3), 3u);
+  EXPECT_EQ(Utf8Fit("a\xC3\xA9", 9), 3u);
 }
 
 TEST(VariableTest, ComparisonsUseIntegerViews) {

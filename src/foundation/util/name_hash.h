@@ -7,14 +7,22 @@
 
 namespace freerun {
 
-constexpr int NameHash(std::string_view name) {
-  if (name.empty()) return 0;
-  std::uint32_t hash = 2166136261u;
-  for (char c : name) {
-    hash ^= static_cast<std::uint8_t>(c);
-    hash *= 16777619u;
+// The hash's state before any byte.
+inline constexpr std::uint32_t kNameHashStart = 2166136261u;
+
+// The state after `bytes` more, so a text's hash can be carried on as the text grows:
+// NameHashMore(NameHashMore(kNameHashStart, a), b) is the state of a + b.
+constexpr std::uint32_t NameHashMore(std::uint32_t state, std::string_view bytes) {
+  for (char c : bytes) {
+    state ^= static_cast<std::uint8_t>(c);
+    state *= 16777619u;
   }
-  return static_cast<int>(hash);
+  return state;
 }
+
+// The hash of a text from its state: 0 for the empty text.
+constexpr int NameHashOf(std::uint32_t state, bool empty) { return empty ? 0 : static_cast<int>(state); }
+
+constexpr int NameHash(std::string_view name) { return NameHashOf(NameHashMore(kNameHashStart, name), name.empty()); }
 
 }  // namespace freerun

@@ -38,8 +38,14 @@ void TA_SetVariable::Activate(bool& isRunNext) {
   if (!_SetVar || !_ValueVar) return;
   switch (_ValueVar->Type()) {
     case VariableTypeE::VT_STRING: {
-      const std::string text = _ValueVar->ValueString();
-      append_ ? _SetVar->appendValue(std::string_view(text)) : _SetVar->setValue(std::string_view(text));
+      // Read without a copy: what the write keeps is the work, so appending to a text at its bound costs
+      // nothing more.
+      std::string scratch;
+      const std::string_view text = _ValueVar->ValueStringView(scratch);
+      const std::size_t before = append_ && _SetVar->Text() ? _SetVar->Text()->size() : 0;
+      append_ ? _SetVar->appendValue(text) : _SetVar->setValue(text);
+      const std::size_t after = _SetVar->Text() ? _SetVar->Text()->size() : 0;
+      Zone().Level().Work().CountText(Zone(), after - std::min(before, after));
       break;
     }
     case VariableTypeE::VT_DOUBLE:
@@ -87,7 +93,7 @@ bool TA_Activate::CheckBlock(const Elements& block, const TE_Activate& event) co
   for (QuadRunner* quad : block.Triggers) {
     auto* zone = dynamic_cast<TriggerRunner*>(quad);
     if (!zone) continue;
-    if (!Zone().Level().SpendActivateChecks(Zone(), *zone)) return false;
+    if (!Zone().Level().SpendActivateChecks(Zone(), *zone, event.ActionID.size())) return false;
     zone->CheckEvent(event, GetModel());
   }
   return true;
@@ -112,7 +118,8 @@ TA_Choose::TA_Choose(const TA_Choose& other)
       _Frame(other._Frame),
       _CurrentFrame(other._CurrentFrame),
       _Random(other._Random),
-      _Activated(other._Activated) {
+      _Activated(other._Activated),
+      syncStarted_(other.syncStarted_) {
   _Actions.reserve(other._Actions.size());
   for (const auto& child : other._Actions) _Actions.push_back(child->Copy());
 }
@@ -199,17 +206,23 @@ void TA_Choose::Activate(bool& isRunNext) {
 void TA_Choose::ActivateSync(bool& isRunNext) {
   if (_CurrentFrame == -1) {
     const std::size_t chosen = std::min(static_cast<std::size_t>(SetNow()), _Indexes.size());
-    for (std::size_t i = 0; i < chosen; ++i) {
-      const int position = _Indexes[i];
+    for (; syncStarted_ < chosen; ++syncStarted_) {
+      // The zone's work of this step is spent: the children not started yet start in the next step.
+      if (!MayRunMore()) {
+        isRunNext = false;
+        return;
+      }
+      const int position = _Indexes[syncStarted_];
       TriggerAction& child = *_Actions[static_cast<std::size_t>(position)];
       _Frame = std::max(_Frame, child.Frames());
       bool finished = true;
-      child.Activate(finished);
+      child.Run(finished);
       // Only a child Choose that runs its children one after another needs further activations; the time of
       // the other unfinished children is covered by the count.
       const auto* choose = dynamic_cast<const TA_Choose*>(&child);
       if (!finished && choose && choose->OrderNow() != Order::Sync) _SyncIndexes.push_back(position);
     }
+    syncStarted_ = 0;
     _CurrentFrame = 0;
   }
   if (_CurrentFrame == _Frame) {
@@ -219,7 +232,7 @@ void TA_Choose::ActivateSync(bool& isRunNext) {
   }
   for (std::size_t i = 0; i < _SyncIndexes.size();) {
     bool finished = true;
-    _Actions[static_cast<std::size_t>(_SyncIndexes[i])]->Activate(finished);
+    _Actions[static_cast<std::size_t>(_SyncIndexes[i])]->Run(finished);
     if (finished) {
       _SyncIndexes.erase(_SyncIndexes.begin() + static_cast<std::ptrdiff_t>(i));
     } else {
@@ -233,8 +246,13 @@ void TA_Choose::ActivateSync(bool& isRunNext) {
 void TA_Choose::ActivateStraight(bool& isRunNext) {
   const int chosen = static_cast<int>(std::min(static_cast<std::size_t>(SetNow()), _Indexes.size()));
   for (; _Frame < chosen; ++_Frame) {
+    // The zone's work of this step is spent: this child runs in the next step.
+    if (!MayRunMore()) {
+      isRunNext = false;
+      return;
+    }
     bool finished = true;
-    _Actions[static_cast<std::size_t>(_Indexes[static_cast<std::size_t>(_Frame)])]->Activate(finished);
+    _Actions[static_cast<std::size_t>(_Indexes[static_cast<std::size_t>(_Frame)])]->Run(finished);
     if (!finished) {
       isRunNext = false;
       return;
@@ -248,6 +266,11 @@ void TA_Choose::ActivateRandom(bool& isRunNext) {
   const int count = static_cast<int>(_Actions.size());
   const int set = SetNow();
   for (; _Frame < set; ++_Frame) {
+    // The zone's work of this step is spent: this child runs in the next step.
+    if (!MayRunMore()) {
+      isRunNext = false;
+      return;
+    }
     if (_Activated) {
       // Every child was drawn since the last reset: a new round.
       if (static_cast<int>(_ActivActions.size()) >= count) _ActivActions.clear();
@@ -255,7 +278,7 @@ void TA_Choose::ActivateRandom(bool& isRunNext) {
       _ActivActions.push_back(_Random);
     }
     bool finished = true;
-    _Actions[static_cast<std::size_t>(_Random)]->Activate(finished);
+    _Actions[static_cast<std::size_t>(_Random)]->Run(finished);
     _Activated = finished;
     if (!finished) {
       isRunNext = false;
@@ -268,6 +291,7 @@ void TA_Choose::ActivateRandom(bool& isRunNext) {
 
 void TA_Choose::Reset() {
   _CurrentFrame = -1;
+  syncStarted_ = 0;
   _SyncIndexes.clear();
   _ActivActions.clear();
   _Activated = true;

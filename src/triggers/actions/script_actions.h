@@ -67,8 +67,8 @@ class TA_SetTimer : public TriggerAction {
 // Checks an Activate event with ActionID on every zone of the acting zone's object, then depth first on the
 // zones of its descendant objects, each with the figure the acting zone's $Model names at that moment.
 // Activations that reach further activations nest at most TriggerLevel::kActivateNesting deep, and the
-// level bounds the loop tests they start within one step (TriggerLevel::SpendActivateChecks): past it the
-// walk stops and the remaining zones are not reached.
+// acting zone's loop tests of one step are bounded (TriggerLevel::SpendActivateChecks): past them the walk
+// stops and the remaining zones are not reached.
 class TA_Activate : public TriggerAction {
  public:
   TA_Activate(TriggerRunner& zone, Variable* actionId) : TriggerAction(zone), _ActivationID(actionId) {}
@@ -92,7 +92,9 @@ class TA_Activate : public TriggerAction {
 //               until every child was drawn, then a new round starts;
 //   other       nothing.
 // When Set is every child, the choice is every child in order. Set is bounded by the children at every use,
-// and every draw picks among the positions not drawn yet, so a Choose never waits for a free child.
+// and every draw picks among the positions not drawn yet, so a Choose never waits for a free child. Each
+// child activated counts in the zone's work of the step; once that is spent, the children not reached yet
+// run from the next step on (the Choose is unfinished until then).
 class TA_Choose : public TriggerAction {
  public:
   TA_Choose(TriggerRunner& zone, Variable* set, Variable* order, TriggerActionList children);
@@ -132,6 +134,8 @@ class TA_Choose : public TriggerAction {
   int _CurrentFrame = -1;
   int _Random = 0;
   bool _Activated = true;
+  // Sync: the chosen children started so far by a first activation that the zone's work of a step cut.
+  std::size_t syncStarted_ = 0;
 };
 
 }  // namespace freerun

@@ -4,6 +4,7 @@
 #include "triggers/actions/script_actions.h"
 #include "triggers/actions/world_actions.h"
 #include "triggers/level/trigger_level.h"
+#include "triggers/quoted_text.h"
 #include "triggers/script/trigger_action_spec.h"
 #include "triggers/values/variable.h"
 #include "triggers/zone/trigger_runner.h"
@@ -16,19 +17,35 @@ std::string TextOf(const Variable* value) { return value ? value->ValueString() 
 
 std::string TriggerAction::ToString() const { return spec_ ? spec_->ToString() : "Unknown TriggerAction"; }
 
+void TriggerAction::Run(bool& isRunNext) {
+  zone_->Level().Work().CountAction(*zone_);
+  Activate(isRunNext);
+}
+
+bool TriggerAction::MayRunMore() const { return zone_->Level().Work().MayRun(*zone_); }
+
+std::string TriggerAction::TextOf(const Variable* value) const {
+  std::string text = freerun::TextOf(value);
+  zone_->Level().Work().CountText(*zone_, text.size());
+  return text;
+}
+
 ModelHuman* TriggerAction::GetModel() const {
-  return zone_->Level().FindModel(zone_->Script().ModelVar().ValueString());
+  std::string scratch;
+  return zone_->Level().FindModel(zone_->Script().ModelVar().ValueStringView(scratch));
 }
 
 ModelHuman* TriggerAction::GetModel(std::string_view name) const {
   if (name.empty() || name.front() != '_') return zone_->Level().FindModel(name);
   const Variable* variable = zone_->GetVar(name);
-  return variable ? zone_->Level().FindModel(variable->ValueString()) : nullptr;
+  std::string scratch;
+  return variable ? zone_->Level().FindModel(variable->ValueStringView(scratch)) : nullptr;
 }
 
 void TriggerAction::NoModel(std::string_view action, std::string_view name) const {
-  engine::Log::Warning("Trigger \"" + std::string(zone_->Name) + "\": " + std::string(action) +
-                       " finds no figure named \"" + std::string(name) + "\" and does nothing");
+  if (!zone_->FirstNoFigure(spec_)) return;
+  engine::Log::Warning("Trigger " + Quoted(zone_->Name) + ": " + std::string(action) + " finds no figure named " +
+                       Quoted(name) + " and does nothing");
 }
 
 namespace {
@@ -83,7 +100,7 @@ std::unique_ptr<TriggerAction> CreateAction(const TriggerActionSpec& spec, Trigg
   if (action) {
     action->SetSpec(&spec);
   } else {
-    engine::Log::Error("Trigger \"" + std::string(zone.Name) + "\": Error create Action = " + spec.Kind + " (" +
+    engine::Log::Error("Trigger " + Quoted(zone.Name) + ": Error create Action = " + ShortText(spec.Kind) + " (" +
                        spec.File + ", " + spec.Element + ")");
   }
   return action;

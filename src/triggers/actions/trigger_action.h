@@ -39,6 +39,9 @@ class TriggerAction {
   // One activation: `isRunNext` true when the action has finished and the next may run now, false when it
   // wants to be activated again in the next step.
   virtual void Activate(bool& isRunNext) = 0;
+  // One activation counted in the zone's work of the step: the action runner and Choose activate through
+  // it.
+  void Run(bool& isRunNext);
   // Back to the initial state.
   virtual void Reset() {}
 
@@ -53,8 +56,13 @@ class TriggerAction {
   // The figure of that name; a text beginning with "_" is first replaced by the text of the zone variable
   // of exactly that key (none when the zone declares no such variable).
   ModelHuman* GetModel(std::string_view name) const;
-  // Logs, naming the zone, that the action found no figure for `name` and does nothing.
+  // Logs, naming the zone, that the action found no figure for `name` and does nothing: once per action as
+  // read and run.
   void NoModel(std::string_view action, std::string_view name) const;
+  // The text view of an attribute value (missing: ""), its bytes counted in the zone's text of the step.
+  std::string TextOf(const Variable* value) const;
+  // The zone may run another action in this step (ScriptWork::MayRun).
+  bool MayRunMore() const;
 
  private:
   TriggerRunner* zone_;

@@ -4,23 +4,21 @@
 #include <string>
 
 #include "engine/log.h"
+#include "triggers/level/script_work.h"
 #include "triggers/trigger_limits.h"
 #include "triggers/zone/trigger_runner.h"
 
 namespace freerun {
 
-namespace {
-
-std::string ZoneOf(const TriggerAction& action) {
-  return "\"" + action.Zone().Name + "\" (" + action.Zone().File() + ")";
-}
-
-}  // namespace
-
 void TriggerActionsRenderer::AddActions(const TriggerActionList& actions) {
   for (std::size_t i = 0; i < actions.size(); ++i) {
-    bool isRunNext = true;
-    actions[i]->Activate(isRunNext);
+    TriggerAction& action = *actions[i];
+    // A zone whose work of this step is spent runs the rest in the next step.
+    bool isRunNext = false;
+    if (work_.MayRun(action.Zone())) {
+      isRunNext = true;
+      action.Run(isRunNext);
+    }
     if (!isRunNext) {
       CopyActionToDelay(actions, i);
       return;
@@ -29,69 +27,112 @@ void TriggerActionsRenderer::AddActions(const TriggerActionList& actions) {
 }
 
 void TriggerActionsRenderer::CopyActionToDelay(const TriggerActionList& actions, std::size_t from) {
+  using trigger_limits::kPendingActions;
+  using trigger_limits::kZonePendingActions;
+  TriggerRunner& zone = actions[from]->Zone();
   int held = 0;
   for (std::size_t i = from; i < actions.size(); ++i) held += actions[i]->ActionCount();
-  if (held > trigger_limits::kRunnerPendingActions - pendingActions_) {
-    if (!pendingCutLogged_) {
-      pendingCutLogged_ = true;
-      engine::Log::Error("Trigger " + ZoneOf(*actions[from]) + ": the trigger actions waiting for later steps " +
-                         "would pass " + std::to_string(trigger_limits::kRunnerPendingActions) +
-                         "; the unfinished rest of this loop, and of every loop fired while they would, is dropped");
+  ZoneChains& chains = zones_[&zone];
+  const bool zoneFull = held > kZonePendingActions - chains.pending;
+  if (zoneFull || held > kPendingActions - pendingActions_) {
+    if (zone.FirstCut(ScriptCut::Pending)) {
+      engine::Log::Error(zone.Label() + ": " +
+                         (zoneFull ? "its trigger actions waiting for later steps would pass " +
+                                         std::to_string(kZonePendingActions)
+                                   : "the level's trigger actions waiting for later steps would pass " +
+                                         std::to_string(kPendingActions)) +
+                         "; the unfinished rest of this loop, and of each of its loops fired while they would, is "
+                         "dropped");
     }
     // As a copy would have left it: the loop's own action starts afresh at the next firing.
     actions[from]->Reset();
     return;
   }
-  Chain chain;
-  chain.reserve(actions.size() - from);
+  Chain chain{{}, &chains, 0};
+  chain.actions.reserve(actions.size() - from);
   // The unfinished action is copied last: its copy takes over its progress and the loop's own action starts
   // afresh.
-  for (std::size_t i = actions.size(); i-- > from;) chain.push_back(actions[i]->Copy());
+  for (std::size_t i = actions.size(); i-- > from;) chain.actions.push_back(actions[i]->Copy());
+  chains.pending += held;
   pendingActions_ += held;
   _DelayActions.push_back(std::move(chain));
 }
 
 void TriggerActionsRenderer::Render() {
   const std::uint64_t resets = resets_;
-  int activations = 0;
-  bool cut = false;
+  const std::uint64_t pass = ++passes_;
+  bool waited = false;
   // The count is read anew before each visit: a chain fired during the pass steps in it too.
-  for (std::size_t i = 0; i < _DelayActions.size() && !cut; ++i) {
+  for (std::size_t i = 0; i < _DelayActions.size(); ++i) {
+    if (work_.StepSpent()) {
+      waited = true;
+      break;
+    }
+    // A zone whose work of this step is spent leaves its chain as it is (a chain in the list is never empty
+    // before its visit).
+    if (!work_.MayRun(_DelayActions[i].actions.back()->Zone())) {
+      waited = true;
+      continue;
+    }
     // Taken out while it runs: actions may fire loops that add chains (which moves the list) or reset the
     // runner, and the chain being run must outlive the action running.
     Chain chain = std::move(_DelayActions[i]);
-    while (!chain.empty()) {
-      if (activations == trigger_limits::kRunnerPassActivations) {
-        cut = true;
-        if (!passCutLogged_) {
-          passCutLogged_ = true;
-          engine::Log::Error("Trigger " + ZoneOf(*chain.back()) + ": one step ran " +
-                             std::to_string(trigger_limits::kRunnerPassActivations) +
-                             " trigger actions; the rest waits for the next step");
-        }
+    while (!chain.actions.empty()) {
+      TriggerAction& action = *chain.actions.back();
+      if (!work_.MayRun(action.Zone())) {
+        waited = true;
         break;
       }
-      ++activations;
+      chain.steppedIn = pass;
+      chain.zone->steppedIn = pass;
       bool isRunNext = false;
-      chain.back()->Activate(isRunNext);
+      action.Run(isRunNext);
       if (resets != resets_) return;
       if (!isRunNext) break;
-      pendingActions_ -= chain.back()->ActionCount();
-      chain.pop_back();
+      const int count = action.ActionCount();
+      chain.zone->pending -= count;
+      pendingActions_ -= count;
+      chain.actions.pop_back();
     }
     _DelayActions[i] = std::move(chain);
   }
-  _DelayActions.erase(std::remove_if(_DelayActions.begin(), _DelayActions.end(),
-                                     [](const Chain& chain) { return chain.empty(); }),
-                      _DelayActions.end());
+  EndPass(waited);
+}
+
+void TriggerActionsRenderer::EndPass(bool waited) {
+  if (!waited) {
+    _DelayActions.erase(std::remove_if(_DelayActions.begin(), _DelayActions.end(),
+                                       [](const Chain& chain) { return chain.actions.empty(); }),
+                        _DelayActions.end());
+    return;
+  }
+  // First the chains of the zones that did no work in this pass, then the chains the pass left waiting,
+  // then those it stepped; a chain moved into place is empty, so each goes once.
+  const std::uint64_t pass = passes_;
+  ordered_.clear();
+  ordered_.reserve(_DelayActions.size());
+  const auto take = [this](auto belongs) {
+    for (Chain& chain : _DelayActions) {
+      if (!chain.actions.empty() && belongs(chain)) ordered_.push_back(std::move(chain));
+    }
+  };
+  take([pass](const Chain& chain) { return chain.zone->steppedIn != pass; });
+  take([pass](const Chain& chain) { return chain.steppedIn != pass; });
+  take([](const Chain&) { return true; });
+  _DelayActions.swap(ordered_);
 }
 
 void TriggerActionsRenderer::Reset() {
   _DelayActions.clear();
+  ordered_.clear();
+  zones_.clear();
   pendingActions_ = 0;
-  passCutLogged_ = false;
-  pendingCutLogged_ = false;
   ++resets_;
+}
+
+int TriggerActionsRenderer::PendingActions(const TriggerRunner& zone) const {
+  const auto found = zones_.find(&zone);
+  return found == zones_.end() ? 0 : found->second.pending;
 }
 
 }  // namespace freerun

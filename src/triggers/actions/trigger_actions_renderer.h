@@ -7,13 +7,25 @@
 //
 // A pass reads the number of chains anew before each visit, so a chain fired during the pass (through an
 // Activate action) takes its first step in that same pass: its unfinished action is activated twice in the
-// firing step. A chain that re-arms itself that way would keep one pass going for ever, so a pass makes at
-// most trigger_limits::kRunnerPassActivations activations; the chains it did not reach wait for the next
-// pass. The pending chains hold at most trigger_limits::kRunnerPendingActions actions; the unfinished rest
-// of a fired list that does not fit is dropped. Each cut is logged once per run.
+// firing step.
+//
+// Bounds (trigger_limits.h), so no script can keep a step going for ever or fill memory:
+// - Before each action it runs, the runner asks the level's ScriptWork whether the action's zone may still
+//   run one in this step. When its share of the step's actions or text is spent (or the step's total), the
+//   zone's work stops for the step: the rest of a fired list waits as a pending chain, and its pending
+//   chains wait, all going on in the next step. Other zones run on.
+// - A pass that left chains waiting (a zone's share or the step's total ran out) starts the next pass where
+//   it stopped: the chains of the zones that did no work in it come first, then the chains it left waiting,
+//   then those it stepped, each group in its order. So every zone, and every chain of a zone, advances in
+//   turn, even when runaway zones keep the step's total spent.
+// - Each zone holds at most kZonePendingActions actions pending, and all zones together kPendingActions; the
+//   unfinished rest of a fired list that does not fit is dropped. A zone that fills its share so drops only
+//   its own later lists.
+// Each cut is logged once per zone and run, naming the zone.
 
 #include <cstddef>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "level/play/location_parts.h"
@@ -21,9 +33,14 @@
 
 namespace freerun {
 
+class ScriptWork;
+
 class TriggerActionsRenderer : public LocationTriggerActions {
  public:
-  // Runs a fired loop's actions, keeping copies from the first unfinished one on.
+  explicit TriggerActionsRenderer(ScriptWork& work) : work_(work) {}
+
+  // Runs a fired loop's actions, keeping copies from the first unfinished one on (or from the first its
+  // zone may not run in this step).
   void AddActions(const TriggerActionList& actions);
   // One step of every pending chain, those fired during the pass included; finished chains are removed at
   // its end.
@@ -35,19 +52,42 @@ class TriggerActionsRenderer : public LocationTriggerActions {
   std::size_t Pending() const { return _DelayActions.size(); }
   // The actions the pending chains hold, each Choose's children included.
   int PendingActions() const { return pendingActions_; }
+  // Those of them that belong to `zone`.
+  int PendingActions(const TriggerRunner& zone) const;
 
  private:
+  // What the runner keeps of a zone that has had pending chains.
+  struct ZoneChains {
+    // The actions its chains hold.
+    int pending = 0;
+    // The last pass that activated one of its actions.
+    std::uint64_t steppedIn = 0;
+  };
   // A chain holds its copies from the last action to the first: the action to run next is its last element.
-  using Chain = std::vector<std::unique_ptr<TriggerAction>>;
+  struct Chain {
+    std::vector<std::unique_ptr<TriggerAction>> actions;
+    // Its zone's entry of zones_, which outlives the chain.
+    ZoneChains* zone = nullptr;
+    // The last pass that activated one of its actions.
+    std::uint64_t steppedIn = 0;
+  };
 
   void CopyActionToDelay(const TriggerActionList& actions, std::size_t from);
+  // After a pass: drops the finished chains, and when the pass left chains waiting, orders the rest as the
+  // next pass visits them.
+  void EndPass(bool waited);
 
+  ScriptWork& work_;
   std::vector<Chain> _DelayActions;
+  // The chains being put in order at the end of a pass (kept to spare its memory from pass to pass).
+  std::vector<Chain> ordered_;
   int pendingActions_ = 0;
+  // By zone; entries stay once made (a level has a bounded number of zones).
+  std::unordered_map<const TriggerRunner*, ZoneChains> zones_;
   // Counts resets, so a pass notices one made by an action it ran.
   std::uint64_t resets_ = 0;
-  bool passCutLogged_ = false;
-  bool pendingCutLogged_ = false;
+  // Counts passes.
+  std::uint64_t passes_ = 0;
 };
 
 }  // namespace freerun

@@ -17,6 +17,7 @@
 #include "level/play/level_scene_controller.h"
 #include "level/play/level_services.h"
 #include "triggers/level/trigger_level.h"
+#include "triggers/quoted_text.h"
 #include "triggers/values/variable.h"
 #include "triggers/zone/trigger_runner.h"
 
@@ -170,7 +171,7 @@ void TA_ModelExecute::Activate(bool& isRunNext) {
 // --- The player's eyes and ears ----------------------------------------------------------------------------
 
 TA_MessageOnScreen::Animation TA_MessageOnScreen::GetTypeByString(std::string_view text) {
-  if (text != "Fade") engine::Log::Warning("Wrong animation type: " + std::string(text));
+  if (text != "Fade") engine::Log::Warning("Wrong animation type: " + ShortText(text));
   return Animation::Fade;
 }
 

@@ -9,7 +9,6 @@
 #include "level/play/level_main_controller.h"
 #include "level/play/location.h"
 #include "triggers/templates/template_module.h"
-#include "triggers/trigger_limits.h"
 #include "triggers/world/location_trigger_world.h"
 #include "triggers/zone/controller_trigger.h"
 #include "triggers/zone/trigger_runner.h"
@@ -33,7 +32,7 @@ void TriggerLevel::Attach(Location& location) {
 void TriggerLevel::AddFigure(ModelHuman& model) { model.SetControllerTrigger(std::make_unique<ControllerTrigger>(model)); }
 
 void TriggerLevel::AfterStep() {
-  activateLoopChecks_ = 0;
+  work_.NextStep();
   for (TriggerRunner* zone : watched_) zone->SetVisible(InView(*zone));
 }
 
@@ -85,9 +84,9 @@ TriggerFigure* TriggerLevel::FigureOf(ModelHuman* model) {
 
 bool TriggerLevel::EnterActivate(TriggerRunner& zone) {
   if (activateDepth_ >= kActivateNesting) {
-    if (zone.FirstActivateCut(TriggerRunner::ActivateCut::Nesting)) {
-      engine::Log::Error("Trigger \"" + zone.Name + "\" (" + zone.File() + "): Activate actions nest more than " +
-                         std::to_string(kActivateNesting) + " deep; those deeper do nothing");
+    if (zone.FirstCut(ScriptCut::Nesting)) {
+      engine::Log::Error(zone.Label() + ": Activate actions nest more than " + std::to_string(kActivateNesting) +
+                         " deep; those deeper do nothing");
     }
     return false;
   }
@@ -95,18 +94,9 @@ bool TriggerLevel::EnterActivate(TriggerRunner& zone) {
   return true;
 }
 
-bool TriggerLevel::SpendActivateChecks(TriggerRunner& acting, const TriggerRunner& receiver) {
-  const int cost = std::max<int>(1, static_cast<int>(receiver.Script().Loops().size()));
-  if (cost > trigger_limits::kActivateLoopChecksPerStep - activateLoopChecks_) {
-    if (acting.FirstActivateCut(TriggerRunner::ActivateCut::Checks)) {
-      engine::Log::Error("Trigger \"" + acting.Name + "\" (" + acting.File() + "): Activate actions started " +
-                         std::to_string(trigger_limits::kActivateLoopChecksPerStep) +
-                         " loop tests in one step; until the next step its Activate actions reach no zone");
-    }
-    return false;
-  }
-  activateLoopChecks_ += cost;
-  return true;
+bool TriggerLevel::SpendActivateChecks(TriggerRunner& acting, const TriggerRunner& receiver, std::size_t idBytes) {
+  const int loops = std::max<int>(1, static_cast<int>(receiver.Script().Loops().size()));
+  return work_.SpendLoopTests(acting, loops, idBytes * static_cast<std::size_t>(loops));
 }
 
 // --- The factory ----------------------------------------------------------------------------------------

@@ -7,9 +7,10 @@
 // TriggerScripting is the factory a level's owner hands the running level (LevelMainController::Init) so
 // that its levels run trigger scripts; it reads the templates file once, on the first template lookup.
 //
-// Activate actions are bounded twice: they nest at most kActivateNesting deep, and the loop tests they start
-// within one step are bounded (SpendActivateChecks), so a loop that activates itself more than once per
-// activation costs a bounded time per step instead of doubling at every level of nesting.
+// The work of one step is bounded (ScriptWork: each zone's share of the step's actions, text and Activate
+// loop tests, and the step's totals), and Activate actions nest at most kActivateNesting deep, so a loop
+// that activates itself more than once per activation costs a bounded time per step instead of doubling at
+// every level of nesting.
 //
 // Visibility: after each step, a zone is in view when its rectangle, placed as the camera placed its layer
 // (the layer's position and scale), overlaps the view: kViewWidth x kViewHeight level units centred on the
@@ -23,6 +24,7 @@
 #include "level/build/trigger_zone_factory.h"
 #include "level/play/level_scripting.h"
 #include "triggers/actions/trigger_actions_renderer.h"
+#include "triggers/level/script_work.h"
 #include "triggers/world/trigger_world.h"
 
 namespace freerun {
@@ -71,6 +73,8 @@ class TriggerLevel : public LevelScripting, public TriggerZoneFactory, public Tr
   // The figure as trigger scripts see it; none before the location is attached.
   TriggerFigure* FigureOf(ModelHuman* model);
   TriggerActionsRenderer& Runner() { return actions_; }
+  // The work of this step, against its bounds.
+  ScriptWork& Work() { return work_; }
   TemplateModule& Templates() const { return templates_; }
   // The level's zones, in the order the build listed them.
   const std::vector<TriggerRunner*>& Triggers() const { return triggers_; }
@@ -80,13 +84,11 @@ class TriggerLevel : public LevelScripting, public TriggerZoneFactory, public Tr
   // followed by LeaveActivate.
   bool EnterActivate(TriggerRunner& zone);
   void LeaveActivate() { --activateDepth_; }
-  // An Activate action of `acting` is about to check its event on `receiver`, which costs the receiver's
-  // loops (at least 1) of the loop tests that Activate actions may start within one step
-  // (trigger_limits::kActivateLoopChecksPerStep): false when they do not cover it, and the action then
-  // reaches no further zone (logged once per acting zone and run).
-  bool SpendActivateChecks(TriggerRunner& acting, const TriggerRunner& receiver);
-  // The loop tests that Activate actions started since the last step ended.
-  int ActivateLoopChecks() const { return activateLoopChecks_; }
+  // An Activate action of `acting` is about to check its event, whose id has `idBytes` bytes, on
+  // `receiver`: that costs the receiver's loops (at least 1) of the acting zone's loop tests in this step,
+  // and the id's bytes for each of them in text (ScriptWork::SpendLoopTests). False when the acting zone
+  // cannot cover it, and the action then reaches no further zone.
+  bool SpendActivateChecks(TriggerRunner& acting, const TriggerRunner& receiver, std::size_t idBytes);
 
  private:
   // The zone's rectangle overlaps the view of its layer.
@@ -96,12 +98,12 @@ class TriggerLevel : public LevelScripting, public TriggerZoneFactory, public Tr
   TemplateModule& templates_;
   Location* location_ = nullptr;
   std::unique_ptr<LocationTriggerWorld> world_;
-  TriggerActionsRenderer actions_;
+  ScriptWork work_;
+  TriggerActionsRenderer actions_{work_};
   std::vector<TriggerRunner*> triggers_;
   // The zones that listen for OnShow or OnHide.
   std::vector<TriggerRunner*> watched_;
   int activateDepth_ = 0;
-  int activateLoopChecks_ = 0;
 };
 
 class TriggerScripting : public LevelScriptingFactory {

@@ -6,6 +6,7 @@
 #include "engine/log.h"
 #include "foundation/content_error.h"
 #include "foundation/xml/xml_utils.h"
+#include "triggers/quoted_text.h"
 #include "triggers/script/trigger_script.h"
 #include "triggers/templates/template_module.h"
 #include "triggers/trigger_limits.h"
@@ -15,8 +16,6 @@ namespace {
 
 using EventType = TriggerEvent::EventType;
 using ConditionsType = TriggerCondition::ConditionsType;
-
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 bool Named(pugi::xml_node node, std::string_view name) { return name == node.name(); }
 
@@ -583,7 +582,7 @@ ValueRef TriggerScriptReader::ExactValue(pugi::xml_node node, const char* attrib
   return OrZero(node, attribute, [&] {
     const std::string_view text = RequiredText(node, attribute);
     if (text.front() != '_') return LiteralReadingPast(text, attribute, node);
-    return ExactReference(text, attribute, std::string(undeclared) + std::string(text));
+    return ExactReference(text, attribute, std::string(undeclared) + ShortText(text));
   });
 }
 
@@ -593,7 +592,7 @@ ValueRef TriggerScriptReader::TargetVariable(pugi::xml_node node, const char* at
     // Writes to a function show nowhere; one that cannot be built is as good.
     return OrZero(node, attribute, [&] { return LiteralReadingPast(text, attribute, node); });
   }
-  return ExactReference("_" + std::string(text), attribute, std::string(undeclared) + std::string(text));
+  return ExactReference("_" + std::string(text), attribute, std::string(undeclared) + ShortText(text));
 }
 
 ValueRef TriggerScriptReader::ExactReference(std::string_view text, const char* attribute,

@@ -3,11 +3,10 @@
 #include "engine/log.h"
 #include "foundation/content_error.h"
 #include "foundation/xml/xml_utils.h"
+#include "triggers/quoted_text.h"
 
 namespace freerun {
 namespace {
-
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 std::string TemplatesFile() { return std::string(TemplateModule::kFolder) + "/" + std::string(TemplateModule::kFile); }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/log.h"
+#include "triggers/quoted_text.h"
 #include "triggers/trigger_limits.h"
 #include "triggers/values/variable.h"
 
@@ -225,7 +226,7 @@ std::string ExprParser::Trace() const {
     if (token._Type == TypeToken::OPERATOR) {
       line += SignOf(token._Operator);
     } else if (token._Type == TypeToken::VARIABLE) {
-      line += token._Var->ValueString();
+      line += ShortText(token._Var->ValueString());
     } else {
       line += FloatText(static_cast<float>(token._Var->Type() == VariableTypeE::VT_DOUBLE
                                                ? token._Var->ValueFloat()

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "foundation/content_error.h"
+#include "triggers/quoted_text.h"
 #include "triggers/values/trigger_scope.h"
 
 namespace freerun {
@@ -29,13 +30,17 @@ TriggerExpression::TriggerExpression(std::string_view value, std::string_view na
   try {
     _Parser = ExprParser::Create(text, zone, whyNot, faults);
   } catch (const ContentError& e) {
-    throw ContentError("In Expression {" + text + "}: " + e.Detail());
+    throw ContentError("In Expression {" + ShortText(text) + "}: " + e.Detail());
   }
-  if (!_Parser) throw ContentError("TRIGGER EXPRESSION: expression is incorrect! {" + text + "} holds " + whyNot);
+  if (!_Parser) {
+    throw ContentError("TRIGGER EXPRESSION: expression is incorrect! {" + ShortText(text) + "} holds " + whyNot);
+  }
   if (!_Parser->RequiredVariables().empty()) {
     for (const std::string& key : _Parser->RequiredVariables()) {
       Variable* variable = zone ? zone->FindVar(key) : nullptr;
-      if (!variable) ReadPast(faults, ContentError("In Expression {" + text + "} unknown var= " + key));
+      if (!variable) {
+        ReadPast(faults, ContentError("In Expression {" + ShortText(text) + "} unknown var= " + ShortText(key)));
+      }
       _Parser->AddVariable(key, variable ? *variable : undeclared_);
     }
     _Parser->ClearRequiredVariables();

@@ -10,13 +10,12 @@
 #include "foundation/content_error.h"
 #include "foundation/util/name_hash.h"
 #include "foundation/util/random.h"
+#include "triggers/quoted_text.h"
 #include "triggers/values/trigger_scope.h"
 #include "triggers/world/trigger_world.h"
 
 namespace freerun {
 namespace {
-
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 // The text between the first "[" and the first "]"; a ContentError naming `function` when either is
 // missing or they come the wrong way round.
@@ -78,7 +77,7 @@ std::optional<Getter> FindGetter(const GetterName<Getter> (&table)[N], std::stri
 // Zone-relative getters need a zone whose corner they subtract; without one the function has no getter.
 bool HasCorner(TriggerScope* zone, std::string_view getter, std::string_view function, ValueFaults* faults) {
   if (zone && zone->ZoneCorner()) return true;
-  ReadPast(faults, ContentError("function " + Quoted(function) + " uses " + std::string(getter) +
+  ReadPast(faults, ContentError("function " + Quoted(function) + " uses " + ShortText(getter) +
                                 ", which needs a trigger zone, where no zone is known"));
   return false;
 }
@@ -126,7 +125,8 @@ ValueRef TriggerFunction::InitFuncVar(TriggerScope* zone, std::string_view argum
 // --- TF_ModelNode ----------------------------------------------------------------------------------
 
 std::optional<int> TF_ModelNode::GetValue(const TriggerFigure& model, TriggerScope* zone) const {
-  const std::optional<TriggerFigure::NodePosition> node = model.Node(_ParamVar->ValueString());
+  std::string scratch;
+  const std::optional<TriggerFigure::NodePosition> node = model.Node(_ParamVar->ValueStringView(scratch));
   if (!node) return std::nullopt;
   switch (_Geter) {
     case Getter::localPositionX: return SaturatingInt(node->X - zone->ZoneCorner().value_or(Pointd()).X);
@@ -150,7 +150,7 @@ TF_Model::TF_Model(std::string_view value, std::string_view name, TriggerScope* 
     if (parts.size() < 3) throw ContentError("function " + Quoted(value) + " lacks its node getter after a point");
     const std::optional<TF_ModelNode::Getter> nodeGetter = FindGetter(kNodeGetters, parts[2]);
     if (!nodeGetter) {
-      ReadPast(faults, ContentError("Error create getter ModelNode by string = " + std::string(parts[2])));
+      ReadPast(faults, ContentError("Error create getter ModelNode by string = " + ShortText(parts[2])));
     } else if (!IsZoneRelative(parts[2]) || HasCorner(zone, parts[2], value, faults)) {
       _NodeFunc = std::make_unique<TF_ModelNode>(std::move(node), *nodeGetter);
     }
@@ -158,7 +158,7 @@ TF_Model::TF_Model(std::string_view value, std::string_view name, TriggerScope* 
   }
   const std::optional<Getter> modelGetter = FindGetter(kModelGetters, getter);
   if (!modelGetter) {
-    ReadPast(faults, ContentError("TF_Func init error by geterName = " + std::string(getter)));
+    ReadPast(faults, ContentError("TF_Func init error by geterName = " + ShortText(getter)));
   } else if (!IsZoneRelative(getter) || HasCorner(zone, getter, value, faults)) {
     _Geter = *modelGetter;
   }
@@ -166,7 +166,8 @@ TF_Model::TF_Model(std::string_view value, std::string_view name, TriggerScope* 
 
 TriggerFigure* TF_Model::GetModel() const {
   TriggerWorld* world = Parent() ? Parent()->World() : nullptr;
-  return world ? world->FindFigure(paramVar->ValueString()) : nullptr;
+  std::string scratch;
+  return world ? world->FindFigure(paramVar->ValueStringView(scratch)) : nullptr;
 }
 
 void TF_Model::Report(Missing missing, std::string_view modelName, std::string_view nodeName) const {

@@ -32,6 +32,12 @@ class TriggerFunction : public Variable {
   // other text `createVariable(argument, "", zone)`.
   static ValueRef InitFuncVar(TriggerScope* zone, std::string_view argument, ValueFaults* faults);
 
+  // A function makes its text anew at each read.
+  std::string_view ValueStringView(std::string& scratch) const override {
+    scratch = ValueString();
+    return scratch;
+  }
+
  protected:
   TriggerFunction(std::string_view value, std::string_view name, TriggerScope* zone);
 };

@@ -1,5 +1,6 @@
 #include "triggers/values/variable.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include "engine/log.h"
 #include "foundation/content_error.h"
 #include "foundation/util/name_hash.h"
+#include "triggers/quoted_text.h"
 #include "triggers/trigger_limits.h"
 #include "triggers/values/trigger_expression.h"
 #include "triggers/values/trigger_function.h"
@@ -18,8 +20,6 @@ namespace freerun {
 namespace {
 
 bool InSignRange(char c) { return c >= '+' && c <= '9'; }
-
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 // One sign: from_chars reads a "-" itself, a "+" is taken off first.
 template <class T>
@@ -62,7 +62,8 @@ std::string FloatText(float value) {
 Variable::Variable(std::string value, std::string name, TriggerScope* parent)
     : name(std::move(name)), parent(parent) {
   type = VariableTypeE::VT_STRING;
-  this->value.asInt = NameHash(value);
+  textHash_ = NameHashMore(kNameHashStart, value);
+  this->value.asInt = NameHashOf(textHash_, value.empty());
   strValue = std::move(value);
   KeepAsDefault();
 }
@@ -127,6 +128,10 @@ std::unique_ptr<Variable> Variable::createVariable(std::string_view value, std::
   return made;
 }
 
+std::string_view Variable::ValueStringView(std::string&) const {
+  return strValue ? std::string_view(*strValue) : std::string_view();
+}
+
 std::string Variable::DebugStringValue() const {
   switch (type) {
     case VariableTypeE::VT_INT: return std::to_string(value.asInt);
@@ -152,7 +157,7 @@ void Variable::trace() const {
   std::string text = "Name:" + name + " | TypeValue: ";
   switch (type) {
     case VariableTypeE::VT_INT: text += "INT Value: " + std::to_string(ValueInt()); break;
-    case VariableTypeE::VT_STRING: text += "STRING Value: " + ValueString(); break;
+    case VariableTypeE::VT_STRING: text += "STRING Value: " + ShortText(ValueString()); break;
     case VariableTypeE::VT_FUNCTION: text += "FUNC Value: NONE"; break;
     case VariableTypeE::VT_DOUBLE: text += "Float Value: " + FloatText(ValueFloat()); break;
     case VariableTypeE::VT_EXPRESSION: break;
@@ -172,7 +177,7 @@ void Variable::setValue(float x) {
 
 void Variable::setValue(std::string_view text) {
   type = VariableTypeE::VT_STRING;
-  StoreText(std::string(text));
+  StoreText(0, text);
 }
 
 void Variable::appendValue(int n) {
@@ -186,34 +191,38 @@ void Variable::appendValue(float x) {
   value.asInt = SaturatingInt(value.asFloat);
 }
 
-void Variable::appendValue(std::string_view text) {
-  std::string joined = strValue.value_or(std::string());
-  joined += text;
-  StoreText(std::move(joined));
-}
+void Variable::appendValue(std::string_view text) { StoreText(strValue ? strValue->size() : 0, text); }
 
-void Variable::StoreText(std::string text) {
+void Variable::StoreText(std::size_t kept, std::string_view text) {
   constexpr auto kLength = static_cast<std::size_t>(trigger_limits::kTextLength);
-  if (text.size() > kLength) {
-    // Cut before a UTF-8 continuation byte, so the kept text stays whole characters.
-    std::size_t cut = kLength;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-    text.resize(cut);
-    if (!textCut_) {
-      textCut_ = true;
-      const std::string zone = parent ? std::string(parent->ZoneName()) : std::string();
-      engine::Log::Error("Trigger " + Quoted(zone) + ": the text of variable " + Quoted(name) + " would pass " +
-                         std::to_string(trigger_limits::kTextLength) + " bytes; it is cut there");
-    }
+  const std::size_t room = kLength - std::min(kept, kLength);
+  const std::size_t fit = Utf8Fit(text, room);
+  if (fit < text.size() && !textCut_) {
+    textCut_ = true;
+    const std::string zone = parent ? std::string(parent->ZoneName()) : std::string();
+    engine::Log::Error("Trigger " + Quoted(zone) + ": the text of variable " + Quoted(name) + " would pass " +
+                       std::to_string(trigger_limits::kTextLength) + " bytes; it is cut there");
   }
-  value.asInt = NameHash(text);
-  strValue = std::move(text);
+  const std::string_view added = text.substr(0, fit);
+  if (!strValue) strValue.emplace();
+  std::string& held = *strValue;
+  if (kept == 0) textHash_ = kNameHashStart;
+  // The hash goes on from the kept bytes; it is taken before the text changes, since `text` may be a view
+  // of the text itself (a variable appended or set to itself).
+  textHash_ = NameHashMore(textHash_, added);
+  if (kept == 0) {
+    held.assign(added);
+  } else if (!added.empty()) {
+    held.append(added);
+  }
+  value.asInt = NameHashOf(textHash_, held.empty());
 }
 
 void Variable::resetValues() {
   type = defaultType;
   value = defaultValue;
   strValue = defaultStringValue;
+  textHash_ = strValue ? NameHashMore(kNameHashStart, *strValue) : kNameHashStart;
 }
 
 }  // namespace freerun

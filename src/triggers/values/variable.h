@@ -9,6 +9,7 @@
 // a broken expression) are ContentErrors thrown from the factory. A name the zone does not declare and a
 // getter that does not exist can be read past instead (see ValueFaults).
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -71,12 +72,17 @@ class Variable {
   virtual float ValueFloat() const { return value.asFloat; }
   // The text view; "" when the value has no text.
   virtual std::string ValueString() const { return strValue.value_or(std::string()); }
+  // The text view without a copy where the value holds its text; a value that makes its text on each read
+  // (a function) makes it into `scratch`.
+  virtual std::string_view ValueStringView(std::string& scratch) const;
   // The value as a debug text by its kind.
   virtual std::string DebugStringValue() const;
 
   // --- Writes: setValue changes the kind, appendValue keeps it ----------------------------------
   // A text is kept to trigger_limits::kTextLength bytes: a script that appends a text to itself every step
-  // would otherwise double it until memory runs out. The first cut of each variable is logged.
+  // would otherwise double it until memory runs out. The first cut of each variable is logged. A text write
+  // costs the bytes it keeps: an append copies and hashes only what it adds, so appending to a text at its
+  // bound costs nothing more.
   void setValue(int n);
   void setValue(float x);
   void setValue(std::string_view text);
@@ -112,11 +118,11 @@ class Variable {
   // The current state becomes the state resetValues restores.
   void KeepAsDefault();
   void SetKind(VariableTypeE kind) { type = kind; }
-  void SetText(std::string text) { strValue = std::move(text); }
 
  private:
-  // The text view and its hash, cut to the text bound.
-  void StoreText(std::string text);
+  // The text view and its hash: as much of `text` as the text bound leaves room for after the first `kept`
+  // bytes of the text held now (all of them for an append, none for a set).
+  void StoreText(std::size_t kept, std::string_view text);
 
   TV_Value value;
   TV_Value defaultValue;
@@ -125,6 +131,8 @@ class Variable {
   std::string name;
   std::optional<std::string> strValue;
   std::optional<std::string> defaultStringValue;
+  // The hash state of strValue's bytes, carried on as appends add to it.
+  std::uint32_t textHash_ = 0;
   TriggerScope* parent = nullptr;
   // The text was cut once already (logged then).
   bool textCut_ = false;

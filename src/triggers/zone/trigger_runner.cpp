@@ -1,8 +1,5 @@
 #include "triggers/zone/trigger_runner.h"
 
-#include <algorithm>
-#include <iterator>
-
 #include "character/model/model_human.h"
 #include "foundation/xml/xml_utils.h"
 #include "level/build/elements.h"
@@ -10,6 +7,7 @@
 #include "level/play/location.h"
 #include "level/play/runner_render.h"
 #include "triggers/level/trigger_level.h"
+#include "triggers/quoted_text.h"
 #include "triggers/values/variable.h"
 #include "triggers/world/location_trigger_world.h"
 
@@ -66,15 +64,20 @@ void TriggerRunner::Reset() {
   for (const TriggerActionList& loop : actions_) {
     for (const auto& action : loop) action->Reset();
   }
-  std::fill(std::begin(cutLogged_), std::end(cutLogged_), false);
+  cutLogged_.fill(false);
+  noFigureLogged_.clear();
 }
 
-bool TriggerRunner::FirstActivateCut(ActivateCut cut) {
+bool TriggerRunner::FirstCut(ScriptCut cut) {
   bool& logged = cutLogged_[static_cast<std::size_t>(cut)];
   if (logged) return false;
   logged = true;
   return true;
 }
+
+bool TriggerRunner::FirstNoFigure(const TriggerActionSpec* spec) { return noFigureLogged_.insert(spec).second; }
+
+std::string TriggerRunner::Label() const { return "Trigger " + Quoted(Name) + " (" + file_ + ")"; }
 
 void TriggerRunner::SetVisible(bool visible) {
   if (visible == _isVisible) return;

@@ -10,16 +10,19 @@
 // player's run statistics when a loop fires for the player); one Content child with the script (Init,
 // Template, Loop).
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include <pugixml.hpp>
 
 #include "level/runtime/quad_runner.h"
 #include "triggers/actions/trigger_action.h"
+#include "triggers/level/script_work.h"
 #include "triggers/script/trigger_script.h"
 
 namespace freerun {
@@ -64,11 +67,17 @@ class TriggerRunner : public QuadRunner, public TriggerScriptHost {
   // A change raises OnShow (now visible) or OnHide, with no figure.
   void SetVisible(bool visible);
 
-  // --- Cuts of runaway scripts ------------------------------------------------------------------------
-  // How the level cut this zone's Activate actions: nested too deep, or too many loop tests in one step.
-  enum class ActivateCut { Nesting, Checks };
+  // --- Work and cuts of runaway scripts ---------------------------------------------------------------
+  // What the zone did in the current step, counted by the level's ScriptWork.
+  ZoneStepWork& StepWork() { return stepWork_; }
+  const ZoneStepWork& StepWork() const { return stepWork_; }
   // True the first time in this run that `cut` hits the zone (the caller logs it then, and only then).
-  bool FirstActivateCut(ActivateCut cut);
+  bool FirstCut(ScriptCut cut);
+  // True the first time in this run that the action read as `spec` finds no figure (logged then only, so a
+  // loop that runs at every step, or runs away, logs one line).
+  bool FirstNoFigure(const TriggerActionSpec* spec);
+  // "Trigger "name" (file)", the zone as log lines name it.
+  std::string Label() const;
 
   // --- Lookups ------------------------------------------------------------------------------------------
   Variable* GetVar(std::string_view key) const { return script_.GetVar(key); }
@@ -99,8 +108,11 @@ class TriggerRunner : public QuadRunner, public TriggerScriptHost {
   // The runnable actions of each loop, by the loop's index.
   std::vector<TriggerActionList> actions_;
   bool _isVisible = false;
-  // The cuts logged in this run, by ActivateCut.
-  bool cutLogged_[2] = {false, false};
+  ZoneStepWork stepWork_;
+  // The cuts logged in this run, by ScriptCut.
+  std::array<bool, kScriptCuts> cutLogged_{};
+  // The actions, as read, that found no figure in this run.
+  std::unordered_set<const TriggerActionSpec*> noFigureLogged_;
 };
 
 }  // namespace freerun

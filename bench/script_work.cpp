@@ -1,0 +1,120 @@
+// Trigger scripts that run away, each level played 600 steps headless from its start (its build not timed):
+// the shapes of tests/triggers/runaway_levels.h, which the script-work tests play too. The time of an
+// iteration is the time of 600 steps; the counters give the most actions, loop tests and text bytes any
+// step did (the bounds of src/triggers/trigger_limits.h) and the actions left pending at the end.
+//
+//   build/bin/bench_script_work --benchmark_min_time=2
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "../tests/triggers/runaway_levels.h"
+#include "character/animation/animation_library.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "foundation/resources/resource_manager.h"
+#include "level/play/level_main_controller.h"
+#include "support/level_content.h"
+#include "triggers/level/trigger_level.h"
+
+namespace {
+
+using namespace freerun;
+namespace levels = runaway_levels;
+
+constexpr int kSteps = 600;
+constexpr const char* kLevel = "BENCH_WORK.xml";
+
+void PlaySixHundredSteps(benchmark::State& state, const std::string& text) {
+  bench::LevelContent content("work");
+  content.Write("TRIG_PIECES.xml", "<Root><Objects/><Sets/></Root>\n");
+  content.Write(kLevel, text);
+  engine::LogCapture log;
+  ResourceManager::SetRoot(content.Root());
+  AnimationLibrary library;
+  if (!library.Loader().Init()) return state.SkipWithError("the content's moves did not load");
+  library.LoadAllFrames();
+  auto owned = std::make_unique<engine::ManualClock>();
+  engine::ManualClock& clock = *owned;
+  engine::Engine engine(std::move(owned));
+  TriggerScripting scripting;
+  bench::QuietServices services;
+  services.selection.locationFile = kLevel;
+  ZoneStepWork most;
+  int pending = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::unique_ptr<LevelMainController> level = LevelMainController::Init(services, nullptr, 1, &scripting);
+    if (!level->IsBuilt()) return state.SkipWithError("the level did not build");
+    LevelMainController* running = level.get();
+    engine.Hooks().onFixedTick = [running] { running->Render(); };
+    auto& work = static_cast<TriggerLevel&>(*level->Scripting()).Work();
+    state.ResumeTiming();
+    for (int step = 0; step < kSteps; ++step) {
+      clock.Advance(engine::GameTime::kFixedDeltaTime);
+      engine.RunFrame();
+      most.actions = std::max(most.actions, work.LastStep().actions);
+      most.loopTests = std::max(most.loopTests, work.LastStep().loopTests);
+      most.textBytes = std::max(most.textBytes, work.LastStep().textBytes);
+    }
+    state.PauseTiming();
+    pending = static_cast<TriggerLevel&>(*level->Scripting()).Runner().PendingActions();
+    engine.Hooks().onFixedTick = nullptr;
+    level.reset();
+    state.ResumeTiming();
+  }
+  std::size_t logged = 0;
+  for (const engine::LogRecord& record : log.Records()) logged += record.text.size() + 1;
+  state.counters["most_actions"] = most.actions;
+  state.counters["most_loop_tests"] = most.loopTests;
+  state.counters["most_text_bytes"] = most.textBytes;
+  state.counters["pending_at_end"] = pending;
+  state.counters["log_bytes_per_run"] = static_cast<double>(logged) / static_cast<double>(state.iterations());
+  ResourceManager::SetRoot({});
+}
+
+// A loop of 2,000 actions that sets itself off twice.
+void BM_ThousandsOfActions(benchmark::State& state) { PlaySixHundredSteps(state, levels::ThousandsOfActions(2000)); }
+// A loop that appends its text to itself and sets itself off twice; one zone, then six, which spend the
+// step's totals.
+void BM_TextsThatFanOut(benchmark::State& state) {
+  PlaySixHundredSteps(state, levels::TextsThatFanOut(static_cast<int>(state.range(0))));
+}
+// One Timeout loop of 2,000 appends to a text at its bound.
+void BM_AppendsToATextAtItsBound(benchmark::State& state) {
+  PlaySixHundredSteps(state, levels::AppendsToATextAtItsBound(2000));
+}
+// Zones keeping thousands of waits pending beside one that waits 5 steps; five of them spend the step's
+// total of actions.
+void BM_HogsBesideSteady(benchmark::State& state) {
+  PlaySixHundredSteps(state, levels::HogsBesideSteady(static_cast<int>(state.range(0))));
+}
+// A zone whose Activate actions test 201 loops each, 50 of them a step.
+void BM_Broadcast(benchmark::State& state) { PlaySixHundredSteps(state, levels::BroadcastBesideSteady()); }
+// Four zones of every runaway kind at once (TextFan, Hog, Loud, Copier), which spend every total of the step;
+// then sixteen, which also fill the level's pending actions.
+void BM_AllAtOnce(benchmark::State& state) {
+  PlaySixHundredSteps(state, levels::AllAtOnce(static_cast<int>(state.range(0))));
+}
+// A Choose of 3,000 children, in every step.
+void BM_ChooseOfThousands(benchmark::State& state) {
+  PlaySixHundredSteps(state, levels::Level("", "<Choose Order=\"Straight\">" +
+                                                   levels::Repeat(R"(<AppendValue Name="ticks" Value="0"/>)", 3000) +
+                                                   "</Choose>",
+                                           {}));
+}
+
+BENCHMARK(BM_ThousandsOfActions)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextsThatFanOut)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AppendsToATextAtItsBound)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HogsBesideSteady)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Broadcast)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChooseOfThousands)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AllAtOnce)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,167 @@
+#pragma once
+// Levels whose trigger scripts run away, written out as text, for the script-work tests and the benchmark of
+// the same shapes (bench/script_work.cpp). Each is a level of the shape of the triggers_play test levels: the
+// runner starts on a long roof inside the zone Clock, whose timer ticks once a step (its count in `ticks`)
+// and whose Timeout loop then runs the actions it is given; every other zone stands in an object of its own
+// below Clock's object, so Clock's Activate actions reach them all, and theirs reach only themselves. The
+// levels name the object file TRIG_PIECES.xml of the triggers_play fixture, which holds nothing.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace freerun::runaway_levels {
+
+inline std::string Repeat(std::string_view text, int times) {
+  std::string repeated;
+  repeated.reserve(text.size() * static_cast<std::size_t>(times));
+  for (int i = 0; i < times; ++i) repeated += text;
+  return repeated;
+}
+
+// A zone off the runner's way with $Active 1 and the declarations `init` (SetVariable elements).
+inline std::string Zone(std::string_view name, std::string_view init, std::string_view loops) {
+  return "<Trigger Name=\"" + std::string(name) + "\" X=\"-3000\" Y=\"-3000\" Width=\"10\" Height=\"10\"><Content>" +
+         "<Init><SetVariable Name=\"$Active\" Value=\"1\"/>" + std::string(init) + "</Init>" + std::string(loops) +
+         "</Content></Trigger>";
+}
+
+// A loop that runs `actions` when an Activate event of id `id` reaches its zone.
+inline std::string OnActivate(std::string_view id, std::string_view actions) {
+  const std::string name(id);
+  return "<Loop Name=\"" + name + "\"><Events><Activate/></Events><Conditions><Equal Value1=\"_$ActionID\" Value2=\"" +
+         name + "\"/></Conditions><Actions>" + std::string(actions) + "</Actions></Loop>";
+}
+
+inline std::string Activate(std::string_view id) { return "<Activate ActionID=\"" + std::string(id) + "\"/>"; }
+
+// An object holding `content` (zones, objects).
+inline std::string Object(std::string_view content) {
+  return "<Object X=\"0\" Y=\"0\"><Content>" + std::string(content) + "</Content></Object>";
+}
+
+// The level: Clock declares `clockInit` and its Timeout runs `clockActions` after re-arming its timer and
+// counting the tick; each of `zones` stands in an object of its own below Clock's.
+inline std::string Level(std::string_view clockInit, std::string_view clockActions,
+                         const std::vector<std::string>& zones) {
+  std::string objects;
+  for (const std::string& zone : zones) objects += Object(zone);
+  return std::string(R"(<?xml version="1.0" encoding="utf-8"?>
+<Root>
+  <Sets><Objects FileName="TRIG_PIECES.xml"/></Sets>
+  <Coins Value="0"/>
+  <Models><Player Name="Runner" BirthSpawn="Start" Type="true" Skins="1"/></Models>
+  <Music Name="music_test"/>
+  <Track><Street Factor="1"><Content>
+    <Spawn Name="Start" X="160" Y="505.76" Animation="JumpOff|0"/>
+    <Camera Name="StartCamera" X="150" Y="450"/>
+    <Platform ClassName="roof" X="-400" Y="600" Width="40000" Height="800"/>
+    <Object X="0" Y="0"><Content>
+      <Trigger Name="Clock" X="0" Y="0" Width="400" Height="600"><Content>
+        <Init><SetVariable Name="$Active" Value="1"/><SetVariable Name="ticks" Value="0"/>)") +
+         std::string(clockInit) + R"(</Init>
+        <Loop Name="start"><Events><Enter/></Events><Actions><SetTimer Frames="1"/></Actions></Loop>
+        <Loop Name="tick"><Events><Timeout/></Events>
+          <Actions><SetTimer Frames="1"/><AppendValue Name="ticks" Value="1"/>)" +
+         std::string(clockActions) + R"(</Actions></Loop>
+      </Content></Trigger>
+      )" + objects + R"(
+    </Content></Object>
+  </Content></Street></Track>
+</Root>
+)";
+}
+
+// --- Runaway zones ---------------------------------------------------------------------------------------
+
+// A zone whose loop, set off by the id "fan", appends its text to itself and sets itself off twice again.
+inline std::string TextFan(std::string_view name) {
+  return Zone(name, R"(<SetVariable Name="t" Value="ab"/>)",
+              OnActivate("fan", R"(<AppendValue Name="t" Value="_t"/>)" + Activate("fan") + Activate("fan")));
+}
+
+// A zone whose loop, set off by the id "hog", sets itself off twice again and then waits for ever: it keeps
+// thousands of waits pending.
+inline std::string Hog(std::string_view name) {
+  return Zone(name, R"(<SetVariable Name="n" Value="0"/>)",
+              OnActivate("hog", R"(<AppendValue Name="n" Value="1"/>)" + Activate("hog") + Activate("hog") +
+                                    R"(<Wait Frames="100000"/>)"));
+}
+
+// A zone whose loop, set off by the id "loud", sends 50 Activate actions to the 20 zones of its object's
+// children, of 10 loops each (none of which fires): each Activate tests 201 loops.
+inline std::string Loud(std::string_view name) {
+  std::string loops;
+  for (int i = 0; i < 10; ++i) loops += OnActivate("never" + std::to_string(i), "");
+  std::string ears;
+  for (int i = 0; i < 20; ++i) ears += Object(Zone(std::string(name) + "Ear" + std::to_string(i), "", loops));
+  return Zone(name, "", OnActivate("loud", Repeat(Activate("hear"), 50))) + ears;
+}
+
+// A zone whose loop, set off by the id "copy", doubles its text to the text's bound and copies it into
+// another variable ten times.
+inline std::string Copier(std::string_view name) {
+  return Zone(name, R"(<SetVariable Name="t" Value="ab"/><SetVariable Name="u" Value=""/>)",
+              OnActivate("copy", Repeat(R"(<AppendValue Name="t" Value="_t"/>)", 16) +
+                                     Repeat(R"(<SetVariable Name="u" Value="_t"/>)", 10)));
+}
+
+// --- The shapes -----------------------------------------------------------------------------------------
+
+// A zone "Fan" that Clock sets off in every step, whose loop runs `actions` AppendValue actions and then two
+// Activate actions that set it off again.
+inline std::string ThousandsOfActions(int actions) {
+  const std::string fan = OnActivate("fan", Repeat(R"(<AppendValue Name="n" Value="1"/>)", actions) +
+                                                Activate("fan") + Activate("fan"));
+  return Level("", Activate("fan"), {Zone("Fan", R"(<SetVariable Name="n" Value="0"/>)", fan)});
+}
+
+// `zones` zones "Fan0", "Fan1", ... (see TextFan) that Clock sets off in every step.
+inline std::string TextsThatFanOut(int zones) {
+  std::vector<std::string> fans;
+  for (int i = 0; i < zones; ++i) fans.push_back(TextFan("Fan" + std::to_string(i)));
+  return Level("", Activate("fan"), fans);
+}
+
+// Clock's own Timeout loop appends its text to itself `appends` times in every step: the text is at its
+// bound within the first step.
+inline std::string AppendsToATextAtItsBound(int appends) {
+  return Level(R"(<SetVariable Name="t" Value="ab"/>)", Repeat(R"(<AppendValue Name="t" Value="_t"/>)", appends), {});
+}
+
+// `hogs` zones "Hog0", "Hog1", ... (see Hog) that Clock sets off in every step; beside them the zone "Steady",
+// which Clock sets off in every step too and which waits 5 steps, shows the message "steady" and counts it
+// in `shown`.
+inline std::string HogsBesideSteady(int hogs) {
+  std::vector<std::string> zones;
+  for (int i = 0; i < hogs; ++i) zones.push_back(Hog("Hog" + std::to_string(i)));
+  zones.push_back(Zone("Steady", R"(<SetVariable Name="shown" Value="0"/>)",
+                       OnActivate("steady", R"(<Wait Frames="5"/><MessageOnScreen Text="steady" Color="FFFFFFFF" )"
+                                            R"(Frames="10"/><AppendValue Name="shown" Value="1"/>)")));
+  return Level("", Activate("hog") + Activate("steady"), zones);
+}
+
+// The zone "Loud" (see Loud), which Clock sets off in every step; beside it the zone "Steady", which Clock
+// sets off in every step too, and whose Activate reaches the zone "Echo" of its own object's child, which
+// counts it in `heard`.
+inline std::string BroadcastBesideSteady() {
+  const std::string steady = Zone("Steady", "", OnActivate("steady", Activate("echo"))) +
+                             Object(Zone("Echo", R"(<SetVariable Name="heard" Value="0"/>)",
+                                         OnActivate("echo", R"(<AppendValue Name="heard" Value="1"/>)")));
+  return Level("", Activate("loud") + Activate("steady"), {Loud("Loud"), steady});
+}
+
+// `each` zones of every runaway kind (TextFan, Hog, Loud, Copier), all set off by Clock in every step: they
+// spend every total of the step at once.
+inline std::string AllAtOnce(int each) {
+  std::vector<std::string> zones;
+  for (int i = 0; i < each; ++i) {
+    const std::string n = std::to_string(i);
+    for (const std::string& zone : {TextFan("Fan" + n), Hog("Hog" + n), Loud("Loud" + n), Copier("Copier" + n)}) {
+      zones.push_back(zone);
+    }
+  }
+  return Level("", Activate("fan") + Activate("hog") + Activate("loud") + Activate("copy"), zones);
+}
+
+}  // namespace freerun::runaway_levels
