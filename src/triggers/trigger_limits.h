@@ -11,6 +11,11 @@ inline constexpr int kExpressionTokens = 256;
 inline constexpr int kExpressionBrackets = 32;
 // Nested evaluations one read of a value may cost (expressions over expression variables included).
 inline constexpr int kEvaluationDepth = 512;
+// Values one read of a value may read, itself included: each operand of an expression and each argument of
+// a function read once more, an expression variable an expression names as often as it names it. So an
+// expression of 60 operands over one of 60 operands reads 3,661 values; one more level of 60 would read
+// 219,661 and is refused. The levels we ship read at most 3.
+inline constexpr int kValueReads = 4096;
 // Nesting of template references, blocks, operators and choices while one zone is read.
 inline constexpr int kReadNesting = 32;
 // Declarations, events, conditions and actions one zone may read, templates expanded.
