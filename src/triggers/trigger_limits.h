@@ -46,6 +46,19 @@ inline constexpr int kStepActions = 4 * kZoneStepActions;
 inline constexpr int kZoneStepTextBytes = kTextLength;
 inline constexpr int kStepTextBytes = 4 * kZoneStepTextBytes;
 
+// Reads a zone makes in one step. A value read costs what one read of it reads (kValueReads; each action
+// reads each value it names once per activation), a condition tested 1 more than its values, an event of a
+// loop compared with the event being checked 1, a watched value sampled what it reads, a line sampled 1
+// more than its position, and an action that walks elements (Execute, ModelExecute, Transform, Activate)
+// 1 for each it walks. So the work of a check is bounded whatever the number of a loop's events and
+// conditions, and that of an action whatever the size of the element sets it walks. Once the share (or the
+// step's total) is spent, the zone runs no further action in the step (the rest waits, as above), its
+// checks fire no further loop (a check cut midway fires the loops it found holding before the cut; the
+// loop it was testing does not fire, whatever Not stands above the cut), its watched values and lines are
+// not sampled and its Activate actions reach no further zone. The levels we ship make a few reads a step.
+inline constexpr int kZoneStepReads = 8192;
+inline constexpr int kStepReads = 4 * kZoneStepReads;
+
 // Loop tests a zone's Activate actions start in one step: a zone an Activate reaches costs the number of
 // its loops (at least 1). Past the share (or the step's total) the zone's Activate actions reach no further
 // zone until the next step.

@@ -155,6 +155,8 @@ TEST_F(ActionsTest, EndGameWithAnUnknownResultOrNoFigureDoesNothing) {
   // Logged once per action and run, however often it runs.
   for (int firing = 0; firing < 100; ++firing) Fire("win_nobody");
   EXPECT_EQ(log_.CountAny("finds no figure"), 1);
+  // (A hundred checks of a zone of this many loops spend its reads of the step; the next has them whole.)
+  Step();
   level_->Reload();
   Fire("win_nobody");
   EXPECT_EQ(log_.CountAny("finds no figure"), 2);

@@ -19,9 +19,14 @@ inline std::string Repeat(std::string_view text, int times) {
   return repeated;
 }
 
-// A zone off the runner's way with $Active 1 and the declarations `init` (SetVariable elements).
-inline std::string Zone(std::string_view name, std::string_view init, std::string_view loops) {
-  return "<Trigger Name=\"" + std::string(name) + "\" X=\"-3000\" Y=\"-3000\" Width=\"10\" Height=\"10\"><Content>" +
+// Where a zone stands: off the runner's way, or over the whole roof (the runner is inside it all along).
+inline constexpr std::string_view kOffTheWay = R"(X="-3000" Y="-3000" Width="10" Height="10")";
+inline constexpr std::string_view kOverTheRoof = R"(X="-400" Y="0" Width="40000" Height="600")";
+
+// A zone with $Active 1 and the declarations `init` (SetVariable elements).
+inline std::string Zone(std::string_view name, std::string_view init, std::string_view loops,
+                        std::string_view place = kOffTheWay) {
+  return "<Trigger Name=\"" + std::string(name) + "\" " + std::string(place) + "><Content>" +
          "<Init><SetVariable Name=\"$Active\" Value=\"1\"/>" + std::string(init) + "</Init>" + std::string(loops) +
          "</Content></Trigger>";
 }
@@ -149,6 +154,39 @@ inline std::string BroadcastBesideSteady() {
                              Object(Zone("Echo", R"(<SetVariable Name="heard" Value="0"/>)",
                                          OnActivate("echo", R"(<AppendValue Name="heard" Value="1"/>)")));
   return Level("", Activate("loud") + Activate("steady"), {Loud("Loud"), steady});
+}
+
+// Clock declares `depth` expressions e0, e1, ..., each the sum of `width` operands: e0's are ticks, each
+// other's the expression before it. In every step Clock sets x to the last one, whose one read reads ticks
+// width^depth times.
+inline std::string WideNestedExpressions(int depth, int width) {
+  std::string init = R"(<SetVariable Name="x" Value="0"/>)";
+  std::string operand = "_ticks";
+  for (int level = 0; level < depth; ++level) {
+    std::string sum = operand;
+    for (int i = 1; i < width; ++i) sum += "+" + operand;
+    const std::string name = "e" + std::to_string(level);
+    init += "<SetVariable Name=\"" + name + "\" Value=\"{" + sum + "}\"/>";
+    operand = "_" + name;
+  }
+  return Level(init, "<SetVariable Name=\"x\" Value=\"" + operand + "\"/>", {});
+}
+
+// The zone "Busy", whose loop "busy" has `events` events written as `event` and `conditions` conditions, all
+// of which hold but the last: every matching event tests them all. Its first loop counts each event in
+// `checks`. Busy stands where the runner is (over the whole roof) and Clock sets it off in every step, so a
+// Timeout, Activate or ValueChange loop is checked at least once a step.
+inline std::string ManyEventsAndConditions(std::string_view event, int events, int conditions) {
+  const std::string counted = "<Loop Name=\"count\"><Events>" + std::string(event) +
+                              R"(</Events><Actions><AppendValue Name="checks" Value="1"/></Actions></Loop>)";
+  const std::string arm = R"(<Loop Name="arm"><Events><Activate/></Events><Actions><SetTimer Frames="1"/></Actions></Loop>)";
+  const std::string busy = "<Loop Name=\"busy\"><Events>" + Repeat(event, events) + "</Events><Conditions>" +
+                           Repeat(R"(<Equal Value1="_n" Value2="0"/>)", conditions - 1) +
+                           R"(<Equal Value1="_n" Value2="1"/></Conditions><Actions><AppendValue Name="n" Value="1"/>)"
+                           "</Actions></Loop>";
+  return Level("", Activate("busy"),
+               {Zone("Busy", R"(<SetVariable Name="n" Value="0"/><SetVariable Name="checks" Value="0"/>)",
+                     counted + arm + busy, kOverTheRoof)});
 }
 
 // `each` zones of every runaway kind (TextFan, Hog, Loud, Copier), all set off by Clock in every step: they

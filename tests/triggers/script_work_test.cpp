@@ -44,6 +44,7 @@ class ScriptWorkTest : public trigger_testing::ScriptedLevelTest {
       most_.actions = std::max(most_.actions, last.actions);
       most_.textBytes = std::max(most_.textBytes, last.textBytes);
       most_.loopTests = std::max(most_.loopTests, last.loopTests);
+      most_.reads = std::max(most_.reads, last.reads);
       mostPending_ = std::max(mostPending_, Triggers().Runner().PendingActions());
     }
   }
@@ -182,6 +183,94 @@ TEST_F(ScriptWorkTest, RunawayShapesPlaySixHundredStepsWithinTheirShares) {
     EXPECT_LE(mostPending_, kPendingActions);
     EXPECT_LE(log_.Errors(), 6 * c.runaways) << Logged();
     EXPECT_LT(Logged().size(), 1024u * static_cast<std::size_t>(c.runaways)) << Logged();
+  }
+}
+
+TEST_F(ScriptWorkTest, ChecksOfLoopsOfManyEventsAndConditionsStopAtTheZonesShareOfReads) {
+  // Busy's loop "busy" tests its conditions once per matching event: events x conditions tests a check.
+  // Its share of the step's reads cuts each check; "count", tested before it, still fires, its action
+  // waiting for the next step where the share is spent (so does the SetTimer that re-arms a Timeout loop,
+  // which then fires every other step), and Clock ticks on time beside Busy.
+  const struct {
+    const char* name;
+    std::string event;
+    int events;
+    int conditions;
+  } cases[] = {
+      {"a Timeout loop", "<Timeout/>", 1300, 1300},
+      {"an Activate loop", "<Activate/>", 2000, 2000},
+      // Busy watches 61 values that change at every read: each sample checks its ValueChange loops.
+      {"a ValueChange loop", R"(<ValueChange Value="?Random[0:1000000]"/>)", 60, 2000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    most_ = {};
+    log_.Clear();
+    std::ofstream(std::filesystem::path(ResourceManager::Root()) / "LevelXmls" / "WORK_CHECKS.xml")
+        << levels::ManyEventsAndConditions(c.event, c.events, c.conditions);
+    ASSERT_TRUE(Restart("WORK_CHECKS.xml").IsBuilt());
+    StepsWatched(600);
+    ASSERT_EQ(level_->LastEnd(), RunEnd::None);
+    EXPECT_EQ(Count("Clock", "ticks"), 600);
+    EXPECT_GE(Count("Busy", "checks"), 299);
+    EXPECT_EQ(Count("Busy", "n"), 0);
+    // Beside Busy's share and what passing it takes (one condition, or one list of events), Clock's few.
+    EXPECT_GE(most_.reads, kZoneStepReads);
+    EXPECT_LE(most_.reads, kZoneStepReads + c.events + 64);
+    EXPECT_EQ(log_.CountAny("Trigger \"Busy\" (WORK_CHECKS.xml): its scripts read 8192 values, events and elements "
+                            "in one step; until the next step its actions wait, its checks fire no more loops and "
+                            "its Activate actions reach no more zones"),
+              1)
+        << Logged();
+    EXPECT_EQ(log_.Errors(), 1) << Logged();
+  }
+}
+
+TEST_F(ScriptWorkTest, ACheckCutMidwayFiresTheLoopsFoundBeforeTheCutAndNeitherTheLoopCutNorThoseAfter) {
+  // In every step Clock sets Guarded off: "first" fires, then "costly" tests a Not over an And of conditions
+  // that all hold but the last, so it holds; then "last" fires. Past the zone's share of reads, "costly" is
+  // cut inside its And: it does not fire, Not notwithstanding, and "last" is not tested; "first" fires,
+  // and its action, as the share is spent, runs at the start of the next step.
+  const auto level = [](int conditions) {
+    const std::string costly = R"(<Loop Name="costly"><Events><Activate/></Events><Conditions>)"
+                               R"(<Operator Type="And" Not="true">)" +
+                               levels::Repeat(R"(<Equal Value1="_n" Value2="0"/>)", conditions - 1) +
+                               R"(<Equal Value1="_n" Value2="1"/></Operator></Conditions>)"
+                               R"(<Actions><AppendValue Name="costly" Value="1"/></Actions></Loop>)";
+    const auto fires = [](const std::string& name) {
+      return "<Loop Name=\"" + name + "\"><Events><Activate/></Events><Actions><AppendValue Name=\"" + name +
+             "\" Value=\"1\"/></Actions></Loop>";
+    };
+    return levels::Level(
+        "", levels::Activate("guarded"),
+        {levels::Zone("Guarded",
+                      R"(<SetVariable Name="n" Value="0"/><SetVariable Name="first" Value="0"/>)"
+                      R"(<SetVariable Name="costly" Value="0"/><SetVariable Name="last" Value="0"/>)",
+                      fires("first") + costly + fires("last"))});
+  };
+  const struct {
+    const char* name;
+    int conditions;
+    int first;
+    int costly;
+    int last;
+  } cases[] = {
+      // 2,000 comparisons of 3 reads each are within the share.
+      {"a test within the share", 2000, 100, 100, 100},
+      // 3,000 are not: the cut comes inside the And, in every step.
+      {"a test past the share", 3000, 99, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    log_.Clear();
+    std::ofstream(std::filesystem::path(ResourceManager::Root()) / "LevelXmls" / "WORK_GUARD.xml")
+        << level(c.conditions);
+    ASSERT_TRUE(Restart("WORK_GUARD.xml").IsBuilt());
+    Steps(100);
+    EXPECT_EQ(Count("Guarded", "first"), c.first);
+    EXPECT_EQ(Count("Guarded", "costly"), c.costly);
+    EXPECT_EQ(Count("Guarded", "last"), c.last);
+    EXPECT_EQ(log_.Errors(), c.costly == 0 ? 1 : 0) << Logged();
   }
 }
 

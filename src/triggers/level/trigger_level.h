@@ -7,8 +7,8 @@
 // TriggerScripting is the factory a level's owner hands the running level (LevelMainController::Init) so
 // that its levels run trigger scripts; it reads the templates file once, on the first template lookup.
 //
-// The work of one step is bounded (ScriptWork: each zone's share of the step's actions, text and Activate
-// loop tests, and the step's totals), and Activate actions nest at most kActivateNesting deep, so a loop
+// The work of one step is bounded (ScriptWork: each zone's share of the step's actions, text, Activate loop
+// tests and reads, and the step's totals), and Activate actions nest at most kActivateNesting deep, so a loop
 // that activates itself more than once per activation costs a bounded time per step instead of doubling at
 // every level of nesting.
 //

@@ -121,8 +121,10 @@ void TriggerScript::CheckEvent(const TriggerEvent& event, TriggerFigure* model) 
   std::vector<TriggerLoop*> ownList;
   std::vector<TriggerLoop*>& fired = nested ? ownList : fired_;
   fired.clear();
+  CheckReads reads(&host_);
   for (const auto& loop : _loops) {
-    if (loop->CheckEvent(event)) fired.push_back(loop.get());
+    if (loop->CheckEvent(event, reads)) fired.push_back(loop.get());
+    if (reads.Cut()) break;
   }
   for (TriggerLoop* loop : fired) host_.RunLoopActions(*loop);
   if (!fired.empty() && model) host_.LoopsFired(*model);
@@ -140,6 +142,7 @@ void TriggerScript::CheckRenderEvent(TriggerFigure& model) {
   const std::string_view name = model.Name();
   _modelVar->setValue(name);
   for (TE_ChangeVar* event : _renderEvents) {
+    if (!host_.SpendReads(event->Value().ReadCost())) break;
     if (!event->IsChange()) continue;
     CheckEvent(*event, &model);
     _modelVar->setValue(name);

@@ -44,6 +44,12 @@ class TriggerScriptHost {
   virtual void RunLoopActions(TriggerLoop& loop) = 0;
   // At least one loop fired for an event with `model` (the zone counts its statistic for the player).
   virtual void LoopsFired(TriggerFigure& model) = 0;
+  // A check of the zone is about to make `reads` reads: false when its share of the step's work is spent,
+  // and the check then stops (see CheckReads). A host that counts no work allows every read.
+  virtual bool SpendReads(int reads) {
+    (void)reads;
+    return true;
+  }
 };
 
 class TriggerScript : public TriggerScope {
@@ -65,12 +71,15 @@ class TriggerScript : public TriggerScope {
 
   // --- Events --------------------------------------------------------------------------------------
   // Checks one event; `model` may be none. Dropped while $Active is not 1 (except Timeout and Activate),
-  // and for a figure in rag-doll physics (except Collision). $Model is "" afterwards. A check nested in
+  // and for a figure in rag-doll physics (except Collision). The check spends its reads through the host;
+  // when it is cut, the loops found holding before the cut still fire and no further loop is tested.
+  // $Model is "" afterwards. A check nested in
   // another check of this zone (an Activate reaching its own zone) instead gives the outer check back its
   // $Model and figure, rather than leaving them empty, so the outer check's later actions still act on the
   // figure of its own event.
   void CheckEvent(const TriggerEvent& event, TriggerFigure* model);
   // The watched values for one figure inside the zone: each that changed checks its ValueChange event.
+  // Sampling a value spends what it reads; once the host refuses, no further value is sampled.
   void CheckRenderEvent(TriggerFigure& model);
   // Drops the baseline of every watched value (a figure left the zone).
   void ResetRenderEvents();

@@ -107,6 +107,8 @@ void TriggerRunner::StartTicking() {
 
 void TriggerRunner::RunLoopActions(TriggerLoop& loop) { level_.Runner().AddActions(LoopActions(loop.Index())); }
 
+bool TriggerRunner::SpendReads(int reads) { return level_.Work().SpendReads(*this, reads); }
+
 void TriggerRunner::LoopsFired(TriggerFigure& model) {
   auto* figure = dynamic_cast<ModelHumanFigure*>(&model);
   if (!figure || !figure->Model().IsSelf()) return;

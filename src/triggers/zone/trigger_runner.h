@@ -98,6 +98,8 @@ class TriggerRunner : public QuadRunner, public TriggerScriptHost {
   void StartTicking() override;
   void RunLoopActions(TriggerLoop& loop) override;
   void LoopsFired(TriggerFigure& model) override;
+  // Spent from the zone's share of the step's reads (ScriptWork::SpendReads).
+  bool SpendReads(int reads) override;
 
  private:
   TriggerLevel& level_;
