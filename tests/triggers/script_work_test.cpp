@@ -226,6 +226,29 @@ TEST_F(ScriptWorkTest, ChecksOfLoopsOfManyEventsAndConditionsStopAtTheZonesShare
   }
 }
 
+TEST_F(ScriptWorkTest, AValueWhoseReadReadsTooWidelyIsRefusedAsTheLevelLoadsAndTheLevelPlaysOn) {
+  // Six levels of 60 operands: one read of the last would read ticks 60^6 times. e0 and e1 are kept (e1
+  // reads 3,661 values); e2 is refused, declared as 0, so e3 and e4 are kept again; e5 is refused.
+  Start("WORK_WIDE.xml", levels::WideNestedExpressions(6, 60));
+  for (const char* refused : {"e2", "e5"}) {
+    SCOPED_TRACE(refused);
+    EXPECT_EQ(Zone("Clock").GetVar(std::string("_") + refused)->Type(), VariableTypeE::VT_INT);
+    // $Active, ticks, x and e0 are declared before e0, e1, ...
+    EXPECT_EQ(log_.CountAny(std::string("Trigger \"Clock\": Content error in file \"WORK_WIDE.xml\", element "
+                                        "\"Root/Track/Street/Content/Object/Content/Trigger/Content/Init/SetVariable[") +
+                            (refused[1] == '2' ? "6" : "9") + "]\", attribute \"Value\": value \"{_e"),
+              1)
+        << Logged();
+  }
+  EXPECT_EQ(log_.CountAny("reads too widely (one read of it would read 219661 values, more than 4096)"), 2);
+  StepsWatched(600);
+  EXPECT_EQ(Count("Clock", "ticks"), 600);
+  EXPECT_EQ(Count("Clock", "e1"), 3600 * 600);
+  EXPECT_EQ(Count("Clock", "x"), 0) << "set to e5, declared as 0";
+  EXPECT_LE(most_.reads, 64);
+  EXPECT_LT(Logged().size(), 2048u) << Logged();
+}
+
 TEST_F(ScriptWorkTest, ACheckCutMidwayFiresTheLoopsFoundBeforeTheCutAndNeitherTheLoopCutNorThoseAfter) {
   // In every step Clock sets Guarded off: "first" fires, then "costly" tests a Not over an And of conditions
   // that all hold but the last, so it holds; then "last" fires. Past the zone's share of reads, "costly" is
