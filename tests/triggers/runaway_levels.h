@@ -189,6 +189,15 @@ inline std::string ManyEventsAndConditions(std::string_view event, int events, i
                      counted + arm + busy, kOverTheRoof)});
 }
 
+// The zone "Walker", standing in an object with `elements` (images, props, empty objects: each an element
+// of its own), whose loop, which Clock sets off in every step, runs `actions`.
+inline std::string WalksOverElements(std::string_view element, int elements, std::string_view actions) {
+  return Level("", Activate("walk"), {Repeat(element, elements) + Zone("Walker", "", OnActivate("walk", actions))});
+}
+inline constexpr std::string_view kImage = R"(<Image ClassName="wall" X="-2000" Y="-2000" Width="4" Height="4"/>)";
+inline constexpr std::string_view kProp = R"(<Model ClassName="0" Type="1" X="-2000" Y="-2000"/>)";
+inline constexpr std::string_view kEmptyObject = R"(<Object X="0" Y="0"><Content/></Object>)";
+
 // `each` zones of every runaway kind (TextFan, Hog, Loud, Copier), all set off by Clock in every step: they
 // spend every total of the step at once.
 inline std::string AllAtOnce(int each) {

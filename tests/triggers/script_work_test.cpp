@@ -297,6 +297,49 @@ TEST_F(ScriptWorkTest, ACheckCutMidwayFiresTheLoopsFoundBeforeTheCutAndNeitherTh
   }
 }
 
+TEST_F(ScriptWorkTest, ActionsThatWalkElementSetsSpendTheirZonesReadsOfTheStep) {
+  // Walker runs a thousand actions a step, each walking the elements of its element set, or the objects
+  // below its own: once the walks spend its share of reads the rest waits; Clock ticks on time.
+  const struct {
+    const char* name;
+    std::string_view element;
+    int elements;
+    std::string actions;
+  } cases[] = {
+      // One walk passes the share.
+      {"Execute over images", levels::kImage, 9000, levels::Repeat("<Execute/>", 1000)},
+      // Props step with the level, so fewer: eighty walks spend the share.
+      {"ModelExecute over props", levels::kProp, 100,
+       levels::Repeat(R"(<ModelExecute AnimName="Run" AnimFrame="1"/>)", 1000)},
+      {"Transform over objects", levels::kEmptyObject, 9000, levels::Repeat(R"(<Transform Name="Missing"/>)", 1000)},
+      {"Activate over objects", levels::kEmptyObject, 9000, levels::Repeat(levels::Activate("nobody"), 1000)},
+      // A Sync Choose asks its child for its length: the lengths of a thousand Transforms.
+      {"the length of a Choose of Transforms over objects", levels::kEmptyObject, 9000,
+       R"(<Choose Order="Sync"><Choose Order="Random">)" + levels::Repeat(R"(<Transform Name="Missing"/>)", 1000) +
+           "</Choose></Choose>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    most_ = {};
+    log_.Clear();
+    std::ofstream(std::filesystem::path(ResourceManager::Root()) / "LevelXmls" / "WORK_WALKS.xml")
+        << levels::WalksOverElements(c.element, c.elements, c.actions);
+    ASSERT_TRUE(Restart("WORK_WALKS.xml").IsBuilt());
+    log_.Clear();
+    StepsWatched(600);
+    ASSERT_EQ(level_->LastEnd(), RunEnd::None);
+    EXPECT_EQ(Count("Clock", "ticks"), 600);
+    // Beside Walker's share and the one walk that passes it, Clock's few.
+    EXPECT_GE(most_.reads, kZoneStepReads);
+    EXPECT_LE(most_.reads, kZoneStepReads + c.elements + 64);
+    EXPECT_EQ(log_.CountAny("Trigger \"Walker\" (WORK_WALKS.xml): its scripts read 8192 values, events and elements "
+                            "in one step"),
+              1)
+        << Logged();
+    EXPECT_LT(Logged().size(), 1024u) << Logged();
+  }
+}
+
 TEST_F(ScriptWorkTest, AppendingToATextAtItsBoundCostsNothingMore) {
   // Clock's own Timeout loop appends its text to itself 1000 times in every step: the text reaches its
   // bound in the first step, after which the appends run but write nothing.

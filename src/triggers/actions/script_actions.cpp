@@ -81,7 +81,8 @@ void TA_Activate::Activate(bool& isRunNext) {
 }
 
 bool TA_Activate::CheckObject(const ObjectRunner& object, const TE_Activate& event) const {
-  if (!CheckBlock(object.Element(), event)) return false;
+  // Each object walked is a read, with or without zones.
+  if (!Zone().Level().Work().SpendReads(Zone(), 1) || !CheckBlock(object.Element(), event)) return false;
   for (const auto& child : object.Childs) {
     if (!CheckObject(*child, event)) return false;
   }

@@ -67,8 +67,9 @@ class TA_SetTimer : public TriggerAction {
 // Checks an Activate event with ActionID on every zone of the acting zone's object, then depth first on the
 // zones of its descendant objects, each with the figure the acting zone's $Model names at that moment.
 // Activations that reach further activations nest at most TriggerLevel::kActivateNesting deep, and the
-// acting zone's loop tests of one step are bounded (TriggerLevel::SpendActivateChecks): past them the walk
-// stops and the remaining zones are not reached.
+// acting zone's loop tests of one step are bounded (TriggerLevel::SpendActivateChecks), and each object it
+// walks is one of the acting zone's reads of the step: past either the walk stops and the remaining zones
+// are not reached.
 class TA_Activate : public TriggerAction {
  public:
   TA_Activate(TriggerRunner& zone, Variable* actionId) : TriggerAction(zone), _ActivationID(actionId) {}

@@ -49,6 +49,9 @@ class ScriptWork {
   void CountText(TriggerRunner& zone, std::size_t bytes);
   // Reads one of the zone's actions made beside its values: the elements it walked.
   void CountReads(TriggerRunner& zone, int reads);
+  // The zone may make more reads in this step: neither its share nor the step's total of reads is spent.
+  // False logs the cut, once per zone and run.
+  bool MayRead(TriggerRunner& zone) { return MayRead(zone, Current(zone)); }
   // The zone is about to make `reads` reads (a check's events and conditions, a watched value, a line, an
   // object an Activate action walks): false, and nothing counted, when its share or the step's total of
   // reads is spent already (logged once per zone and run); the caller then reads nothing. A read that is
