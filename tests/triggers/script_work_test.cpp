@@ -162,6 +162,13 @@ TEST_F(ScriptWorkTest, RunawayShapesPlaySixHundredStepsWithinTheirShares) {
                          "</Choose>",
                      {}),
        kZoneStepActions, kFew, true},
+      // A Random Choose draws each child among those not drawn yet: a thousand draws a step.
+      {"a Random Choose of 3000 children",
+       levels::Level("",
+                     "<Choose Order=\"Random\">" + levels::Repeat(R"(<AppendValue Name="ticks" Value="0"/>)", 3000) +
+                         "</Choose>",
+                     {}),
+       kZoneStepActions, kFew, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -106,6 +106,7 @@ TA_Choose::TA_Choose(TriggerRunner& zone, Variable* set, Variable* order, Trigge
     : TriggerAction(zone), _SetVar(set), _OrderVar(order), _Actions(std::move(children)) {
   const int count = static_cast<int>(_Actions.size());
   if (_SetVar && (_SetVar->ValueInt() == 0 || _SetVar->ValueInt() > count)) _SetVar->setValue(count);
+  undrawn_.Reset(count);
   DrawSelection();
 }
 
@@ -116,6 +117,7 @@ TA_Choose::TA_Choose(const TA_Choose& other)
       _Indexes(other._Indexes),
       _SyncIndexes(other._SyncIndexes),
       _ActivActions(other._ActivActions),
+      undrawn_(other.undrawn_),
       _Frame(other._Frame),
       _CurrentFrame(other._CurrentFrame),
       _Random(other._Random),
@@ -146,15 +148,8 @@ int TA_Choose::SetNow() const {
   return std::max(set, 0);
 }
 
-int TA_Choose::DrawFree(const std::vector<int>& taken) const {
-  const int count = static_cast<int>(_Actions.size());
-  const int free = count - static_cast<int>(taken.size());
-  int pick = Zone().Level().GetRandom().NextInt(0, free);
-  for (int position = 0; position < count; ++position) {
-    if (std::find(taken.begin(), taken.end(), position) != taken.end()) continue;
-    if (pick-- == 0) return position;
-  }
-  return 0;
+int TA_Choose::DrawFree(FreePositions& free) const {
+  return free.Take(Zone().Level().GetRandom().NextInt(0, free.Free()));
 }
 
 void TA_Choose::DrawSelection() {
@@ -167,7 +162,9 @@ void TA_Choose::DrawSelection() {
     return;
   }
   if (order == Order::None) return;
-  while (static_cast<int>(_Indexes.size()) < set) _Indexes.push_back(DrawFree(_Indexes));
+  FreePositions free;
+  free.Reset(count);
+  while (static_cast<int>(_Indexes.size()) < set) _Indexes.push_back(DrawFree(free));
   if (order == Order::Straight) std::sort(_Indexes.begin(), _Indexes.end());
 }
 
@@ -274,8 +271,12 @@ void TA_Choose::ActivateRandom(bool& isRunNext) {
     }
     if (_Activated) {
       // Every child was drawn since the last reset: a new round.
-      if (static_cast<int>(_ActivActions.size()) >= count) _ActivActions.clear();
-      _Random = DrawFree(_ActivActions);
+      if (static_cast<int>(_ActivActions.size()) >= count) {
+        _ActivActions.clear();
+  undrawn_.Reset(static_cast<int>(_Actions.size()));
+        undrawn_.Reset(count);
+      }
+      _Random = DrawFree(undrawn_);
       _ActivActions.push_back(_Random);
     }
     bool finished = true;
@@ -295,6 +296,7 @@ void TA_Choose::Reset() {
   syncStarted_ = 0;
   _SyncIndexes.clear();
   _ActivActions.clear();
+  undrawn_.Reset(static_cast<int>(_Actions.size()));
   _Activated = true;
   _Frame = 0;
   for (const auto& child : _Actions) child->Reset();

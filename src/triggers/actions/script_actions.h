@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "triggers/actions/free_positions.h"
 #include "triggers/actions/trigger_action.h"
 
 namespace freerun {
@@ -93,7 +94,8 @@ class TA_Activate : public TriggerAction {
 //               until every child was drawn, then a new round starts;
 //   other       nothing.
 // When Set is every child, the choice is every child in order. Set is bounded by the children at every use,
-// and every draw picks among the positions not drawn yet, so a Choose never waits for a free child. Each
+// and every draw picks among the positions not drawn yet (in a number of steps that grows with the log of
+// the children), so a Choose never waits for a free child. Each
 // child activated counts in the zone's work of the step; once that is spent, the children not reached yet
 // run from the next step on (the Choose is unfinished until then).
 class TA_Choose : public TriggerAction {
@@ -119,8 +121,8 @@ class TA_Choose : public TriggerAction {
   // Set, bounded: every child when it is 0 or more than there are children.
   int SetNow() const;
   void DrawSelection();
-  // A position among the children not in `taken`, drawn uniformly.
-  int DrawFree(const std::vector<int>& taken) const;
+  // One of the positions `free` holds, drawn uniformly, and taken from it.
+  int DrawFree(FreePositions& free) const;
   void ActivateSync(bool& isRunNext);
   void ActivateStraight(bool& isRunNext);
   void ActivateRandom(bool& isRunNext);
@@ -131,6 +133,8 @@ class TA_Choose : public TriggerAction {
   std::vector<int> _Indexes;
   std::vector<int> _SyncIndexes;
   std::vector<int> _ActivActions;
+  // The positions _ActivActions does not hold.
+  FreePositions undrawn_;
   int _Frame = 0;
   int _CurrentFrame = -1;
   int _Random = 0;
