@@ -27,6 +27,13 @@ inline constexpr int kZoneElements = 4096;
 // a text to itself every step cannot double it until memory runs out. A text at its bound costs nothing
 // more to append to.
 inline constexpr int kTextLength = 64 * 1024;
+// Bytes the texts of all the level's variables may hold together past the first kTextAllowance bytes of
+// each, so texts spread over many variables (or the Activate ids every zone keeps as its $ActionID) cannot
+// fill memory either. Past it a write keeps what fits (logged once per zone and run); a text of at most
+// kTextAllowance bytes always fits, so names, keys and short ids are never cut, whatever another zone does.
+// A reload gives the texts their declared values back, and their room with it.
+inline constexpr int kLevelTextBytes = 8 * 1024 * 1024;
+inline constexpr int kTextAllowance = 256;
 
 // The work of one level step. Each zone has its own share of it, so a zone that runs away spends only its
 // own share and every other zone still runs its loops on time; a total for the whole step keeps a level of

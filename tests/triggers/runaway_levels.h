@@ -198,6 +198,44 @@ inline constexpr std::string_view kImage = R"(<Image ClassName="wall" X="-2000" 
 inline constexpr std::string_view kProp = R"(<Model ClassName="0" Type="1" X="-2000" Y="-2000"/>)";
 inline constexpr std::string_view kEmptyObject = R"(<Object X="0" Y="0"><Content/></Object>)";
 
+// A loop that runs `actions` when the runner enters its zone.
+inline std::string OnEnter(std::string_view actions) {
+  return "<Loop Name=\"enter\"><Events><Enter/></Events><Actions>" + std::string(actions) + "</Actions></Loop>";
+}
+
+// `zones` zones "Texts0", "Texts1", ... over the roof; when the runner enters, each doubles its text to its
+// bound and copies it into its `variables` variables v0, v1, ... (one a step, its share of text). Beside
+// them the zone "Steady", which Clock sets off in every step, keeps a short name in `who` and counts it in
+// `shown`.
+inline std::string TextsOverManyVariables(int zones, int variables) {
+  std::vector<std::string> all;
+  for (int z = 0; z < zones; ++z) {
+    std::string init = R"(<SetVariable Name="t" Value="ab"/>)";
+    std::string actions = Repeat(R"(<AppendValue Name="t" Value="_t"/>)", 16);
+    for (int i = 0; i < variables; ++i) {
+      init += "<SetVariable Name=\"v" + std::to_string(i) + "\" Value=\"\"/>";
+      actions += "<SetVariable Name=\"v" + std::to_string(i) + "\" Value=\"_t\"/>";
+    }
+    all.push_back(Zone("Texts" + std::to_string(z), init, OnEnter(actions), kOverTheRoof));
+  }
+  all.push_back(Zone("Steady", R"(<SetVariable Name="who" Value=""/><SetVariable Name="shown" Value="0"/>)",
+                     OnActivate("steady", R"(<SetVariable Name="who" Value="a name of a few dozen bytes, kept whole"/>)"
+                                          R"(<AppendValue Name="shown" Value="1"/>)")));
+  return Level("", Activate("steady"), all);
+}
+
+// `zones` zones "Shouter0", "Shouter1", ... over the roof; when the runner enters, each doubles its text
+// to its bound and sets itself off with it as the Activate id, which its $ActionID then keeps.
+inline std::string LongActivateIds(int zones) {
+  std::vector<std::string> all;
+  for (int z = 0; z < zones; ++z) {
+    all.push_back(Zone("Shouter" + std::to_string(z), R"(<SetVariable Name="t" Value="ab"/>)",
+                       OnEnter(Repeat(R"(<AppendValue Name="t" Value="_t"/>)", 16) + R"(<Activate ActionID="_t"/>)"),
+                       kOverTheRoof));
+  }
+  return Level("", "", all);
+}
+
 // `each` zones of every runaway kind (TextFan, Hog, Loud, Copier), all set off by Clock in every step: they
 // spend every total of the step at once.
 inline std::string AllAtOnce(int each) {

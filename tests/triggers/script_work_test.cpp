@@ -347,6 +347,57 @@ TEST_F(ScriptWorkTest, ActionsThatWalkElementSetsSpendTheirZonesReadsOfTheStep) 
   }
 }
 
+TEST_F(ScriptWorkTest, TheLevelsTextsHoldAtMostTheirBoundTogetherAndShortTextsAlwaysFit) {
+  // What every zone's variables hold past the first kTextAllowance bytes of each.
+  const auto held = [this] {
+    long long bytes = 0;
+    for (const TriggerRunner* zone : Triggers().Triggers()) {
+      for (const auto& [key, variable] : zone->Script().Vars()) {
+        const std::size_t size = variable->Text() ? variable->Text()->size() : 0;
+        if (size > static_cast<std::size_t>(kTextAllowance)) bytes += static_cast<long long>(size) - kTextAllowance;
+      }
+    }
+    return bytes;
+  };
+  const struct {
+    const char* name;
+    std::string level;
+    // The zones whose writes reached the level's bound, each logging it once.
+    int fewestCut;
+    int mostCut;
+  } cases[] = {
+      // A zone copies a text at its bound into 140 variables: 8.75 MiB, were it not for the bound.
+      {"texts spread over many variables", levels::TextsOverManyVariables(1, 140), 1, 1},
+      // 200 zones keep a text at its bound and the same as their $ActionID: 25 MiB.
+      {"long Activate ids", levels::LongActivateIds(200), 1, 200},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    log_.Clear();
+    std::ofstream(std::filesystem::path(ResourceManager::Root()) / "LevelXmls" / "WORK_TEXTS.xml") << c.level;
+    ASSERT_TRUE(Restart("WORK_TEXTS.xml").IsBuilt());
+    StepsWatched(600);
+    ASSERT_EQ(level_->LastEnd(), RunEnd::None);
+    EXPECT_EQ(Triggers().TextHeld(), held());
+    EXPECT_LE(held(), kLevelTextBytes);
+    EXPECT_GT(held(), kLevelTextBytes - kTextLength) << "the bound was reached";
+    const int cut = log_.CountAny(
+        "the texts of the level's variables would hold more than 8388608 bytes past the first 256 of each; its "
+        "writes to texts keep what fits");
+    EXPECT_GE(cut, c.fewestCut) << Logged();
+    EXPECT_LE(cut, c.mostCut);
+    if (c.mostCut == 1) {
+      // A short text fits whatever the others hold.
+      EXPECT_EQ(Count("Steady", "shown"), 600);
+      EXPECT_EQ(Zone("Steady").GetVar("_who")->ValueString(), "a name of a few dozen bytes, kept whole");
+    }
+    // A reload gives the texts their declared values back, and their room with it.
+    level_->Reload();
+    EXPECT_EQ(Triggers().TextHeld(), 0);
+    EXPECT_EQ(held(), 0);
+  }
+}
+
 TEST_F(ScriptWorkTest, AppendingToATextAtItsBoundCostsNothingMore) {
   // Clock's own Timeout loop appends its text to itself 1000 times in every step: the text reaches its
   // bound in the first step, after which the appends run but write nothing.

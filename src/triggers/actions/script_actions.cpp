@@ -7,6 +7,7 @@
 #include "level/build/elements.h"
 #include "level/build/object_runner.h"
 #include "triggers/level/trigger_level.h"
+#include "triggers/quoted_text.h"
 #include "triggers/script/trigger_event.h"
 #include "triggers/values/variable.h"
 #include "triggers/zone/trigger_runner.h"
@@ -41,11 +42,16 @@ void TA_SetVariable::Activate(bool& isRunNext) {
       // Read without a copy: what the write keeps is the work, so appending to a text at its bound costs
       // nothing more.
       std::string scratch;
-      const std::string_view text = _ValueVar->ValueStringView(scratch);
-      const std::size_t before = append_ && _SetVar->Text() ? _SetVar->Text()->size() : 0;
+      std::string_view text = _ValueVar->ValueStringView(scratch);
+      const std::size_t held = _SetVar->Text() ? _SetVar->Text()->size() : 0;
+      const std::size_t kept = append_ ? held : 0;
+      // Within the level's bound on all its texts, then the variable's own.
+      const std::size_t fits = Zone().TextFits(held, kept + text.size());
+      if (kept + text.size() > fits) text = text.substr(0, Utf8Fit(text, fits - std::min(kept, fits)));
       append_ ? _SetVar->appendValue(text) : _SetVar->setValue(text);
       const std::size_t after = _SetVar->Text() ? _SetVar->Text()->size() : 0;
-      Zone().Level().Work().CountText(Zone(), after - std::min(before, after));
+      Zone().TextChanged(held, after);
+      Zone().Level().Work().CountText(Zone(), after - std::min(kept, after));
       break;
     }
     case VariableTypeE::VT_DOUBLE:

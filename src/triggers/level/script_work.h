@@ -18,9 +18,10 @@ namespace freerun {
 class TriggerRunner;
 
 // The cuts a zone's scripts may meet, each logged once per zone and run: Activate actions nested too deep,
-// the step's Activate loop tests, actions, text or reads spent, no room left for pending actions.
-enum class ScriptCut { Nesting, LoopTests, Actions, Text, Pending, Reads };
-inline constexpr std::size_t kScriptCuts = 6;
+// the step's Activate loop tests, actions, text or reads spent, no room left for pending actions, the
+// level's texts at their bound.
+enum class ScriptCut { Nesting, LoopTests, Actions, Text, Pending, Reads, LevelText };
+inline constexpr std::size_t kScriptCuts = 7;
 
 // What one zone did in one step.
 struct ZoneStepWork {

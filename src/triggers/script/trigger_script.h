@@ -50,6 +50,17 @@ class TriggerScriptHost {
     (void)reads;
     return true;
   }
+  // The texts of the level's variables are bounded all together (trigger_limits::kLevelTextBytes): the
+  // most bytes a text now `held` bytes long may hold after a write that wants `wanted` (the host logs a
+  // cut), and a text's change from `before` to `after` bytes. A host that bounds nothing fits everything.
+  virtual std::size_t TextFits(std::size_t held, std::size_t wanted) {
+    (void)held;
+    return wanted;
+  }
+  virtual void TextChanged(std::size_t before, std::size_t after) {
+    (void)before;
+    (void)after;
+  }
 };
 
 class TriggerScript : public TriggerScope {
@@ -85,7 +96,8 @@ class TriggerScript : public TriggerScope {
   void ResetRenderEvents();
   // One tick of the timer; true when it is idle.
   bool Render() { return _timer.Render(); }
-  // For a reload: the timer stops, every variable returns to its declared kind and value, every line
+  // For a reload: the timer stops, every variable returns to its declared kind and value (and the host
+  // learns what its text gave back), every line
   // watcher forgets its figures. The watched values keep their baselines here; the zone's reload
   // (TriggerRunner::Reset) then drops them as well, so the new run starts from fresh ones: kept, a value
   // that changed during the failed run would differ from its old baseline and fire its loops in every step
@@ -105,6 +117,7 @@ class TriggerScript : public TriggerScope {
   // $Model := the name of the figure being checked (nothing outside a check).
   void SetModelVar();
   void SetKeyVar(std::string_view key);
+  // $ActionID := `id` (as much of it as the level's bound on texts leaves room for).
   void SetActionIdVar(std::string_view id);
   void SetTimer(int frames) { _timer.Start(frames); }
 
@@ -154,6 +167,8 @@ class TriggerScript : public TriggerScope {
   };
 
   Variable& Fallback(int value);
+  // A text the script writes itself ($Model, $Key, $ActionID), within the level's bound on texts.
+  void SetText(Variable& variable, std::string_view text);
 
   TriggerScriptHost& host_;
   TriggerWorld* world_;
