@@ -279,7 +279,6 @@ void TA_Choose::ActivateRandom(bool& isRunNext) {
       // Every child was drawn since the last reset: a new round.
       if (static_cast<int>(_ActivActions.size()) >= count) {
         _ActivActions.clear();
-  undrawn_.Reset(static_cast<int>(_Actions.size()));
         undrawn_.Reset(count);
       }
       _Random = DrawFree(undrawn_);
