@@ -1,7 +1,7 @@
 // Trigger scripts that run away, each level played 600 steps headless from its start (its build not timed):
 // the shapes of tests/triggers/runaway_levels.h, which the script-work tests play too. The time of an
-// iteration is the time of 600 steps; the counters give the most actions, loop tests and text bytes any
-// step did (the bounds of src/triggers/trigger_limits.h) and the actions left pending at the end.
+// iteration is the time of 600 steps; the counters give the most actions, loop tests, text bytes and reads
+// any step did (the bounds of src/triggers/trigger_limits.h) and the actions left pending at the end.
 //
 //   build/bin/bench_script_work --benchmark_min_time=2
 
@@ -59,6 +59,7 @@ void PlaySixHundredSteps(benchmark::State& state, const std::string& text) {
       most.actions = std::max(most.actions, work.LastStep().actions);
       most.loopTests = std::max(most.loopTests, work.LastStep().loopTests);
       most.textBytes = std::max(most.textBytes, work.LastStep().textBytes);
+      most.reads = std::max(most.reads, work.LastStep().reads);
     }
     state.PauseTiming();
     pending = static_cast<TriggerLevel&>(*level->Scripting()).Runner().PendingActions();
@@ -71,6 +72,7 @@ void PlaySixHundredSteps(benchmark::State& state, const std::string& text) {
   state.counters["most_actions"] = most.actions;
   state.counters["most_loop_tests"] = most.loopTests;
   state.counters["most_text_bytes"] = most.textBytes;
+  state.counters["most_reads"] = most.reads;
   state.counters["pending_at_end"] = pending;
   state.counters["log_bytes_per_run"] = static_cast<double>(logged) / static_cast<double>(state.iterations());
   ResourceManager::SetRoot({});
@@ -107,6 +109,26 @@ void BM_ChooseOfThousands(benchmark::State& state) {
                                            {}));
 }
 
+// Expressions of 60 operands nested `depth` deep, the last read once a step.
+void BM_WideNestedExpressions(benchmark::State& state) {
+  PlaySixHundredSteps(state, levels::WideNestedExpressions(static_cast<int>(state.range(0)), 60));
+}
+// A loop of 1,300 Timeout events and 1,300 conditions, checked once a step.
+void BM_TimeoutOfThousandsOfEventsAndConditions(benchmark::State& state) {
+  PlaySixHundredSteps(state, levels::ManyEventsAndConditions("<Timeout/>", 1300, 1300));
+}
+// A loop of 60 ValueChange events on values that change at every read and 2,000 conditions: each of the 61
+// watched values of its zone checks it in every step.
+void BM_ValueChangesOfThousandsOfConditions(benchmark::State& state) {
+  PlaySixHundredSteps(state, levels::ManyEventsAndConditions(R"(<ValueChange Value="?Random[0:1000000]"/>)", 60, 2000));
+}
+
+// Four zones that each copy a text at its bound into 1,000 variables: 250 MiB, were it not for the level's
+// bound on its texts.
+void BM_TextsOverManyVariables(benchmark::State& state) {
+  PlaySixHundredSteps(state, levels::TextsOverManyVariables(4, 1000));
+}
+
 BENCHMARK(BM_ThousandsOfActions)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextsThatFanOut)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AppendsToATextAtItsBound)->Unit(benchmark::kMillisecond);
@@ -114,6 +136,10 @@ BENCHMARK(BM_HogsBesideSteady)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Broadcast)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChooseOfThousands)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AllAtOnce)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WideNestedExpressions)->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TimeoutOfThousandsOfEventsAndConditions)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ValueChangesOfThousandsOfConditions)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextsOverManyVariables)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

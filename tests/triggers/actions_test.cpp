@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <numeric>
 #include <set>
 
 #include "character/animation/controller_animations.h"
 #include "character/input/controller_keys.h"
+#include "foundation/util/random.h"
 #include "level/build/animation_runner.h"
 #include "level/build/elements.h"
 #include "level/build/particle_runner.h"
@@ -17,6 +19,7 @@
 #include "level/build/visual_runner.h"
 #include "level/runtime/platform_runner.h"
 #include "scripted_level_support.h"
+#include "triggers/actions/free_positions.h"
 #include "triggers/actions/script_actions.h"
 #include "triggers/script/trigger_event.h"
 #include "triggers/values/variable.h"
@@ -155,6 +158,8 @@ TEST_F(ActionsTest, EndGameWithAnUnknownResultOrNoFigureDoesNothing) {
   // Logged once per action and run, however often it runs.
   for (int firing = 0; firing < 100; ++firing) Fire("win_nobody");
   EXPECT_EQ(log_.CountAny("finds no figure"), 1);
+  // (A hundred checks of a zone of this many loops spend its reads of the step; the next has them whole.)
+  Step();
   level_->Reload();
   Fire("win_nobody");
   EXPECT_EQ(log_.CountAny("finds no figure"), 2);
@@ -431,6 +436,26 @@ TEST_F(ActionsTest, ChooseRandomDrawsEveryChildOnceBeforeStartingANewRound) {
   EXPECT_EQ(log, "abc");
   Fire("random");
   EXPECT_EQ(Log().size(), 4u);
+}
+
+TEST(FreePositionsTest, EachDrawTakesTheFreePositionAWalkOverTheFreeOnesWouldTake) {
+  // Against the free positions kept in order in a list: the k-th of them is taken, whatever the count and
+  // the draws, until none is free.
+  Random random(11);
+  for (int count : {1, 2, 3, 7, 64, 1000, 4096}) {
+    SCOPED_TRACE(count);
+    FreePositions free;
+    free.Reset(count);
+    std::vector<int> walked(static_cast<std::size_t>(count));
+    std::iota(walked.begin(), walked.end(), 0);
+    while (!walked.empty()) {
+      ASSERT_EQ(free.Free(), static_cast<int>(walked.size()));
+      const int k = random.NextInt(0, free.Free());
+      ASSERT_EQ(free.Take(k), walked[static_cast<std::size_t>(k)]);
+      walked.erase(walked.begin() + k);
+    }
+    EXPECT_EQ(free.Free(), 0);
+  }
 }
 
 TEST_F(ActionsTest, ChooseBoundsItsSetAtEveryUse) {

@@ -19,9 +19,14 @@ inline std::string Repeat(std::string_view text, int times) {
   return repeated;
 }
 
-// A zone off the runner's way with $Active 1 and the declarations `init` (SetVariable elements).
-inline std::string Zone(std::string_view name, std::string_view init, std::string_view loops) {
-  return "<Trigger Name=\"" + std::string(name) + "\" X=\"-3000\" Y=\"-3000\" Width=\"10\" Height=\"10\"><Content>" +
+// Where a zone stands: off the runner's way, or over the whole roof (the runner is inside it all along).
+inline constexpr std::string_view kOffTheWay = R"(X="-3000" Y="-3000" Width="10" Height="10")";
+inline constexpr std::string_view kOverTheRoof = R"(X="-400" Y="0" Width="40000" Height="600")";
+
+// A zone with $Active 1 and the declarations `init` (SetVariable elements).
+inline std::string Zone(std::string_view name, std::string_view init, std::string_view loops,
+                        std::string_view place = kOffTheWay) {
+  return "<Trigger Name=\"" + std::string(name) + "\" " + std::string(place) + "><Content>" +
          "<Init><SetVariable Name=\"$Active\" Value=\"1\"/>" + std::string(init) + "</Init>" + std::string(loops) +
          "</Content></Trigger>";
 }
@@ -149,6 +154,86 @@ inline std::string BroadcastBesideSteady() {
                              Object(Zone("Echo", R"(<SetVariable Name="heard" Value="0"/>)",
                                          OnActivate("echo", R"(<AppendValue Name="heard" Value="1"/>)")));
   return Level("", Activate("loud") + Activate("steady"), {Loud("Loud"), steady});
+}
+
+// Clock declares `depth` expressions e0, e1, ..., each the sum of `width` operands: e0's are ticks, each
+// other's the expression before it. In every step Clock sets x to the last one, whose one read reads ticks
+// width^depth times.
+inline std::string WideNestedExpressions(int depth, int width) {
+  std::string init = R"(<SetVariable Name="x" Value="0"/>)";
+  std::string operand = "_ticks";
+  for (int level = 0; level < depth; ++level) {
+    std::string sum = operand;
+    for (int i = 1; i < width; ++i) sum += "+" + operand;
+    const std::string name = "e" + std::to_string(level);
+    init += "<SetVariable Name=\"" + name + "\" Value=\"{" + sum + "}\"/>";
+    operand = "_" + name;
+  }
+  return Level(init, "<SetVariable Name=\"x\" Value=\"" + operand + "\"/>", {});
+}
+
+// The zone "Busy", whose loop "busy" has `events` events written as `event` and `conditions` conditions, all
+// of which hold but the last: every matching event tests them all. Its first loop counts each event in
+// `checks`. Busy stands where the runner is (over the whole roof) and Clock sets it off in every step, so a
+// Timeout, Activate or ValueChange loop is checked at least once a step.
+inline std::string ManyEventsAndConditions(std::string_view event, int events, int conditions) {
+  const std::string counted = "<Loop Name=\"count\"><Events>" + std::string(event) +
+                              R"(</Events><Actions><AppendValue Name="checks" Value="1"/></Actions></Loop>)";
+  const std::string arm = R"(<Loop Name="arm"><Events><Activate/></Events><Actions><SetTimer Frames="1"/></Actions></Loop>)";
+  const std::string busy = "<Loop Name=\"busy\"><Events>" + Repeat(event, events) + "</Events><Conditions>" +
+                           Repeat(R"(<Equal Value1="_n" Value2="0"/>)", conditions - 1) +
+                           R"(<Equal Value1="_n" Value2="1"/></Conditions><Actions><AppendValue Name="n" Value="1"/>)"
+                           "</Actions></Loop>";
+  return Level("", Activate("busy"),
+               {Zone("Busy", R"(<SetVariable Name="n" Value="0"/><SetVariable Name="checks" Value="0"/>)",
+                     counted + arm + busy, kOverTheRoof)});
+}
+
+// The zone "Walker", standing in an object with `elements` (images, props, empty objects: each an element
+// of its own), whose loop, which Clock sets off in every step, runs `actions`.
+inline std::string WalksOverElements(std::string_view element, int elements, std::string_view actions) {
+  return Level("", Activate("walk"), {Repeat(element, elements) + Zone("Walker", "", OnActivate("walk", actions))});
+}
+inline constexpr std::string_view kImage = R"(<Image ClassName="wall" X="-2000" Y="-2000" Width="4" Height="4"/>)";
+inline constexpr std::string_view kProp = R"(<Model ClassName="0" Type="1" X="-2000" Y="-2000"/>)";
+inline constexpr std::string_view kEmptyObject = R"(<Object X="0" Y="0"><Content/></Object>)";
+
+// A loop that runs `actions` when the runner enters its zone.
+inline std::string OnEnter(std::string_view actions) {
+  return "<Loop Name=\"enter\"><Events><Enter/></Events><Actions>" + std::string(actions) + "</Actions></Loop>";
+}
+
+// `zones` zones "Texts0", "Texts1", ... over the roof; when the runner enters, each doubles its text to its
+// bound and copies it into its `variables` variables v0, v1, ... (one a step, its share of text). Beside
+// them the zone "Steady", which Clock sets off in every step, keeps a short name in `who` and counts it in
+// `shown`.
+inline std::string TextsOverManyVariables(int zones, int variables) {
+  std::vector<std::string> all;
+  for (int z = 0; z < zones; ++z) {
+    std::string init = R"(<SetVariable Name="t" Value="ab"/>)";
+    std::string actions = Repeat(R"(<AppendValue Name="t" Value="_t"/>)", 16);
+    for (int i = 0; i < variables; ++i) {
+      init += "<SetVariable Name=\"v" + std::to_string(i) + "\" Value=\"\"/>";
+      actions += "<SetVariable Name=\"v" + std::to_string(i) + "\" Value=\"_t\"/>";
+    }
+    all.push_back(Zone("Texts" + std::to_string(z), init, OnEnter(actions), kOverTheRoof));
+  }
+  all.push_back(Zone("Steady", R"(<SetVariable Name="who" Value=""/><SetVariable Name="shown" Value="0"/>)",
+                     OnActivate("steady", R"(<SetVariable Name="who" Value="a name of a few dozen bytes, kept whole"/>)"
+                                          R"(<AppendValue Name="shown" Value="1"/>)")));
+  return Level("", Activate("steady"), all);
+}
+
+// `zones` zones "Shouter0", "Shouter1", ... over the roof; when the runner enters, each doubles its text
+// to its bound and sets itself off with it as the Activate id, which its $ActionID then keeps.
+inline std::string LongActivateIds(int zones) {
+  std::vector<std::string> all;
+  for (int z = 0; z < zones; ++z) {
+    all.push_back(Zone("Shouter" + std::to_string(z), R"(<SetVariable Name="t" Value="ab"/>)",
+                       OnEnter(Repeat(R"(<AppendValue Name="t" Value="_t"/>)", 16) + R"(<Activate ActionID="_t"/>)"),
+                       kOverTheRoof));
+  }
+  return Level("", "", all);
 }
 
 // `each` zones of every runaway kind (TextFan, Hog, Loud, Copier), all set off by Clock in every step: they

@@ -44,6 +44,7 @@ class ScriptWorkTest : public trigger_testing::ScriptedLevelTest {
       most_.actions = std::max(most_.actions, last.actions);
       most_.textBytes = std::max(most_.textBytes, last.textBytes);
       most_.loopTests = std::max(most_.loopTests, last.loopTests);
+      most_.reads = std::max(most_.reads, last.reads);
       mostPending_ = std::max(mostPending_, Triggers().Runner().PendingActions());
     }
   }
@@ -161,6 +162,13 @@ TEST_F(ScriptWorkTest, RunawayShapesPlaySixHundredStepsWithinTheirShares) {
                          "</Choose>",
                      {}),
        kZoneStepActions, kFew, true},
+      // A Random Choose draws each child among those not drawn yet: a thousand draws a step.
+      {"a Random Choose of 3000 children",
+       levels::Level("",
+                     "<Choose Order=\"Random\">" + levels::Repeat(R"(<AppendValue Name="ticks" Value="0"/>)", 3000) +
+                         "</Choose>",
+                     {}),
+       kZoneStepActions, kFew, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -182,6 +190,211 @@ TEST_F(ScriptWorkTest, RunawayShapesPlaySixHundredStepsWithinTheirShares) {
     EXPECT_LE(mostPending_, kPendingActions);
     EXPECT_LE(log_.Errors(), 6 * c.runaways) << Logged();
     EXPECT_LT(Logged().size(), 1024u * static_cast<std::size_t>(c.runaways)) << Logged();
+  }
+}
+
+TEST_F(ScriptWorkTest, ChecksOfLoopsOfManyEventsAndConditionsStopAtTheZonesShareOfReads) {
+  // Busy's loop "busy" tests its conditions once per matching event: events x conditions tests a check.
+  // Its share of the step's reads cuts each check; "count", tested before it, still fires, its action
+  // waiting for the next step where the share is spent (so does the SetTimer that re-arms a Timeout loop,
+  // which then fires every other step), and Clock ticks on time beside Busy.
+  const struct {
+    const char* name;
+    std::string event;
+    int events;
+    int conditions;
+  } cases[] = {
+      {"a Timeout loop", "<Timeout/>", 1300, 1300},
+      {"an Activate loop", "<Activate/>", 2000, 2000},
+      // Busy watches 61 values that change at every read: each sample checks its ValueChange loops.
+      {"a ValueChange loop", R"(<ValueChange Value="?Random[0:1000000]"/>)", 60, 2000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    most_ = {};
+    log_.Clear();
+    std::ofstream(std::filesystem::path(ResourceManager::Root()) / "LevelXmls" / "WORK_CHECKS.xml")
+        << levels::ManyEventsAndConditions(c.event, c.events, c.conditions);
+    ASSERT_TRUE(Restart("WORK_CHECKS.xml").IsBuilt());
+    StepsWatched(600);
+    ASSERT_EQ(level_->LastEnd(), RunEnd::None);
+    EXPECT_EQ(Count("Clock", "ticks"), 600);
+    EXPECT_GE(Count("Busy", "checks"), 299);
+    EXPECT_EQ(Count("Busy", "n"), 0);
+    // Beside Busy's share and what passing it takes (one condition, or one list of events), Clock's few.
+    EXPECT_GE(most_.reads, kZoneStepReads);
+    EXPECT_LE(most_.reads, kZoneStepReads + c.events + 64);
+    EXPECT_EQ(log_.CountAny("Trigger \"Busy\" (WORK_CHECKS.xml): its scripts read 8192 values, events and elements "
+                            "in one step; until the next step its actions wait, its checks fire no more loops and "
+                            "its Activate actions reach no more zones"),
+              1)
+        << Logged();
+    EXPECT_EQ(log_.Errors(), 1) << Logged();
+  }
+}
+
+TEST_F(ScriptWorkTest, AValueWhoseReadReadsTooWidelyIsRefusedAsTheLevelLoadsAndTheLevelPlaysOn) {
+  // Six levels of 60 operands: one read of the last would read ticks 60^6 times. e0 and e1 are kept (e1
+  // reads 3,661 values); e2 is refused, declared as 0, so e3 and e4 are kept again; e5 is refused.
+  Start("WORK_WIDE.xml", levels::WideNestedExpressions(6, 60));
+  for (const char* refused : {"e2", "e5"}) {
+    SCOPED_TRACE(refused);
+    EXPECT_EQ(Zone("Clock").GetVar(std::string("_") + refused)->Type(), VariableTypeE::VT_INT);
+    // $Active, ticks, x and e0 are declared before e0, e1, ...
+    EXPECT_EQ(log_.CountAny(std::string("Trigger \"Clock\": Content error in file \"WORK_WIDE.xml\", element "
+                                        "\"Root/Track/Street/Content/Object/Content/Trigger/Content/Init/SetVariable[") +
+                            (refused[1] == '2' ? "6" : "9") + "]\", attribute \"Value\": value \"{_e"),
+              1)
+        << Logged();
+  }
+  EXPECT_EQ(log_.CountAny("reads too widely (one read of it would read 219661 values, more than 4096)"), 2);
+  StepsWatched(600);
+  EXPECT_EQ(Count("Clock", "ticks"), 600);
+  EXPECT_EQ(Count("Clock", "e1"), 3600 * 600);
+  EXPECT_EQ(Count("Clock", "x"), 0) << "set to e5, declared as 0";
+  EXPECT_LE(most_.reads, 64);
+  EXPECT_LT(Logged().size(), 2048u) << Logged();
+}
+
+TEST_F(ScriptWorkTest, ACheckCutMidwayFiresTheLoopsFoundBeforeTheCutAndNeitherTheLoopCutNorThoseAfter) {
+  // In every step Clock sets Guarded off: "first" fires, then "costly" tests a Not over an And of conditions
+  // that all hold but the last, so it holds; then "last" fires. Past the zone's share of reads, "costly" is
+  // cut inside its And: it does not fire, Not notwithstanding, and "last" is not tested; "first" fires,
+  // and its action, as the share is spent, runs at the start of the next step.
+  const auto level = [](int conditions) {
+    const std::string costly = R"(<Loop Name="costly"><Events><Activate/></Events><Conditions>)"
+                               R"(<Operator Type="And" Not="true">)" +
+                               levels::Repeat(R"(<Equal Value1="_n" Value2="0"/>)", conditions - 1) +
+                               R"(<Equal Value1="_n" Value2="1"/></Operator></Conditions>)"
+                               R"(<Actions><AppendValue Name="costly" Value="1"/></Actions></Loop>)";
+    const auto fires = [](const std::string& name) {
+      return "<Loop Name=\"" + name + "\"><Events><Activate/></Events><Actions><AppendValue Name=\"" + name +
+             "\" Value=\"1\"/></Actions></Loop>";
+    };
+    return levels::Level(
+        "", levels::Activate("guarded"),
+        {levels::Zone("Guarded",
+                      R"(<SetVariable Name="n" Value="0"/><SetVariable Name="first" Value="0"/>)"
+                      R"(<SetVariable Name="costly" Value="0"/><SetVariable Name="last" Value="0"/>)",
+                      fires("first") + costly + fires("last"))});
+  };
+  const struct {
+    const char* name;
+    int conditions;
+    int first;
+    int costly;
+    int last;
+  } cases[] = {
+      // 2,000 comparisons of 3 reads each are within the share.
+      {"a test within the share", 2000, 100, 100, 100},
+      // 3,000 are not: the cut comes inside the And, in every step.
+      {"a test past the share", 3000, 99, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    log_.Clear();
+    std::ofstream(std::filesystem::path(ResourceManager::Root()) / "LevelXmls" / "WORK_GUARD.xml")
+        << level(c.conditions);
+    ASSERT_TRUE(Restart("WORK_GUARD.xml").IsBuilt());
+    Steps(100);
+    EXPECT_EQ(Count("Guarded", "first"), c.first);
+    EXPECT_EQ(Count("Guarded", "costly"), c.costly);
+    EXPECT_EQ(Count("Guarded", "last"), c.last);
+    EXPECT_EQ(log_.Errors(), c.costly == 0 ? 1 : 0) << Logged();
+  }
+}
+
+TEST_F(ScriptWorkTest, ActionsThatWalkElementSetsSpendTheirZonesReadsOfTheStep) {
+  // Walker runs a thousand actions a step, each walking the elements of its element set, or the objects
+  // below its own: once the walks spend its share of reads the rest waits; Clock ticks on time.
+  const struct {
+    const char* name;
+    std::string_view element;
+    int elements;
+    std::string actions;
+  } cases[] = {
+      // One walk passes the share.
+      {"Execute over images", levels::kImage, 9000, levels::Repeat("<Execute/>", 1000)},
+      // Props step with the level, so fewer: eighty walks spend the share.
+      {"ModelExecute over props", levels::kProp, 100,
+       levels::Repeat(R"(<ModelExecute AnimName="Run" AnimFrame="1"/>)", 1000)},
+      {"Transform over objects", levels::kEmptyObject, 9000, levels::Repeat(R"(<Transform Name="Missing"/>)", 1000)},
+      {"Activate over objects", levels::kEmptyObject, 9000, levels::Repeat(levels::Activate("nobody"), 1000)},
+      // A Sync Choose asks its child for its length: the lengths of a thousand Transforms.
+      {"the length of a Choose of Transforms over objects", levels::kEmptyObject, 9000,
+       R"(<Choose Order="Sync"><Choose Order="Random">)" + levels::Repeat(R"(<Transform Name="Missing"/>)", 1000) +
+           "</Choose></Choose>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    most_ = {};
+    log_.Clear();
+    std::ofstream(std::filesystem::path(ResourceManager::Root()) / "LevelXmls" / "WORK_WALKS.xml")
+        << levels::WalksOverElements(c.element, c.elements, c.actions);
+    ASSERT_TRUE(Restart("WORK_WALKS.xml").IsBuilt());
+    log_.Clear();
+    StepsWatched(600);
+    ASSERT_EQ(level_->LastEnd(), RunEnd::None);
+    EXPECT_EQ(Count("Clock", "ticks"), 600);
+    // Beside Walker's share and the one walk that passes it, Clock's few.
+    EXPECT_GE(most_.reads, kZoneStepReads);
+    EXPECT_LE(most_.reads, kZoneStepReads + c.elements + 64);
+    EXPECT_EQ(log_.CountAny("Trigger \"Walker\" (WORK_WALKS.xml): its scripts read 8192 values, events and elements "
+                            "in one step"),
+              1)
+        << Logged();
+    EXPECT_LT(Logged().size(), 1024u) << Logged();
+  }
+}
+
+TEST_F(ScriptWorkTest, TheLevelsTextsHoldAtMostTheirBoundTogetherAndShortTextsAlwaysFit) {
+  // What every zone's variables hold past the first kTextAllowance bytes of each.
+  const auto held = [this] {
+    long long bytes = 0;
+    for (const TriggerRunner* zone : Triggers().Triggers()) {
+      for (const auto& [key, variable] : zone->Script().Vars()) {
+        const std::size_t size = variable->Text() ? variable->Text()->size() : 0;
+        if (size > static_cast<std::size_t>(kTextAllowance)) bytes += static_cast<long long>(size) - kTextAllowance;
+      }
+    }
+    return bytes;
+  };
+  const struct {
+    const char* name;
+    std::string level;
+    // The zones whose writes reached the level's bound, each logging it once.
+    int fewestCut;
+    int mostCut;
+  } cases[] = {
+      // A zone copies a text at its bound into 140 variables: 8.75 MiB, were it not for the bound.
+      {"texts spread over many variables", levels::TextsOverManyVariables(1, 140), 1, 1},
+      // 200 zones keep a text at its bound and the same as their $ActionID: 25 MiB.
+      {"long Activate ids", levels::LongActivateIds(200), 1, 200},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    log_.Clear();
+    std::ofstream(std::filesystem::path(ResourceManager::Root()) / "LevelXmls" / "WORK_TEXTS.xml") << c.level;
+    ASSERT_TRUE(Restart("WORK_TEXTS.xml").IsBuilt());
+    StepsWatched(600);
+    ASSERT_EQ(level_->LastEnd(), RunEnd::None);
+    EXPECT_EQ(Triggers().TextHeld(), held());
+    EXPECT_LE(held(), kLevelTextBytes);
+    EXPECT_GT(held(), kLevelTextBytes - kTextLength) << "the bound was reached";
+    const int cut = log_.CountAny(
+        "the texts of the level's variables would hold more than 8388608 bytes past the first 256 of each; its "
+        "writes to texts keep what fits");
+    EXPECT_GE(cut, c.fewestCut) << Logged();
+    EXPECT_LE(cut, c.mostCut);
+    if (c.mostCut == 1) {
+      // A short text fits whatever the others hold.
+      EXPECT_EQ(Count("Steady", "shown"), 600);
+      EXPECT_EQ(Zone("Steady").GetVar("_who")->ValueString(), "a name of a few dozen bytes, kept whole");
+    }
+    // A reload gives the texts their declared values back, and their room with it.
+    level_->Reload();
+    EXPECT_EQ(Triggers().TextHeld(), 0);
+    EXPECT_EQ(held(), 0);
   }
 }
 

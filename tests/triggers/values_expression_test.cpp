@@ -204,5 +204,44 @@ TEST(ExpressionTest, ExpressionsOverExpressionsAreBoundedInDepth) {
   EXPECT_EQ(scope.FindVar("_v" + std::to_string(declared))->ValueInt(), declared + 1);
 }
 
+TEST(ExpressionTest, AReadCostsTheValuesItReadsAndTooWideAValueIsRefusedAsItIsMade) {
+  FakeWorld world;
+  FakeScope scope(&world);
+  scope.Declare("a", "2");
+  scope.Declare("m", "Bob");
+  const auto sumOf = [](const std::string& operand, int width) {
+    std::string sum = "{" + operand;
+    for (int i = 1; i < width; ++i) sum += "+" + operand;
+    return sum + "}";
+  };
+  const struct {
+    const char* name;
+    std::string text;
+    int reads;
+  } cases[] = {
+      {"a plain value", "7", 1},
+      {"an expression of numbers only, read from its stored result", "{1+2*3}", 1},
+      {"an expression reads each operand", "{_a*_a+1}", 4},
+      {"a function reads its arguments", "?Random[1:_a]", 3},
+      {"a figure's node getter may read its arguments twice", "?getModel[_m].getNode[NPivot].worldPositionX", 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Variable::createVariable(c.text, "", &scope)->ReadCost(), c.reads);
+  }
+  // An expression over an expression variable reads it, and what it reads, as often as it names it.
+  EXPECT_EQ(scope.Declare("sum3", sumOf("_a", 3)).ReadCost(), 4);
+  EXPECT_EQ(Variable::createVariable("{_sum3+_sum3}", "", &scope)->ReadCost(), 9);
+
+  // Sixty operands over sixty operands read 3,661 values: kept. One more level would read 219,661 in one
+  // read: refused as it is made, so neither making nor reading it takes long.
+  scope.Declare("e0", sumOf("_a", 60));
+  const Variable& e1 = scope.Declare("e1", sumOf("_e0", 60));
+  EXPECT_EQ(e1.ReadCost(), 1 + 60 * 61);
+  EXPECT_EQ(e1.ValueInt(), 60 * 60 * 2);
+  EXPECT_THAT(ContentErrorOf([&] { scope.Declare("e2", sumOf("_e1", 60)); }),
+              HasSubstr("reads too widely (one read of it would read 219661 values, more than 4096)"));
+}
+
 }  // namespace
 }  // namespace freerun

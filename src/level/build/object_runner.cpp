@@ -109,22 +109,27 @@ void ObjectRunner::Init() {
   IsInitialized = true;
 }
 
-int ObjectRunner::Search(std::string_view name, int (*found)(ObjectTransformation&)) const {
+int ObjectRunner::Search(std::string_view name, int (*found)(ObjectTransformation&), int* visited) const {
+  if (visited) ++*visited;
   if (auto it = TransformationDictionary.find(name); it != TransformationDictionary.end()) return found(*it->second);
   int largest = 0;
-  for (const auto& child : Childs) largest = std::max(largest, child->Search(name, found));
+  for (const auto& child : Childs) largest = std::max(largest, child->Search(name, found, visited));
   return largest;
 }
 
-int ObjectRunner::RunTranformation(std::string_view name) {
-  return Search(name, [](ObjectTransformation& transformation) {
-    transformation.Reset();
-    return transformation.Run();
-  });
+int ObjectRunner::RunTranformation(std::string_view name, int* visited) {
+  return Search(
+      name,
+      [](ObjectTransformation& transformation) {
+        transformation.Reset();
+        return transformation.Run();
+      },
+      visited);
 }
 
-int ObjectRunner::GetTransformationFrame(std::string_view name) const {
-  return Search(name, [](ObjectTransformation& transformation) { return transformation.FramesCount(); });
+int ObjectRunner::GetTransformationFrame(std::string_view name, int* visited) const {
+  return Search(
+      name, [](ObjectTransformation& transformation) { return transformation.FramesCount(); }, visited);
 }
 
 void ObjectRunner::SetLayer(engine::Object* layer) {

@@ -50,9 +50,10 @@ class ObjectRunner {
 
   // Resets and runs the named transformation of this object, else of its descendants (the first object on
   // each path that has it); the frame count, the largest among descendants, or 0 when none has it.
-  int RunTranformation(std::string_view name);
+  // `visited`, when given, counts the objects the search went through.
+  int RunTranformation(std::string_view name, int* visited = nullptr);
   // The same search, giving the frame count without starting anything.
-  int GetTransformationFrame(std::string_view name) const;
+  int GetTransformationFrame(std::string_view name, int* visited = nullptr) const;
 
   engine::Object* Layer() const { return layer_.Get(); }
   // Sets the layer on every nested object and every runner (existing engine objects are re-parented).
@@ -80,7 +81,7 @@ class ObjectRunner {
 
  private:
   // The answer of `found` on the first object of each path whose table has `name`; the largest of them.
-  int Search(std::string_view name, int (*found)(ObjectTransformation&)) const;
+  int Search(std::string_view name, int (*found)(ObjectTransformation&), int* visited) const;
   void ReadTransformations(pugi::xml_node node, BuildContext& context);
 
   std::unique_ptr<Elements> element_;

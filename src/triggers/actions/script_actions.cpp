@@ -7,6 +7,7 @@
 #include "level/build/elements.h"
 #include "level/build/object_runner.h"
 #include "triggers/level/trigger_level.h"
+#include "triggers/quoted_text.h"
 #include "triggers/script/trigger_event.h"
 #include "triggers/values/variable.h"
 #include "triggers/zone/trigger_runner.h"
@@ -41,11 +42,16 @@ void TA_SetVariable::Activate(bool& isRunNext) {
       // Read without a copy: what the write keeps is the work, so appending to a text at its bound costs
       // nothing more.
       std::string scratch;
-      const std::string_view text = _ValueVar->ValueStringView(scratch);
-      const std::size_t before = append_ && _SetVar->Text() ? _SetVar->Text()->size() : 0;
+      std::string_view text = _ValueVar->ValueStringView(scratch);
+      const std::size_t held = _SetVar->Text() ? _SetVar->Text()->size() : 0;
+      const std::size_t kept = append_ ? held : 0;
+      // Within the level's bound on all its texts, then the variable's own.
+      const std::size_t fits = Zone().TextFits(held, kept + text.size());
+      if (kept + text.size() > fits) text = text.substr(0, Utf8Fit(text, fits - std::min(kept, fits)));
       append_ ? _SetVar->appendValue(text) : _SetVar->setValue(text);
       const std::size_t after = _SetVar->Text() ? _SetVar->Text()->size() : 0;
-      Zone().Level().Work().CountText(Zone(), after - std::min(before, after));
+      Zone().TextChanged(held, after);
+      Zone().Level().Work().CountText(Zone(), after - std::min(kept, after));
       break;
     }
     case VariableTypeE::VT_DOUBLE:
@@ -81,7 +87,8 @@ void TA_Activate::Activate(bool& isRunNext) {
 }
 
 bool TA_Activate::CheckObject(const ObjectRunner& object, const TE_Activate& event) const {
-  if (!CheckBlock(object.Element(), event)) return false;
+  // Each object walked is a read, with or without zones.
+  if (!Zone().Level().Work().SpendReads(Zone(), 1) || !CheckBlock(object.Element(), event)) return false;
   for (const auto& child : object.Childs) {
     if (!CheckObject(*child, event)) return false;
   }
@@ -105,6 +112,7 @@ TA_Choose::TA_Choose(TriggerRunner& zone, Variable* set, Variable* order, Trigge
     : TriggerAction(zone), _SetVar(set), _OrderVar(order), _Actions(std::move(children)) {
   const int count = static_cast<int>(_Actions.size());
   if (_SetVar && (_SetVar->ValueInt() == 0 || _SetVar->ValueInt() > count)) _SetVar->setValue(count);
+  undrawn_.Reset(count);
   DrawSelection();
 }
 
@@ -115,6 +123,7 @@ TA_Choose::TA_Choose(const TA_Choose& other)
       _Indexes(other._Indexes),
       _SyncIndexes(other._SyncIndexes),
       _ActivActions(other._ActivActions),
+      undrawn_(other.undrawn_),
       _Frame(other._Frame),
       _CurrentFrame(other._CurrentFrame),
       _Random(other._Random),
@@ -145,15 +154,8 @@ int TA_Choose::SetNow() const {
   return std::max(set, 0);
 }
 
-int TA_Choose::DrawFree(const std::vector<int>& taken) const {
-  const int count = static_cast<int>(_Actions.size());
-  const int free = count - static_cast<int>(taken.size());
-  int pick = Zone().Level().GetRandom().NextInt(0, free);
-  for (int position = 0; position < count; ++position) {
-    if (std::find(taken.begin(), taken.end(), position) != taken.end()) continue;
-    if (pick-- == 0) return position;
-  }
-  return 0;
+int TA_Choose::DrawFree(FreePositions& free) const {
+  return free.Take(Zone().Level().GetRandom().NextInt(0, free.Free()));
 }
 
 void TA_Choose::DrawSelection() {
@@ -166,7 +168,9 @@ void TA_Choose::DrawSelection() {
     return;
   }
   if (order == Order::None) return;
-  while (static_cast<int>(_Indexes.size()) < set) _Indexes.push_back(DrawFree(_Indexes));
+  FreePositions free;
+  free.Reset(count);
+  while (static_cast<int>(_Indexes.size()) < set) _Indexes.push_back(DrawFree(free));
   if (order == Order::Straight) std::sort(_Indexes.begin(), _Indexes.end());
 }
 
@@ -273,8 +277,11 @@ void TA_Choose::ActivateRandom(bool& isRunNext) {
     }
     if (_Activated) {
       // Every child was drawn since the last reset: a new round.
-      if (static_cast<int>(_ActivActions.size()) >= count) _ActivActions.clear();
-      _Random = DrawFree(_ActivActions);
+      if (static_cast<int>(_ActivActions.size()) >= count) {
+        _ActivActions.clear();
+        undrawn_.Reset(count);
+      }
+      _Random = DrawFree(undrawn_);
       _ActivActions.push_back(_Random);
     }
     bool finished = true;
@@ -294,6 +301,7 @@ void TA_Choose::Reset() {
   syncStarted_ = 0;
   _SyncIndexes.clear();
   _ActivActions.clear();
+  undrawn_.Reset(static_cast<int>(_Actions.size()));
   _Activated = true;
   _Frame = 0;
   for (const auto& child : _Actions) child->Reset();

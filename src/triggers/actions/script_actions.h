@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "triggers/actions/free_positions.h"
 #include "triggers/actions/trigger_action.h"
 
 namespace freerun {
@@ -67,8 +68,9 @@ class TA_SetTimer : public TriggerAction {
 // Checks an Activate event with ActionID on every zone of the acting zone's object, then depth first on the
 // zones of its descendant objects, each with the figure the acting zone's $Model names at that moment.
 // Activations that reach further activations nest at most TriggerLevel::kActivateNesting deep, and the
-// acting zone's loop tests of one step are bounded (TriggerLevel::SpendActivateChecks): past them the walk
-// stops and the remaining zones are not reached.
+// acting zone's loop tests of one step are bounded (TriggerLevel::SpendActivateChecks), and each object it
+// walks is one of the acting zone's reads of the step: past either the walk stops and the remaining zones
+// are not reached.
 class TA_Activate : public TriggerAction {
  public:
   TA_Activate(TriggerRunner& zone, Variable* actionId) : TriggerAction(zone), _ActivationID(actionId) {}
@@ -92,7 +94,8 @@ class TA_Activate : public TriggerAction {
 //               until every child was drawn, then a new round starts;
 //   other       nothing.
 // When Set is every child, the choice is every child in order. Set is bounded by the children at every use,
-// and every draw picks among the positions not drawn yet, so a Choose never waits for a free child. Each
+// and every draw picks among the positions not drawn yet (in a number of steps that grows with the log of
+// the children), so a Choose never waits for a free child. Each
 // child activated counts in the zone's work of the step; once that is spent, the children not reached yet
 // run from the next step on (the Choose is unfinished until then).
 class TA_Choose : public TriggerAction {
@@ -118,8 +121,8 @@ class TA_Choose : public TriggerAction {
   // Set, bounded: every child when it is 0 or more than there are children.
   int SetNow() const;
   void DrawSelection();
-  // A position among the children not in `taken`, drawn uniformly.
-  int DrawFree(const std::vector<int>& taken) const;
+  // One of the positions `free` holds, drawn uniformly, and taken from it.
+  int DrawFree(FreePositions& free) const;
   void ActivateSync(bool& isRunNext);
   void ActivateStraight(bool& isRunNext);
   void ActivateRandom(bool& isRunNext);
@@ -130,6 +133,8 @@ class TA_Choose : public TriggerAction {
   std::vector<int> _Indexes;
   std::vector<int> _SyncIndexes;
   std::vector<int> _ActivActions;
+  // The positions _ActivActions does not hold.
+  FreePositions undrawn_;
   int _Frame = 0;
   int _CurrentFrame = -1;
   int _Random = 0;

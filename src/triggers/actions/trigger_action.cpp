@@ -17,8 +17,17 @@ std::string TextOf(const Variable* value) { return value ? value->ValueString() 
 
 std::string TriggerAction::ToString() const { return spec_ ? spec_->ToString() : "Unknown TriggerAction"; }
 
+void TriggerAction::SetSpec(const TriggerActionSpec* spec) {
+  spec_ = spec;
+  reads_ = 0;
+  if (!spec) return;
+  for (const TriggerActionAttribute& attribute : spec->Attributes) {
+    if (attribute.Value) reads_ += attribute.Value->ReadCost();
+  }
+}
+
 void TriggerAction::Run(bool& isRunNext) {
-  zone_->Level().Work().CountAction(*zone_);
+  zone_->Level().Work().CountAction(*zone_, reads_);
   Activate(isRunNext);
 }
 

@@ -28,8 +28,9 @@ class TriggerAction {
 
   // A one-line debug description: the action as read.
   std::string ToString() const;
-  // The action as read, for descriptions and messages; set by CreateAction.
-  void SetSpec(const TriggerActionSpec* spec) { spec_ = spec; }
+  // The action as read, for descriptions and messages, and what its attribute values cost to read; set by
+  // CreateAction.
+  void SetSpec(const TriggerActionSpec* spec);
   const TriggerActionSpec* Spec() const { return spec_; }
   // The action's length in steps (Choose reads it).
   virtual int Frames() const { return 0; }
@@ -39,8 +40,8 @@ class TriggerAction {
   // One activation: `isRunNext` true when the action has finished and the next may run now, false when it
   // wants to be activated again in the next step.
   virtual void Activate(bool& isRunNext) = 0;
-  // One activation counted in the zone's work of the step: the action runner and Choose activate through
-  // it.
+  // One activation counted in the zone's work of the step, with a read of each of its attribute values:
+  // the action runner and Choose activate through it.
   void Run(bool& isRunNext);
   // Back to the initial state.
   virtual void Reset() {}
@@ -67,6 +68,8 @@ class TriggerAction {
  private:
   TriggerRunner* zone_;
   const TriggerActionSpec* spec_ = nullptr;
+  // What reading each of its attribute values once costs.
+  int reads_ = 0;
 };
 
 using TriggerActionList = std::vector<std::unique_ptr<TriggerAction>>;

@@ -11,9 +11,9 @@
 //
 // Bounds (trigger_limits.h), so no script can keep a step going for ever or fill memory:
 // - Before each action it runs, the runner asks the level's ScriptWork whether the action's zone may still
-//   run one in this step. When its share of the step's actions or text is spent (or the step's total), the
-//   zone's work stops for the step: the rest of a fired list waits as a pending chain, and its pending
-//   chains wait, all going on in the next step. Other zones run on.
+//   run one in this step. When its share of the step's actions, text or reads is spent (or the step's
+//   total), the zone's work stops for the step: the rest of a fired list waits as a pending chain, and its
+//   pending chains wait, all going on in the next step. Other zones run on.
 // - A pass that left chains waiting (a zone's share or the step's total ran out) starts the next pass where
 //   it stopped: the chains of the zones that did no work in it come first, then the chains it left waiting,
 //   then those it stepped, each group in its order. So every zone, and every chain of a zone, advances in

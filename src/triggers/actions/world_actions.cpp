@@ -103,7 +103,12 @@ void TA_Kill::Activate(bool& isRunNext) {
 
 int TA_Transformation::Frames() const {
   const ObjectRunner* object = ZoneObject(Zone());
-  return object ? object->GetTransformationFrame(TextOf(_NameVar)) : 0;
+  ScriptWork& work = Zone().Level().Work();
+  if (!object || !work.MayRead(Zone())) return 0;
+  int visited = 0;
+  const int frames = object->GetTransformationFrame(TextOf(_NameVar), &visited);
+  work.CountReads(Zone(), visited);
+  return frames;
 }
 
 std::unique_ptr<TriggerAction> TA_Transformation::Copy() {
@@ -115,7 +120,9 @@ std::unique_ptr<TriggerAction> TA_Transformation::Copy() {
 void TA_Transformation::Activate(bool& isRunNext) {
   if (_CurrentFrame == -1) {
     ObjectRunner* object = ZoneObject(Zone());
-    _Frame = object ? object->RunTranformation(TextOf(_NameVar)) : 0;
+    int visited = 0;
+    _Frame = object ? object->RunTranformation(TextOf(_NameVar), &visited) : 0;
+    Zone().Level().Work().CountReads(Zone(), visited);
     _CurrentFrame = 0;
   }
   if (_CurrentFrame != _Frame) ++_CurrentFrame;
@@ -134,6 +141,8 @@ void TA_Execute::Activate(bool& isRunNext) {
   isRunNext = true;
   const Elements* block = Zone().ParentElements;
   if (!block) return;
+  Zone().Level().Work().CountReads(
+      Zone(), static_cast<int>(block->Particles.size() + block->Animations.size() + block->Visuals.size()));
   const ModelHuman* model = GetModel();
   const ModelNode* pivot = model ? model->GetNode(NodeName::Pivot) : nullptr;
   for (ParticleRunner* particle : block->Particles) {
@@ -161,6 +170,7 @@ void TA_ModelExecute::Activate(bool& isRunNext) {
   isRunNext = true;
   const Elements* block = Zone().ParentElements;
   if (!block) return;
+  Zone().Level().Work().CountReads(Zone(), static_cast<int>(block->Primitives.size()));
   const std::string parts[] = {TextOf(_AnimVar), std::to_string(IntOf(_FrameVar))};
   for (PrimitiveRunner* prop : block->Primitives) {
     if (prop->Type != ModelType::PrimitiveAnimated) continue;

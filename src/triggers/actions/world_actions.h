@@ -88,11 +88,13 @@ class TA_Spawn : public TriggerAction {
 };
 
 // Restarts the transformation Name of the zone's object (else of its descendants) and lasts as long as it:
-// for N >= 1 frames the action finishes on its N-th activation, for N = 0 at once.
+// for N >= 1 frames the action finishes on its N-th activation, for N = 0 at once. The search reads each
+// object it goes through, in the zone's reads of the step.
 class TA_Transformation : public TriggerAction {
  public:
   TA_Transformation(TriggerRunner& zone, Variable* name) : TriggerAction(zone), _NameVar(name) {}
-  // The named transformation's frame count.
+  // The named transformation's frame count; 0, without a search, once the zone's reads of the step are
+  // spent (so a Choose that asks for the length of thousands of them stops searching).
   int Frames() const override;
   std::unique_ptr<TriggerAction> Copy() override;
   void Activate(bool& isRunNext) override;
@@ -107,7 +109,7 @@ class TA_Transformation : public TriggerAction {
 
 // On the zone's element set: every particle is thrown from the node "NPivot" of the figure $Model names
 // (with no such figure it only falls), every sprite animation plays and every vanishing image is hidden.
-// Reset shows the vanishing images again.
+// Reset shows the vanishing images again. Each of them is a read of the zone's step.
 class TA_Execute : public TriggerAction {
  public:
   explicit TA_Execute(TriggerRunner& zone) : TriggerAction(zone) {}
@@ -120,7 +122,7 @@ class TA_Execute : public TriggerAction {
 };
 
 // Every animated prop of the zone's element set plays the move AnimName from frame AnimFrame on its next
-// step.
+// step. Each prop of the set is a read of the zone's step.
 class TA_ModelExecute : public TriggerAction {
  public:
   TA_ModelExecute(TriggerRunner& zone, Variable* anim, Variable* frame) : TriggerAction(zone), _AnimVar(anim), _FrameVar(frame) {}

@@ -12,27 +12,42 @@ namespace freerun {
 void ScriptWork::NextStep() {
   last_ = total_;
   ++step_;
-  total_ = ZoneStepWork{step_, 0, 0, 0};
+  total_ = ZoneStepWork{step_, 0, 0, 0, 0};
 }
 
 ZoneStepWork& ScriptWork::Current(TriggerRunner& zone) {
   ZoneStepWork& work = zone.StepWork();
-  if (work.step != step_) work = ZoneStepWork{step_, 0, 0, 0};
+  if (work.step != step_) work = ZoneStepWork{step_, 0, 0, 0, 0};
   return work;
 }
 
 ZoneStepWork ScriptWork::Of(const TriggerRunner& zone) const {
   const ZoneStepWork& work = zone.StepWork();
-  return work.step == step_ ? work : ZoneStepWork{step_, 0, 0, 0};
+  return work.step == step_ ? work : ZoneStepWork{step_, 0, 0, 0, 0};
 }
 
 bool ScriptWork::StepSpent() const {
-  return total_.actions >= trigger_limits::kStepActions || total_.textBytes >= trigger_limits::kStepTextBytes;
+  return total_.actions >= trigger_limits::kStepActions || total_.textBytes >= trigger_limits::kStepTextBytes ||
+         total_.reads >= trigger_limits::kStepReads;
+}
+
+bool ScriptWork::MayRead(TriggerRunner& zone, const ZoneStepWork& work) {
+  using namespace trigger_limits;
+  const bool own = work.reads >= kZoneStepReads;
+  if (!own && total_.reads < kStepReads) return true;
+  if (zone.FirstCut(ScriptCut::Reads)) {
+    engine::Log::Error(zone.Label() + ": " + (own ? "its" : "the level's") + " scripts read " +
+                       std::to_string(own ? kZoneStepReads : kStepReads) +
+                       " values, events and elements in one step; until the next step its actions wait, its "
+                       "checks fire no more loops and its Activate actions reach no more zones");
+  }
+  return false;
 }
 
 bool ScriptWork::MayRun(TriggerRunner& zone) {
   using namespace trigger_limits;
   const ZoneStepWork& work = Current(zone);
+  if (!MayRead(zone, work)) return false;
   // What is spent, the zone's share first; the message is made only for the cut that is logged.
   const bool zoneActions = work.actions >= kZoneStepActions;
   const bool zoneText = !zoneActions && work.textBytes >= kZoneStepTextBytes;
@@ -54,9 +69,25 @@ bool ScriptWork::MayRun(TriggerRunner& zone) {
   return false;
 }
 
-void ScriptWork::CountAction(TriggerRunner& zone) {
-  ++Current(zone).actions;
+void ScriptWork::CountAction(TriggerRunner& zone, int reads) {
+  ZoneStepWork& work = Current(zone);
+  ++work.actions;
   ++total_.actions;
+  work.reads += reads;
+  total_.reads += reads;
+}
+
+void ScriptWork::CountReads(TriggerRunner& zone, int reads) {
+  Current(zone).reads += reads;
+  total_.reads += reads;
+}
+
+bool ScriptWork::SpendReads(TriggerRunner& zone, int reads) {
+  ZoneStepWork& work = Current(zone);
+  if (!MayRead(zone, work)) return false;
+  work.reads += reads;
+  total_.reads += reads;
+  return true;
 }
 
 void ScriptWork::CountText(TriggerRunner& zone, std::size_t bytes) {

@@ -9,6 +9,7 @@
 #include "level/play/level_main_controller.h"
 #include "level/play/location.h"
 #include "triggers/templates/template_module.h"
+#include "triggers/trigger_limits.h"
 #include "triggers/world/location_trigger_world.h"
 #include "triggers/zone/controller_trigger.h"
 #include "triggers/zone/trigger_runner.h"
@@ -73,6 +74,26 @@ void TriggerLevel::InitTriggers(const std::vector<QuadRunner*>& triggers) {
 TriggerFigure* TriggerLevel::FindFigure(std::string_view name) { return world_ ? world_->FindFigure(name) : nullptr; }
 
 Random& TriggerLevel::GetRandom() { return level_.GetRandom(); }
+
+// --- Texts ----------------------------------------------------------------------------------------------
+
+namespace {
+
+long long PastAllowance(std::size_t bytes) {
+  const auto allowance = static_cast<std::size_t>(trigger_limits::kTextAllowance);
+  return bytes > allowance ? static_cast<long long>(bytes - allowance) : 0;
+}
+
+}  // namespace
+
+std::size_t TriggerLevel::TextFits(std::size_t held) const {
+  const long long left = trigger_limits::kLevelTextBytes - textHeld_ + PastAllowance(held);
+  return static_cast<std::size_t>(trigger_limits::kTextAllowance + std::max(left, 0LL));
+}
+
+void TriggerLevel::TextChanged(std::size_t before, std::size_t after) {
+  textHeld_ += PastAllowance(after) - PastAllowance(before);
+}
 
 ModelHuman* TriggerLevel::FindModel(std::string_view name) const {
   return location_ ? location_->GetModelByName(name) : nullptr;

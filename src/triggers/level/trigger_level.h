@@ -7,8 +7,8 @@
 // TriggerScripting is the factory a level's owner hands the running level (LevelMainController::Init) so
 // that its levels run trigger scripts; it reads the templates file once, on the first template lookup.
 //
-// The work of one step is bounded (ScriptWork: each zone's share of the step's actions, text and Activate
-// loop tests, and the step's totals), and Activate actions nest at most kActivateNesting deep, so a loop
+// The work of one step is bounded (ScriptWork: each zone's share of the step's actions, text, Activate loop
+// tests and reads, and the step's totals), and Activate actions nest at most kActivateNesting deep, so a loop
 // that activates itself more than once per activation costs a bounded time per step instead of doubling at
 // every level of nesting.
 //
@@ -90,6 +90,15 @@ class TriggerLevel : public LevelScripting, public TriggerZoneFactory, public Tr
   // cannot cover it, and the action then reaches no further zone.
   bool SpendActivateChecks(TriggerRunner& acting, const TriggerRunner& receiver, std::size_t idBytes);
 
+  // The texts of the level's variables hold at most kLevelTextBytes together past the first kTextAllowance
+  // bytes of each: the most bytes a text now `held` bytes long may hold, and a text's change from `before`
+  // to `after` bytes. Texts count from what the writes and reloads change, so declared texts are content
+  // and are not counted.
+  std::size_t TextFits(std::size_t held) const;
+  void TextChanged(std::size_t before, std::size_t after);
+  // What the texts hold past their allowances, as counted.
+  long long TextHeld() const { return textHeld_; }
+
  private:
   // The zone's rectangle overlaps the view of its layer.
   static bool InView(const TriggerRunner& zone);
@@ -104,6 +113,7 @@ class TriggerLevel : public LevelScripting, public TriggerZoneFactory, public Tr
   // The zones that listen for OnShow or OnHide.
   std::vector<TriggerRunner*> watched_;
   int activateDepth_ = 0;
+  long long textHeld_ = 0;
 };
 
 class TriggerScripting : public LevelScriptingFactory {

@@ -1,10 +1,18 @@
 #include "triggers/script/trigger_condition.h"
 
+#include "triggers/script/trigger_script.h"
+
 namespace freerun {
+
+bool CheckReads::Spend(int reads) {
+  if (!cut_ && host_ && !host_->SpendReads(reads)) cut_ = true;
+  return !cut_;
+}
 
 std::string TriggerCondition::ToString() const { return (_IsNot ? "Not " : "") + Describe(); }
 
-bool TC_Compare::Test() const {
+bool TC_Compare::Test(CheckReads& reads) const {
+  if (!reads.Spend(reads_)) return false;
   // The two reads are separate statements: the operands of one comparison may be read in either order,
   // and the order decides what values that draw random numbers give.
   if (Type() == ConditionsType::TCT_Equal) {
@@ -36,10 +44,13 @@ std::string TC_Compare::Describe() const {
   return std::string(name) + " Value1=" + _Value1.Text() + " Value2=" + _Value2.Text();
 }
 
-bool TC_Operator::Test() const {
+bool TC_Operator::Test(CheckReads& reads) const {
+  if (!reads.Spend(1)) return false;
   const bool isOr = Type() == ConditionsType::TCT_OperatorOr;
   for (const auto& condition : _Conditions) {
-    if (condition->Check() == isOr) return isOr;
+    const bool holds = condition->Check(reads);
+    if (reads.Cut()) return false;
+    if (holds == isOr) return isOr;
   }
   return !isOr;
 }

@@ -10,6 +10,25 @@
 
 namespace freerun {
 
+class TriggerScriptHost;
+
+// The reads one check of a zone may make, spent before each part of the check reads anything
+// (TriggerScriptHost::SpendReads). Once a spend is refused the check is cut: what the test that asked
+// answers must not be used.
+class CheckReads {
+ public:
+  // Counts for `host`; none counts nothing and refuses nothing.
+  explicit CheckReads(TriggerScriptHost* host) : host_(host) {}
+
+  // False, and the check cut, when the zone may read no more in this step.
+  bool Spend(int reads);
+  bool Cut() const { return cut_; }
+
+ private:
+  TriggerScriptHost* host_;
+  bool cut_ = false;
+};
+
 class TriggerCondition {
  public:
   enum class ConditionsType {
@@ -28,14 +47,19 @@ class TriggerCondition {
   // A one-line label ("Equal Value1=_$Key Value2=Up", "Not Or (...)").
   virtual std::string ToString() const;
   // The test, inverted when Not is set.
-  bool Check() const { return Test() != _IsNot; }
+  bool Check() const {
+    CheckReads uncounted(nullptr);
+    return Check(uncounted);
+  }
+  // The same, spending in `reads` what it reads first; when `reads` is cut the answer means nothing.
+  bool Check(CheckReads& reads) const { return Test(reads) != _IsNot; }
 
   ConditionsType Type() const { return _Type; }
   bool IsNot() const { return _IsNot; }
 
  protected:
   TriggerCondition(ConditionsType type, bool isNot) : _Type(type), _IsNot(isNot) {}
-  virtual bool Test() const = 0;
+  virtual bool Test(CheckReads& reads) const = 0;
   virtual std::string Describe() const = 0;
 
  private:
@@ -48,18 +72,23 @@ class TriggerCondition {
 class TC_Compare : public TriggerCondition {
  public:
   TC_Compare(ConditionsType type, bool isNot, ValueRef value1, ValueRef value2)
-      : TriggerCondition(type, isNot), _Value1(std::move(value1)), _Value2(std::move(value2)) {}
+      : TriggerCondition(type, isNot),
+        _Value1(std::move(value1)),
+        _Value2(std::move(value2)),
+        reads_(1 + _Value1->ReadCost() + _Value2->ReadCost()) {}
 
   const ValueRef& Value1() const { return _Value1; }
   const ValueRef& Value2() const { return _Value2; }
 
  protected:
-  bool Test() const override;
+  // Spends 1 more than what its two values cost to read.
+  bool Test(CheckReads& reads) const override;
   std::string Describe() const override;
 
  private:
   ValueRef _Value1;
   ValueRef _Value2;
+  int reads_;
 };
 
 // Or: some child holds (none: false), stopping at the first that does. And: every child holds (none:
@@ -72,7 +101,8 @@ class TC_Operator : public TriggerCondition {
   std::vector<std::unique_ptr<TriggerCondition>> _Conditions;
 
  protected:
-  bool Test() const override;
+  // Spends 1, then its children spend as they are tested.
+  bool Test(CheckReads& reads) const override;
   std::string Describe() const override;
 };
 

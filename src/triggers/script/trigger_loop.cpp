@@ -4,19 +4,21 @@
 
 namespace freerun {
 
-bool TriggerLoop::CheckEvent(const TriggerEvent& event) {
+bool TriggerLoop::CheckEvent(const TriggerEvent& event, CheckReads& reads) {
+  if (!reads.Spend(static_cast<int>(Events.size()))) return false;
   for (const auto& own : Events) {
     if (!own->IsEqual(event)) continue;
     ExtraActionsOnEvent(event);
-    if (CheckConditions()) return true;
+    if (CheckConditions(reads)) return true;
+    if (reads.Cut()) return false;
   }
   return false;
 }
 
-bool TriggerLoop::CheckConditions() const {
+bool TriggerLoop::CheckConditions(CheckReads& reads) const {
   if (conditionsUnreadable_) return false;
   for (const auto& condition : Conditions) {
-    if (!condition->Check()) return false;
+    if (!condition->Check(reads) || reads.Cut()) return false;
   }
   return true;
 }

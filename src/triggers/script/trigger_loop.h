@@ -23,10 +23,16 @@ class TriggerLoop {
   // Walks the events in order; for each that matches, the zone's special variables are written ($Model,
   // and $ActionID or $Key from `event`), then the conditions are tested in order, stopping at the first
   // that fails. True, and the walk stops, once they all hold; a loop with two matching events may test its
-  // conditions twice.
-  bool CheckEvent(const TriggerEvent& event);
-  // False without testing anything when a condition could not be read.
-  bool CheckConditions() const;
+  // conditions twice. The walk spends a read for each event and each condition spends what it reads, all
+  // in `reads`; once `reads` is cut the loop does not fire.
+  bool CheckEvent(const TriggerEvent& event, CheckReads& reads);
+  // False without testing anything when a condition could not be read, and when `reads` is cut.
+  bool CheckConditions(CheckReads& reads) const;
+  // The same, counting nothing.
+  bool CheckConditions() const {
+    CheckReads uncounted(nullptr);
+    return CheckConditions(uncounted);
+  }
 
   // Some condition of the loop could not be read at all (a template or block that cannot be followed, an
   // operator nested too deep): the loop never fires, whatever Not or Or stands above the missing part.

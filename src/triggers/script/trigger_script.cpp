@@ -1,6 +1,7 @@
 #include "triggers/script/trigger_script.h"
 
 #include "foundation/content_error.h"
+#include "triggers/quoted_text.h"
 #include "triggers/script/trigger_reader.h"
 #include "triggers/world/trigger_world.h"
 
@@ -98,13 +99,20 @@ Variable* TriggerScript::GetVar(std::string_view key) const {
 
 std::string TriggerScript::NodeName() const { return _nodeVar ? _nodeVar->ValueString() : std::string("COM"); }
 
-void TriggerScript::SetModelVar() {
-  if (_checkedModel) _modelVar->setValue(std::string_view(_checkedModel->Name()));
+void TriggerScript::SetText(Variable& variable, std::string_view text) {
+  const std::size_t held = variable.Text() ? variable.Text()->size() : 0;
+  const std::size_t fits = host_.TextFits(held, text.size());
+  variable.setValue(text.substr(0, Utf8Fit(text, fits)));
+  host_.TextChanged(held, variable.Text()->size());
 }
 
-void TriggerScript::SetKeyVar(std::string_view key) { keyVar_->setValue(key); }
+void TriggerScript::SetModelVar() {
+  if (_checkedModel) SetText(*_modelVar, _checkedModel->Name());
+}
 
-void TriggerScript::SetActionIdVar(std::string_view id) { actionIdVar_->setValue(id); }
+void TriggerScript::SetKeyVar(std::string_view key) { SetText(*keyVar_, key); }
+
+void TriggerScript::SetActionIdVar(std::string_view id) { SetText(*actionIdVar_, id); }
 
 void TriggerScript::CheckEvent(const TriggerEvent& event, TriggerFigure* model) {
   if (!IsActive() && !event.IsTimeOutOrActivate()) return;
@@ -121,30 +129,33 @@ void TriggerScript::CheckEvent(const TriggerEvent& event, TriggerFigure* model) 
   std::vector<TriggerLoop*> ownList;
   std::vector<TriggerLoop*>& fired = nested ? ownList : fired_;
   fired.clear();
+  CheckReads reads(&host_);
   for (const auto& loop : _loops) {
-    if (loop->CheckEvent(event)) fired.push_back(loop.get());
+    if (loop->CheckEvent(event, reads)) fired.push_back(loop.get());
+    if (reads.Cut()) break;
   }
   for (TriggerLoop* loop : fired) host_.RunLoopActions(*loop);
   if (!fired.empty() && model) host_.LoopsFired(*model);
   --checkDepth_;
   if (nested) {
-    _modelVar->setValue(std::string_view(outerModelName));
+    SetText(*_modelVar, outerModelName);
     _checkedModel = outerModel;
   } else {
-    _modelVar->setValue(std::string_view());
+    SetText(*_modelVar, {});
     _checkedModel = nullptr;
   }
 }
 
 void TriggerScript::CheckRenderEvent(TriggerFigure& model) {
   const std::string_view name = model.Name();
-  _modelVar->setValue(name);
+  SetText(*_modelVar, name);
   for (TE_ChangeVar* event : _renderEvents) {
+    if (!host_.SpendReads(event->Value().ReadCost())) break;
     if (!event->IsChange()) continue;
     CheckEvent(*event, &model);
-    _modelVar->setValue(name);
+    SetText(*_modelVar, name);
   }
-  _modelVar->setValue(std::string_view());
+  SetText(*_modelVar, {});
 }
 
 void TriggerScript::ResetRenderEvents() {
@@ -153,7 +164,11 @@ void TriggerScript::ResetRenderEvents() {
 
 void TriggerScript::Reset() {
   _timer.Reset();
-  for (auto& [key, variable] : vars) variable->resetValues();
+  for (auto& [key, variable] : vars) {
+    const std::size_t before = variable->Text() ? variable->Text()->size() : 0;
+    variable->resetValues();
+    host_.TextChanged(before, variable->Text() ? variable->Text()->size() : 0);
+  }
   for (auto& line : _lines) line->Reset();
 }
 

@@ -44,6 +44,23 @@ class TriggerScriptHost {
   virtual void RunLoopActions(TriggerLoop& loop) = 0;
   // At least one loop fired for an event with `model` (the zone counts its statistic for the player).
   virtual void LoopsFired(TriggerFigure& model) = 0;
+  // A check of the zone is about to make `reads` reads: false when its share of the step's work is spent,
+  // and the check then stops (see CheckReads). A host that counts no work allows every read.
+  virtual bool SpendReads(int reads) {
+    (void)reads;
+    return true;
+  }
+  // The texts of the level's variables are bounded all together (trigger_limits::kLevelTextBytes): the
+  // most bytes a text now `held` bytes long may hold after a write that wants `wanted` (the host logs a
+  // cut), and a text's change from `before` to `after` bytes. A host that bounds nothing fits everything.
+  virtual std::size_t TextFits(std::size_t held, std::size_t wanted) {
+    (void)held;
+    return wanted;
+  }
+  virtual void TextChanged(std::size_t before, std::size_t after) {
+    (void)before;
+    (void)after;
+  }
 };
 
 class TriggerScript : public TriggerScope {
@@ -65,18 +82,22 @@ class TriggerScript : public TriggerScope {
 
   // --- Events --------------------------------------------------------------------------------------
   // Checks one event; `model` may be none. Dropped while $Active is not 1 (except Timeout and Activate),
-  // and for a figure in rag-doll physics (except Collision). $Model is "" afterwards. A check nested in
+  // and for a figure in rag-doll physics (except Collision). The check spends its reads through the host;
+  // when it is cut, the loops found holding before the cut still fire and no further loop is tested.
+  // $Model is "" afterwards. A check nested in
   // another check of this zone (an Activate reaching its own zone) instead gives the outer check back its
   // $Model and figure, rather than leaving them empty, so the outer check's later actions still act on the
   // figure of its own event.
   void CheckEvent(const TriggerEvent& event, TriggerFigure* model);
   // The watched values for one figure inside the zone: each that changed checks its ValueChange event.
+  // Sampling a value spends what it reads; once the host refuses, no further value is sampled.
   void CheckRenderEvent(TriggerFigure& model);
   // Drops the baseline of every watched value (a figure left the zone).
   void ResetRenderEvents();
   // One tick of the timer; true when it is idle.
   bool Render() { return _timer.Render(); }
-  // For a reload: the timer stops, every variable returns to its declared kind and value, every line
+  // For a reload: the timer stops, every variable returns to its declared kind and value (and the host
+  // learns what its text gave back), every line
   // watcher forgets its figures. The watched values keep their baselines here; the zone's reload
   // (TriggerRunner::Reset) then drops them as well, so the new run starts from fresh ones: kept, a value
   // that changed during the failed run would differ from its old baseline and fire its loops in every step
@@ -96,6 +117,7 @@ class TriggerScript : public TriggerScope {
   // $Model := the name of the figure being checked (nothing outside a check).
   void SetModelVar();
   void SetKeyVar(std::string_view key);
+  // $ActionID := `id` (as much of it as the level's bound on texts leaves room for).
   void SetActionIdVar(std::string_view id);
   void SetTimer(int frames) { _timer.Start(frames); }
 
@@ -145,6 +167,8 @@ class TriggerScript : public TriggerScope {
   };
 
   Variable& Fallback(int value);
+  // A text the script writes itself ($Model, $Key, $ActionID), within the level's bound on texts.
+  void SetText(Variable& variable, std::string_view text);
 
   TriggerScriptHost& host_;
   TriggerWorld* world_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/log.h"
 #include "triggers/quoted_text.h"
@@ -243,6 +244,14 @@ int ExprParser::EvaluationDepth() const {
     if (token._Var) operands = std::max(operands, token._Var->EvaluationDepth());
   }
   return treeHeight_ + operands;
+}
+
+int ExprParser::OperandReads() const {
+  long long reads = 0;
+  for (const ExprToken& token : _TokenList) {
+    if (token._Var) reads += token._Var->ReadCost();
+  }
+  return static_cast<int>(std::min<long long>(reads, std::numeric_limits<int>::max()));
 }
 
 }  // namespace freerun

@@ -75,6 +75,8 @@ class ExprParser {
   const std::vector<ExprToken>& Tokens() const { return _TokenList; }
   // Nested evaluations of the tree's deepest path, the operands' own depths included.
   int EvaluationDepth() const;
+  // The values one evaluation reads: what every operand's read costs (saturating).
+  int OperandReads() const;
 
  private:
   ExprParser() = default;

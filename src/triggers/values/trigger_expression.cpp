@@ -51,6 +51,10 @@ TriggerExpression::TriggerExpression(std::string_view value, std::string_view na
   }
 }
 
+Variable::EvaluationCost TriggerExpression::CountEvaluationCost() const {
+  return {1 + _Parser->EvaluationDepth(), _IsCalculated ? 1 : 1 + _Parser->OperandReads()};
+}
+
 float TriggerExpression::CalculateExpression() const {
   if (_IsCalculated) return _Result;
   _Result = _Parser->Evaluate();

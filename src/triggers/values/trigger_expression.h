@@ -24,13 +24,16 @@ class TriggerExpression : public Variable {
   // The result truncated toward zero (saturating; NaN gives 0).
   int ValueInt() const override { return SaturatingInt(CalculateExpression()); }
   float ValueFloat() const override { return CalculateExpression(); }
-  int EvaluationDepth() const override { return 1 + _Parser->EvaluationDepth(); }
 
   // The stored result when it may be reused, else a new evaluation.
   float CalculateExpression() const;
   // The result is kept (the expression holds no name and no function).
   bool IsCached() const { return _IsCalculated; }
   const ExprParser& Parser() const { return *_Parser; }
+
+ protected:
+  // An expression of numbers only is read from its stored result.
+  EvaluationCost CountEvaluationCost() const override;
 
  private:
   std::unique_ptr<ExprParser> _Parser;

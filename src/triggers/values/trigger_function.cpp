@@ -231,8 +231,10 @@ std::string TF_Model::DebugStringValue() const {
   return std::to_string(ValueInt());
 }
 
-int TF_Model::EvaluationDepth() const {
-  return 1 + std::max(paramVar->EvaluationDepth(), _NodeFunc ? _NodeFunc->EvaluationDepth() : 0);
+Variable::EvaluationCost TF_Model::CountEvaluationCost() const {
+  const Variable* node = _NodeFunc ? &_NodeFunc->NodeArgument() : nullptr;
+  return {1 + std::max(paramVar->EvaluationDepth(), node ? node->EvaluationDepth() : 0),
+          1 + 2 * paramVar->ReadCost() + (node ? 2 * node->ReadCost() : 0)};
 }
 
 // --- TF_Random -------------------------------------------------------------------------------------
@@ -259,8 +261,8 @@ std::string TF_Random::DebugStringValue() const {
   return "Random[" + std::to_string(_Min->ValueInt()) + ":" + std::to_string(_Max->ValueInt()) + "]";
 }
 
-int TF_Random::EvaluationDepth() const {
-  return 1 + std::max(_Min->EvaluationDepth(), _Max->EvaluationDepth());
+Variable::EvaluationCost TF_Random::CountEvaluationCost() const {
+  return {1 + std::max(_Min->EvaluationDepth(), _Max->EvaluationDepth()), 1 + _Min->ReadCost() + _Max->ReadCost()};
 }
 
 }  // namespace freerun

@@ -52,7 +52,6 @@ class TF_ModelNode {
   // The getter on `model`; none when the model lacks the node.
   std::optional<int> GetValue(const TriggerFigure& model, TriggerScope* zone) const;
   const Variable& NodeArgument() const { return *_ParamVar; }
-  int EvaluationDepth() const { return _ParamVar->EvaluationDepth(); }
 
  private:
   ValueRef _ParamVar;
@@ -84,10 +83,13 @@ class TF_Model : public TriggerFunction {
   std::string ValueString() const override { return std::to_string(ValueInt()); }
   // "Model=null" when no figure has the name, else the value.
   std::string DebugStringValue() const override;
-  int EvaluationDepth() const override;
 
   // The figure named by the model argument now, or none.
   TriggerFigure* GetModel() const;
+
+ protected:
+  // A read reads each argument at most twice.
+  EvaluationCost CountEvaluationCost() const override;
 
  private:
   enum class Missing { Nothing, Model, Node };
@@ -115,7 +117,9 @@ class TF_Random : public TriggerFunction {
   std::string ValueString() const override { return std::to_string(ValueInt()); }
   // "Random[min:max]".
   std::string DebugStringValue() const override;
-  int EvaluationDepth() const override;
+
+ protected:
+  EvaluationCost CountEvaluationCost() const override;
 
  private:
   ValueRef _Min;

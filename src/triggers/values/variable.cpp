@@ -121,9 +121,15 @@ std::unique_ptr<Variable> Variable::createVariable(std::string_view value, std::
       made = std::make_unique<TriggerExpression>(value, name, parent, faults);
       break;
   }
+  made->cost_ = made->CountEvaluationCost();
   if (made->EvaluationDepth() > trigger_limits::kEvaluationDepth) {
     throw ContentError("value " + Quoted(value) + " nests too deeply (its evaluation would go " +
                        std::to_string(made->EvaluationDepth()) + " levels deep)");
+  }
+  if (made->ReadCost() > trigger_limits::kValueReads) {
+    throw ContentError("value " + Quoted(value) + " reads too widely (one read of it would read " +
+                       std::to_string(made->ReadCost()) + " values, more than " +
+                       std::to_string(trigger_limits::kValueReads) + ")");
   }
   return made;
 }

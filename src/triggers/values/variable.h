@@ -107,14 +107,24 @@ class Variable {
   TriggerScope* Parent() const { return parent; }
   // The text the value holds, or none (values made as integers or decimals).
   const std::optional<std::string>& Text() const { return strValue; }
-  // How many nested evaluations one read of this value costs (1 for a plain value); bounded when values
-  // are made, so reading a value can never exhaust the stack.
-  virtual int EvaluationDepth() const { return 1; }
+  // What one read of this value costs, counted once when the factory makes it (an expression and the
+  // functions in it never change afterwards): the nested evaluations it goes through, and the values it
+  // reads, itself included (a plain value 1, an expression 1 plus what its operands cost, a function 1 plus
+  // what its arguments cost). Both are bounded when values are made (kEvaluationDepth, kValueReads), so a
+  // read can neither exhaust the stack nor take long, and a zone's work of a step counts its reads by it.
+  int EvaluationDepth() const { return cost_.depth; }
+  int ReadCost() const { return cost_.reads; }
 
   // Logs "Name:... | TypeValue: ..." as information.
   void trace() const;
 
  protected:
+  struct EvaluationCost {
+    int depth = 1;
+    int reads = 1;
+  };
+  // The cost of one read, from the costs of the values it reads (each counted when it was made).
+  virtual EvaluationCost CountEvaluationCost() const { return {}; }
   // The current state becomes the state resetValues restores.
   void KeepAsDefault();
   void SetKind(VariableTypeE kind) { type = kind; }
@@ -134,6 +144,7 @@ class Variable {
   // The hash state of strValue's bytes, carried on as appends add to it.
   std::uint32_t textHash_ = 0;
   TriggerScope* parent = nullptr;
+  EvaluationCost cost_;
   // The text was cut once already (logged then).
   bool textCut_ = false;
 };

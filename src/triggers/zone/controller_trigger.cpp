@@ -70,7 +70,10 @@ void ControllerTrigger::CheckLine() {
     TriggerFigure* figure = trigger.Level().FigureOf(&_Model);
     if (!figure) continue;
     const auto& lines = trigger.Script().Lines();
-    for (std::size_t j = 0; j < lines.size(); ++j) lines[j]->Check(*figure);
+    // Each sample reads the line's position; once the zone's reads of the step are spent, its lines wait.
+    for (std::size_t j = 0; j < lines.size() && trigger.SpendReads(1 + lines[j]->Position()->ReadCost()); ++j) {
+      lines[j]->Check(*figure);
+    }
   }
 }
 

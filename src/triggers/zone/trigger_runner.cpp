@@ -1,6 +1,7 @@
 #include "triggers/zone/trigger_runner.h"
 
 #include "character/model/model_human.h"
+#include "engine/log.h"
 #include "foundation/xml/xml_utils.h"
 #include "level/build/elements.h"
 #include "level/build/spawn_runner.h"
@@ -8,6 +9,7 @@
 #include "level/play/runner_render.h"
 #include "triggers/level/trigger_level.h"
 #include "triggers/quoted_text.h"
+#include "triggers/trigger_limits.h"
 #include "triggers/values/variable.h"
 #include "triggers/world/location_trigger_world.h"
 
@@ -106,6 +108,22 @@ void TriggerRunner::StartTicking() {
 }
 
 void TriggerRunner::RunLoopActions(TriggerLoop& loop) { level_.Runner().AddActions(LoopActions(loop.Index())); }
+
+bool TriggerRunner::SpendReads(int reads) { return level_.Work().SpendReads(*this, reads); }
+
+std::size_t TriggerRunner::TextFits(std::size_t held, std::size_t wanted) {
+  const std::size_t fits = level_.TextFits(held);
+  if (wanted <= fits) return wanted;
+  if (FirstCut(ScriptCut::LevelText)) {
+    engine::Log::Error(Label() + ": the texts of the level's variables would hold more than " +
+                       std::to_string(trigger_limits::kLevelTextBytes) + " bytes past the first " +
+                       std::to_string(trigger_limits::kTextAllowance) +
+                       " of each; its writes to texts keep what fits");
+  }
+  return fits;
+}
+
+void TriggerRunner::TextChanged(std::size_t before, std::size_t after) { level_.TextChanged(before, after); }
 
 void TriggerRunner::LoopsFired(TriggerFigure& model) {
   auto* figure = dynamic_cast<ModelHumanFigure*>(&model);

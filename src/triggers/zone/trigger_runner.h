@@ -98,6 +98,11 @@ class TriggerRunner : public QuadRunner, public TriggerScriptHost {
   void StartTicking() override;
   void RunLoopActions(TriggerLoop& loop) override;
   void LoopsFired(TriggerFigure& model) override;
+  // Spent from the zone's share of the step's reads (ScriptWork::SpendReads).
+  bool SpendReads(int reads) override;
+  // Within the level's bound on its texts (TriggerLevel::TextFits); a cut is logged once per zone and run.
+  std::size_t TextFits(std::size_t held, std::size_t wanted) override;
+  void TextChanged(std::size_t before, std::size_t after) override;
 
  private:
   TriggerLevel& level_;
