@@ -32,8 +32,17 @@ class ScriptWorkTest : public trigger_testing::ScriptedLevelTest {
  protected:
   // Writes `text` as a level of the test content and starts it.
   void Start(const std::string& file, const std::string& text) {
-    std::ofstream(std::filesystem::path(ResourceManager::Root()) / "LevelXmls" / file) << text;
+    WriteLevel(file, text);
     ASSERT_TRUE(StartScripted(file).IsBuilt());
+  }
+  // Writes `text` as a level of the test content and plays it from its start, the watched counts and the
+  // log empty: false when it is not built.
+  [[nodiscard]] bool Replay(const std::string& file, const std::string& text) {
+    most_ = {};
+    mostPending_ = 0;
+    log_.Clear();
+    WriteLevel(file, text);
+    return Restart(file).IsBuilt();
   }
 
   // Steps `count` steps, keeping the most work and pending actions any step saw.
@@ -67,6 +76,11 @@ class ScriptWorkTest : public trigger_testing::ScriptedLevelTest {
 
   ZoneStepWork most_;
   int mostPending_ = 0;
+
+ private:
+  static void WriteLevel(const std::string& file, const std::string& text) {
+    std::ofstream(std::filesystem::path(ResourceManager::Root()) / "LevelXmls" / file) << text;
+  }
 };
 
 TEST_F(ScriptWorkTest, AZoneThatDoesNothingWrongRunsItsLoopsOnTimeBesideZonesThatRunAway) {
@@ -172,11 +186,7 @@ TEST_F(ScriptWorkTest, RunawayShapesPlaySixHundredStepsWithinTheirShares) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    most_ = {};
-    mostPending_ = 0;
-    log_.Clear();
-    std::ofstream(std::filesystem::path(ResourceManager::Root()) / "LevelXmls" / "WORK_SHAPE.xml") << c.level;
-    ASSERT_TRUE(Restart("WORK_SHAPE.xml").IsBuilt());
+    ASSERT_TRUE(Replay("WORK_SHAPE.xml", c.level));
     StepsWatched(600);
     ASSERT_EQ(level_->LastEnd(), RunEnd::None);
     if (c.clockOnTime) {
@@ -211,11 +221,7 @@ TEST_F(ScriptWorkTest, ChecksOfLoopsOfManyEventsAndConditionsStopAtTheZonesShare
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    most_ = {};
-    log_.Clear();
-    std::ofstream(std::filesystem::path(ResourceManager::Root()) / "LevelXmls" / "WORK_CHECKS.xml")
-        << levels::ManyEventsAndConditions(c.event, c.events, c.conditions);
-    ASSERT_TRUE(Restart("WORK_CHECKS.xml").IsBuilt());
+    ASSERT_TRUE(Replay("WORK_CHECKS.xml", levels::ManyEventsAndConditions(c.event, c.events, c.conditions)));
     StepsWatched(600);
     ASSERT_EQ(level_->LastEnd(), RunEnd::None);
     EXPECT_EQ(Count("Clock", "ticks"), 600);
@@ -292,10 +298,7 @@ TEST_F(ScriptWorkTest, ACheckCutMidwayFiresTheLoopsFoundBeforeTheCutAndNeitherTh
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    log_.Clear();
-    std::ofstream(std::filesystem::path(ResourceManager::Root()) / "LevelXmls" / "WORK_GUARD.xml")
-        << level(c.conditions);
-    ASSERT_TRUE(Restart("WORK_GUARD.xml").IsBuilt());
+    ASSERT_TRUE(Replay("WORK_GUARD.xml", level(c.conditions)));
     Steps(100);
     EXPECT_EQ(Count("Guarded", "first"), c.first);
     EXPECT_EQ(Count("Guarded", "costly"), c.costly);
@@ -327,11 +330,7 @@ TEST_F(ScriptWorkTest, ActionsThatWalkElementSetsSpendTheirZonesReadsOfTheStep) 
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    most_ = {};
-    log_.Clear();
-    std::ofstream(std::filesystem::path(ResourceManager::Root()) / "LevelXmls" / "WORK_WALKS.xml")
-        << levels::WalksOverElements(c.element, c.elements, c.actions);
-    ASSERT_TRUE(Restart("WORK_WALKS.xml").IsBuilt());
+    ASSERT_TRUE(Replay("WORK_WALKS.xml", levels::WalksOverElements(c.element, c.elements, c.actions)));
     log_.Clear();
     StepsWatched(600);
     ASSERT_EQ(level_->LastEnd(), RunEnd::None);
@@ -353,7 +352,7 @@ TEST_F(ScriptWorkTest, TheLevelsTextsHoldAtMostTheirBoundTogetherAndShortTextsAl
     long long bytes = 0;
     for (const TriggerRunner* zone : Triggers().Triggers()) {
       for (const auto& [key, variable] : zone->Script().Vars()) {
-        const std::size_t size = variable->Text() ? variable->Text()->size() : 0;
+        const std::size_t size = variable->TextBytes();
         if (size > static_cast<std::size_t>(kTextAllowance)) bytes += static_cast<long long>(size) - kTextAllowance;
       }
     }
@@ -373,9 +372,7 @@ TEST_F(ScriptWorkTest, TheLevelsTextsHoldAtMostTheirBoundTogetherAndShortTextsAl
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    log_.Clear();
-    std::ofstream(std::filesystem::path(ResourceManager::Root()) / "LevelXmls" / "WORK_TEXTS.xml") << c.level;
-    ASSERT_TRUE(Restart("WORK_TEXTS.xml").IsBuilt());
+    ASSERT_TRUE(Replay("WORK_TEXTS.xml", c.level));
     StepsWatched(600);
     ASSERT_EQ(level_->LastEnd(), RunEnd::None);
     EXPECT_EQ(Triggers().TextHeld(), held());

@@ -43,13 +43,13 @@ void TA_SetVariable::Activate(bool& isRunNext) {
       // nothing more.
       std::string scratch;
       std::string_view text = _ValueVar->ValueStringView(scratch);
-      const std::size_t held = _SetVar->Text() ? _SetVar->Text()->size() : 0;
+      const std::size_t held = _SetVar->TextBytes();
       const std::size_t kept = append_ ? held : 0;
       // Within the level's bound on all its texts, then the variable's own.
       const std::size_t fits = Zone().TextFits(held, kept + text.size());
       if (kept + text.size() > fits) text = text.substr(0, Utf8Fit(text, fits - std::min(kept, fits)));
       append_ ? _SetVar->appendValue(text) : _SetVar->setValue(text);
-      const std::size_t after = _SetVar->Text() ? _SetVar->Text()->size() : 0;
+      const std::size_t after = _SetVar->TextBytes();
       Zone().TextChanged(held, after);
       Zone().Level().Work().CountText(Zone(), after - std::min(kept, after));
       break;

@@ -100,10 +100,10 @@ Variable* TriggerScript::GetVar(std::string_view key) const {
 std::string TriggerScript::NodeName() const { return _nodeVar ? _nodeVar->ValueString() : std::string("COM"); }
 
 void TriggerScript::SetText(Variable& variable, std::string_view text) {
-  const std::size_t held = variable.Text() ? variable.Text()->size() : 0;
+  const std::size_t held = variable.TextBytes();
   const std::size_t fits = host_.TextFits(held, text.size());
   variable.setValue(text.substr(0, Utf8Fit(text, fits)));
-  host_.TextChanged(held, variable.Text()->size());
+  host_.TextChanged(held, variable.TextBytes());
 }
 
 void TriggerScript::SetModelVar() {
@@ -165,9 +165,9 @@ void TriggerScript::ResetRenderEvents() {
 void TriggerScript::Reset() {
   _timer.Reset();
   for (auto& [key, variable] : vars) {
-    const std::size_t before = variable->Text() ? variable->Text()->size() : 0;
+    const std::size_t before = variable->TextBytes();
     variable->resetValues();
-    host_.TextChanged(before, variable->Text() ? variable->Text()->size() : 0);
+    host_.TextChanged(before, variable->TextBytes());
   }
   for (auto& line : _lines) line->Reset();
 }

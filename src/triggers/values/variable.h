@@ -9,6 +9,7 @@
 // a broken expression) are ContentErrors thrown from the factory. A name the zone does not declare and a
 // getter that does not exist can be read past instead (see ValueFaults).
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -107,6 +108,8 @@ class Variable {
   TriggerScope* Parent() const { return parent; }
   // The text the value holds, or none (values made as integers or decimals).
   const std::optional<std::string>& Text() const { return strValue; }
+  // The bytes of that text (none: 0).
+  std::size_t TextBytes() const { return strValue ? strValue->size() : 0; }
   // What one read of this value costs, counted once when the factory makes it (an expression and the
   // functions in it never change afterwards): the nested evaluations it goes through, and the values it
   // reads, itself included (a plain value 1, an expression 1 plus what its operands cost, a function 1 plus
