@@ -114,10 +114,10 @@ TEST_F(FreerunProgramWithWrongContent, ItSaysSoBeforeTheDataFolderIsMadeOrTheSou
       SCOPED_TRACE((start.empty() ? "a player's start" : start) +
                    (*display ? ", without a display" : ", with the tests' display, if any"));
       const std::filesystem::path data = dir_ / ("data" + std::to_string(folder++));
-      const auto result = RunCommand(std::string("timeout 60 env ") + display + "SDL_AUDIODRIVER=none " +
-                                     tools_test::Quote(tools_test::ToolPath("freerun").string()) + start + " --content " +
-                                     tools_test::Quote(content.string()) + " --data " + tools_test::Quote(data.string()) +
-                                     " --quit-after 1");
+      const std::string program = tools_test::Quote(tools_test::ToolPath("freerun").string());
+      const auto result = RunCommand(std::string("timeout 60 env ") + display + "SDL_AUDIODRIVER=none " + program +
+                                     start + " --content " + tools_test::Quote(content.string()) + " --data " +
+                                     tools_test::Quote(data.string()) + " --quit-after 1");
       EXPECT_EQ(result.exitCode, 1) << result.output;
       EXPECT_NE(result.output.find("content folder \"" + content.string() + "\" does not exist"), std::string::npos)
           << result.output;

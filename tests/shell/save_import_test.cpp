@@ -1,5 +1,6 @@
 // Imports of the two older saves: every field of a full save of each format, damaged saves giving what they
-// hold, both files deleted afterwards, and the leftover "Fonts" folder.
+// hold, both files deleted afterwards, an import recorded so that it counts once, unreadable older saves kept
+// aside or left for the next start, and the leftover "Fonts" folder.
 
 #include <gtest/gtest.h>
 
@@ -272,8 +273,10 @@ TEST_P(RecordedImportTable, IsDeletedWithoutImportingItAgain) {
     EXPECT_EQ(SavedProgress(), imported);
     EXPECT_EQ(fs::exists(olderSave), GetParam().deleteFails);
     const bool found = GetParam().deleteFails || start == 1;
-    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "already holds the import of " + olderSave.string()), found ? 1 : 0);
-    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "Cannot delete " + olderSave.string()), GetParam().deleteFails ? 1 : 0);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "already holds the import of " + olderSave.string()),
+              found ? 1 : 0);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "Cannot delete " + olderSave.string()),
+              GetParam().deleteFails ? 1 : 0);
   }
   // Once it can be deleted, the next start does.
   FileUtils::SetDeleteFault(std::nullopt);
@@ -297,7 +300,8 @@ TEST_F(SaveImportTest, AnOlderSaveOtherThanTheOneRecordedIsImported) {
   EXPECT_EQ(Start().Stats().BonusCollected, 4);
   EXPECT_FALSE(fs::exists(OlderSave(true)));
   EXPECT_EQ(SavedDocument()[UserDataManager::kImportedKey],
-            Json({{"Records.dat", UserDataManager::Fingerprint(FileUtils::ReadAllBytes(kSaves / "Records_broken.dat"))}}));
+            Json({{"Records.dat",
+                   UserDataManager::Fingerprint(FileUtils::ReadAllBytes(kSaves / "Records_broken.dat"))}}));
 }
 
 // An older save that cannot be deciphered or parsed is reported and kept aside beside itself, as the save
@@ -339,7 +343,8 @@ TEST_P(UnreadableOlderSaveTable, IsReportedAndKeptAside) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, UnreadableOlderSaveTable,
     ::testing::Values(
-        UnreadableOlderSave{"xml_save_no_xml", true, [] { return FileUtils::ReadAllBytes(kSaves / "Records_not_xml.dat"); }},
+        UnreadableOlderSave{"xml_save_no_xml", true,
+                            [] { return FileUtils::ReadAllBytes(kSaves / "Records_not_xml.dat"); }},
         UnreadableOlderSave{"xml_save_empty", true, [] { return Bytes{}; }},
         UnreadableOlderSave{"json_save_undecipherable", false, [] { return Bytes(40, 9); }},
         UnreadableOlderSave{"json_save_empty", false, [] { return Bytes{}; }},

@@ -51,7 +51,8 @@ TEST_P(GeneratedFiles, AreReplacedWholeUnderTheirName) {
 }
 
 constexpr const char* kSound = R"(<Clips><Effect Name="blip" Length="0.1"><Tone From="440"/></Effect></Clips>)";
-constexpr const char* kClip = R"(<Clips><Clip Name="short" Scene="rooftops" Seconds="0.25" Width="64" Height="36" Fps="8"/></Clips>)";
+constexpr const char* kClip =
+    R"(<Clips><Clip Name="short" Scene="rooftops" Seconds="0.25" Width="64" Height="36" Fps="8"/></Clips>)";
 constexpr const char* kSoundtracks = R"(<Music/>)";
 
 INSTANTIATE_TEST_SUITE_P(

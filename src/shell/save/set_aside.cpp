@@ -36,7 +36,8 @@ std::vector<fs::path> SetAsideCopies(const fs::path& file) {
   std::vector<std::pair<std::uint64_t, fs::path>> numbered;
   std::error_code ec;
   for (const fs::directory_entry& entry : fs::directory_iterator(file.parent_path(), ec)) {
-    if (const auto number = CopyNumber(prefix, entry.path().filename().string())) numbered.emplace_back(*number, entry.path());
+    const std::optional<std::uint64_t> number = CopyNumber(prefix, entry.path().filename().string());
+    if (number) numbered.emplace_back(*number, entry.path());
   }
   std::sort(numbered.begin(), numbered.end());
   std::vector<fs::path> copies;

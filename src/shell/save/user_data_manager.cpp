@@ -89,7 +89,8 @@ void UserDataManager::LoadDocument() {
     } else {
       // Writing the fresh document would destroy the only copy.
       canWrite_ = false;
-      engine::Log::Error("UserDataManager: the unreadable save stays where it is; progress of this run is not written");
+      engine::Log::Warning(
+          "UserDataManager: the unreadable save stays where it is; progress of this run is not written");
     }
   }
   _userJsonRoot = Json::object();
@@ -278,7 +279,8 @@ std::optional<Bytes> UserDataManager::OlderSaveToImport(const fs::path& olderSav
   } catch (const fs::filesystem_error& e) {
     if (e.code() == std::errc::no_such_file_or_directory) return std::nullopt;
     ReportReadError(e.what());
-    engine::Log::Warning("UserDataManager: " + olderSave.string() + " is left as it is and tried again at the next start");
+    engine::Log::Warning("UserDataManager: " + olderSave.string() +
+                         " is left as it is and tried again at the next start");
     return std::nullopt;
   }
   // The document came from the save file, so a record in it is a written one.
