@@ -193,26 +193,32 @@ TEST_F(WindowGame, AScriptedPlayWithAnArrowKeyAndAMouseDragRunsTenSecondsOverThe
 // The focus events are pushed between the steps and read at the next frame's start, however many steps a late
 // frame makes up: from the first step after the frame that read the loss to the first after the frame that read
 // the return, the level makes no step, and every other step it makes. All is counted in steps, so the
-// machine's pace changes nothing.
+// machine's pace changes nothing (a slow start may even make steps before the hooks are called).
 TEST_F(WindowGame, LosingTheFocusHoldsTheLevelUntilItComesBack) {
   constexpr std::uint32_t kLostAt = 30;
   constexpr std::uint32_t kHeldFor = 60;
   std::uint32_t heldSteps = 0;
   std::uint32_t playedSteps = 0;
   std::optional<std::uint32_t> heldFrom;
+  std::uint32_t levelStepsAtHold = 0;
   std::optional<std::uint32_t> playedAgainFrom;
   // The steps made by the end of the frame in which each event was pushed.
   std::optional<std::uint32_t> lostPushed;
   std::optional<std::uint32_t> gainedPushed;
   bool pushingLost = false;
   bool pushingGained = false;
+  std::optional<std::uint32_t> levelStepsBefore;
   std::uint32_t levelSteps = 0;
   GameHooks hooks;
   hooks.beforeStep = [&](std::uint32_t step) {
     const LevelMainController* level = LevelMainController::current();
+    if (level && !levelStepsBefore) levelStepsBefore = level->FrameCount();
     if (level && level->pauseRender()) {
       ++heldSteps;
-      if (!heldFrom) heldFrom = step;
+      if (!heldFrom) {
+        heldFrom = step;
+        levelStepsAtHold = level->FrameCount();
+      }
     } else {
       ++playedSteps;
       if (heldFrom && !playedAgainFrom) playedAgainFrom = step;
@@ -239,8 +245,9 @@ TEST_F(WindowGame, LosingTheFocusHoldsTheLevelUntilItComesBack) {
   EXPECT_EQ(*playedAgainFrom, *gainedPushed) << "from the frame after the return";
   EXPECT_EQ(heldSteps, *playedAgainFrom - *heldFrom);
   EXPECT_GE(heldSteps, kHeldFor);
-  EXPECT_EQ(levelSteps, playedSteps) << "the level stepped exactly when it was not held";
-  EXPECT_GT(playedSteps, *heldFrom) << "and stepped again after the return";
+  ASSERT_TRUE(levelStepsBefore);
+  EXPECT_EQ(levelSteps - *levelStepsBefore, playedSteps) << "the level stepped exactly when it was not held";
+  EXPECT_GT(levelSteps, levelStepsAtHold) << "and stepped again after the return";
 }
 
 TEST_F(WindowGame, AfterAFailedRunWithoutAKeyTheLevelWaitsForAClick) {
