@@ -91,6 +91,15 @@ void WaitOutFrame(const engine::SdlWindowRenderer& window, Uint64 frameStart) {
   if (spent < kFrameSeconds) SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000.0));
 }
 
+// A content folder that is not there is a fault of the command line: it is said before anything opens or is
+// made (the window, the data folder, the sound device), with a display or without one.
+bool ContentFolderExists(const GameOptions& options, std::ostream& err) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(options.play.content, ec)) return true;
+  err << "freerun: content folder \"" << options.play.content.string() << "\" does not exist\n";
+  return false;
+}
+
 // The window and the devices on it, as both ways of starting the game open them.
 struct GameWindow {
   std::unique_ptr<engine::SdlWindowRenderer> window;
@@ -119,6 +128,7 @@ std::unique_ptr<GameWindow> OpenGameWindow(const GameOptions& options, std::ostr
 
 int RunGame(const GameOptions& options, std::ostream& out, std::ostream& err, const GameHooks& hooks) {
   const ErrorCount errors;
+  if (!ContentFolderExists(options, err)) return 1;
   const std::unique_ptr<GameWindow> opened = OpenGameWindow(options, err);
   if (!opened) return kExitNoWindow;
   engine::SdlWindowRenderer* const window = opened->window.get();
@@ -211,13 +221,7 @@ void DrawPlayerFrame(LevelDrawing& drawing, PlayerGame& game) {
 
 int RunPlayerGame(const GameOptions& options, std::ostream&, std::ostream& err, const PlayerGameHooks& hooks) {
   const ErrorCount errors;
-  // A content folder that is not there is a fault of the command line: it is said before anything opens or is
-  // made (the window, the data folder, the sound device), with a display or without one.
-  std::error_code ec;
-  if (!std::filesystem::is_directory(options.play.content, ec)) {
-    err << "freerun: content folder \"" << options.play.content.string() << "\" does not exist\n";
-    return 1;
-  }
+  if (!ContentFolderExists(options, err)) return 1;
   const std::unique_ptr<GameWindow> opened = OpenGameWindow(options, err);
   if (!opened) return kExitNoWindow;
   engine::SdlWindowRenderer* const window = opened->window.get();
@@ -241,6 +245,7 @@ int RunPlayerGame(const GameOptions& options, std::ostream&, std::ostream& err, 
   engine::SdlVideo video(options.play.content, dynamic_cast<engine::SdlAudio*>(audio));
   on.video = &video;
   std::uint32_t steps = 0;
+  std::optional<std::string> startFailure;
   {
     PlayerGame game(on, options.play.content, std::make_unique<engine::SteadyClock>(), options.play.seed);
     LevelDrawing drawing(*window, options.play.content);
@@ -266,8 +271,13 @@ int RunPlayerGame(const GameOptions& options, std::ostream&, std::ostream& err, 
       WaitOutFrame(*window, frameStart);
     }
     steps = game.Steps();
+    startFailure = game.StartFailure();
   }
   err << "freerun: played " << steps << " steps; " << errors.Count() << " errors logged\n";
+  if (startFailure) {
+    err << "freerun: the game could not start: " << *startFailure << "\n";
+    return 1;
+  }
   return 0;
 }
 

@@ -23,8 +23,8 @@
 
 namespace freerun {
 
-// Exit codes beyond 0 (success) and 1 (a recorded run that did not come out as expected, or a level that
-// cannot be played).
+// Exit codes beyond 0 (success) and 1 (a content folder that is not there, a start-up that stopped, a level
+// that cannot be played, or a recorded run that did not come out as expected).
 inline constexpr int kExitBadArguments = 2;
 inline constexpr int kExitNoWindow = 3;
 
@@ -58,7 +58,7 @@ struct PlayerGameHooks {
 void DrawPlayerFrame(LevelDrawing& drawing, PlayerGame& game);
 
 // The game as a player starts it, until it ends; the exit code. A summary of steps played and errors logged
-// goes to `err`.
+// goes to `err`, and so does the reason of a start-up that stopped (the exit code is then 1).
 int RunPlayerGame(const GameOptions& options, std::ostream& out, std::ostream& err, const PlayerGameHooks& hooks = {});
 
 // A level straight from the command line, until the game ends; the exit code. The level's outcome (a recorded

@@ -114,6 +114,7 @@ PlayerGame::PlayerGame(const PlayerDevices& devices, const std::filesystem::path
     if (!SoundsManager::IsInited() && devices_.audio) SoundsManager::Init(*devices_.audio);
   };
   startup.alert = devices.alert;
+  startup.onFailed = [this](const std::string& what) { startFailure_ = what; };
   startup.interface = ui::InterfaceContext{devices.http, devices.images, devices.browser, devices.dataFolder,
                                            settings_.addresses, devices.video};
   ui::BuildStartScene(*engine_, devices.viewport, std::move(startup));

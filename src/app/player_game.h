@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "app/level_session.h"
 #include "character/animation/animation_library.h"
@@ -95,6 +96,8 @@ class PlayerGame {
   // Fixed ticks run since the start.
   std::uint32_t Steps() const { return steps_; }
   bool QuitRequested() const { return quit_; }
+  // Why the start-up stopped; nothing while it has not.
+  const std::optional<std::string>& StartFailure() const { return startFailure_; }
   AnalyticsServices& Analytics() { return *analytics_; }
   AdServices& Ads() { return *ads_; }
   // The local ad stand-in's video while one plays; the window draws it over everything.
@@ -126,6 +129,7 @@ class PlayerGame {
   Random random_;
   std::uint32_t steps_ = 0;
   bool quit_ = false;
+  std::optional<std::string> startFailure_;
   std::unique_ptr<engine::Engine> engine_;
   std::unique_ptr<DispatcherPost> post_;
   std::unique_ptr<AnalyticsServices> analytics_;

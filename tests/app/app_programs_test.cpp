@@ -102,20 +102,28 @@ class FreerunProgramWithWrongContent : public ScratchDir {};
 
 // A content folder that is not there is said before anything opens or is made: the data folder stays unmade
 // and no sound device is tried (with an audio driver that does not exist, a try would log "No sound"). The
-// same with the display the tests run on and without one.
+// same as a player starts the game, straight into a level and with a recorded run, with the display the tests
+// run on and without one.
 TEST_F(FreerunProgramWithWrongContent, ItSaysSoBeforeTheDataFolderIsMadeOrTheSoundOpened) {
   const std::filesystem::path content = dir_ / "WRONG";
-  for (const char* display : {"", "-u DISPLAY -u WAYLAND_DISPLAY "}) {
-    SCOPED_TRACE(*display ? "without a display" : "with the tests' display, if any");
-    const std::filesystem::path data = dir_ / (*display ? "data-without-display" : "data");
-    const auto result = RunCommand(std::string("timeout 60 env ") + display + "SDL_AUDIODRIVER=none " +
-                                   tools_test::Quote(tools_test::ToolPath("freerun").string()) + " --content " +
-                                   tools_test::Quote(content.string()) + " --data " + tools_test::Quote(data.string()));
-    EXPECT_EQ(result.exitCode, 1) << result.output;
-    EXPECT_NE(result.output.find("content folder \"" + content.string() + "\" does not exist"), std::string::npos)
-        << result.output;
-    EXPECT_EQ(result.output.find("No sound"), std::string::npos) << result.output;
-    EXPECT_FALSE(std::filesystem::exists(data)) << "the data folder is made";
+  const std::filesystem::path run = std::filesystem::path(FREERUN_RUNS_DIR) / "DOWNTOWN_STORY_01.classic.coins.json";
+  int folder = 0;
+  const std::string starts[] = {"", " --level DOWNTOWN_STORY_01.xml", " --run " + tools_test::Quote(run.string())};
+  for (const std::string& start : starts) {
+    for (const char* display : {"", "-u DISPLAY -u WAYLAND_DISPLAY "}) {
+      SCOPED_TRACE((start.empty() ? "a player's start" : start) +
+                   (*display ? ", without a display" : ", with the tests' display, if any"));
+      const std::filesystem::path data = dir_ / ("data" + std::to_string(folder++));
+      const std::string program = tools_test::Quote(tools_test::ToolPath("freerun").string());
+      const auto result = RunCommand(std::string("timeout 60 env ") + display + "SDL_AUDIODRIVER=none " + program +
+                                     start + " --content " + tools_test::Quote(content.string()) + " --data " +
+                                     tools_test::Quote(data.string()) + " --quit-after 1");
+      EXPECT_EQ(result.exitCode, 1) << result.output;
+      EXPECT_NE(result.output.find("content folder \"" + content.string() + "\" does not exist"), std::string::npos)
+          << result.output;
+      EXPECT_EQ(result.output.find("No sound"), std::string::npos) << result.output;
+      EXPECT_FALSE(std::filesystem::exists(data)) << "the data folder is made";
+    }
   }
 }
 

@@ -530,6 +530,18 @@ TEST(CoinSetterTest, ManySpotsThatSeldomFitEndWithTheFewThatDo) {
   EXPECT_EQ(Count(free.Choose(1, 3)), 19001);
 }
 
+TEST(CoinSetterTest, ALookCanDrawASpotThatDoesNotFitAndTakeNothing) {
+  // One group of 99 spots of weight 2 and one of weight 1, total 1, nothing shuffled first: each look draws
+  // the one that fits with odds of 1 in 100, so the one spot placed takes about 100 looks.
+  std::vector<int> weights(100, 2);
+  weights[0] = 1;
+  CoinChoice choice(weights, std::vector<int>(weights.size(), 0));
+  constexpr std::uint32_t kSeeds = 200;
+  std::size_t looks = 0;
+  for (std::uint32_t seed = 0; seed < kSeeds; ++seed) looks += choice.GroupLooks(1, seed, 0);
+  EXPECT_NEAR(static_cast<double>(looks) / kSeeds, 100, 25);
+}
+
 TEST(CoinSetterTest, NeverExceedsTheTotalAndStopsOnlyWhenNothingFits) {
   for (const std::size_t replayed : {CoinSetter::kReplayedShuffles, std::size_t{0}}) {
     SCOPED_TRACE(replayed);

@@ -1,5 +1,6 @@
 // Imports of the two older saves: every field of a full save of each format, damaged saves giving what they
-// hold, both files deleted afterwards, and the leftover "Fonts" folder.
+// hold, both files deleted afterwards, an import recorded so that it counts once, unreadable older saves kept
+// aside or left for the next start, and the leftover "Fonts" folder.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include "level/play/level_services.h"
 #include "shell/save/legacy_engine_migration.h"
 #include "shell/save/player_data_storage.h"
+#include "shell/save/set_aside.h"
 #include "shell/save/time_span.h"
 #include "shell_test_support.h"
 
@@ -21,8 +23,10 @@ const fs::path kSaves = kShellData / "saves";
 class SaveImportTest : public ShellTest {
  protected:
   void PlaceLegacy(const char* fixture) { fs::copy_file(kSaves / fixture, data_ / LegacyEngineMigration::filename); }
+  // Enciphered with a fixed IV, so a fixture always gives the same bytes.
   void PlaceOlderJson(const char* fixture) {
-    FileUtils::WriteAllBytes(data_ / PlayerDataStorage::kFileName, EncryptUtil::Encrypt(ReadText(kSaves / fixture)));
+    FileUtils::WriteAllBytes(data_ / PlayerDataStorage::kFileName,
+                             EncryptUtil::Encrypt(ReadText(kSaves / fixture), Bytes(16, 7)));
   }
   bool AllReportsName(const char* file) const {
     for (const std::string& text : hooks_.exceptions) {
@@ -44,6 +48,31 @@ class SaveImportTest : public ShellTest {
     for (const auto& [id, r] : stats.trackStats()) records[id] = {r.Points, r.Stars, r.TimeSpan};
     return records;
   }
+  // The saved document without the starting tricks, whose counts grow with every start that is written.
+  Json SavedProgress() const {
+    Json document = SavedDocument();
+    Json items = Json::array();
+    for (const Json& item : Json::parse(document["ShopData"]["Items"].get<std::string>())) {
+      if (std::ranges::find(kStartingTricks, item["id"].get<std::string>()) == std::end(kStartingTricks)) {
+        items.push_back(item);
+      }
+    }
+    document["ShopData"]["Items"] = items;
+    return document;
+  }
+  // The older save of either format in the data folder.
+  fs::path OlderSave(bool legacy) const {
+    return data_ / (legacy ? LegacyEngineMigration::filename : PlayerDataStorage::kFileName);
+  }
+  void PlaceOlderSave(bool legacy) {
+    if (legacy) {
+      PlaceLegacy("Records.dat");
+    } else {
+      PlaceOlderJson("playerData.json");
+    }
+  }
+  // The gadgets each format's fixture brings.
+  static int ImportedGadgets(bool legacy) { return legacy ? 4 : 2; }
 };
 
 TEST_F(SaveImportTest, ThePreviousEnginesSaveComesOverFieldByField) {
@@ -117,15 +146,6 @@ TEST_F(SaveImportTest, ADamagedPreviousEngineSaveGivesWhatItHoldsAndGoes) {
   EXPECT_TRUE(hooks_.exceptions.empty());
 }
 
-TEST_F(SaveImportTest, APreviousEngineSaveThatIsNoXmlIsReportedAndDeleted) {
-  PlaceLegacy("Records_not_xml.dat");
-  UserDataManager& userData = Start();
-  EXPECT_EQ(userData.MainData().GetCoins(), 0);
-  ASSERT_EQ(hooks_.exceptions.size(), 1u);
-  EXPECT_TRUE(AllReportsName("Records.dat"));
-  EXPECT_FALSE(fs::exists(data_ / LegacyEngineMigration::filename));
-}
-
 TEST_F(SaveImportTest, TextThatIsNoUtf8CannotStopTheSave) {
   WriteText(data_ / LegacyEngineMigration::filename,
             "<Root><User Name=\"run\xff\xfener\"><GameStats><Coins Value=\"5\"/></GameStats>"
@@ -193,15 +213,6 @@ TEST_F(SaveImportTest, ADamagedOlderJsonSaveGivesWhatItHoldsAndGoes) {
   EXPECT_TRUE(AllReportsName("playerData.dat"));
 }
 
-TEST_F(SaveImportTest, AnUndecipherableOlderJsonSaveIsReportedAndDeleted) {
-  FileUtils::WriteAllBytes(data_ / PlayerDataStorage::kFileName, Bytes(40, 9));
-  UserDataManager& userData = Start();
-  EXPECT_EQ(userData.MainData().GetCoins(), 0);
-  ASSERT_EQ(hooks_.exceptions.size(), 1u);
-  EXPECT_TRUE(AllReportsName("playerData.dat"));
-  EXPECT_FALSE(fs::exists(data_ / PlayerDataStorage::kFileName));
-}
-
 TEST_F(SaveImportTest, BothImportsInOneStartTheFirstKeepsATrackBothBring) {
   PlaceLegacy("Records.dat");
   PlaceOlderJson("playerData.json");
@@ -217,6 +228,185 @@ TEST_F(SaveImportTest, BothImportsInOneStartTheFirstKeepsATrackBothBring) {
   EXPECT_FALSE(fs::exists(data_ / LegacyEngineMigration::filename));
   EXPECT_FALSE(fs::exists(data_ / PlayerDataStorage::kFileName));
 }
+
+// An older save whose import the save records: back after the import was written (as a crash or a power cut
+// before its delete leaves it), or there to stay because its delete fails. Every start deletes it, or tries
+// to, and imports nothing again: the counts an import adds stay as one import left them.
+struct RecordedImport {
+  const char* name;
+  bool legacy;  // "Records.dat", else "playerData.dat"
+  bool deleteFails;
+};
+
+void PrintTo(const RecordedImport& c, std::ostream* out) { *out << c.name; }
+
+class RecordedImportTable : public SaveImportTest, public ::testing::WithParamInterface<RecordedImport> {
+ protected:
+  void TearDown() override {
+    FileUtils::SetDeleteFault(std::nullopt);
+    SaveImportTest::TearDown();
+  }
+};
+
+TEST_P(RecordedImportTable, IsDeletedWithoutImportingItAgain) {
+  const bool legacy = GetParam().legacy;
+  const fs::path olderSave = OlderSave(legacy);
+  PlaceOlderSave(legacy);
+  const Bytes bytes = FileUtils::ReadAllBytes(olderSave);
+  const int coins = Start().MainData().GetCoins();
+  UserDataManager::Clear();
+  ASSERT_FALSE(fs::exists(olderSave));
+  const Json imported = SavedProgress();
+  // The written save names what it holds.
+  EXPECT_EQ(imported[UserDataManager::kImportedKey],
+            Json({{olderSave.filename().string(), UserDataManager::Fingerprint(bytes)}}));
+
+  FileUtils::WriteAllBytes(olderSave, bytes);
+  if (GetParam().deleteFails) FileUtils::SetDeleteFault(olderSave);
+  for (int start = 1; start <= 3; ++start) {
+    SCOPED_TRACE("start " + std::to_string(start));
+    engine::LogCapture log;
+    UserDataManager& again = Start();
+    EXPECT_EQ(Items(again.ShopData()).at("GADGET_FORCEBLASTER").first, ImportedGadgets(legacy));
+    EXPECT_EQ(again.MainData().GetCoins(), coins);
+    UserDataManager::Clear();
+    EXPECT_EQ(SavedProgress(), imported);
+    EXPECT_EQ(fs::exists(olderSave), GetParam().deleteFails);
+    const bool found = GetParam().deleteFails || start == 1;
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "already holds the import of " + olderSave.string()),
+              found ? 1 : 0);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "Cannot delete " + olderSave.string()),
+              GetParam().deleteFails ? 1 : 0);
+  }
+  // Once it can be deleted, the next start does.
+  FileUtils::SetDeleteFault(std::nullopt);
+  EXPECT_EQ(Items(Start().ShopData()).at("GADGET_FORCEBLASTER").first, ImportedGadgets(legacy));
+  EXPECT_FALSE(fs::exists(olderSave));
+  EXPECT_TRUE(hooks_.exceptions.empty()) << hooks_.exceptions.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RecordedImportTable,
+                         ::testing::Values(RecordedImport{"xml_save_put_back", true, false},
+                                           RecordedImport{"xml_save_that_stays", true, true},
+                                           RecordedImport{"json_save_put_back", false, false},
+                                           RecordedImport{"json_save_that_stays", false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SaveImportTest, AnOlderSaveOtherThanTheOneRecordedIsImported) {
+  PlaceLegacy("Records.dat");
+  EXPECT_EQ(Start().Stats().BonusCollected, 12);
+  UserDataManager::Clear();
+  PlaceLegacy("Records_broken.dat");
+  EXPECT_EQ(Start().Stats().BonusCollected, 4);
+  EXPECT_FALSE(fs::exists(OlderSave(true)));
+  EXPECT_EQ(SavedDocument()[UserDataManager::kImportedKey],
+            Json({{"Records.dat",
+                   UserDataManager::Fingerprint(FileUtils::ReadAllBytes(kSaves / "Records_broken.dat"))}}));
+}
+
+// An older save that cannot be deciphered or parsed is reported and kept aside beside itself, as the save
+// is; nothing of it is imported, and the next start is clean.
+struct UnreadableOlderSave {
+  const char* name;
+  bool legacy;
+  std::function<Bytes()> bytes;
+};
+
+void PrintTo(const UnreadableOlderSave& c, std::ostream* out) { *out << c.name; }
+
+class UnreadableOlderSaveTable : public SaveImportTest, public ::testing::WithParamInterface<UnreadableOlderSave> {};
+
+TEST_P(UnreadableOlderSaveTable, IsReportedAndKeptAside) {
+  const fs::path olderSave = OlderSave(GetParam().legacy);
+  const Bytes bytes = GetParam().bytes();
+  FileUtils::WriteAllBytes(olderSave, bytes);
+  engine::LogCapture log;
+  UserDataManager& userData = Start();
+  EXPECT_EQ(userData.MainData().GetCoins(), 0);
+  EXPECT_FALSE(fs::exists(olderSave));
+  const std::vector<fs::path> copies = SetAsideCopies(olderSave);
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_EQ(copies[0].filename(), olderSave.filename().string() + ".bad.1");
+  EXPECT_EQ(FileUtils::ReadAllBytes(copies[0]), bytes);
+  ASSERT_EQ(hooks_.exceptions.size(), 1u);
+  EXPECT_TRUE(AllReportsName(olderSave.filename().c_str())) << hooks_.exceptions[0];
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning, "is kept as " + copies[0].string()), 1);
+  EXPECT_TRUE(userData.CanWrite());
+  EXPECT_FALSE(SavedDocument().contains(UserDataManager::kImportedKey));
+  UserDataManager::Clear();
+  hooks_.exceptions.clear();
+  Start();
+  EXPECT_TRUE(hooks_.exceptions.empty());
+  EXPECT_EQ(SetAsideCopies(olderSave).size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnreadableOlderSaveTable,
+    ::testing::Values(
+        UnreadableOlderSave{"xml_save_no_xml", true,
+                            [] { return FileUtils::ReadAllBytes(kSaves / "Records_not_xml.dat"); }},
+        UnreadableOlderSave{"xml_save_empty", true, [] { return Bytes{}; }},
+        UnreadableOlderSave{"json_save_undecipherable", false, [] { return Bytes(40, 9); }},
+        UnreadableOlderSave{"json_save_empty", false, [] { return Bytes{}; }},
+        UnreadableOlderSave{"json_save_no_json", false, [] { return EncryptUtil::Encrypt("hello, save"); }},
+        UnreadableOlderSave{"json_save_an_array", false, [] { return EncryptUtil::Encrypt("[1, 2]"); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SaveImportTest, EveryUnreadableOlderSaveIsKeptUnderANameOfItsOwnTheNewestFew) {
+  const fs::path olderSave = OlderSave(false);
+  engine::Log::SetConsoleEnabled(false);
+  constexpr int kStarts = UserDataManager::kKeptBadSaves + 2;
+  for (int start = 1; start <= kStarts; ++start) {
+    UserDataManager::Clear();
+    FileUtils::WriteAllBytes(olderSave, Bytes(40, static_cast<std::uint8_t>(start)));
+    Start();
+  }
+  engine::Log::SetConsoleEnabled(true);
+  std::vector<Bytes> kept;
+  for (const fs::path& copy : SetAsideCopies(olderSave)) kept.push_back(FileUtils::ReadAllBytes(copy));
+  std::vector<Bytes> newest;
+  for (int start = kStarts - UserDataManager::kKeptBadSaves + 1; start <= kStarts; ++start) {
+    newest.push_back(Bytes(40, static_cast<std::uint8_t>(start)));
+  }
+  ASSERT_EQ(kept, newest);
+  EXPECT_EQ(SetAsideCopies(olderSave).back().filename(), "playerData.dat.bad." + std::to_string(kStarts));
+}
+
+// An older save that exists but cannot be read right now (a passing read error) is reported and left as it
+// is; the next start that can read it imports it.
+class PassingReadErrorTable : public SaveImportTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  void TearDown() override {
+    FileUtils::SetReadFault(std::nullopt);
+    SaveImportTest::TearDown();
+  }
+};
+
+TEST_P(PassingReadErrorTable, LeavesTheOlderSaveForTheNextStart) {
+  const bool legacy = GetParam();
+  const fs::path olderSave = OlderSave(legacy);
+  PlaceOlderSave(legacy);
+  const Bytes bytes = FileUtils::ReadAllBytes(olderSave);
+  FileUtils::SetReadFault(olderSave);
+  {
+    engine::LogCapture log;
+    UserDataManager& userData = Start();
+    EXPECT_EQ(Items(userData.ShopData()).count("GADGET_FORCEBLASTER"), 0u);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, olderSave.string() + " is left as it is"), 1);
+  }
+  ASSERT_EQ(hooks_.exceptions.size(), 1u);
+  EXPECT_TRUE(AllReportsName(olderSave.filename().c_str())) << hooks_.exceptions[0];
+  FileUtils::SetReadFault(std::nullopt);
+  EXPECT_EQ(FileUtils::ReadAllBytes(olderSave), bytes);
+  EXPECT_TRUE(SetAsideCopies(olderSave).empty());
+
+  UserDataManager::Clear();
+  EXPECT_EQ(Items(Start().ShopData()).at("GADGET_FORCEBLASTER").first, ImportedGadgets(legacy));
+  EXPECT_FALSE(fs::exists(olderSave));
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, PassingReadErrorTable, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "xml_save" : "json_save"); });
 
 // What a start that cannot write does to the two older saves: nothing. The next start that can write imports
 // them once, as a start with nothing in the way would have.
@@ -297,29 +487,12 @@ class CutImportTable : public SaveImportTest, public ::testing::WithParamInterfa
   void PlaceOnly() {
     fs::remove_all(data_);
     fs::create_directories(data_);
-    if (GetParam().legacy) {
-      PlaceLegacy("Records.dat");
-    } else {
-      PlaceOlderJson("playerData.json");
-    }
-  }
-  // The saved document without the starting tricks, whose counts grow with every start that is written.
-  Json SavedProgress() const {
-    Json document = SavedDocument();
-    Json items = Json::array();
-    for (const Json& item : Json::parse(document["ShopData"]["Items"].get<std::string>())) {
-      if (std::ranges::find(kStartingTricks, item["id"].get<std::string>()) == std::end(kStartingTricks)) {
-        items.push_back(item);
-      }
-    }
-    document["ShopData"]["Items"] = items;
-    return document;
+    PlaceOlderSave(GetParam().legacy);
   }
 };
 
 TEST_P(CutImportTable, TheFileHoldsTheWholeImportOrNone) {
-  const fs::path olderSave =
-      data_ / (GetParam().legacy ? LegacyEngineMigration::filename : PlayerDataStorage::kFileName);
+  const fs::path olderSave = OlderSave(GetParam().legacy);
   Start();
   UserDataManager::Clear();
   const Json nothingImported = SavedProgress();
@@ -327,7 +500,7 @@ TEST_P(CutImportTable, TheFileHoldsTheWholeImportOrNone) {
   Start();
   UserDataManager::Clear();
   const Json imported = SavedProgress();
-  const int importedGadgets = GetParam().legacy ? 4 : 2;
+  const int importedGadgets = ImportedGadgets(GetParam().legacy);
   ASSERT_EQ(Items(Start().ShopData()).at("GADGET_FORCEBLASTER").first, importedGadgets);
   UserDataManager::Clear();
   const Json nextStart = SavedProgress();

@@ -16,6 +16,7 @@
 #include "app/game.h"
 #include "app/player_game.h"
 #include "engine/devices/video.h"
+#include "engine/log.h"
 #include "engine/sdl/sdl_audio.h"
 #include "shell/sound/sounds_manager.h"
 #include "level/build/current_track_info.h"
@@ -240,10 +241,14 @@ TEST_F(InterfaceWindow, TheIntroIsSkippedAndAStoryStartedFromThePreGameScreenPla
 }
 
 TEST_F(InterfaceWindow, TheIntroPlaysToItsEndAndAClassicWinOfTheLastTechparkStoryPlaysTheEndClip) {
+  // A clip that ends otherwise than at its end (stopped, failed, timed out) says so in the log; one that ends at
+  // its end has played its whole length of real time, however many frames that took.
+  const engine::LogCapture log(false);
+  const std::string introCut = std::string("Video: the clip \"") + ui::kIntroClip + "\"";
   const std::string stopped = Run({
       {"intro ended by itself", After(10, [&](ui::ScreenManager& s) { return Shown<ui::LobbyScreen>(s); },
                                       [&](ui::ScreenManager& s) {
-                                        EXPECT_GE(frames_, 200) << "the intro's four seconds played";
+                                        EXPECT_EQ(log.CountAny(introCut), 0) << "the intro played to its end";
                                         ToThePreGameScreen(s, LocationType::Techpark, 10);
                                       })},
       {"pre-game screen", After(10, [&](ui::ScreenManager& s) { return Shown<ui::PreGameplayScreen>(s); },

@@ -99,10 +99,11 @@ class PlayerWindow : public ::testing::Test {
   void TearDown() override { std::filesystem::remove_all(data_); }
 
   // Plays the game as `freerun` starts it, on `content_` and the test's data folder, for at most `quitAfter`
-  // steps while `script` runs through; the summary the game wrote to its error stream. `hooks.afterFrame`, when
-  // given, sees each frame before the script does. A native box the game opens fails the test, unless
-  // `hooks.alert` takes it.
-  std::string Play(const std::vector<ScriptStep>& script, const std::string& quitAfter, PlayerGameHooks hooks = {}) {
+  // steps while `script` runs through, and expects it to end with `exitCode`; the summary the game wrote to its
+  // error stream. `hooks.afterFrame`, when given, sees each frame before the script does. A native box the game
+  // opens fails the test, unless `hooks.alert` takes it.
+  std::string Play(const std::vector<ScriptStep>& script, const std::string& quitAfter, PlayerGameHooks hooks = {},
+                   int exitCode = 0) {
     std::size_t next = 0;
     hooks.afterFrame = [&, watch = hooks.afterFrame](PlayerGame& game) {
       if (watch) watch(game);
@@ -121,7 +122,7 @@ class PlayerWindow : public ::testing::Test {
     std::ostringstream err;
     const int code = RunPlayerGame(*options, out, err, hooks);
     EXPECT_NE(code, kExitNoWindow) << err.str();
-    EXPECT_EQ(code, 0) << err.str();
+    EXPECT_EQ(code, exitCode) << err.str();
     EXPECT_EQ(next, script.size()) << "stopped before " << (next < script.size() ? script[next].what : "the end");
     EXPECT_EQ(err.str().find("played " + quitAfter + " steps"), std::string::npos) << "it quit, not at the limit";
     return err.str();

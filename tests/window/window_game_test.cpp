@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <regex>
 #include <sstream>
 
@@ -189,29 +190,64 @@ TEST_F(WindowGame, AScriptedPlayWithAnArrowKeyAndAMouseDragRunsTenSecondsOverThe
   EXPECT_GT(moveSounds, 10u) << "the footfalls and the jumps play at their distance-based volume";
 }
 
+// The focus events are pushed between the steps and read at the next frame's start, however many steps a late
+// frame makes up: from the first step after the frame that read the loss to the first after the frame that read
+// the return, the level makes no step, and every other step it makes. All is counted in steps, so the
+// machine's pace changes nothing (a slow start may even make steps before the hooks are called).
 TEST_F(WindowGame, LosingTheFocusHoldsTheLevelUntilItComesBack) {
-  std::uint32_t heldAt60 = 0;
-  bool heldMidway = false;
+  constexpr std::uint32_t kLostAt = 30;
+  constexpr std::uint32_t kHeldFor = 60;
+  std::uint32_t heldSteps = 0;
+  std::uint32_t playedSteps = 0;
+  std::optional<std::uint32_t> heldFrom;
+  std::uint32_t levelStepsAtHold = 0;
+  std::optional<std::uint32_t> playedAgainFrom;
+  // The steps made by the end of the frame in which each event was pushed.
+  std::optional<std::uint32_t> lostPushed;
+  std::optional<std::uint32_t> gainedPushed;
+  bool pushingLost = false;
+  bool pushingGained = false;
+  std::optional<std::uint32_t> levelStepsBefore;
   std::uint32_t levelSteps = 0;
   GameHooks hooks;
-  hooks.beforeStep = [](std::uint32_t step) {
-    if (step == 30) PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
-    if (step == 90) PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
-  };
-  hooks.afterFrame = [&](LevelSession& session) {
-    if (const LevelMainController* level = session.Level()) {
-      if (session.Steps() >= 60 && !heldMidway) {
-        heldMidway = level->pauseRender();
-        heldAt60 = level->FrameCount();
+  hooks.beforeStep = [&](std::uint32_t step) {
+    const LevelMainController* level = LevelMainController::current();
+    if (level && !levelStepsBefore) levelStepsBefore = level->FrameCount();
+    if (level && level->pauseRender()) {
+      ++heldSteps;
+      if (!heldFrom) {
+        heldFrom = step;
+        levelStepsAtHold = level->FrameCount();
       }
-      levelSteps = level->FrameCount();
+    } else {
+      ++playedSteps;
+      if (heldFrom && !playedAgainFrom) playedAgainFrom = step;
+    }
+    if (step == kLostAt) {
+      PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+      pushingLost = true;
+    }
+    if (heldSteps == kHeldFor && !pushingGained) {
+      PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+      pushingGained = true;
     }
   };
-  const Played played = Play(FirstLevel(150), hooks);
+  hooks.afterFrame = [&](LevelSession& session) {
+    if (pushingLost && !lostPushed) lostPushed = session.Steps();
+    if (pushingGained && !gainedPushed) gainedPushed = session.Steps();
+    if (const LevelMainController* level = session.Level()) levelSteps = level->FrameCount();
+  };
+  const Played played = Play(FirstLevel(180), hooks);
   ASSERT_NE(played.exitCode, kExitNoWindow) << played.err;
-  EXPECT_TRUE(heldMidway);
-  EXPECT_NEAR(heldAt60, 31, 3);
-  EXPECT_NEAR(levelSteps, 90, 4) << "the level made no step for the 60 steps out of focus";
+  ASSERT_TRUE(lostPushed && heldFrom) << "the level was held";
+  EXPECT_EQ(*heldFrom, *lostPushed) << "from the frame after the loss";
+  ASSERT_TRUE(gainedPushed && playedAgainFrom) << "the level played on";
+  EXPECT_EQ(*playedAgainFrom, *gainedPushed) << "from the frame after the return";
+  EXPECT_EQ(heldSteps, *playedAgainFrom - *heldFrom);
+  EXPECT_GE(heldSteps, kHeldFor);
+  ASSERT_TRUE(levelStepsBefore);
+  EXPECT_EQ(levelSteps - *levelStepsBefore, playedSteps) << "the level stepped exactly when it was not held";
+  EXPECT_GT(levelSteps, levelStepsAtHold) << "and stepped again after the return";
 }
 
 TEST_F(WindowGame, AfterAFailedRunWithoutAKeyTheLevelWaitsForAClick) {

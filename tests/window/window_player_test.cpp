@@ -172,22 +172,60 @@ TEST_F(WindowPlayer, TheFreeCoinsVideoPlaysAsTheAdStandInsPlaceholderAndPays) {
   EXPECT_NE(summary.find(" 0 errors logged"), std::string::npos) << summary;
 }
 
+// The game's content with a store catalogue that does not parse, for as long as it lives.
+class BrokenStoreContent {
+ public:
+  explicit BrokenStoreContent(const std::filesystem::path& beside)
+      : root_(beside.parent_path() / (beside.filename().string() + "_content")) {
+    std::filesystem::copy(FREERUN_CONTENT_DIR, root_, std::filesystem::copy_options::recursive);
+    std::ofstream(root_ / "Commons" / "Shop_payed.xml") << "<Shop><Category";
+  }
+  ~BrokenStoreContent() { std::filesystem::remove_all(root_); }
+  BrokenStoreContent(const BrokenStoreContent&) = delete;
+  BrokenStoreContent& operator=(const BrokenStoreContent&) = delete;
+  const std::filesystem::path& Root() const { return root_; }
+
+ private:
+  std::filesystem::path root_;
+};
+
+std::vector<ScriptStep> GiveConsent() {
+  return {{"the consent popup",
+           [](PlayerGame& game) { return game.Engine().Find("UI/Popups/GDPRPopup/Panel/OkButton") != nullptr; },
+           [](PlayerGame& game) { PushClick(MiddleOf(*game.Engine().Find("UI/Popups/GDPRPopup/Panel/OkButton"))); }}};
+}
+
 // A start-up that cannot go on (here a store catalogue that does not parse) tells the player in the one box
 // left to the native alert. In a test that box is a failure the test reports, and the game still ends.
 TEST_F(WindowPlayer, ANativeBoxThatATestReachesIsAFailureItReportsNotAWait) {
-  const std::filesystem::path content = data_.parent_path() / (data_.filename().string() + "_content");
-  std::filesystem::copy(FREERUN_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
-  std::ofstream(content / "Commons" / "Shop_payed.xml") << "<Shop><Category";
-  content_ = content;
-  const std::vector<ScriptStep> script = {
-      {"the consent popup",
-       [](PlayerGame& game) { return game.Engine().Find("UI/Popups/GDPRPopup/Panel/OkButton") != nullptr; },
-       [](PlayerGame& game) { PushClick(MiddleOf(*game.Engine().Find("UI/Popups/GDPRPopup/Panel/OkButton"))); }},
-  };
+  const BrokenStoreContent content(data_);
+  content_ = content.Root();
   EXPECT_NONFATAL_FAILURE(
-      Play(script, "1500"),
+      Play(GiveConsent(), "1500", {}, 1),
       "the game opened a native box: \"freerun\": the store or the location catalogue cannot be read");
-  std::filesystem::remove_all(content);
+}
+
+// The same start-up with its box answered: the game closes as a failure, with exit code 1 and the reason on its
+// error stream, so that whatever started it can tell it from a quit.
+TEST_F(WindowPlayer, AStartUpThatStopsEndsTheGameAsAFailureAndSaysWhy) {
+  class AnsweredAlert final : public engine::Alert {
+   public:
+    void Show(engine::AlertRequest request, engine::AlertCallback onAnswer) override {
+      messages.push_back(request.message);
+      if (onAnswer) onAnswer(engine::AlertAnswer::Dismissed);
+    }
+    std::vector<std::string> messages;
+  } alert;
+  const BrokenStoreContent content(data_);
+  content_ = content.Root();
+  PlayerGameHooks hooks;
+  hooks.alert = &alert;
+  const std::string err = Play(GiveConsent(), "1500", hooks, 1);
+  ASSERT_EQ(alert.messages.size(), 1u);
+  EXPECT_NE(alert.messages[0].find("The game cannot start and will close."), std::string::npos) << alert.messages[0];
+  EXPECT_NE(err.find("freerun: the game could not start: the store or the location catalogue cannot be read\n"),
+            std::string::npos)
+      << err;
 }
 
 TEST_F(WindowPlayer, TheProgramStartsAsAPlayerDoesAndQuitsAfterTheStepsGiven) {

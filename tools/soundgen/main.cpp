@@ -2,13 +2,15 @@
 //   soundgen RECIPES OUT_FOLDER [STAMP]
 // Every Effect and Music element of RECIPES (content-src/sounds/*.xml) becomes OUT_FOLDER/<Name>.wav; the
 // build writes effects to content/Sounds and music to content/Music. STAMP, when given, is touched after a
-// clean run (the build's record that the clips are up to date).
+// clean run (the build's record that the clips are up to date). Each clip is written under a temporary name
+// and renamed into place, so a game or test reading it meanwhile sees the old clip or the new one whole.
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "foundation/cipher/file_utils.h"
 #include "foundation/content_error.h"
 #include "synth.h"
 
@@ -53,8 +55,10 @@ int main(int argc, char** argv) {
   std::size_t bytes = 0;
   for (const tools::Clip& clip : clips) {
     const std::vector<std::uint8_t> wav = tools::EncodeWav(clip.samples);
-    if (!WriteFile(folder / (clip.name + ".wav"), wav)) {
-      std::fprintf(stderr, "soundgen: cannot write %s\n", (folder / (clip.name + ".wav")).c_str());
+    try {
+      FileUtils::WriteAllBytes(folder / (clip.name + ".wav"), wav);
+    } catch (const std::filesystem::filesystem_error& e) {
+      std::fprintf(stderr, "soundgen: %s\n", e.what());
       return 1;
     }
     bytes += wav.size();

@@ -3,7 +3,8 @@
 // Every Clip element of CLIPS (content-src/videos/clips.xml) becomes OUT_FOLDER/<Name>.mp4: its Scene painted
 // at Fps pictures a second for Seconds, Width x Height pixels, with the Music of SOUNDTRACKS (soundgen's
 // recipes) that its Sound names as its sound. The build writes content/Videos. STAMP, when given, is touched
-// after a clean run.
+// after a clean run. Each clip is written under a temporary name and renamed into place, so a game or test
+// playing it meanwhile (from another build of the same sources) sees the old clip or the new one whole.
 
 #include <cstdio>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <string>
 
 #include <pugixml.hpp>
+#include <unistd.h>
 
 extern "C" {
 #include <libavutil/log.h>
@@ -151,7 +153,16 @@ int main(int argc, char** argv) {
       return 1;
     }
     const std::filesystem::path file = folder / (clip.name + ".mp4");
-    if (!Encode(clip, sound == sounds.end() ? nullptr : &sound->second, file)) return 1;
+    // Hidden, of this process alone, and with the extension that names the container.
+    const std::filesystem::path temporary = folder / ("." + clip.name + ".tmp-" + std::to_string(getpid()) + ".mp4");
+    const bool encoded = Encode(clip, sound == sounds.end() ? nullptr : &sound->second, temporary);
+    std::error_code renamed;
+    if (encoded) std::filesystem::rename(temporary, file, renamed);
+    if (!encoded || renamed) {
+      if (renamed) std::fprintf(stderr, "videogen: cannot replace %s: %s\n", file.c_str(), renamed.message().c_str());
+      std::filesystem::remove(temporary, renamed);
+      return 1;
+    }
     bytes += std::filesystem::file_size(file, ec);
   }
   std::printf("videogen: %zu clips, %ju bytes in %s\n", clips.size(), bytes, folder.c_str());

@@ -19,6 +19,8 @@ struct WriteFault {
   unsigned writes = 0;
 };
 std::optional<WriteFault> g_fault;
+std::optional<std::filesystem::path> g_readFault;
+std::optional<std::filesystem::path> g_deleteFault;
 
 // The stage at which the test seam fails the write that starts now, if it does.
 std::optional<WriteStage> NextWriteFault() {
@@ -109,6 +111,10 @@ void FileUtils::WriteAllBytes(const std::filesystem::path& path, std::span<const
 Bytes FileUtils::ReadAllBytes(const std::filesystem::path& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) ThrowFileError("cannot open", path, errno);
+  if (g_readFault == path) {
+    ::close(fd);
+    ThrowFileError("cannot read", path, EIO);
+  }
   Bytes bytes;
   uint8_t buffer[8192];
   for (;;) {
@@ -125,6 +131,17 @@ Bytes FileUtils::ReadAllBytes(const std::filesystem::path& path) {
   ::close(fd);
   return bytes;
 }
+
+std::error_code FileUtils::DeleteFile(const std::filesystem::path& path) {
+  if (g_deleteFault == path) return std::error_code(EPERM, std::generic_category());
+  std::error_code ec;
+  std::filesystem::remove(path, ec);
+  return ec;
+}
+
+void FileUtils::SetReadFault(std::optional<std::filesystem::path> path) { g_readFault = std::move(path); }
+
+void FileUtils::SetDeleteFault(std::optional<std::filesystem::path> path) { g_deleteFault = std::move(path); }
 
 void FileUtils::SetWriteFault(std::optional<WriteStage> stage, unsigned passing, unsigned failing) {
   g_fault.reset();

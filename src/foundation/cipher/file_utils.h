@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "foundation/util/byte_array_extensions.h"
 
@@ -27,10 +28,16 @@ class FileUtils {
   // Writes a temporary file beside the target, syncs it to disk and renames it over the target.
   static void WriteAllBytes(const std::filesystem::path& path, std::span<const uint8_t> bytes);
   static Bytes ReadAllBytes(const std::filesystem::path& path);
+  // Deletes the file; one that is already gone counts as deleted. The system's error otherwise.
+  static std::error_code DeleteFile(const std::filesystem::path& path);
 
   // Test seam: while set, writes fail at `stage` as if the system call had returned EIO. The first `passing`
   // writes from now on succeed; then `failing` writes fail (every later one when 0) and the rest succeed.
   static void SetWriteFault(std::optional<WriteStage> stage, unsigned passing = 0, unsigned failing = 0);
+  // Test seams: while set, reading `path` fails as if read had returned EIO, and deleting it as if the file
+  // could not be deleted (EPERM). Nothing: no fault.
+  static void SetReadFault(std::optional<std::filesystem::path> path);
+  static void SetDeleteFault(std::optional<std::filesystem::path> path);
 };
 
 }  // namespace freerun

@@ -127,7 +127,8 @@ class Choice {
 
   // The rest of the rounds, each group's spot drawn straight from those that are off. A round looks only at
   // the groups whose least weight off fits what remains when their turn comes; the others wait, unlooked at,
-  // until a spot below 0 raises what remains to their least again. So each look draws, and costs O(log n).
+  // until a spot below 0 raises what remains to their least again. So each look draws, at O(log n); the spot
+  // drawn may still be too heavy for what remains, and that look takes nothing.
   void Draw(Random& random) {
     struct Group {
       std::vector<CoinRunner*> off;

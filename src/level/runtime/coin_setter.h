@@ -35,8 +35,10 @@ class CoinSetter {
   // it always did, until `replayedShuffles` spots have been shuffled: a level whose spots seldom fit would
   // take a shuffle of a whole group for each try. From there each round draws each group's spot straight
   // from its spots that are off (the first one off after a shuffle is any of them with equal odds), passing
-  // over the groups where none fits what remains without looking at them: the same odds in O(log n) per
-  // spot drawn, whatever the weights.
+  // over the groups where none fits what remains without looking at them: the same odds, and O(log n) per
+  // look for n spots. A look draws any spot off, so it can draw one too heavy for what remains and take
+  // nothing, as a shuffle could: a group gives a spot once in about (its spots off) / (those that fit) looks,
+  // so many heavy spots beside a few light ones in a group cost that many looks.
   //
   // Returns how many times a group was looked at: shuffled, or drawn from.
   static std::size_t SetCoins(std::span<CoinRunner* const> coins, int total, Random& random,

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "engine/log.h"
+#include "foundation/cipher/file_utils.h"
 #include "foundation/content_error.h"
 #include "foundation/util/string_extensions.h"
 #include "foundation/xml/xml_utils.h"
@@ -66,15 +67,19 @@ bool LegacyEngineMigration::HasOldData(const fs::path& folder) {
 }
 
 void LegacyEngineMigration::Clear(const fs::path& folder) {
-  std::error_code ec;
-  fs::remove(folder / filename, ec);
-  if (ec) engine::Log::Warning("Cannot delete " + (folder / filename).string() + ": " + ec.message());
+  if (const std::error_code ec = FileUtils::DeleteFile(folder / filename)) {
+    engine::Log::Warning("Cannot delete " + (folder / filename).string() + ": " + ec.message());
+  }
 }
 
-LegacyEngineMigration::LegacyEngineMigration(const fs::path& folder)
-    : document_(XmlUtils::OpenXMLDocument((folder / filename).string(), "", XmlUtils::OpenXmlType::ForcedExternal, true)) {
-  if (!document_) Fault("the file is no XML document");
-  else if (!User()) Fault("the element Root/User is missing");
+LegacyEngineMigration::LegacyEngineMigration(std::string_view text) {
+  try {
+    document_ = XmlUtils::OpenXMLDocFromString(text, true);
+  } catch (const ContentError& e) {
+    parseError_ = std::string("the file is no XML document: ") + e.what();
+    return;
+  }
+  if (!User()) Fault("the element Root/User is missing");
 }
 
 LegacyEngineMigration::~LegacyEngineMigration() = default;

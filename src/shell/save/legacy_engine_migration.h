@@ -2,12 +2,13 @@
 // The previous engine's XML save "Records.dat" in the application's private files folder. At a start that
 // finds it, its values are copied into the sections and the file is deleted. Values are read entry by entry:
 // a missing required element or attribute, or a number that does not parse, leaves that entry out and is
-// named in Faults(), so a damaged file still gives what it holds.
+// named in Faults(), so a damaged file still gives what it holds. A text that is no XML gives nothing.
 
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <pugixml.hpp>
@@ -27,9 +28,12 @@ class LegacyEngineMigration {
   static bool HasOldData(const std::filesystem::path& folder);
   static void Clear(const std::filesystem::path& folder);
 
-  // Opens the document; a file that is no XML leaves nothing to import and is named in Faults().
-  explicit LegacyEngineMigration(const std::filesystem::path& folder);
+  // Parses the file's text; see ParseError() for a text that is no XML.
+  explicit LegacyEngineMigration(std::string_view text);
   ~LegacyEngineMigration();
+
+  // Why the text is no XML document; empty when it is one.
+  const std::string& ParseError() const { return parseError_; }
 
   void GetMainData(MainData& mainData);
   void GetStats(Stats& stats);
@@ -45,6 +49,7 @@ class LegacyEngineMigration {
   void Fault(std::string text) { faults_.push_back(std::move(text)); }
 
   std::unique_ptr<pugi::xml_document> document_;
+  std::string parseError_;
   std::vector<std::string> faults_;
 };
 

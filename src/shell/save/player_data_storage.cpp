@@ -5,11 +5,9 @@
 #include <system_error>
 
 #include "engine/log.h"
-#include "foundation/cipher/encryption_util.h"
 #include "foundation/cipher/file_utils.h"
 #include "shell/save/save_values.h"
 #include "shell/save/time_span.h"
-#include "shell/save/user_data_hooks.h"
 
 namespace freerun {
 
@@ -83,30 +81,10 @@ constexpr const char* kOptionFlags[] = {"Sound", "Music", "GDPR"};
 
 }  // namespace
 
-std::optional<std::string> PlayerDataStorage::ReadData(const fs::path& dataFolder, UserDataHooks& hooks) {
-  const fs::path path = Filename(dataFolder);
-  std::error_code ec;
-  if (!fs::exists(path, ec)) return std::nullopt;
-  try {
-    return FileUtils::ReadAllText(path, true);
-  } catch (const std::exception& e) {
-    const std::string text = "Error read data: " + path.string() + ": " + e.what();
-    hooks.LogException(text);
-    engine::Log::Error(text);
-    Clear(dataFolder);
-    return std::nullopt;
-  }
-}
-
 void PlayerDataStorage::Clear(const fs::path& dataFolder) {
-  std::error_code ec;
-  fs::remove(Filename(dataFolder), ec);
-  if (ec) engine::Log::Warning("Cannot delete " + Filename(dataFolder).string() + ": " + ec.message());
-}
-
-bool PlayerDataComponent::Init(const fs::path& dataFolder, UserDataHooks& hooks) {
-  const std::optional<std::string> text = PlayerDataStorage::ReadData(dataFolder, hooks);
-  return text && InitFromText(*text);
+  if (const std::error_code ec = FileUtils::DeleteFile(Filename(dataFolder))) {
+    engine::Log::Warning("Cannot delete " + Filename(dataFolder).string() + ": " + ec.message());
+  }
 }
 
 bool PlayerDataComponent::InitFromText(std::string_view text) {

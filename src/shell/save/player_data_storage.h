@@ -1,7 +1,7 @@
 #pragma once
 // The older enciphered JSON save "playerData.dat" of the data folder: one object with the members
-// "playerDataUser", "playerDataWallet", "playerDataStats" and "playerDataOptions". It is read once into a
-// PlayerDataComponent, imported into the sections and deleted.
+// "playerDataUser", "playerDataWallet", "playerDataStats" and "playerDataOptions". Its deciphered text is read
+// once into a PlayerDataComponent, imported into the sections and the file deleted.
 
 #include <filesystem>
 #include <map>
@@ -16,16 +16,11 @@
 
 namespace freerun {
 
-class UserDataHooks;
-
 class PlayerDataStorage {
  public:
   static constexpr const char* kFileName = "playerData.dat";
 
   static std::filesystem::path Filename(const std::filesystem::path& dataFolder) { return dataFolder / kFileName; }
-  // The deciphered text; nothing when the file is missing. A file that cannot be read or deciphered is
-  // reported ("Error read data: ..."), logged and deleted, and gives nothing.
-  static std::optional<std::string> ReadData(const std::filesystem::path& dataFolder, UserDataHooks& hooks);
   static void Clear(const std::filesystem::path& dataFolder);
 };
 
@@ -35,9 +30,8 @@ class PlayerDataStorage {
 struct PlayerDataComponent {
   using Json = JsonUtils::Json;
 
-  // Reads the file; false when there is none or it holds no member at all (the import is skipped).
-  bool Init(const std::filesystem::path& dataFolder, UserDataHooks& hooks);
-  // The same from a deciphered text.
+  // Reads the deciphered text; false when it holds no member at all (nothing to import) or, with the reason
+  // as the only fault, when it is no JSON object.
   bool InitFromText(std::string_view text);
 
   // Each an object of checked values under the section's own key names: "Coins" (wallet); the ten statistics;

@@ -2,20 +2,20 @@
 
 #include "level/play/level_services.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <charconv>
-#include <cstdint>
+#include <openssl/evp.h>
+
 #include <optional>
 #include <system_error>
 #include <utility>
 
 #include "engine/log.h"
+#include "foundation/cipher/encrypt_util.h"
 #include "foundation/cipher/encryption_util.h"
 #include "foundation/cipher/file_utils.h"
 #include "shell/catalogue/location_manager.h"
 #include "shell/save/legacy_engine_migration.h"
 #include "shell/save/player_data_storage.h"
+#include "shell/save/set_aside.h"
 
 namespace freerun {
 
@@ -83,7 +83,16 @@ void UserDataManager::LoadDocument() {
       }
     }
   }
-  if (!bad.empty()) SetAside(bad);
+  if (!bad.empty()) {
+    if (SetAside(UserDataFileName(), bad)) {
+      engine::Log::Warning("UserDataManager: starting afresh");
+    } else {
+      // Writing the fresh document would destroy the only copy.
+      canWrite_ = false;
+      engine::Log::Warning(
+          "UserDataManager: the unreadable save stays where it is; progress of this run is not written");
+    }
+  }
   _userJsonRoot = Json::object();
   _userJsonRoot["V"] = VERSION;
   MakeHolders();
@@ -130,59 +139,20 @@ void UserDataManager::ReportReadError(const std::string& reason) {
   engine::Log::Error(text);
 }
 
-namespace {
-
-// The number of a set-aside copy's file name ("UserData.data.bad.3" gives 3); nothing for other names.
-std::optional<std::uint64_t> SetAsideNumber(const std::string& fileName) {
-  const std::string prefix = std::string(UserDataManager::kBadFileName) + ".";
-  if (!fileName.starts_with(prefix) || fileName.size() == prefix.size()) return std::nullopt;
-  const char* first = fileName.data() + prefix.size();
-  const char* last = fileName.data() + fileName.size();
-  std::uint64_t number = 0;
-  const auto [end, error] = std::from_chars(first, last, number);
-  if (error != std::errc() || end != last) return std::nullopt;
-  return number;
-}
-
-}  // namespace
-
 std::vector<fs::path> UserDataManager::SetAsideSaves(const fs::path& dataFolder) {
-  std::vector<std::pair<std::uint64_t, fs::path>> numbered;
-  std::error_code ec;
-  for (const fs::directory_entry& entry : fs::directory_iterator(dataFolder, ec)) {
-    if (const auto number = SetAsideNumber(entry.path().filename().string())) numbered.emplace_back(*number, entry.path());
-  }
-  std::sort(numbered.begin(), numbered.end());
-  std::vector<fs::path> copies;
-  for (auto& [number, path] : numbered) copies.push_back(std::move(path));
-  return copies;
+  return SetAsideCopies(dataFolder / kFileName);
 }
 
-void UserDataManager::SetAside(const std::string& reason) {
-  const fs::path path = UserDataFileName();
-  ReportReadError(path.string() + ": " + reason);
-  // Every copy gets a name of its own, so a second bad save never replaces the first.
-  const std::vector<fs::path> copies = SetAsideSaves(settings_.dataFolder);
-  std::uint64_t number = copies.empty() ? 1 : SetAsideNumber(copies.back().filename().string()).value_or(0) + 1;
-  fs::path bad;
+bool UserDataManager::SetAside(const fs::path& file, const std::string& reason) {
+  ReportReadError(file.string() + ": " + reason);
   std::error_code ec;
-  do {
-    bad = settings_.dataFolder / (std::string(kBadFileName) + "." + std::to_string(number++));
-  } while (fs::exists(fs::symlink_status(bad, ec)));
-  fs::rename(path, bad, ec);
+  const fs::path copy = freerun::SetAside(file, kKeptBadSaves, ec);
   if (ec) {
-    // Writing the fresh document would destroy the only copy.
-    canWrite_ = false;
-    engine::Log::Error("UserDataManager: cannot keep the unreadable save as " + bad.string() + " (" + ec.message() +
-                       "); progress of this run is not written");
-    return;
+    engine::Log::Error("UserDataManager: cannot keep " + file.string() + " as " + copy.string() + ": " + ec.message());
+    return false;
   }
-  engine::Log::Warning("UserDataManager: the unreadable save is kept as " + bad.string() + "; starting afresh");
-  // The newest few stay; older ones make way.
-  for (std::size_t i = 0; i + kKeptBadSaves < copies.size() + 1; ++i) {
-    fs::remove(copies[i], ec);
-    if (ec) engine::Log::Warning("UserDataManager: cannot delete " + copies[i].string() + ": " + ec.message());
-  }
+  engine::Log::Warning("UserDataManager: the unreadable " + file.filename().string() + " is kept as " + copy.string());
+  return true;
 }
 
 bool UserDataManager::SaveUserDate() {
@@ -222,19 +192,26 @@ void UserDataManager::MigrateFromLegacyEngine() {
   const fs::path& folder = settings_.legacyFolder;
   if (!folder.empty() && LegacyEngineMigration::HasOldData(folder)) {
     const fs::path file = folder / LegacyEngineMigration::filename;
-    LegacyEngineMigration migration(folder);
-    Import(
-        file,
-        [&] {
-          migration.GetMainData(*mainData_);
-          migration.GetStats(*stats_);
-          migration.GetOptions(*options_);
-          migration.GetGameStats(*gameStats_);
-          migration.GetShopData(*shopData_);
-          oldData_->SetOldData(migration.GetMisc());
-          for (const std::string& fault : migration.Faults()) ReportReadError(file.string() + ": " + fault);
-        },
-        [folder] { LegacyEngineMigration::Clear(folder); });
+    const auto deleteOlderSave = [folder] { LegacyEngineMigration::Clear(folder); };
+    if (const std::optional<Bytes> bytes = OlderSaveToImport(file, deleteOlderSave)) {
+      LegacyEngineMigration migration(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+      if (!migration.ParseError().empty()) {
+        SetAside(file, migration.ParseError());
+      } else {
+        Import(
+            file, *bytes,
+            [&] {
+              migration.GetMainData(*mainData_);
+              migration.GetStats(*stats_);
+              migration.GetOptions(*options_);
+              migration.GetGameStats(*gameStats_);
+              migration.GetShopData(*shopData_);
+              oldData_->SetOldData(migration.GetMisc());
+              for (const std::string& fault : migration.Faults()) ReportReadError(file.string() + ": " + fault);
+            },
+            deleteOlderSave);
+      }
+    }
   }
   DeleteFontsFolder();
 }
@@ -251,26 +228,80 @@ void UserDataManager::DeleteFontsFolder() {
 
 void UserDataManager::MigrateFromBadFormat() {
   if (settings_.dataFolder.empty()) return;
-  PlayerDataComponent data;
-  const bool found = data.Init(settings_.dataFolder, *hooks_);
-  // A broken file goes too, so that the next start is clean.
-  if (!found && data.faults.empty()) return;
   const fs::path file = PlayerDataStorage::Filename(settings_.dataFolder);
+  const auto deleteOlderSave = [folder = settings_.dataFolder] { PlayerDataStorage::Clear(folder); };
+  const std::optional<Bytes> bytes = OlderSaveToImport(file, deleteOlderSave);
+  if (!bytes) return;
+  std::string text;
+  try {
+    text = EncryptUtil::Decrypt(*bytes);
+  } catch (const CipherError& e) {
+    SetAside(file, std::string("cannot decipher: ") + e.what());
+    return;
+  }
+  PlayerDataComponent data;
+  if (!data.InitFromText(text)) {
+    // No faults: an object without members, which holds nothing to import.
+    if (!data.faults.empty()) SetAside(file, data.faults.front());
+    return;
+  }
   Import(
-      file,
+      file, *bytes,
       [&] {
-        if (found) {
-          for (BaseUserHolder* holder : _allHolder) holder->Migrate(data);
-        }
+        for (BaseUserHolder* holder : _allHolder) holder->Migrate(data);
         for (const std::string& fault : data.faults) ReportReadError(file.string() + ": " + fault);
       },
-      [folder = settings_.dataFolder] { PlayerDataStorage::Clear(folder); });
+      deleteOlderSave);
 }
 
-void UserDataManager::Import(const fs::path& olderSave, const std::function<void()>& copy,
+std::string UserDataManager::Fingerprint(std::span<const std::uint8_t> bytes) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr) != 1) return {};
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string text;
+  for (unsigned int i = 0; i < length; ++i) {
+    text += kDigits[digest[i] >> 4];
+    text += kDigits[digest[i] & 0xf];
+  }
+  return text;
+}
+
+std::optional<Bytes> UserDataManager::OlderSaveToImport(const fs::path& olderSave,
+                                                        const std::function<void()>& deleteOlderSave) {
+  Bytes bytes;
+  try {
+    std::error_code ec;
+    const bool exists = fs::exists(olderSave, ec);
+    if (ec) throw fs::filesystem_error("cannot look for", olderSave, ec);
+    if (!exists) return std::nullopt;
+    bytes = FileUtils::ReadAllBytes(olderSave);
+  } catch (const fs::filesystem_error& e) {
+    if (e.code() == std::errc::no_such_file_or_directory) return std::nullopt;
+    ReportReadError(e.what());
+    engine::Log::Warning("UserDataManager: " + olderSave.string() +
+                         " is left as it is and tried again at the next start");
+    return std::nullopt;
+  }
+  // The document came from the save file, so a record in it is a written one.
+  const auto imported = _userJsonRoot.find(kImportedKey);
+  if (imported == _userJsonRoot.end() || !imported->is_object()) return bytes;
+  const auto recorded = imported->find(olderSave.filename().string());
+  const std::string fingerprint = Fingerprint(bytes);
+  if (recorded == imported->end() || fingerprint.empty() || *recorded != fingerprint) return bytes;
+  engine::Log::Warning("UserDataManager: the save already holds the import of " + olderSave.string() +
+                       "; it is deleted without importing it again");
+  deleteOlderSave();
+  return std::nullopt;
+}
+
+void UserDataManager::Import(const fs::path& olderSave, const Bytes& bytes, const std::function<void()>& copy,
                              std::function<void()> deleteOlderSave) {
   holdingSaves_ = true;
   copy();
+  Json& imported = _userJsonRoot[kImportedKey];
+  if (!imported.is_object()) imported = Json::object();
+  imported[olderSave.filename().string()] = Fingerprint(bytes);
   holdingSaves_ = false;
   unwrittenImports_.push_back(std::move(deleteOlderSave));
   if (SaveUserDate()) return;

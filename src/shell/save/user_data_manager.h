@@ -7,17 +7,28 @@
 // A save that cannot be deciphered or parsed, or whose values have the wrong type, is reported ("Error read
 // data: ..."), kept aside as "UserData.data.bad.<n>" (n one more than the newest copy's; the newest
 // kKeptBadSaves are kept) and replaced by a fresh document. A file that exists but cannot be read right now (a
-// passing system error) is left untouched: the run goes on with a fresh document and writes nothing. An import
-// of an older save is written with one write, whole or not at all, and the older save is deleted only once a
-// save holding its import is written. Without a data folder nothing is read or written.
+// passing system error) is left untouched: the run goes on with a fresh document and writes nothing. Without
+// a data folder nothing is read or written.
+//
+// An import of an older save is written with one write, whole or not at all, and that write also records the
+// older save under kImportedKey (its file name and a SHA-256 of its bytes). The older save is deleted only
+// once a save holding its import is written; a start that finds an older save the save has recorded (after a
+// crash before the delete, or a delete that failed) deletes it again without importing it. An older save
+// that cannot be deciphered or parsed is reported and kept aside beside itself the same way as the save
+// ("playerData.dat.bad.<n>", "Records.dat.bad.<n>"); one that cannot be read right now is left as it is and
+// tried again at the next start.
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "foundation/json/json_utils.h"
+#include "foundation/util/byte_array_extensions.h"
 #include "shell/abstract_manager.h"
 #include "shell/runtime_info.h"
 #include "shell/save/game_stats.h"
@@ -48,9 +59,11 @@ class UserDataManager : public AbstractManager<UserDataManager> {
   static constexpr const char* kManagerName = "freerun::UserDataManager";
   static constexpr int VERSION = 1;
   static constexpr const char* kFileName = "UserData.data";
-  // A set-aside copy is this name, a dot and its number.
-  static constexpr const char* kBadFileName = "UserData.data.bad";
+  // The set-aside copies kept of each file.
   static constexpr std::size_t kKeptBadSaves = 5;
+  // The member of the document's root that records the older saves it holds the import of: an object from
+  // the older save's file name to the lower-case hexadecimal SHA-256 of its bytes.
+  static constexpr const char* kImportedKey = "Imported";
   static constexpr const char* kFontsFolder = "Fonts";
 
   explicit UserDataManager(UserDataSettings settings);
@@ -88,6 +101,8 @@ class UserDataManager : public AbstractManager<UserDataManager> {
   bool CanWrite() const { return canWrite_; }
   // The set-aside copies of unreadable saves in `dataFolder`, oldest first.
   static std::vector<std::filesystem::path> SetAsideSaves(const std::filesystem::path& dataFolder);
+  // The lower-case hexadecimal SHA-256 of an older save's bytes, as kImportedKey records it.
+  static std::string Fingerprint(std::span<const std::uint8_t> bytes);
 
  protected:
   bool InitInternal() override;
@@ -100,12 +115,18 @@ class UserDataManager : public AbstractManager<UserDataManager> {
   // The file's text; empty when there is none. Sets `bad` for a file that is no save.
   std::string ReadFile(std::string& bad);
   void MakeHolders();
-  void SetAside(const std::string& reason);
+  // Reports `file` as unreadable for `reason` and keeps it aside; false when it cannot be moved.
+  bool SetAside(const std::filesystem::path& file, const std::string& reason);
   void ReportReadError(const std::string& reason);
-  // Imports `olderSave`: `copy` moves its values into the sections with their saves held, then the document is
-  // written once. `deleteOlderSave` runs after that write or, when it fails, after the first later one that
-  // succeeds.
-  void Import(const std::filesystem::path& olderSave, const std::function<void()>& copy,
+  // The bytes of an older save to import. Nothing when there is no file; when it cannot be read right now
+  // (reported, left for the next start); and when the document records its import (`deleteOlderSave` runs
+  // again).
+  std::optional<Bytes> OlderSaveToImport(const std::filesystem::path& olderSave,
+                                         const std::function<void()>& deleteOlderSave);
+  // Imports `olderSave`, whose bytes are `bytes`: `copy` moves its values into the sections with their saves
+  // held, the import is recorded, then the document is written once. `deleteOlderSave` runs after that write
+  // or, when it fails, after the first later one that succeeds.
+  void Import(const std::filesystem::path& olderSave, const Bytes& bytes, const std::function<void()>& copy,
               std::function<void()> deleteOlderSave);
   void MigrateFromLegacyEngine();
   void MigrateFromBadFormat();

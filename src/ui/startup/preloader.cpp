@@ -66,6 +66,7 @@ void Preloader::SetBar(float value) {
 
 void Preloader::Fail(const std::string& what) {
   engine::Log::Error("Start-up stopped: " + what);
+  if (context_.onFailed) context_.onFailed(what);
   const std::string message = what + ". The game cannot start and will close.";
   if (!context_.alert) {
     Utils::QuitGame();

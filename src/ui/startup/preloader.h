@@ -50,6 +50,8 @@ struct StartupContext {
   std::function<void()> ensureSoundService;
   // Tells the player why the start-up cannot go on; null: only the log does.
   engine::Alert* alert = nullptr;
+  // Told why the start-up cannot go on, before the player is; may be empty.
+  std::function<void(const std::string& what)> onFailed;
   // What the screens are built with.
   InterfaceContext interface;
   std::string interfaceScene = kInterfaceScene;
