@@ -386,6 +386,42 @@ TEST_F(SheetFixture, WrappedTextBreaksWithinItsWidthAndAMiddleAnchorCentresTheBl
   EXPECT_NEAR((top + bottom) / 2.0, 40, 4);
 }
 
+TEST_F(SheetFixture, AMeasuredTextIsTheSizeItIsDrawnAt) {
+  struct Sample {
+    const char* font;
+    int size;
+    const char* text;
+  };
+  // Latin and Cyrillic, one line and several, in both the game's cuts and at sizes small and large.
+  const Sample samples[] = {{"DejaVuSans-Bold", 26, "Hunter"},
+                            {"DejaVuSans-Bold", 10, "Geschichte\nJäger"},
+                            {"DejaVuSansCondensed-Bold", 10, "Охотник gy"},
+                            {"DejaVuSansCondensed-Bold", 41, "Кувырок в\nпрыжке\nй"},
+                            {"", 17, "a\n\nb"}};
+  for (const Sample& sample : samples) {
+    TextDraw text;
+    text.text = sample.text;
+    text.font = sample.font;
+    text.size = static_cast<float>(sample.size);
+    text.position = {50, 40};
+    text.align = TextAlign::Center;
+    text.verticalAlign = TextVerticalAlign::Middle;
+    target_->BeginFrame();
+    target_->DrawText(text);
+    target_->EndFrame();
+    ASSERT_EQ(target_->LastFrameTexts().size(), 1u);
+    const SdlRenderer::DrawnText& drawn = target_->LastFrameTexts()[0];
+    const TextExtent measured = target_->MeasureBlock(sample.font, sample.size, sample.text);
+    EXPECT_EQ(drawn.text, sample.text);
+    EXPECT_FLOAT_EQ(drawn.max.x - drawn.min.x, measured.width) << sample.text;
+    EXPECT_FLOAT_EQ(drawn.max.y - drawn.min.y, measured.height) << sample.text;
+    EXPECT_FLOAT_EQ((drawn.min.x + drawn.max.x) / 2, 50) << sample.text;
+    EXPECT_FLOAT_EQ((drawn.min.y + drawn.max.y) / 2, 40) << sample.text;
+  }
+  // A font it does not have is estimated.
+  EXPECT_GT(target_->MeasureLine("NoSuchFont", 20, "abc").width, 0);
+}
+
 TEST_F(SheetFixture, SavedPngHoldsTheLastFrame) {
   target_->BeginFrame();
   target_->FillRect({{0, 0}, {50, 80}, {0, 0, 1, 1}, 0});

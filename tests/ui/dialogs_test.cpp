@@ -91,22 +91,31 @@ class DialogTest : public play_testing::LevelTest {
   std::unique_ptr<ScreenManager> manager_;
 };
 
-TEST_F(DialogTest, AlertShowsAButtonExactlyWhenItsTextIsNotEmpty) {
+TEST_F(DialogTest, AlertShowsAButtonExactlyWhenItsTextIsNotEmptyALoneOneInTheMiddle) {
   struct Case {
     std::optional<std::string> ok, cancel;
     bool okShown, cancelShown;
+    float okX, cancelX;  // from the panel's middle
   };
   const Case cases[] = {
-      {"Yes", "No", true, true},
-      {"OK", "", true, false},
-      {"", "", false, false},
-      {std::nullopt, "", true, false},  // a missing text is not the empty text
-      {"", std::nullopt, false, true},
+      {"Yes", "No", true, true, 150, -150},
+      {"OK", "", true, false, 0, 0},
+      {"", "", false, false, 0, 0},
+      {std::nullopt, "", true, false, 0, 0},  // a missing text is not the empty text
+      {"", std::nullopt, false, true, 0, 0},
+      {"Yes", "No", true, true, 150, -150},
+  };
+  const auto middleX = [](const engine::Component& widget) {
+    engine::Vec2 corners[4];
+    widget.GetObject().GetComponent<uikit::RectTransform>()->CanvasCorners(corners);
+    return (corners[0].x + corners[2].x) / 2 - 640;
   };
   for (const Case& c : cases) {
     manager_->Popup<AlertPopup, AlertPayloadData>({"Title", "Message", c.ok, c.cancel, nullptr});
     EXPECT_EQ(Alert().QuitButton->GetObject().ActiveSelf(), c.okShown) << c.ok.value_or("(none)");
     EXPECT_EQ(Alert().CancelButton->GetObject().ActiveSelf(), c.cancelShown) << c.cancel.value_or("(none)");
+    if (c.okShown) EXPECT_FLOAT_EQ(middleX(*Alert().QuitButton), c.okX) << c.ok.value_or("(none)");
+    if (c.cancelShown) EXPECT_FLOAT_EQ(middleX(*Alert().CancelButton), c.cancelX) << c.cancel.value_or("(none)");
     EXPECT_EQ(Alert().ButtonOKText->text, c.ok.value_or(""));
     manager_->ClosePopup();
   }

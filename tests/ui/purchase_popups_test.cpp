@@ -303,10 +303,19 @@ TEST_F(PurchaseTest, BoostOffersWithTwoButtonsAndConfirmsWithOne) {
   EXPECT_FALSE(popup.CancelButton->GetObject().ActiveSelf());
   EXPECT_FALSE(popup._line1->GetObject().ActiveSelf());
   EXPECT_EQ(popup.ButtonOKText->text, "OK");
+  // The lone OK stands in the middle of the panel; with Cancel back it goes to the right again.
+  const auto offset = [](const uikit::Button* button) {
+    return button->GetObject().GetComponent<uikit::RectTransform>()->anchoredPosition.x;
+  };
+  EXPECT_EQ(offset(popup.QuitButton), 0);
   // The back key closes it and answers no.
   BackKey();
   EXPECT_FALSE(Shown<BoostPopup>());
   EXPECT_EQ(answers.back(), false);
+  manager->Popup<BoostPopup, BoostPayloadData>({BoostPayloadData::DialogType::BOOST, nullptr});
+  EXPECT_GT(offset(popup.QuitButton), 0);
+  EXPECT_EQ(offset(popup.CancelButton), -offset(popup.QuitButton));
+  manager->ClosePopup();
   EXPECT_EQ(BoostPopupView::SplitAt("no marker", "(gc)"), std::make_pair(std::string("no marker"), std::string()));
 }
 

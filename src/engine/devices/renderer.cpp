@@ -1,6 +1,7 @@
 #include "engine/devices/renderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace freerun::engine {
 
@@ -43,6 +44,37 @@ MeshDraw ConvexPolygonMesh(const std::vector<Vec2>& outline, Rgba color, int sor
     mesh.indices.insert(mesh.indices.end(), {0u, i, i + 1});
   }
   return mesh;
+}
+
+namespace {
+
+// A bold sans's average advance and line height, as fractions of its size.
+constexpr float kEstimatedAdvance = 0.6f;
+constexpr float kEstimatedLineHeight = 1.17f;
+
+}  // namespace
+
+TextExtent Renderer::MeasureLine(const std::string&, int pixelSize, std::string_view line) {
+  // UTF-8: every byte that does not continue a character starts one.
+  const auto characters = std::count_if(line.begin(), line.end(), [](char c) { return (c & 0xC0) != 0x80; });
+  return {kEstimatedAdvance * pixelSize * characters, Renderer::LineSkip({}, pixelSize)};
+}
+
+float Renderer::LineSkip(const std::string&, int pixelSize) { return std::ceil(kEstimatedLineHeight * pixelSize); }
+
+TextExtent Renderer::MeasureBlock(const std::string& font, int pixelSize, std::string_view text) {
+  TextExtent block;
+  int lines = 0;
+  for (std::size_t start = 0; start <= text.size(); ++lines) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    const TextExtent line = MeasureLine(font, pixelSize, text.substr(start, end - start));
+    block.width = std::max(block.width, line.width);
+    block.height = std::max(block.height, line.height);
+    start = end + 1;
+  }
+  const float skip = LineSkip(font, pixelSize);
+  block.height = std::max(block.height, skip) + skip * static_cast<float>(lines - 1);
+  return block;
 }
 
 }  // namespace freerun::engine

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -114,6 +115,12 @@ struct TextDraw {
   int sortOrder = 0;
 };
 
+// The size in pixels one line of text takes when it is drawn.
+struct TextExtent {
+  float width = 0;
+  float height = 0;
+};
+
 struct VideoFrame;
 
 // A video's current picture stretched over an upright rectangle (top-left `min`, bottom-right `max` in a
@@ -180,6 +187,14 @@ class Renderer {
     Draw(ConvexPolygonMesh(outline, color, sortOrder));
   }
   void DrawText(TextDraw text) { Draw(std::move(text)); }
+
+  // How this renderer sets text, for a layout that must know before it draws: the extent of one line (no
+  // line breaks) in `font` at a whole `pixelSize`, and the distance from one line's top to the next's. A
+  // block of n lines is as wide as its widest line and max(tallest line, skip) + (n - 1) * skip tall. The
+  // base estimates from the size alone, for a back end that has no fonts (and draws no glyphs).
+  virtual TextExtent MeasureLine(const std::string& font, int pixelSize, std::string_view line);
+  virtual float LineSkip(const std::string& font, int pixelSize);
+  TextExtent MeasureBlock(const std::string& font, int pixelSize, std::string_view text);
 
   // Makes a picture made at run time drawable as the sprite atlas `name` (one frame: the whole picture),
   // replacing the picture the name had; a null image forgets it. The renderer keeps the image it is given.

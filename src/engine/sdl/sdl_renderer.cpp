@@ -133,6 +133,7 @@ void SdlRenderer::PresentCalls(std::vector<DrawCall>& calls) {
   const SDL_Color clear = ToSdl(clearColor_);
   SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
   SDL_RenderClear(renderer_);
+  drawnTexts_.clear();
   for (const DrawCall& call : calls) Execute(call);
   SDL_RenderSetClipRect(renderer_, nullptr);
   DropStaleTexts();
@@ -414,6 +415,7 @@ void SdlRenderer::DrawTextCall(const TextDraw& text, const ViewTransform& view) 
                   : text.verticalAlign == TextVerticalAlign::Middle ? anchor.y - h / 2
                                                                     : anchor.y - h;
   const SDL_FRect area{x, y, w, h};
+  drawnTexts_.push_back({text.text, text.position, {x, y}, {x + w, y + h}});
   const SDL_Color c = ToSdl(text.color);
   SDL_SetTextureColorMod(rendered->texture, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(rendered->texture, c.a);
@@ -497,9 +499,28 @@ TTF_Font* SdlRenderer::LoadFont(const std::string& name, int size) {
   return font;
 }
 
+TTF_Font* SdlRenderer::TextFont(const std::string& name, int size) {
+  return LoadFont(name.empty() ? std::string(kDefaultFont) : name, std::clamp(size, 1, kLargestTextSize));
+}
+
+TextExtent SdlRenderer::MeasureLine(const std::string& font, int pixelSize, std::string_view line) {
+  TTF_Font* ttf = TextFont(font, pixelSize);
+  int width = 0;
+  int height = 0;
+  if (!ttf || TTF_SizeUTF8(ttf, std::string(line).c_str(), &width, &height) != 0) {
+    return Renderer::MeasureLine(font, pixelSize, line);
+  }
+  return {static_cast<float>(width), static_cast<float>(height)};
+}
+
+float SdlRenderer::LineSkip(const std::string& font, int pixelSize) {
+  TTF_Font* ttf = TextFont(font, pixelSize);
+  return ttf ? static_cast<float>(TTF_FontLineSkip(ttf)) : Renderer::LineSkip(font, pixelSize);
+}
+
 const SdlRenderer::Text* SdlRenderer::RenderText(const TextDraw& text) {
   if (text.text.empty()) return nullptr;
-  const int size = std::clamp(static_cast<int>(std::lround(text.size)), 1, 512);
+  const int size = std::clamp(static_cast<int>(std::lround(text.size)), 1, kLargestTextSize);
   const std::string font = text.font.empty() ? std::string(kDefaultFont) : text.font;
   const int wrap = std::max(0, static_cast<int>(std::lround(text.wrapWidth)));
   std::string key = font + '\n' + std::to_string(size) + '\n' + std::to_string(wrap) + '\n' +
@@ -508,7 +529,7 @@ const SdlRenderer::Text* SdlRenderer::RenderText(const TextDraw& text) {
     it->second.lastUsed = frameNumber_;
     return &it->second;
   }
-  TTF_Font* ttf = LoadFont(font, size);
+  TTF_Font* ttf = TextFont(font, size);
   if (!ttf) return nullptr;
   // Wrapped lines line up as the text is aligned.
   TTF_SetFontWrappedAlign(ttf, text.align == TextAlign::Left     ? TTF_WRAPPED_ALIGN_LEFT

@@ -50,6 +50,7 @@ class SdlRenderer : public RecordingRenderer {
   static constexpr int kScaledCopyMinPixels = 128 * 128;
   static constexpr int kScaledCopyMaxPixels = 4096 * 2048;
   static constexpr std::string_view kDefaultFont = "DejaVuSans";
+  static constexpr int kLargestTextSize = 512;  ///< pixels; larger texts are drawn at this size
 
   ~SdlRenderer() override;
   SdlRenderer(const SdlRenderer&) = delete;
@@ -64,6 +65,21 @@ class SdlRenderer : public RecordingRenderer {
   // Searched in order for "<font>.ttf"; the default is Debian's DejaVu folder.
   void SetFontFolders(std::vector<std::filesystem::path> folders);
   void SetClearColor(Rgba color) { clearColor_ = color; }
+
+  // Measured with the font files the texts are drawn with; a font that is not found is estimated as the base
+  // renderer does.
+  TextExtent MeasureLine(const std::string& font, int pixelSize, std::string_view line) override;
+  float LineSkip(const std::string& font, int pixelSize) override;
+
+  // A text drawn in the last frame: its UTF-8, where its block was placed (TextDraw::position) and the
+  // window pixels its rendered block covered.
+  struct DrawnText {
+    std::string text;
+    Vec2 position;
+    Vec2 min;  ///< top-left pixel corner
+    Vec2 max;  ///< bottom-right pixel corner
+  };
+  const std::vector<DrawnText>& LastFrameTexts() const { return drawnTexts_; }
 
   // Texts rendered and kept for reuse (for tests of the cache).
   std::size_t CachedTextCount() const { return texts_.size(); }
@@ -132,6 +148,8 @@ class SdlRenderer : public RecordingRenderer {
   const Frame* FindFrame(const std::string& atlas, const std::string& frame);
   const Texture* LoadTexture(const std::filesystem::path& image);
   TTF_Font* LoadFont(const std::string& name, int size);
+  // The font a text is drawn with: `name`, or the default font when it is empty.
+  TTF_Font* TextFont(const std::string& name, int size);
   // Narrows a copy of `source` onto `area` (window pixels) to the part inside the viewport, in `source` and
   // `target`; false when nothing of it shows.
   bool ClipToViewport(const SDL_FRect& area, SDL_Rect& source, SDL_FRect& target) const;
@@ -163,6 +181,7 @@ class SdlRenderer : public RecordingRenderer {
   std::map<std::string, std::optional<Texture>, std::less<>> textures_;
   std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
   std::map<std::string, Text, std::less<>> texts_;
+  std::vector<DrawnText> drawnTexts_;
   bool software_ = false;
   // By texture, frame position and drawn size.
   std::map<std::tuple<SDL_Texture*, int, int, int, int>, ScaledCopy> scaled_;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/log.h"
 #include "engine/object.h"
 #include "shell/localization/localization_manager.h"
 
@@ -112,27 +113,54 @@ void Label::SetFont(const LocalizedFont& localized) {
   if (!localized.name.empty()) font = localized.name;
 }
 
-void Label::Draw(DrawContext& context) const {
-  const Rgba tint = Faded(color, context.alpha);
-  if (text.empty() || !(tint.a > 0)) return;
+const FittedText& Label::Fit(engine::Renderer& renderer, int largest, int least, float boxWidth,
+                             float boxHeight) const {
+  const bool same = fit_.renderer == &renderer && fit_.text == text && fit_.font == font && fit_.largest == largest &&
+                    fit_.least == least && fit_.boxWidth == boxWidth && fit_.boxHeight == boxHeight &&
+                    fit_.wrap == wrap;
+  if (same) return fit_.fitted;
+  fit_ = {&renderer, text, font, largest, least, boxWidth, boxHeight, wrap,
+          FitText(renderer, {text, font, largest, least, boxWidth, boxHeight, wrap})};
+  if (!fit_.fitted.fits) {
+    engine::Log::Warning("The text \"" + text + "\" of \"" + GetObject().Name() + "\" does not fit its " +
+                         std::to_string(std::lround(boxWidth)) + " x " + std::to_string(std::lround(boxHeight)) +
+                         " pixels even at " + std::to_string(fit_.fitted.size) + " pixels; it runs over them");
+  }
+  return fit_.fitted;
+}
+
+engine::TextDraw Label::Layout(engine::Renderer& renderer, float scaleFactor) const {
   const RectTransform& transform = Transform();
   const Rect r = transform.LocalRect();
-  const Affine2 scale{context.scaleFactor, 0, 0, context.scaleFactor, 0, 0};
+  const Affine2 scale{scaleFactor, 0, 0, scaleFactor, 0, 0};
   const Affine2 toPixels = scale * transform.ToCanvas();
   const float pixelsPerUnit = std::hypot(toPixels.a, toPixels.b);
+  const float pixelsPerUnitY = std::hypot(toPixels.c, toPixels.d);
+  const int largest = std::max(1, static_cast<int>(std::lround(fontSize * pixelsPerUnit)));
+  const int least = static_cast<int>(std::lround(std::min(minFontSize, fontSize) * pixelsPerUnit));
+  const FittedText& fitted = Fit(renderer, largest, least, r.width * pixelsPerUnit, r.height * pixelsPerUnitY);
   const float x = align == engine::TextAlign::Left ? r.x : align == engine::TextAlign::Center ? r.Center().x : r.Right();
   const float y = verticalAlign == engine::TextVerticalAlign::Top      ? r.y
                   : verticalAlign == engine::TextVerticalAlign::Middle ? r.Center().y
                                                                        : r.Bottom();
   engine::TextDraw draw;
-  draw.text = text;
+  draw.text = fitted.text;
   draw.font = font;
-  draw.size = fontSize * pixelsPerUnit;
-  draw.color = tint;
+  draw.size = static_cast<float>(fitted.size);
+  draw.color = color;
   draw.position = toPixels.Apply({x, y});
   draw.align = align;
   draw.verticalAlign = verticalAlign;
-  draw.wrapWidth = wrap ? r.width * pixelsPerUnit : 0;
+  // The fit broke the lines already.
+  draw.wrapWidth = 0;
+  return draw;
+}
+
+void Label::Draw(DrawContext& context) const {
+  const Rgba tint = Faded(color, context.alpha);
+  if (text.empty() || !(tint.a > 0)) return;
+  engine::TextDraw draw = Layout(context.renderer, context.scaleFactor);
+  draw.color = tint;
   draw.sortOrder = context.sortOrder;
   context.renderer.DrawText(std::move(draw));
 }

@@ -11,6 +11,7 @@
 #include "engine/devices/renderer.h"
 #include "shell/localization/localization_text.h"
 #include "ui/framework/rect_transform.h"
+#include "ui/framework/text_fit.h"
 
 namespace freerun::uikit {
 
@@ -70,12 +71,17 @@ class RawImage : public Graphic {
   std::shared_ptr<const engine::PixelImage> texture_;
 };
 
-// A LocalizationText on the same object translates it and gives it the language's font.
+// A text in its rectangle. It is drawn at `fontSize` when it fits the rectangle, else smaller, down to
+// `minFontSize`, until it does (text_fit.h); its lines break only at its line breaks and, with `wrap`, between
+// words. A text that does not fit even at the least size is drawn at that size and logged once, for the layout
+// or the translation to be mended. A LocalizationText on the same object translates it and gives it the
+// language's font.
 class Label : public Graphic, public TextElement {
  public:
   std::string text;
   std::string font = "DejaVuSans-Bold";
-  float fontSize = 28;  ///< reference units
+  float fontSize = 28;     ///< reference units
+  float minFontSize = 16;  ///< reference units: the least size a text is made to fit (never above fontSize)
   engine::TextAlign align = engine::TextAlign::Center;
   engine::TextVerticalAlign verticalAlign = engine::TextVerticalAlign::Middle;
   // Lines break between words to fit the rectangle's width.
@@ -83,11 +89,31 @@ class Label : public Graphic, public TextElement {
 
   Label() { raycastTarget = false; }
   void Draw(DrawContext& context) const override;
+  // The text as Draw submits it to `renderer` at `scaleFactor` pixels per reference unit, in the label's
+  // colour (without the faders above it): fitted, placed by the alignments in the rectangle.
+  engine::TextDraw Layout(engine::Renderer& renderer, float scaleFactor) const;
 
   const std::string& Text() const override { return text; }
   void SetText(std::string value) override { text = std::move(value); }
   // The font's name (its file name without extension); a language without a font keeps the current one.
   void SetFont(const LocalizedFont& localized) override;
+
+ private:
+  // The last fit, kept while what it was made from stays the same (a label is drawn every frame).
+  struct FitCache {
+    const engine::Renderer* renderer = nullptr;
+    std::string text;
+    std::string font;
+    int largest = 0;
+    int least = 0;
+    float boxWidth = 0;
+    float boxHeight = 0;
+    bool wrap = true;
+    FittedText fitted;
+  };
+  const FittedText& Fit(engine::Renderer& renderer, int largest, int least, float boxWidth, float boxHeight) const;
+
+  mutable FitCache fit_;
 };
 
 }  // namespace freerun::uikit

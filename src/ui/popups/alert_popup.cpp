@@ -6,6 +6,13 @@
 
 namespace freerun::ui {
 
+namespace {
+
+// From the middle of one button to the other's.
+constexpr float kButtonSpacing = 300;
+
+}  // namespace
+
 void AlertPopupView::Init(AlertPopup&) {
   QuitButton->onClick += [this] { Answer(true); };
   CancelButton->onClick += [this] { Answer(false); };
@@ -18,6 +25,7 @@ void AlertPopupView::PreShow(const AlertPayloadData& payload) {
   ButtonCancelText->text = payload.ButtonCancelText.value_or("");
   QuitButton->GetObject().SetActive(payload.ButtonOKText != "");
   CancelButton->GetObject().SetActive(payload.ButtonCancelText != "");
+  layout::CentreActiveButtons({CancelButton, QuitButton}, kButtonSpacing);
   onResult = payload.OnClick;
 }
 
@@ -37,9 +45,9 @@ engine::Object& MakeAlertPopupView(engine::Object& parent) {
   view.Title->GetObject().GetComponent<uikit::RectTransform>()->sizeDelta.x = 640;
   view.Message = &layout::Caption(panel, "Message", {0.5f, 0.5f}, {620, 170}, 28, {0, -12});
   view.QuitButton = &layout::LabelledButton(panel, "QuitButton", {0.5f, 1}, {240, 76}, true, &view.ButtonOKText,
-                                            {150, -70});
+                                            {kButtonSpacing / 2, -70});
   view.CancelButton = &layout::LabelledButton(panel, "CancelButton", {0.5f, 1}, {240, 76}, false,
-                                              &view.ButtonCancelText, {-150, -70});
+                                              &view.ButtonCancelText, {-kButtonSpacing / 2, -70});
   return root;
 }
 

@@ -1,5 +1,7 @@
 #include "ui/popups/dialog_layout.h"
 
+#include <vector>
+
 #include "engine/engine.h"
 #include "engine/object.h"
 #include "shell/localization/localization_text.h"
@@ -7,6 +9,13 @@
 #include "ui/widgets/ui_art.h"
 
 namespace freerun::ui::layout {
+
+namespace {
+
+// Reference units between a button's label and either end of its picture.
+constexpr float kButtonPadding = 18;
+
+}  // namespace
 
 engine::Object& Widget(engine::Object& parent, std::string name, engine::Vec2 anchor, engine::Vec2 size,
                        engine::Vec2 offset) {
@@ -52,8 +61,8 @@ uikit::Button& LabelledButton(engine::Object& parent, std::string name, engine::
   image.sliceBorder = art::kSliceBorder;
   uikit::Button& button = object.AddComponent<uikit::Button>();
   engine::Object& text = MakeWidget(object, "Label");
-  // The picture's shadow takes its lowest pixels: the label sits a little higher.
-  text.GetComponent<uikit::RectTransform>()->sizeDelta = {-16, -8};
+  // Clear of the picture's rounded ends; its shadow takes its lowest pixels, so the label sits a little higher.
+  text.GetComponent<uikit::RectTransform>()->sizeDelta = {-2 * kButtonPadding, -8};
   text.GetComponent<uikit::RectTransform>()->anchoredPosition = {0, -3};
   uikit::Label& caption = text.AddComponent<uikit::Label>();
   caption.fontSize = 26;
@@ -61,6 +70,16 @@ uikit::Button& LabelledButton(engine::Object& parent, std::string name, engine::
   caption.wrap = false;
   if (label) *label = &caption;
   return button;
+}
+
+void CentreActiveButtons(std::initializer_list<uikit::Button*> buttons, float spacing) {
+  std::vector<uikit::RectTransform*> shown;
+  for (uikit::Button* button : buttons) {
+    if (button && button->GetObject().ActiveSelf()) shown.push_back(button->GetObject().GetComponent<uikit::RectTransform>());
+  }
+  if (shown.empty()) return;
+  const float first = -spacing * static_cast<float>(shown.size() - 1) / 2;
+  for (std::size_t i = 0; i < shown.size(); ++i) shown[i]->anchoredPosition.x = first + spacing * static_cast<float>(i);
 }
 
 void Translated(uikit::Label& label, const std::string& key) {

@@ -2,6 +2,7 @@
 // The building blocks of the dialogs' view templates: a dimming shade over the whole canvas that takes every
 // touch, a sliced panel, texts and buttons in the interface's look.
 
+#include <initializer_list>
 #include <string>
 
 #include "engine/math_types.h"
@@ -30,6 +31,9 @@ uikit::Label& Title(engine::Object& panel);
 // the label's text widget.
 uikit::Button& LabelledButton(engine::Object& parent, std::string name, engine::Vec2 anchor, engine::Vec2 size,
                               bool primary, uikit::Label** label, engine::Vec2 offset = {});
+// Sets the active ones of `buttons` (given left to right) side by side in the middle of their row, `spacing`
+// apart from middle to middle: a lone button stands in the middle.
+void CentreActiveButtons(std::initializer_list<uikit::Button*> buttons, float spacing);
 // Shows the translation of `key` and follows the language (a LocalizationText on the label).
 void Translated(uikit::Label& label, const std::string& key);
 // A button over the whole popup, for a tap beside the panel: made before the panel, so it lies behind it.

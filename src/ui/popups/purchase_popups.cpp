@@ -301,20 +301,23 @@ engine::Object& MakeBuyCoinsPopupView(engine::Object& parent) {
   engine::Object& root = layout::PopupRoot(parent, BuyCoinsPopup::kViewPath);
   BuyCoinsPopupView& view = root.AddComponent<BuyCoinsPopupView>();
   view.BackgroundButton = &layout::BackgroundButton(root);
-  engine::Object& panel = layout::Panel(root, {720, 420});
+  // Three buttons in a row: the panel is wide enough for each to hold its label.
+  engine::Object& panel = layout::Panel(root, {780, 420});
   view.Caption = &layout::Title(panel);
   layout::Translated(*view.Caption, "not_enough_coins_title");
-  view.Description = &layout::Caption(panel, "Description", {0.5f, 0.5f}, {620, 80}, 26, {0, -70});
+  view.Description = &layout::Caption(panel, "Description", {0.5f, 0.5f}, {680, 80}, 26, {0, -70});
   layout::Translated(*view.Description, "not_enough_coins_text");
   view.Price = &Amount(panel, "Price", art::kCoin, {0, 10}, &view.Icon);
+  constexpr engine::Vec2 kButton{232, 76};
+  constexpr float kApart = 248;
   uikit::Label* freeText = nullptr;
-  view.GetFreeButton = &layout::LabelledButton(panel, "GetFreeButton", {0.5f, 1}, {200, 76}, false, &freeText, {0, -70});
+  view.GetFreeButton = &layout::LabelledButton(panel, "GetFreeButton", {0.5f, 1}, kButton, false, &freeText, {0, -70});
   layout::Translated(*freeText, "tapjoy_get");
   uikit::Label* buyText = nullptr;
   uikit::Label* cancelText = nullptr;
-  view.BuyButton = &layout::LabelledButton(panel, "BuyButton", {0.5f, 1}, {200, 76}, true, &buyText, {220, -70});
+  view.BuyButton = &layout::LabelledButton(panel, "BuyButton", {0.5f, 1}, kButton, true, &buyText, {kApart, -70});
   layout::Translated(*buyText, "ctrl_buy_coins");
-  view.CancelButton = &layout::LabelledButton(panel, "CancelButton", {0.5f, 1}, {200, 76}, false, &cancelText, {-220, -70});
+  view.CancelButton = &layout::LabelledButton(panel, "CancelButton", {0.5f, 1}, kButton, false, &cancelText, {-kApart, -70});
   layout::Translated(*cancelText, "ctrl_cancel");
   return root;
 }

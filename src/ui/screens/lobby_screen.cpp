@@ -257,20 +257,25 @@ void LobbyScreenView::setADS(std::shared_ptr<const engine::PixelImage> texture) 
 
 namespace {
 
+// The stars panel's two columns, Classic and Hunter, each as wide as its header.
+constexpr float kClassicColumn = 160;
+constexpr float kHunterColumn = 268;
+constexpr float kColumnWidth = 104;
+
 // One location's row: its icon, then the Classic and the Hunter count, each beside a star.
 void StarsRow(engine::Object& panel, const char* icon, float y, StarsLobbyItemView& classic, StarsLobbyItemView& hunter) {
-  uikit::Image& picture = layout::Widget(panel, "Location", {0, 0}, {96, 64}, {74, y}).AddComponent<uikit::Image>();
+  uikit::Image& picture = layout::Widget(panel, "Location", {0, 0}, {80, 54}, {52, y}).AddComponent<uikit::Image>();
   picture.SetSprite(std::string("Icons/Locations/") + icon);
   picture.raycastTarget = false;
-  const auto count = [&](float x, StarsLobbyItemView& item) {
-    uikit::Image& star = layout::Widget(panel, "Star", {0, 0}, {34, 34}, {x, y}).AddComponent<uikit::Image>();
+  const auto count = [&](float column, StarsLobbyItemView& item) {
+    uikit::Image& star = layout::Widget(panel, "Star", {0, 0}, {30, 30}, {column - 30, y}).AddComponent<uikit::Image>();
     star.SetSprite(art::kStar);
     star.raycastTarget = false;
-    item.Count = &layout::Caption(panel, "Count", {0, 0}, {60, 40}, 28, {x + 48, y});
+    item.Count = &layout::Caption(panel, "Count", {0, 0}, {60, 40}, 28, {column + 20, y});
     item.Count->align = engine::TextAlign::Left;
   };
-  count(150, classic);
-  count(246, hunter);
+  count(kClassicColumn, classic);
+  count(kHunterColumn, hunter);
 }
 
 }  // namespace
@@ -315,8 +320,10 @@ engine::Object& MakeLobbyScreenView(engine::Object& parent, const InterfaceConte
   // The stars per location and mode, on a panel at the left.
   engine::Object& stars = layout::Panel(root, {330, 290}, {-450, 10});
   view.StarsLobbyView = &stars.AddComponent<ui::StarsLobbyView>();
-  layout::Translated(layout::Caption(stars, "Story", {0, 0}, {100, 34}, 22, {196, 32}), "item_mode_story");
-  layout::Translated(layout::Caption(stars, "Hunter", {0, 0}, {100, 34}, 22, {292, 32}), "item_mode_hunter");
+  layout::Translated(layout::Caption(stars, "Story", {0, 0}, {kColumnWidth, 34}, 22, {kClassicColumn, 32}),
+                     "item_mode_story");
+  layout::Translated(layout::Caption(stars, "Hunter", {0, 0}, {kColumnWidth, 34}, 22, {kHunterColumn, 32}),
+                     "item_mode_hunter");
   StarsLobbyView& s = *view.StarsLobbyView;
   StarsRow(stars, "DOWNTOWN", 92, s.DowntownClassic, s.DowntownHunter);
   StarsRow(stars, "CONSTRUCTION", 168, s.ConstructionYardClassic, s.ConstructionYardHunter);

@@ -72,7 +72,8 @@ uikit::Button& TextButton(engine::Object& parent, std::string name, const std::s
 }
 
 uikit::Label& Heading(engine::Object& screen, const std::string& key) {
-  uikit::Label& heading = layout::Caption(screen, "Heading", {0.5f, 0}, {760, 80}, 50, {0, 58});
+  // Clear of the wallet at the right, and as far from the middle on the left.
+  uikit::Label& heading = layout::Caption(screen, "Heading", {0.5f, 0}, {340, 80}, 50, {0, 58});
   heading.color = art::kTitle;
   layout::Translated(heading, key);
   return heading;

@@ -233,8 +233,13 @@ void PostGameplayWinView::PlayNext() {
 
 namespace {
 
+// The rows of the run's figures fill the panel's left part, the stars stand in its right part with the room
+// above them that their coins float up through.
+constexpr float kRowsX = -190;
+constexpr engine::Vec2 kStarsAt{335, 100};
+
 ItemStoryView& Row(engine::Object& panel, const char* name, const char* key, float y, bool withBest) {
-  engine::Object& row = layout::Widget(panel, name, {0.5f, 0}, {640, 56}, {0, y});
+  engine::Object& row = layout::Widget(panel, name, {0.5f, 0}, {640, 56}, {kRowsX, y});
   ItemStoryView& item = row.AddComponent<ItemStoryView>();
   uikit::Label& caption = layout::Caption(row, "Caption", {0, 0.5f}, {220, 52}, 28, {110, 0});
   caption.align = engine::TextAlign::Left;
@@ -254,16 +259,16 @@ engine::Object& MakePostGameplayWinView(engine::Object& parent) {
   view.Title = &selection::Heading(root, nullptr);
   // The wallet counts the star coins once the stars are in; the result screen sells nothing.
   selection::WalletWithBuyCoins(root).GetObject().SetActive(false);
-  engine::Object& panel = layout::Panel(root, {720, 420}, {0, 10});
-  view.StarsView = &MakeStarsView(panel, 96, 24, 0, 80);
-  view.Time = &Row(panel, "Time", "result_time", 190, true);
+  engine::Object& panel = layout::Panel(root, {1080, 430}, {0, 10});
+  view.StarsView = &MakeStarsView(panel, 96, 24, {0.5f, 0.5f}, kStarsAt);
+  view.Time = &Row(panel, "Time", "result_time", 100, true);
   // The best column's heading comes and goes with the best time.
   uikit::Label& best = layout::Caption(view.Time->BestMax->GetObject(), "Best", {0.5f, 0}, {200, 34}, 22, {0, -22});
   best.color = art::kWarm;
   layout::Translated(best, "result_best");
-  view.Score = &Row(panel, "Score", "result_points", 246, true);
-  view.Bonuses = &Row(panel, "Bonuses", "result_bonuses", 302, false);
-  view.Tricks = &Row(panel, "Tricks", "result_tricks", 358, false);
+  view.Score = &Row(panel, "Score", "result_points", 170, true);
+  view.Bonuses = &Row(panel, "Bonuses", "result_bonuses", 240, false);
+  view.Tricks = &Row(panel, "Tricks", "result_tricks", 310, false);
   view.BackToLobbyButton = &selection::TextButton(root, "BackToLobbyButton", {0.5f, 1}, {280, 84}, false,
                                                   "result_stories_but", {-320, -64});
   view.ReplayButton =

@@ -27,7 +27,7 @@ namespace freerun::ui {
 namespace {
 
 constexpr engine::Vec2 kEntrySize{300, 380};
-constexpr engine::Vec2 kPictureSize{264, 176};
+constexpr engine::Vec2 kPictureSize{240, 160};
 constexpr float kSpacing = 36;
 
 }  // namespace
@@ -117,7 +117,7 @@ StoryItem& SelectStoryScreenView::MakeStoryEntry() {
   item.Caption = entry.caption;
   item.Icon = entry.picture;
   item.Lock = entry.lock;
-  item.StarsView = &MakeStarsView(*entry.panel, 48, 8, 1, -84);
+  item.StarsView = &MakeStarsView(*entry.panel, 48, 8, {0.5f, 1}, {0, -84});
   engine::Object& points = layout::Widget(*entry.panel, "Points", {0.5f, 1}, {260, 40}, {0, -40});
   item.Points = &points.AddComponent<uikit::Label>();
   item.Points->fontSize = 24;

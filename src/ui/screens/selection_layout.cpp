@@ -18,6 +18,8 @@ constexpr const char* kBackdrop = "LevelContent/Textures/downtown_sky_dusk";
 constexpr engine::Rgba kDusk{0.08f, 0.06f, 0.16f, 0.55f};
 constexpr engine::Rgba kSelected{1.0f, 0.77f, 0.42f, 1};
 constexpr engine::Rgba kPlate{0.165f, 0.118f, 0.255f, 0.96f};
+// Room for two lines of an entry's caption.
+constexpr float kCaptionHeight = 56;
 
 uikit::Image& Picture(engine::Object& parent, std::string name, const char* atlas, engine::Vec2 anchor,
                       engine::Vec2 size, engine::Vec2 offset = {}) {
@@ -39,7 +41,8 @@ engine::Object& ScreenRoot(engine::Object& parent, const char* name) {
 }
 
 uikit::Label& Heading(engine::Object& root, const char* key) {
-  uikit::Label& heading = layout::Caption(root, "Header", {0.5f, 0}, {760, 80}, 46, {0, 60});
+  // Between the back button and the wallet.
+  uikit::Label& heading = layout::Caption(root, "Header", {0.5f, 0}, {520, 80}, 46, {0, 60});
   heading.color = art::kTitle;
   if (key) layout::Translated(heading, key);
   return heading;
@@ -90,7 +93,8 @@ uikit::Button& ArrowButton(engine::Object& root, std::string name, bool right) {
   return button;
 }
 
-Entry MakeEntry(engine::Object& content, std::string name, engine::Vec2 size, engine::Vec2 pictureSize) {
+Entry MakeEntry(engine::Object& content, std::string name, engine::Vec2 size, engine::Vec2 pictureSize,
+                float pictureTop) {
   Entry entry;
   entry.root = &content.GetEngine().CreateObject(std::move(name), &content);
   entry.root->AddComponent<uikit::RectTransform>().sizeDelta = size;
@@ -108,19 +112,21 @@ Entry MakeEntry(engine::Object& content, std::string name, engine::Vec2 size, en
   light.color = art::kWarm;
   light.raycastTarget = false;
   entry.item->Content = entry.panel->GetComponent<uikit::RectTransform>();
-  entry.picture = &Picture(*entry.panel, "Icon", "", {0.5f, 0}, pictureSize, {0, 30 + pictureSize.y / 2});
-  entry.caption = &layout::Caption(*entry.panel, "Caption", {0.5f, 0}, {size.x - 24, 56}, 28, {0, 58 + pictureSize.y});
+  // The hunter badge across the top, the picture under it and the caption under the picture.
+  entry.picture = &Picture(*entry.panel, "Icon", "", {0.5f, 0}, pictureSize, {0, pictureTop + pictureSize.y / 2});
+  entry.caption = &layout::Caption(*entry.panel, "Caption", {0.5f, 0}, {size.x - 24, kCaptionHeight}, 28,
+                                   {0, pictureTop + pictureSize.y + 4 + kCaptionHeight / 2});
   entry.item->SelectionText = entry.caption;
   entry.item->SelectionColor = kSelected;
   entry.item->RegularColor = art::kCream;
   entry.caption->color = art::kCream;
-  engine::Object& hunter = layout::Widget(*entry.panel, "HunterCaption", {0.5f, 0}, {150, 34}, {0, 30});
+  engine::Object& hunter = layout::Widget(*entry.panel, "HunterCaption", {0.5f, 0}, {150, 30}, {0, 24});
   uikit::Image& badge = hunter.AddComponent<uikit::Image>();
   badge.color = {0.835f, 0.275f, 0.227f, 0.92f};
   badge.raycastTarget = false;
-  layout::Translated(layout::Caption(hunter, "Text", {0.5f, 0.5f}, {150, 34}, 22), "item_mode_hunter");
+  layout::Translated(layout::Caption(hunter, "Text", {0.5f, 0.5f}, {140, 30}, 22), "item_mode_hunter");
   entry.hunterCaption = &hunter;
-  engine::Object& lock = layout::Widget(*entry.panel, "Lock", {0.5f, 0}, pictureSize, {0, 30 + pictureSize.y / 2});
+  engine::Object& lock = layout::Widget(*entry.panel, "Lock", {0.5f, 0}, pictureSize, {0, pictureTop + pictureSize.y / 2});
   uikit::Image& shade = lock.AddComponent<uikit::Image>();
   shade.color = {0.04f, 0.03f, 0.08f, 0.6f};
   shade.raycastTarget = false;

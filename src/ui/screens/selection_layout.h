@@ -54,7 +54,10 @@ struct Entry {
   engine::Object* lock = nullptr;
   engine::Object* hunterCaption = nullptr;
 };
-Entry MakeEntry(engine::Object& content, std::string name, engine::Vec2 size, engine::Vec2 pictureSize);
+// The picture's top is `pictureTop` from the entry's: below the hunter badge by default.
+inline constexpr float kEntryPictureTop = 44;
+Entry MakeEntry(engine::Object& content, std::string name, engine::Vec2 size, engine::Vec2 pictureSize,
+                float pictureTop = kEntryPictureTop);
 // A placeholder of `size`: an empty slot of the carousel, not selectable.
 engine::Object& MakePlaceholder(engine::Object& content, std::string name, engine::Vec2 size);
 

@@ -28,7 +28,7 @@ namespace {
 
 constexpr int kDummies = StoreTricksScreenView::kDummies;
 constexpr engine::Vec2 kHolderSize{260, 380};
-constexpr engine::Vec2 kIconSize{150, 150};
+constexpr engine::Vec2 kIconSize{140, 140};
 constexpr float kSpacing = 40;
 constexpr const char* kForceBlaster = "GADGET_FORCEBLASTER";
 constexpr const char* kItemIcons = "Icons/Tricks/";
@@ -95,7 +95,8 @@ HolderItem& MakeHolderItem(engine::Object& content, bool gear) {
   checkImage.raycastTarget = false;
   check.SetActive(false);
   shop.IconCheck = &check;
-  engine::Object& header = layout::Widget(*entry.panel, "Header", {0.5f, 0}, {200, 48}, {0, 262});
+  // The price under the caption, clear of the equip button at the bottom.
+  engine::Object& header = layout::Widget(*entry.panel, "Header", {0.5f, 0}, {200, 48}, {0, 284});
   shop.Header = &header;
   engine::Object& coin = layout::Widget(header, "IconPrice", {0, 0.5f}, {40, 40}, {40, 0});
   shop.IconPrice = &coin.AddComponent<uikit::Image>();
@@ -117,7 +118,7 @@ HolderItem& MakeHolderItem(engine::Object& content, bool gear) {
   holder.EquipButtonText = equipText;
   holder.EquipButton->GetObject().SetActive(false);
 
-  engine::Object& count = layout::Widget(*entry.panel, "CountLabel", {0, 0}, {64, 48}, {44, 34});
+  engine::Object& count = layout::Widget(*entry.panel, "CountLabel", {0, 0}, {64, 48}, {40, 28});
   uikit::Image& badge = count.AddComponent<uikit::Image>();
   badge.color = art::kInk;
   badge.raycastTarget = false;

@@ -22,6 +22,8 @@ namespace {
 
 constexpr engine::Vec2 kEntrySize{160, 200};
 constexpr engine::Vec2 kIconSize{80, 80};
+// The entries show no hunter badge: the picture starts near the top, leaving the caption room above the price.
+constexpr float kIconTop = 20;
 constexpr float kSpacing = 24;
 
 void PutTrickEntries(ScreenManager& manager, ScrollSnap& carousel, engine::Object& content,
@@ -29,7 +31,7 @@ void PutTrickEntries(ScreenManager& manager, ScrollSnap& carousel, engine::Objec
   const ShopData* owned = UserDataManager::IsInited() ? &UserDataManager::Instance()->ShopData() : nullptr;
   for (std::size_t position = 0; position < tricks.size(); ++position) {
     const Item* trick = tricks[position];
-    const selection::Entry entry = selection::MakeEntry(content, trick->Id, kEntrySize, kIconSize);
+    const selection::Entry entry = selection::MakeEntry(content, trick->Id, kEntrySize, kIconSize, kIconTop);
     entry.lock->SetActive(false);
     entry.hunterCaption->SetActive(false);
     entry.picture->SetSprite(("Icons/Tricks/" + trick->IconId).c_str());

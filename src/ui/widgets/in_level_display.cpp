@@ -49,17 +49,19 @@ InLevelDisplay& InLevelDisplay::Create(engine::Scene& scene, engine::ViewportSiz
   uikit::Label& message = Text(root, "Message", {0.5f, 0.22f}, {1100, 140}, 40);
   display.message_ = &root.AddComponent<MessageOnScreen>(&message);
 
-  uikit::Label& trick = Text(root, "Trick", {0.5f, 0.5f}, {800, 120}, 36);
+  // Low enough that, risen, it stays clear of a message of two lines.
+  uikit::Label& trick = Text(root, "Trick", {0.5f, 0.58f}, {800, 120}, 36);
   display.trick_ = &root.AddComponent<TrickDescription>(&trick);
 
   // The hint: its text and its hand over the track, switched together while the level is held.
   engine::Object& tutorial = MakeWidget(root, "Tutorial");
   engine::Object& hintText = MakeWidget(tutorial, "Hint");
-  uikit::Label& text = Text(hintText, "Text", {0.5f, 0.78f}, {900, 110}, 32);
+  // The hint under the hand's whole way.
+  uikit::Label& text = Text(hintText, "Text", {0.5f, 0.8f}, {900, 110}, 32);
   text.color = art::kCream;
   engine::Object& hand = MakeWidget(tutorial, "Swipe");
-  uikit::Image& track = Picture(hand, "Track", {0.5f, 0.6f}, {80, 240}, art::kSwipeTrack);
-  uikit::Image& handPicture = Picture(hand, "Hand", {0.5f, 0.6f}, {96, 96}, art::kHand);
+  uikit::Image& track = Picture(hand, "Track", {0.5f, 0.5f}, {80, 240}, art::kSwipeTrack);
+  uikit::Image& handPicture = Picture(hand, "Hand", {0.5f, 0.5f}, {96, 96}, art::kHand);
   display.tutorial_ = &tutorial.AddComponent<TutorialUIController>(&text, &handPicture.Transform(), &track, &hand,
                                                                     &hintText);
   display.tutorialObject_ = &tutorial;

@@ -108,9 +108,9 @@ engine::Object& Picture(engine::Object& parent, const char* name, const char* at
 
 }  // namespace
 
-StarsView& MakeStarsView(engine::Object& parent, float starSize, float gap, float anchorY, float offsetY) {
+StarsView& MakeStarsView(engine::Object& parent, float starSize, float gap, engine::Vec2 anchor, engine::Vec2 offset) {
   engine::Object& row = parent.GetEngine().CreateObject("StarsView", &parent);
-  row.AddComponent<uikit::RectTransform>().Place({0.5f, anchorY}, {3 * starSize + 2 * gap, starSize}, {0, offsetY});
+  row.AddComponent<uikit::RectTransform>().Place(anchor, {3 * starSize + 2 * gap, starSize}, offset);
   StarsView& stars = row.AddComponent<StarsView>();
   for (int i = 0; i < 3; ++i) {
     engine::Object& star = row.GetEngine().CreateObject("Star", &row);
@@ -123,10 +123,13 @@ StarsView& MakeStarsView(engine::Object& parent, float starSize, float gap, floa
     view._starLight = light.GetComponent<uikit::Image>();
     view._starLight->raycastTarget = false;
     light.SetActive(false);
+    // Its bottom on the star's top: the amount rises from there, clear of the star and of its neighbours'.
     engine::Object& text = star.GetEngine().CreateObject("StarText", &star);
-    text.AddComponent<uikit::RectTransform>().Place({0.5f, 0.5f}, {starSize * 3, starSize});
+    uikit::RectTransform& place = text.AddComponent<uikit::RectTransform>();
+    place.Place({0.5f, 0}, {starSize * 3, starSize * 0.5f});
+    place.pivot = {0.5f, 1};
     view._startext = &text.AddComponent<uikit::Label>();
-    view._startext->fontSize = starSize * 0.5f;
+    view._startext->fontSize = starSize * 0.375f;
     text.SetActive(false);
     stars.StarViews.push_back(&view);
   }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/math_types.h"
 #include "engine/tween.h"
 
 namespace freerun::engine {
@@ -47,8 +48,8 @@ class StarsView : public engine::Component {
   std::vector<StarView*> StarViews;
 };
 
-// Three stars of `starSize` reference units in a row under `parent`, `gap` apart, centred horizontally at the
-// height `anchorY` (a fraction of the parent) moved by `offsetY`; all empty.
-StarsView& MakeStarsView(engine::Object& parent, float starSize, float gap, float anchorY, float offsetY);
+// Three stars of `starSize` reference units in a row under `parent`, `gap` apart, centred on the parent's point
+// `anchor` (fractions of it) moved by `offset`; all empty. A star's coins float up from just above it.
+StarsView& MakeStarsView(engine::Object& parent, float starSize, float gap, engine::Vec2 anchor, engine::Vec2 offset);
 
 }  // namespace freerun::ui

@@ -24,6 +24,7 @@ uikit::Label& CopyOf(const uikit::Label& label) {
   uikit::Label& copy = object.AddComponent<uikit::Label>();
   copy.font = label.font;
   copy.fontSize = label.fontSize;
+  copy.minFontSize = label.minFontSize;
   copy.align = label.align;
   copy.verticalAlign = label.verticalAlign;
   copy.wrap = label.wrap;

@@ -15,7 +15,9 @@ UIBlocker& UIBlocker::Create(UiRoot& root) {
   uikit::Image& cover = object.AddComponent<uikit::Image>();
   cover.color = {0, 0, 0, 0.6f};
   engine::Object& spinner = MakeWidget(object, "Spinner");
-  spinner.GetComponent<uikit::RectTransform>()->Place({0.5f, 0.5f}, {96, 96});
+  // In the lower right corner, which every screen an ad can cover keeps clear: over the middle it would cover
+  // the texts there.
+  spinner.GetComponent<uikit::RectTransform>()->Place({1, 1}, {96, 96}, {-88, -88});
   uikit::Image& picture = spinner.AddComponent<uikit::Image>();
   picture.SetSprite(art::kSpinner);
   picture.raycastTarget = false;
