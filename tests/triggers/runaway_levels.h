@@ -189,10 +189,13 @@ inline std::string ManyEventsAndConditions(std::string_view event, int events, i
                      counted + arm + busy, kOverTheRoof)});
 }
 
-// The zone "Walker", standing in an object with `elements` (images, props, empty objects: each an element
-// of its own), whose loop, which Clock sets off in every step, runs `actions`.
+// The zone "Walker", standing over the roof in an object with `elements` (images, props, empty objects: each
+// an element of its own), whose timer ticks once a step and runs `actions` (Clock walks none of it).
 inline std::string WalksOverElements(std::string_view element, int elements, std::string_view actions) {
-  return Level("", Activate("walk"), {Repeat(element, elements) + Zone("Walker", "", OnActivate("walk", actions))});
+  const std::string ticks = R"(<Loop Name="start"><Events><Enter/></Events><Actions><SetTimer Frames="1"/></Actions></Loop>)"
+                            R"(<Loop Name="tick"><Events><Timeout/></Events><Actions><SetTimer Frames="1"/>)" +
+                            std::string(actions) + "</Actions></Loop>";
+  return Level("", "", {Repeat(element, elements) + Zone("Walker", "", ticks, kOverTheRoof)});
 }
 inline constexpr std::string_view kImage = R"(<Image ClassName="wall" X="-2000" Y="-2000" Width="4" Height="4"/>)";
 inline constexpr std::string_view kProp = R"(<Model ClassName="0" Type="1" X="-2000" Y="-2000"/>)";
