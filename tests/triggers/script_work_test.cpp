@@ -373,6 +373,83 @@ TEST_F(ScriptWorkTest, ActionsThatWalkElementSetsSpendTheirZonesReadsOfTheStep) 
   }
 }
 
+TEST_F(ScriptWorkTest, TheMeterSeesTheLoopsAChecksWalksAndTheLengthsAChooseAsks) {
+  // Loops without events and the lengths of a Sync Choose's children cost their zone's reads: a check of
+  // thousands of loops and the asking of thousands of lengths go on across steps, the zone's reads within
+  // its share in every step.
+  const struct {
+    const char* name;
+    std::string level;
+    const char* zone;
+    const char* counted;
+    // How often the zone's loop fires in 600 steps.
+    int fewest;
+    int most;
+  } cases[] = {
+      // Each step 8 watched values change, and each check walks 20,001 loops: about three steps a check.
+      {"20,000 loops without events beside 8 value changes", levels::EmptyLoopsBesideValueChanges(20000, 8),
+       "Watcher", "checks", 150, 400},
+      // Asking the Straight child's length reads 400 Waits of 4,033 reads each, about 200 steps of the
+      // share; Clock sets Asker off in every step, and only some of its checks find room.
+      {"a Sync Choose asking the length of 400 Waits", levels::SyncAskingLengths(400), "Asker", "fired", 1, 400},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(Replay("WORK_METER.xml", c.level));
+    for (int step = 0; step < 600; ++step) {
+      StepsWatched(1);
+      ASSERT_LE(Zone(c.zone).StepWork().reads, kZoneStepReads) << "step " << step;
+    }
+    ASSERT_EQ(level_->LastEnd(), RunEnd::None);
+    EXPECT_EQ(Count("Clock", "ticks"), 600);
+    EXPECT_GE(Count(c.zone, c.counted), c.fewest);
+    EXPECT_LE(Count(c.zone, c.counted), c.most);
+    EXPECT_LE(most_.reads, kZoneStepReads + 64) << "the zone's share and Clock's few";
+    EXPECT_LE(Zone(c.zone).Script().WaitingChecks(), static_cast<std::size_t>(kZoneWaitingChecks));
+    EXPECT_LT(Logged().size(), 1024u) << Logged();
+  }
+}
+
+TEST_F(ScriptWorkTest, AZoneThatDoesNothingWrongRunsOnTimeBesideAnyNumberOfRunawayZones) {
+  // Each runaway zone holds more and more pending Waits whose every step reads 4,033 values. Innocent,
+  // entered by the runner, waits 5 steps and shows its message: in the same step as with no runaway zone,
+  // however many there are; and no zone passes its share in any step.
+  ASSERT_TRUE(Replay("WORK_INNOCENT.xml", levels::HeavyWaitersBesideInnocent(0)));
+  ASSERT_TRUE(StepUntil([this] { return !MessageSteps("innocent").empty(); }, 600));
+  const int alone = MessageSteps("innocent").front();
+  for (int runaways : {3, 4, 16}) {
+    SCOPED_TRACE(runaways);
+    ASSERT_TRUE(Replay("WORK_INNOCENT.xml", levels::HeavyWaitersBesideInnocent(runaways)));
+    for (int step = 0; step <= alone; ++step) {
+      StepsWatched(1);
+      for (const TriggerRunner* zone : Triggers().Triggers()) {
+        const ZoneStepWork& work = zone->StepWork();
+        ASSERT_LE(work.reads, kZoneStepReads) << zone->Name << " in step " << step;
+        ASSERT_LE(work.actions, kZoneStepActions) << zone->Name << " in step " << step;
+      }
+      ASSERT_LE(Triggers().Work().LastStep().reads, kStepReads);
+    }
+    EXPECT_EQ(MessageSteps("innocent"), std::vector<int>{alone});
+    EXPECT_GT(most_.reads, 2 * kZoneStepReads) << "the runaways spent their turns";
+    EXPECT_FALSE(log_.Contains("Innocent")) << Logged();
+  }
+}
+
+TEST_F(ScriptWorkTest, AnActivateThatACutStopsReachesTheRestOfItsZonesInTheNextStep) {
+  // In every step Walker's Activate walks 9,000 objects before the one that holds Ear: more than its share
+  // of reads, so each walk stops where they run out and goes on in the next step, and Ear hears each.
+  ASSERT_TRUE(Replay("WORK_EAR.xml",
+                     levels::WalksOverElements(levels::Repeat(levels::kEmptyObject, 9000) +
+                                                   levels::Object(levels::Zone(
+                                                       "Ear", R"(<SetVariable Name="heard" Value="0"/>)",
+                                                       R"(<Loop Name="hear"><Events><Activate/></Events><Actions>)"
+                                                       R"(<AppendValue Name="heard" Value="1"/></Actions></Loop>)")),
+                                               1, levels::Activate("ear"))));
+  StepsWatched(100);
+  EXPECT_GE(Count("Ear", "heard"), 80);
+  EXPECT_LE(most_.reads, kZoneStepReads + 64);
+}
+
 TEST_F(ScriptWorkTest, TheLevelsTextsHoldAtMostTheirBoundTogetherAndShortTextsAlwaysFit) {
   // What every zone's variables hold past the first kTextAllowance bytes of each.
   const auto held = [this] {
@@ -420,6 +497,23 @@ TEST_F(ScriptWorkTest, TheLevelsTextsHoldAtMostTheirBoundTogetherAndShortTextsAl
     EXPECT_EQ(Triggers().TextHeld(), 0);
     EXPECT_EQ(held(), 0);
   }
+
+  // Declared texts are the level's texts from the start, and after every reload.
+  std::vector<std::string> zones;
+  for (int z = 0; z < 3; ++z) {
+    zones.push_back(levels::Zone("Declares" + std::to_string(z),
+                                 "<SetVariable Name=\"t\" Value=\"" + std::string(60000, 'd') + "\"/>" +
+                                     R"(<SetVariable Name="u" Value=""/>)",
+                                 levels::OnEnter(R"(<SetVariable Name="u" Value="_t"/><SetVariable Name="t" Value="x"/>)"),
+                                 levels::kOverTheRoof));
+  }
+  ASSERT_TRUE(Replay("WORK_TEXTS.xml", levels::Level("", "", zones)));
+  EXPECT_EQ(Triggers().TextHeld(), 3 * (60000 - kTextAllowance));
+  Steps(5);
+  EXPECT_EQ(Triggers().TextHeld(), held());
+  level_->Reload();
+  EXPECT_EQ(Triggers().TextHeld(), 3 * (60000 - kTextAllowance));
+  EXPECT_EQ(Triggers().TextHeld(), held());
 }
 
 TEST_F(ScriptWorkTest, AppendingToATextAtItsBoundCostsNothingMore) {

@@ -146,6 +146,12 @@ void TriggerScript::CheckEvent(const TriggerEvent& event, TriggerFigure* model) 
   if (!IsActive() && !event.IsTimeOutOrActivate()) return;
   if (model && model->IsPhysics() && !event.IsCollision()) return;
   if (!waiting_.empty()) return Wait(event, model, {}, {});
+  if (checkDepth_ > 0) {
+    // A nested check keeps the outer check's $Model and gives it back: text of the check.
+    CheckReads reads(&host_);
+    const std::size_t kept = std::min<std::size_t>(2 * _modelVar->TextBytes(), trigger_limits::kZoneStepTextBytes);
+    if (!reads.SpendText(kept)) return Wait(event, model, {}, {});
+  }
   // The list is kept between checks (a nested check uses a list of its own).
   std::vector<TriggerLoop*> ownList;
   std::vector<TriggerLoop*>& fired = checkDepth_ > 0 ? ownList : fired_;
