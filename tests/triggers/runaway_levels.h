@@ -192,7 +192,8 @@ inline std::string ManyEventsAndConditions(std::string_view event, int events, i
 // The zone "Walker", standing over the roof in an object with `elements` (images, props, empty objects: each
 // an element of its own), whose timer ticks once a step and runs `actions` (Clock walks none of it).
 inline std::string WalksOverElements(std::string_view element, int elements, std::string_view actions) {
-  const std::string ticks = R"(<Loop Name="start"><Events><Enter/></Events><Actions><SetTimer Frames="1"/></Actions></Loop>)"
+  const std::string ticks = R"(<Loop Name="start"><Events><Enter/></Events>)"
+                            R"(<Actions><SetTimer Frames="1"/></Actions></Loop>)"
                             R"(<Loop Name="tick"><Events><Timeout/></Events><Actions><SetTimer Frames="1"/>)" +
                             std::string(actions) + "</Actions></Loop>";
   return Level("", "", {Repeat(element, elements) + Zone("Walker", "", ticks, kOverTheRoof)});
@@ -296,7 +297,8 @@ inline std::string GettersOfALongName(int zones, int conditions, int nameBytes) 
 // Clock declares `big`, a text of `bytes` bytes, and sends it as an Activate id in every step to the zone
 // "Ear", whose Activate loop counts it in `heard`.
 inline std::string ADeclaredTextAsAnId(int bytes) {
-  const std::string init = "<SetVariable Name=\"big\" Value=\"" + std::string(static_cast<std::size_t>(bytes), 'b') + "\"/>";
+  const std::string init =
+      "<SetVariable Name=\"big\" Value=\"" + std::string(static_cast<std::size_t>(bytes), 'b') + "\"/>";
   const std::string ear = Zone("Ear", R"(<SetVariable Name="heard" Value="0"/>)",
                                R"(<Loop Name="hear"><Events><Activate/></Events><Actions>)"
                                R"(<AppendValue Name="heard" Value="1"/></Actions></Loop>)");

@@ -504,7 +504,8 @@ TEST_F(ScriptWorkTest, TheLevelsTextsHoldAtMostTheirBoundTogetherAndShortTextsAl
     zones.push_back(levels::Zone("Declares" + std::to_string(z),
                                  "<SetVariable Name=\"t\" Value=\"" + std::string(60000, 'd') + "\"/>" +
                                      R"(<SetVariable Name="u" Value=""/>)",
-                                 levels::OnEnter(R"(<SetVariable Name="u" Value="_t"/><SetVariable Name="t" Value="x"/>)"),
+                                 levels::OnEnter(R"(<SetVariable Name="u" Value="_t"/>)"
+                                                 R"(<SetVariable Name="t" Value="x"/>)"),
                                  levels::kOverTheRoof));
   }
   ASSERT_TRUE(Replay("WORK_TEXTS.xml", levels::Level("", "", zones)));

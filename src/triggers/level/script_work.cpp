@@ -34,12 +34,11 @@ constexpr Meter kMeters[] = {
      " values, loops, events and elements"},
 };
 
-int CostOf(const WorkCost& cost, const Meter& meter) {
-  if (meter.spent == &ZoneStepWork::actions) return cost.actions;
-  if (meter.spent == &ZoneStepWork::loopTests) return cost.loopTests;
-  if (meter.spent == &ZoneStepWork::reads) return cost.reads;
+// A cost as counts of the four kinds.
+ZoneStepWork CountsOf(const WorkCost& cost) {
   // No text asked for is more than the step's total; one past it never fits either.
-  return static_cast<int>(std::min<std::size_t>(cost.textBytes, kStepTextBytes + 1));
+  const int text = static_cast<int>(std::min<std::size_t>(cost.textBytes, kStepTextBytes + 1));
+  return ZoneStepWork{0, cost.actions, text, cost.loopTests, cost.reads};
 }
 
 // Where a cost does not fit, the zone's share first.
@@ -91,18 +90,35 @@ bool ScriptWork::MayRun(const TriggerRunner& zone) const { return !Of(zone).refu
 bool ScriptWork::Spend(TriggerRunner& zone, const WorkCost& cost) {
   ZoneStepWork& work = Current(zone);
   if (work.refused) return false;
+  const ZoneStepWork spent = CountsOf(cost);
   for (const Meter& meter : kMeters) {
-    if (Misfit(work, total_, busy_, meter, CostOf(cost, meter)) != Bound::None) {
+    if (Misfit(work, total_, busy_, meter, spent.*meter.spent) != Bound::None) {
       Refuse(zone, work, cost);
       return false;
     }
   }
-  for (const Meter& meter : kMeters) {
-    const int spent = CostOf(cost, meter);
-    work.*meter.spent += spent;
-    total_.*meter.spent += spent;
-    if (work.busy) busy_.*meter.spent += spent;
+  for (ZoneStepWork* counts : {&work, &total_, work.busy ? &busy_ : nullptr}) {
+    if (!counts) continue;
+    counts->actions += spent.actions;
+    counts->textBytes += spent.textBytes;
+    counts->loopTests += spent.loopTests;
+    counts->reads += spent.reads;
   }
+  return true;
+}
+
+bool ScriptWork::SpendReads(TriggerRunner& zone, int reads) {
+  // The most frequent spend (each loop, event and condition of a check), so checked without the rest.
+  ZoneStepWork& work = Current(zone);
+  if (work.refused) return false;
+  if (work.reads + reads > kZoneStepReads || total_.reads + reads > kStepReads ||
+      (work.busy && busy_.reads + reads > kStepReads - kZoneStepReads)) {
+    Refuse(zone, work, {0, reads, 0, 0});
+    return false;
+  }
+  work.reads += reads;
+  total_.reads += reads;
+  if (work.busy) busy_.reads += reads;
   return true;
 }
 
@@ -125,8 +141,9 @@ bool ScriptWork::SpendLoopTests(TriggerRunner& acting, int loops) {
 
 void ScriptWork::Refuse(TriggerRunner& zone, ZoneStepWork& work, const WorkCost& cost) {
   work.refused = true;
+  const ZoneStepWork asked = CountsOf(cost);
   for (const Meter& meter : kMeters) {
-    const Bound bound = Misfit(work, total_, busy_, meter, CostOf(cost, meter));
+    const Bound bound = Misfit(work, total_, busy_, meter, asked.*meter.spent);
     if (bound == Bound::None) continue;
     // A zone that reached its own share is busy from the next step on; one that only found the step's
     // total spent by others is not.
@@ -143,7 +160,8 @@ void ScriptWork::Refuse(TriggerRunner& zone, ZoneStepWork& work, const WorkCost&
       whose = "the " + std::string(meter.subject) + " of the zones that ran past their shares";
       limit = meter.total - meter.share;
     }
-    std::string line = zone.Label() + ": " + whose + meter.before + std::to_string(limit) + meter.after + " in one step";
+    std::string line =
+        zone.Label() + ": " + whose + meter.before + std::to_string(limit) + meter.after + " in one step";
     if (bound == Bound::Busy) {
       line += " (the step's last " + std::to_string(meter.share) + " are left to the other zones)";
     }

@@ -64,7 +64,7 @@ class ScriptWork {
   // action whose values would read more is left out at load, a text is at most a share, Activate loop
   // tests are counted at most a share, walks spend what fits).
   bool Spend(TriggerRunner& zone, const WorkCost& cost);
-  bool SpendReads(TriggerRunner& zone, int reads) { return Spend(zone, {0, reads, 0, 0}); }
+  bool SpendReads(TriggerRunner& zone, int reads);
   // As many of `reads` (at least 1) as fit, for a walk that goes on where it stops; 0 when none fits,
   // refused as Spend refuses.
   int SpendReadsUpTo(TriggerRunner& zone, int reads);

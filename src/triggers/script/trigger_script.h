@@ -127,10 +127,11 @@ class TriggerScript : public TriggerScope {
   // One tick of the timer; true when it is idle.
   bool Render() { return _timer.Render(); }
   // For a reload: the timer stops, the checks that wait are dropped, every variable returns to its declared
-  // kind and value (and the host learns what its text gave back), every line watcher forgets its figures. The watched values keep their baselines here; the zone's reload
-  // (TriggerRunner::Reset) then drops them as well, so the new run starts from fresh ones: kept, a value
-  // that changed during the failed run would differ from its old baseline and fire its loops in every step
-  // of the new run while a figure stays inside.
+  // kind and value (and the host learns what its text gave back), every line watcher forgets its figures.
+  // The watched values keep their baselines here; the zone's reload (TriggerRunner::Reset) then drops them
+  // as well, so the new run starts from fresh ones: kept, a value that changed during the failed run would
+  // differ from its old baseline and fire its loops in every step of the new run while a figure stays
+  // inside.
   void Reset();
 
   // --- Variables -----------------------------------------------------------------------------------
