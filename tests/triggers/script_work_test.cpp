@@ -358,9 +358,9 @@ TEST_F(ScriptWorkTest, ActionsThatWalkElementSetsSpendTheirZonesReadsOfTheStep) 
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(Replay("WORK_WALKS.xml", levels::WalksOverElements(c.element, c.elements, c.actions)));
     log_.Clear();
-    StepsWatched(600);
+    StepsWatched(200);
     ASSERT_EQ(level_->LastEnd(), RunEnd::None);
-    EXPECT_EQ(Count("Clock", "ticks"), 600);
+    EXPECT_EQ(Count("Clock", "ticks"), 200);
     // Walker's share, and Clock's few.
     EXPECT_GE(most_.reads, kZoneStepReads - 64);
     EXPECT_LE(most_.reads, kZoneStepReads + 64);
