@@ -279,6 +279,25 @@ TEST_F(ScriptWorkTest, AValueWhoseReadReadsTooWidelyIsRefusedAsTheLevelLoadsAndT
   EXPECT_LT(Logged().size(), 2048u) << Logged();
 }
 
+TEST_F(ScriptWorkTest, AnActionWhoseValuesWouldReadMoreThanAShareInOneActivationIsLeftOutAtLoad) {
+  // An action runs whole or waits, so one whose values read more than a zone's share of a step could never
+  // run: a Camera reading a value of 4,033 reads three times is left out as the zone is read, one reading
+  // it twice is kept, and the loop keeps its other actions.
+  const std::string camera3 = R"(<Camera Follow="_wide" Zoom="_wide" Smoothness="_wide"/>)";
+  const std::string camera2 = R"(<Camera Zoom="_wide" Smoothness="_wide"/>)";
+  ASSERT_TRUE(Replay("WORK_WIDE_ACTION.xml",
+                     levels::Level("", "",
+                                   {levels::Zone("Wide", R"(<SetVariable Name="a" Value="1"/>)" +
+                                                             levels::WideValue("wide", "_a"),
+                                                 levels::OnActivate("wide", camera3 + camera2 + "<Wait Frames=\"1\"/>"))})));
+  EXPECT_EQ(Zone("Wide").LoopActions(0).size(), 2u);
+  EXPECT_EQ(log_.CountAny("Trigger \"Wide\": the action Camera (WORK_WIDE_ACTION.xml, "), 1) << Logged();
+  EXPECT_EQ(log_.CountAny("would read 12099 values in one activation, more than a zone reads in a step (8192); it "
+                          "is left out"),
+            1)
+      << Logged();
+}
+
 TEST_F(ScriptWorkTest, ACheckThatACutStopsKeepsItsEventAndGoesOnWhereItStoppedInALaterStep) {
   // In every step Clock sets Guarded off: "first" fires, then "costly" tests a Not over an And of
   // comparisons of a value of 32 reads that all hold but the last, so it holds; then "last" fires. Past the
