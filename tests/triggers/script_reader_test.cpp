@@ -261,21 +261,21 @@ TEST(ReaderErrorTest, AFaultQuotesAtMostAFewHundredCharactersOfTheScriptsText) {
 }
 
 TEST(ReaderErrorTest, ATextInTheFileIsKeptToTheBoundOfAWrittenTextWithAFaultForEach) {
-  // A declared text and a literal one of a condition, each longer than a variable's text may grow: both are
-  // kept to the bound, so the comparison of the two still holds.
+  // A declared text and a literal one of an action, each longer than a variable's text may grow: both are
+  // kept to the bound, each with a fault naming its place.
   const std::string text(static_cast<std::size_t>(trigger_limits::kTextLength) + 1000, 't');
   engine::LogCapture log;
   FakeZone zone;
   zone.Read("<Content><Init><SetVariable Name=\"$Active\" Value=\"1\"/><SetVariable Name=\"t\" Value=\"" + text +
-            "\"/></Init><Loop Name=\"same\"><Events><Activate/></Events><Conditions><Equal Value1=\"_t\" Value2=\"" +
-            text + "\"/></Conditions></Loop></Content>");
+            "\"/><SetVariable Name=\"u\" Value=\"\"/></Init><Loop Name=\"copy\"><Events><Activate/></Events>"
+            "<Actions><SetVariable Name=\"u\" Value=\"" + text + "\"/></Actions></Loop></Content>");
   EXPECT_EQ(zone.Var("t").TextBytes(), static_cast<std::size_t>(trigger_limits::kTextLength));
   EXPECT_EQ(log.CountAny("is longer than 65536 bytes; it is kept to its first 65536"), 2);
   EXPECT_EQ(log.CountAny("element \"Content/Init/SetVariable[2]\", attribute \"Value\""), 1);
-  EXPECT_EQ(log.CountAny("element \"Content/Loop/Conditions/Equal\", attribute \"Value2\""), 1);
-  EXPECT_LT(log.Records().back().text.size(), 1000u);
+  EXPECT_EQ(log.CountAny("element \"Content/Loop/Actions/SetVariable\", attribute \"Value\""), 1);
+  for (const engine::LogRecord& record : log.Records()) EXPECT_LT(record.text.size(), 1000u);
   zone.script.CheckEvent(TE_Activate("x"), nullptr);
-  EXPECT_EQ(zone.Fired("same"), 1);
+  EXPECT_EQ(zone.Var("u").ValueString(), zone.Var("t").ValueString());
 }
 
 TEST(ReaderErrorTest, UnknownElementsAreSkippedAndKnownOnesKeptWhateverIsWrongInThem) {

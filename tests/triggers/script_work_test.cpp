@@ -405,9 +405,10 @@ TEST_F(ScriptWorkTest, TheMeterSeesTheLoopsAChecksWalksAndTheLengthsAChooseAsks)
     int fewest;
     int most;
   } cases[] = {
-      // Each step 8 watched values change, and each check walks 20,001 loops: about three steps a check.
-      {"20,000 loops without events beside 8 value changes", levels::EmptyLoopsBesideValueChanges(20000, 8),
-       "Watcher", "checks", 150, 400},
+      // Each step 8 watched values change, and each check walks 10,001 loops, more than a step's share:
+      // about 490 checks end in 600 steps, where 8 a step are raised.
+      {"10,000 loops without events beside 8 value changes", levels::EmptyLoopsBesideValueChanges(10000, 8),
+       "Watcher", "checks", 400, 600},
       // Asking the Straight child's length reads 400 Waits of 4,033 reads each, about 200 steps of the
       // share; Clock sets Asker off in every step, and only some of its checks find room.
       {"a Sync Choose asking the length of 400 Waits", levels::SyncAskingLengths(400), "Asker", "fired", 1, 400},
