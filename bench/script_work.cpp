@@ -19,6 +19,8 @@
 #include "level/play/level_main_controller.h"
 #include "support/level_content.h"
 #include "triggers/level/trigger_level.h"
+#include "triggers/values/variable.h"
+#include "triggers/zone/trigger_runner.h"
 
 namespace {
 
@@ -28,7 +30,9 @@ namespace levels = runaway_levels;
 constexpr int kSteps = 600;
 constexpr const char* kLevel = "BENCH_WORK.xml";
 
-void PlaySixHundredSteps(benchmark::State& state, const std::string& text) {
+// `shownBy`, when given, names a zone whose variable `shown` the counter "shown_in_step" watches: the first
+// step after which it is above 0.
+void PlaySixHundredSteps(benchmark::State& state, const std::string& text, const char* shownBy = nullptr) {
   bench::LevelContent content("work");
   content.Write("TRIG_PIECES.xml", "<Root><Objects/><Sets/></Root>\n");
   content.Write(kLevel, text);
@@ -45,13 +49,20 @@ void PlaySixHundredSteps(benchmark::State& state, const std::string& text) {
   services.selection.locationFile = kLevel;
   ZoneStepWork most;
   int pending = 0;
+  int shownIn = -1;
   for (auto _ : state) {
     state.PauseTiming();
     std::unique_ptr<LevelMainController> level = LevelMainController::Init(services, nullptr, 1, &scripting);
     if (!level->IsBuilt()) return state.SkipWithError("the level did not build");
     LevelMainController* running = level.get();
     engine.Hooks().onFixedTick = [running] { running->Render(); };
-    auto& work = static_cast<TriggerLevel&>(*level->Scripting()).Work();
+    auto& triggers = static_cast<TriggerLevel&>(*level->Scripting());
+    auto& work = triggers.Work();
+    const Variable* shown = nullptr;
+    for (const TriggerRunner* zone : triggers.Triggers()) {
+      if (shownBy && zone->Name == shownBy) shown = zone->GetVar("_shown");
+    }
+    shownIn = -1;
     state.ResumeTiming();
     for (int step = 0; step < kSteps; ++step) {
       clock.Advance(engine::GameTime::kFixedDeltaTime);
@@ -60,6 +71,7 @@ void PlaySixHundredSteps(benchmark::State& state, const std::string& text) {
       most.loopTests = std::max(most.loopTests, work.LastStep().loopTests);
       most.textBytes = std::max(most.textBytes, work.LastStep().textBytes);
       most.reads = std::max(most.reads, work.LastStep().reads);
+      if (shown && shownIn < 0 && shown->ValueInt() > 0) shownIn = step;
     }
     state.PauseTiming();
     pending = static_cast<TriggerLevel&>(*level->Scripting()).Runner().PendingActions();
@@ -74,6 +86,7 @@ void PlaySixHundredSteps(benchmark::State& state, const std::string& text) {
   state.counters["most_text_bytes"] = most.textBytes;
   state.counters["most_reads"] = most.reads;
   state.counters["pending_at_end"] = pending;
+  if (shownBy) state.counters["shown_in_step"] = shownIn;
   state.counters["log_bytes_per_run"] = static_cast<double>(logged) / static_cast<double>(state.iterations());
   ResourceManager::SetRoot({});
 }
@@ -129,6 +142,29 @@ void BM_TextsOverManyVariables(benchmark::State& state) {
   PlaySixHundredSteps(state, levels::TextsOverManyVariables(4, 1000));
 }
 
+// --- Walks the meter sees, and no zone starved ------------------------------------------------------------
+
+// 100,000 loops without events beside 80 ValueChange events that change in every step: each step's 80
+// checks walk every loop.
+void BM_EmptyLoopsBesideValueChanges(benchmark::State& state) {
+  PlaySixHundredSteps(state, levels::EmptyLoopsBesideValueChanges(100000, 80));
+}
+// A Sync Choose asking its Straight child of 4,000 Waits, each a value of 4,033 reads, for its length.
+void BM_SyncAskingLengths(benchmark::State& state) { PlaySixHundredSteps(state, levels::SyncAskingLengths(4000)); }
+// Four zones of 1,630 conditions each on a getter whose model name is a 64 KiB text that names no figure.
+void BM_GettersOfALongName(benchmark::State& state) {
+  PlaySixHundredSteps(state, levels::GettersOfALongName(4, 1630, 64 * 1024));
+}
+// A declared text of 4 MiB sent as an Activate id in every step.
+void BM_ADeclaredTextAsAnId(benchmark::State& state) {
+  PlaySixHundredSteps(state, levels::ADeclaredTextAsAnId(4 * 1024 * 1024));
+}
+// n zones holding pending Waits of 4,033 reads beside a zone whose Enter check leads to a Wait of 5 steps
+// and a message; "shown_in_step" gives the step of the message (n = 0: the zone alone).
+void BM_HeavyWaitersBesideInnocent(benchmark::State& state) {
+  PlaySixHundredSteps(state, levels::HeavyWaitersBesideInnocent(static_cast<int>(state.range(0))), "Innocent");
+}
+
 BENCHMARK(BM_ThousandsOfActions)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextsThatFanOut)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AppendsToATextAtItsBound)->Unit(benchmark::kMillisecond);
@@ -140,6 +176,12 @@ BENCHMARK(BM_WideNestedExpressions)->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark::kMi
 BENCHMARK(BM_TimeoutOfThousandsOfEventsAndConditions)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ValueChangesOfThousandsOfConditions)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextsOverManyVariables)->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_EmptyLoopsBesideValueChanges)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SyncAskingLengths)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GettersOfALongName)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ADeclaredTextAsAnId)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeavyWaitersBesideInnocent)->Arg(0)->Arg(3)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,7 +1,8 @@
 #pragma once
 // Bounds on what one trigger's content may make, so a hostile level can fail to load but never exhaust the
 // machine (past a bound the element is refused with a content error), and on what a level's scripts may do
-// while it plays (past a bound the work is cut, the cut is logged once and the level plays on).
+// while it plays (past a bound the work waits for a later step, the cut is logged once and the level plays
+// on).
 
 namespace freerun::trigger_limits {
 
@@ -23,52 +24,55 @@ inline constexpr int kZoneElements = 4096;
 
 // --- While a level plays ------------------------------------------------------------------------------
 
-// Bytes of one variable's text. Past it a write is cut (logged once per variable), so a script that appends
-// a text to itself every step cannot double it until memory runs out. A text at its bound costs nothing
-// more to append to.
+// Bytes of one text: a variable's, a literal's and a declared one's alike. Past it a write is cut (logged
+// once per variable) and a text in the file is kept to its first kTextLength bytes (a content error), so a
+// script that appends a text to itself every step cannot double it until memory runs out. A text at its
+// bound costs nothing more to append to.
 inline constexpr int kTextLength = 64 * 1024;
 // Bytes the texts of all the level's variables may hold together past the first kTextAllowance bytes of
 // each, so texts spread over many variables (or the Activate ids every zone keeps as its $ActionID) cannot
 // fill memory either. Past it a write keeps what fits (logged once per zone and run); a text of at most
 // kTextAllowance bytes always fits, so names, keys and short ids are never cut, whatever another zone does.
-// A reload gives the texts their declared values back, and their room with it.
+// Declared texts count from the start; a reload gives the texts their declared values back, and the room
+// the writes took with it.
 inline constexpr int kLevelTextBytes = 8 * 1024 * 1024;
 inline constexpr int kTextAllowance = 256;
 
-// The work of one level step. Each zone has its own share of it, so a zone that runs away spends only its
-// own share and every other zone still runs its loops on time; a total for the whole step keeps a level of
-// many runaway zones bounded too (it is reached only once four zones spend their whole share). With these
-// numbers the runaway scripts of bench/script_work.md play a step in well under 1 ms; the levels we ship use
-// a few actions a step.
+// The work of one level step, measured by one meter per zone (ScriptWork). Every unit of work whose length a
+// level sets is priced before it is done and done only when its price fits what is left of the zone's
+// share of the step; otherwise it waits for the next step and goes on there where it stopped. So a zone
+// never passes its share, and its work is only ever delayed, never dropped, by the meter. With these
+// numbers the runaway scripts of bench/script_work.md play a step in well under 1 ms; the levels we ship
+// use a few actions and reads a step.
 //
-// Actions a zone runs: every activation counts, in a loop fired by an event or by Activate and in the
-// runner's pass of pending chains, each child a Choose activates included. Text a zone builds: the bytes
-// its SetVariable and AppendValue actions keep in texts, the texts its other actions read (a name, a
-// message) and the id its Activate actions give each loop they test. Once either share (or either total
-// of the step) is spent, the zone runs no further action in the step: the rest of each list it was
-// running waits as a pending chain and goes on in the next step, where it fits in the zone's pending
-// share, and is dropped where it does not.
+// The step's total over every zone is four shares. A zone that reaches its own share is busy from the next
+// step on, for as long as work of it waits, and the busy zones together spend at most the total
+// less one share: the last share is always left to the zones that are not busy, so a zone that does
+// nothing wrong runs its loops on time beside any number of runaway zones, which take turns at the rest
+// (the runner's pass starts each step with the chains of the zones that did no work in the step before).
+//
+// Actions: each activation counts 1, in a fired list, in the runner's pass and each child a Choose
+// activates. Text: the bytes an action keeps or looks up (what SetVariable and AppendValue keep, a
+// message, a sound or move name, an Activate id) and the names and ids a check writes as $Model and
+// $ActionID. Activate loop tests: a zone an Activate reaches costs its number of loops (at least 1, at most
+// a share). Reads: see kZoneStepReads.
 inline constexpr int kZoneStepActions = 1024;
 inline constexpr int kStepActions = 4 * kZoneStepActions;
 inline constexpr int kZoneStepTextBytes = kTextLength;
 inline constexpr int kStepTextBytes = 4 * kZoneStepTextBytes;
 
-// Reads a zone makes in one step. A value read costs what one read of it reads (kValueReads; each action
-// reads each value it names once per activation), a condition tested 1 more than its values, an event of a
-// loop compared with the event being checked 1, a watched value sampled what it reads, a line sampled 1
-// more than its position, and an action that walks elements (Execute, ModelExecute, Transform, Activate)
-// 1 for each it walks. So the work of a check is bounded whatever the number of a loop's events and
-// conditions, and that of an action whatever the size of the element sets it walks. Once the share (or the
-// step's total) is spent, the zone runs no further action in the step (the rest waits, as above), its
-// checks fire no further loop (a check cut midway fires the loops it found holding before the cut; the
-// loop it was testing does not fire, whatever Not stands above the cut), its watched values and lines are
-// not sampled and its Activate actions reach no further zone. The levels we ship make a few reads a step.
+// Reads a zone makes in one step. A value read costs what one read of it reads (kValueReads); an action
+// costs what its attribute values read; a condition what its two values read, an Or or And 1; a check
+// 1 for each loop it tests and each event it compares; a watched value sampled what it reads, a line
+// sampled 1 more than its position; a Choose asked its length 1 for each action asked, a Wait asked its
+// length 1 more than its value; and an action that walks the level's elements (Execute, ModelExecute,
+// Spawn, Transform, Activate) 1 for each element, spawn point or object it walks. Checks, walks and the
+// asking of lengths stop where the share runs out and go on in the next step; an action whose values
+// would read more than a share in one activation is left out when its zone is read.
 inline constexpr int kZoneStepReads = 8192;
 inline constexpr int kStepReads = 4 * kZoneStepReads;
 
-// Loop tests a zone's Activate actions start in one step: a zone an Activate reaches costs the number of
-// its loops (at least 1). Past the share (or the step's total) the zone's Activate actions reach no further
-// zone until the next step.
+// Loop tests a zone's Activate actions start in one step (see above).
 inline constexpr int kZoneStepLoopTests = 1024;
 inline constexpr int kStepLoopTests = 4 * kZoneStepLoopTests;
 
@@ -76,6 +80,13 @@ inline constexpr int kStepLoopTests = 4 * kZoneStepLoopTests;
 // unfinished rest of a fired list that would pass either is dropped.
 inline constexpr int kZonePendingActions = 1024;
 inline constexpr int kPendingActions = 16 * kZonePendingActions;
+
+// Checks a zone may keep waiting for later steps (cut where its reads ran out, or raised while earlier
+// checks of the zone wait), and all zones together. A waiting check keeps its event and goes on where it
+// stopped, and events raised while a zone's checks wait are checked after them, in order; an event raised
+// while its zone's waiting checks fill its bound (or the level's) is not checked.
+inline constexpr int kZoneWaitingChecks = 64;
+inline constexpr int kWaitingChecks = 1024;
 
 // Bytes of a script's text (a value, an expression, a name) that a log line quotes; a longer text is cut
 // there, on a character boundary, and marked as cut.

@@ -50,7 +50,7 @@ TEST_F(ActionRunnerTest, AChainThatReArmsItselfStepsWithinThePassUntilItsZonesSh
   EXPECT_EQ(Var("Rearm", "n").ValueInt(), 1 + (kShare - 2) / 4);
   EXPECT_EQ(Triggers().Work().LastStep().actions, kShare);
   EXPECT_EQ(Runner().Pending(), 1u) << "the rest of the list the share cut short waits";
-  EXPECT_EQ(log_.CountAny(kCut + "; the rest of its actions waits for the next step"), 1);
+  EXPECT_EQ(log_.CountAny(kCut + "; its work waits for the next step and goes on there"), 1);
 
   // It goes on in every later step, within the share, and the cut is logged once.
   int before = Var("Rearm", "n").ValueInt();

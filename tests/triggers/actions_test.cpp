@@ -170,7 +170,9 @@ TEST_F(ActionsTest, EndGameWithAnUnknownResultOrNoFigureDoesNothing) {
 TEST_F(ActionsTest, TransformRunsTheTransformationAndTheNextActionFollowsItsLength) {
   const PlatformRunner& slider = *Yard().Platforms.front();
   const float startX = slider.XQuad;
-  EXPECT_EQ(FirstAction("transform").Frames(), 30);
+  int frames = 0;
+  ASSERT_TRUE(FirstAction("transform").AskFrames(frames));
+  EXPECT_EQ(frames, 30);
   Fire("transform");
   // Finished on its 30th activation: the first at the firing, then one in each step.
   Steps(28);

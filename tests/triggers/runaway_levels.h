@@ -189,10 +189,14 @@ inline std::string ManyEventsAndConditions(std::string_view event, int events, i
                      counted + arm + busy, kOverTheRoof)});
 }
 
-// The zone "Walker", standing in an object with `elements` (images, props, empty objects: each an element
-// of its own), whose loop, which Clock sets off in every step, runs `actions`.
+// The zone "Walker", standing over the roof in an object with `elements` (images, props, empty objects: each
+// an element of its own), whose timer ticks once a step and runs `actions` (Clock walks none of it).
 inline std::string WalksOverElements(std::string_view element, int elements, std::string_view actions) {
-  return Level("", Activate("walk"), {Repeat(element, elements) + Zone("Walker", "", OnActivate("walk", actions))});
+  const std::string ticks = R"(<Loop Name="start"><Events><Enter/></Events>)"
+                            R"(<Actions><SetTimer Frames="1"/></Actions></Loop>)"
+                            R"(<Loop Name="tick"><Events><Timeout/></Events><Actions><SetTimer Frames="1"/>)" +
+                            std::string(actions) + "</Actions></Loop>";
+  return Level("", "", {Repeat(element, elements) + Zone("Walker", "", ticks, kOverTheRoof)});
 }
 inline constexpr std::string_view kImage = R"(<Image ClassName="wall" X="-2000" Y="-2000" Width="4" Height="4"/>)";
 inline constexpr std::string_view kProp = R"(<Model ClassName="0" Type="1" X="-2000" Y="-2000"/>)";
@@ -234,6 +238,91 @@ inline std::string LongActivateIds(int zones) {
                        kOverTheRoof));
   }
   return Level("", "", all);
+}
+
+// --- Walks the meter sees, and runaways beside a zone that does nothing wrong ------------------------------
+
+// Declarations of `name`, a value whose one read reads 4,033 values: 63 operands of a value of 63
+// operands of `operand` (a declared variable), so it is within the bound on one read (4,096).
+inline std::string WideValue(std::string_view name, std::string_view operand) {
+  const std::string inner = "_" + std::string(name) + "Inner";
+  std::string sum = std::string(operand);
+  for (int i = 1; i < 63; ++i) sum += "+" + std::string(operand);
+  std::string outer = inner;
+  for (int i = 1; i < 63; ++i) outer += "+" + inner;
+  return "<SetVariable Name=\"" + inner.substr(1) + "\" Value=\"{" + sum + "}\"/><SetVariable Name=\"" +
+         std::string(name) + "\" Value=\"{" + outer + "}\"/>";
+}
+
+// The zone "Watcher" over the roof, with `emptyLoops` loops without events beside its loop "watch", whose
+// `watched` ValueChange events watch values that change at every read: in every step each of them checks
+// an event that walks all the zone's loops. "watch" counts its firings in `checks`.
+inline std::string EmptyLoopsBesideValueChanges(int emptyLoops, int watched) {
+  const std::string watch = "<Loop Name=\"watch\"><Events>" +
+                            Repeat(R"(<ValueChange Value="?Random[0:1000000]"/>)", watched) +
+                            R"(</Events><Actions><AppendValue Name="checks" Value="1"/></Actions></Loop>)";
+  return Level("", "",
+               {Zone("Watcher", R"(<SetVariable Name="checks" Value="0"/>)", watch + Repeat("<Loop/>", emptyLoops),
+                     kOverTheRoof)});
+}
+
+// The zone "Asker", which Clock sets off in every step: a Sync Choose whose one child, a Straight Choose
+// of `waits` Waits of `_wide` (a value of 4,033 reads of `zero`, 0), must be asked its length, the sum of
+// theirs. Asker counts its firings in `fired`.
+inline std::string SyncAskingLengths(int waits) {
+  const std::string init = R"(<SetVariable Name="zero" Value="0"/><SetVariable Name="fired" Value="0"/>)" +
+                           WideValue("wide", "_zero");
+  const std::string choose = R"(<AppendValue Name="fired" Value="1"/><Choose Order="Sync"><Choose Order="Straight">)" +
+                             Repeat(R"(<Wait Frames="_wide"/>)", waits) + "</Choose></Choose>";
+  return Level("", Activate("ask"), {Zone("Asker", init, OnActivate("ask", choose))});
+}
+
+// `zones` zones "Getter0", "Getter1", ..., which Clock sets off in every step, each testing `conditions`
+// conditions on ?getModel[_who].AI, where `who` holds a text of `nameBytes` bytes that names no figure.
+// Each counts its firings in `fired` (the conditions hold: a figure that is not found reads 0).
+inline std::string GettersOfALongName(int zones, int conditions, int nameBytes) {
+  std::vector<std::string> all;
+  for (int z = 0; z < zones; ++z) {
+    const std::string loop = R"(<Loop Name="get"><Events><Activate/></Events><Conditions>)" +
+                             Repeat(R"(<Equal Value1="?getModel[_who].AI" Value2="0"/>)", conditions) +
+                             R"(</Conditions><Actions><AppendValue Name="fired" Value="1"/></Actions></Loop>)";
+    all.push_back(Zone("Getter" + std::to_string(z),
+                       "<SetVariable Name=\"who\" Value=\"" + std::string(static_cast<std::size_t>(nameBytes), 'n') +
+                           R"("/><SetVariable Name="fired" Value="0"/>)",
+                       loop));
+  }
+  return Level("", Activate("get"), all);
+}
+
+// Clock declares `big`, a text of `bytes` bytes, and sends it as an Activate id in every step to the zone
+// "Ear", whose Activate loop counts it in `heard`.
+inline std::string ADeclaredTextAsAnId(int bytes) {
+  const std::string init =
+      "<SetVariable Name=\"big\" Value=\"" + std::string(static_cast<std::size_t>(bytes), 'b') + "\"/>";
+  const std::string ear = Zone("Ear", R"(<SetVariable Name="heard" Value="0"/>)",
+                               R"(<Loop Name="hear"><Events><Activate/></Events><Actions>)"
+                               R"(<AppendValue Name="heard" Value="1"/></Actions></Loop>)");
+  return Level(init, R"(<Activate ActionID="_big"/>)", {ear});
+}
+
+// The zone "Heavy" + name: set off by Clock in every step, its loop waits on a value of 4,033 reads that
+// stays far above any run's length, so it holds more and more pending Waits, each of whose steps reads
+// 4,033 values.
+inline std::string HeavyWaiter(std::string_view name) {
+  return Zone("Heavy" + std::string(name), R"(<SetVariable Name="a" Value="1000"/>)" + WideValue("wide", "_a"),
+              OnActivate("heavy", R"(<Wait Frames="_wide"/>)"));
+}
+
+// `runaways` HeavyWaiter zones beside the zone "Innocent", which stands on the runner's way from x = 1000:
+// when the runner enters it, it waits 5 steps, shows the message "innocent" and counts it in `shown`.
+inline std::string HeavyWaitersBesideInnocent(int runaways) {
+  std::vector<std::string> zones;
+  for (int i = 0; i < runaways; ++i) zones.push_back(HeavyWaiter(std::to_string(i)));
+  zones.push_back(Zone("Innocent", R"(<SetVariable Name="shown" Value="0"/>)",
+                       OnEnter(R"(<Wait Frames="5"/><MessageOnScreen Text="innocent" Color="FFFFFFFF" Frames="10"/>)"
+                               R"(<AppendValue Name="shown" Value="1"/>)"),
+                       R"(X="1000" Y="0" Width="400" Height="600")"));
+  return Level("", runaways > 0 ? Activate("heavy") : "", zones);
 }
 
 // `each` zones of every runaway kind (TextFan, Hog, Loud, Copier), all set off by Clock in every step: they

@@ -61,12 +61,15 @@ TEST_F(RunawayScriptsTest, AnActivationThatFansOutIsCutByItsZonesShareOfTheStep)
     EXPECT_GT(Count("Fan") - before, kZoneStepActions / 4);
     EXPECT_LE(Count("Fan") - before, kZoneStepActions / 2);
   }
-  EXPECT_EQ(log_.CountAny("Trigger \"Fan\""), 2);
+  // Beside its nesting and its share of actions, one line for the checks its fan-out raises faster than
+  // it can make them.
+  EXPECT_EQ(log_.CountAny("Trigger \"Fan\" (TRIG_RUNAWAY.xml): its checks waiting for later steps would pass 64"), 1);
+  EXPECT_EQ(log_.CountAny("Trigger \"Fan\""), 3);
 
-  // A new run logs its cuts again.
+  // A new run logs its cuts again: in its first step, its nesting and its share of actions.
   level_->Reload();
   Step();
-  EXPECT_EQ(log_.CountAny("Trigger \"Fan\""), 4);
+  EXPECT_EQ(log_.CountAny("Trigger \"Fan\""), 5);
 }
 
 TEST_F(RunawayScriptsTest, ALevelWhoseScriptsRunAwayPlaysSixHundredStepsWithBoundedWorkAndLog) {

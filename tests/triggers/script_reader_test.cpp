@@ -14,6 +14,7 @@
 #include "engine/log.h"
 #include "foundation/util/name_hash.h"
 #include "trigger_test_support.h"
+#include "triggers/trigger_limits.h"
 #include "triggers/templates/template_module.h"
 
 namespace freerun {
@@ -257,6 +258,24 @@ TEST(ReaderErrorTest, AFaultQuotesAtMostAFewHundredCharactersOfTheScriptsText) {
     EXPECT_NE(text.find("... (2000"), std::string::npos) << text.substr(0, 400);
     EXPECT_LT(text.size(), 1000u) << text.substr(0, 400);
   }
+}
+
+TEST(ReaderErrorTest, ATextInTheFileIsKeptToTheBoundOfAWrittenTextWithAFaultForEach) {
+  // A declared text and a literal one of an action, each longer than a variable's text may grow: both are
+  // kept to the bound, each with a fault naming its place.
+  const std::string text(static_cast<std::size_t>(trigger_limits::kTextLength) + 1000, 't');
+  engine::LogCapture log;
+  FakeZone zone;
+  zone.Read("<Content><Init><SetVariable Name=\"$Active\" Value=\"1\"/><SetVariable Name=\"t\" Value=\"" + text +
+            "\"/><SetVariable Name=\"u\" Value=\"\"/></Init><Loop Name=\"copy\"><Events><Activate/></Events>"
+            "<Actions><SetVariable Name=\"u\" Value=\"" + text + "\"/></Actions></Loop></Content>");
+  EXPECT_EQ(zone.Var("t").TextBytes(), static_cast<std::size_t>(trigger_limits::kTextLength));
+  EXPECT_EQ(log.CountAny("is longer than 65536 bytes; it is kept to its first 65536"), 2);
+  EXPECT_EQ(log.CountAny("element \"Content/Init/SetVariable[2]\", attribute \"Value\""), 1);
+  EXPECT_EQ(log.CountAny("element \"Content/Loop/Actions/SetVariable\", attribute \"Value\""), 1);
+  for (const engine::LogRecord& record : log.Records()) EXPECT_LT(record.text.size(), 1000u);
+  zone.script.CheckEvent(TE_Activate("x"), nullptr);
+  EXPECT_EQ(zone.Var("u").ValueString(), zone.Var("t").ValueString());
 }
 
 TEST(ReaderErrorTest, UnknownElementsAreSkippedAndKnownOnesKeptWhateverIsWrongInThem) {

@@ -118,30 +118,42 @@ TEST_F(ScriptWorkTest, AZoneThatDoesNothingWrongRunsItsLoopsOnTimeBesideZonesTha
 
 TEST_F(ScriptWorkTest, AZonesActivateActionsReachTheirZonesOnTimeBesideAZoneThatBroadcastsWithoutEnd) {
   // Each of Loud's Activate actions tests 201 loops; its share of the step's loop tests stops its
-  // broadcast, and Steady's Activate still reaches Echo in every step.
+  // broadcast until the next step, and Steady's Activate still reaches Echo in every step.
   Start("WORK_LOUD.xml", levels::BroadcastBesideSteady());
   StepsWatched(600);
   EXPECT_EQ(Count("Clock", "ticks"), 600);
   EXPECT_EQ(Count("Echo", "heard"), 600);
   EXPECT_LE(most_.loopTests, kZoneStepLoopTests + 1000) << "Loud's share and Clock's own";
-  EXPECT_EQ(log_.CountAny("Trigger \"Loud\" (WORK_LOUD.xml): its Activate actions started 1024 loop tests in one "
-                          "step; until the next step its Activate actions reach no zone"),
+  EXPECT_EQ(log_.CountAny("Trigger \"Loud\" (WORK_LOUD.xml): its Activate actions would start more than 1024 loop "
+                          "tests in one step; its work waits for the next step and goes on there"),
             1)
       << Logged();
-  EXPECT_EQ(log_.Errors(), 1) << Logged();
+  // Clock sets Loud off faster than its broadcasts end, so the checks of its events pile up to their bound.
+  EXPECT_EQ(log_.CountAny("Trigger \"Loud\" (WORK_LOUD.xml): its checks waiting for later steps would pass 64"), 1);
+  EXPECT_EQ(log_.Errors(), 2) << Logged();
 }
 
-TEST_F(ScriptWorkTest, WhenRunawayZonesSpendTheStepsTotalEveryPendingChainStillAdvances) {
-  // Five hogs would spend more than the step's total; each pass goes on where the last one stopped, so
-  // the chains of Clock and Steady behind the hogs' still step, if not on time.
+TEST_F(ScriptWorkTest, RunawayZonesTakeTurnsAtTheStepsTotalLessTheShareLeftToTheOthers) {
+  // Five hogs would spend more than the step's total. Once each has reached its share it is busy, and the
+  // busy zones spend at most three shares together, taking turns; Clock and Steady, which do nothing
+  // wrong, run on time in the share left to them.
   Start("WORK_HOGS.xml", levels::HogsBesideSteady(5));
-  StepsWatched(600);
+  Steps(10);
+  int mostBusy = 0;
+  for (int step = 10; step < 600; ++step) {
+    StepsWatched(1);
+    mostBusy = std::max(mostBusy, Triggers().Work().LastBusy().actions);
+  }
   ASSERT_EQ(level_->LastEnd(), RunEnd::None);
-  EXPECT_LE(most_.actions, kStepActions + 10);
-  EXPECT_EQ(most_.actions, kStepActions) << "the hogs spent the step's total";
+  EXPECT_EQ(mostBusy, kStepActions - kZoneStepActions);
+  EXPECT_LE(most_.actions, kStepActions - kZoneStepActions + 32) << "the hogs' turns and the others' few";
   EXPECT_LE(mostPending_, kPendingActions);
-  EXPECT_GT(Count("Clock", "ticks"), 200);
-  EXPECT_GT(Count("Steady", "shown"), 100);
+  EXPECT_GE(Count("Clock", "ticks"), 595);
+  EXPECT_GE(Count("Steady", "shown"), 585);
+  for (int hog = 0; hog < 5; ++hog) {
+    SCOPED_TRACE(hog);
+    EXPECT_GT(Count("Hog" + std::to_string(hog), "n"), 1000) << "every hog had its turns";
+  }
   EXPECT_LT(Logged().size(), 4096u) << Logged();
 }
 
@@ -203,21 +215,27 @@ TEST_F(ScriptWorkTest, RunawayShapesPlaySixHundredStepsWithinTheirShares) {
   }
 }
 
-TEST_F(ScriptWorkTest, ChecksOfLoopsOfManyEventsAndConditionsStopAtTheZonesShareOfReads) {
-  // Busy's loop "busy" tests its conditions once per matching event: events x conditions tests a check.
-  // Its share of the step's reads cuts each check; "count", tested before it, still fires, its action
-  // waiting for the next step where the share is spent (so does the SetTimer that re-arms a Timeout loop,
-  // which then fires every other step), and Clock ticks on time beside Busy.
+TEST_F(ScriptWorkTest, ChecksOfLoopsOfManyEventsAndConditionsGoOnAcrossStepsWithinTheZonesShareOfReads) {
+  // Busy's loop "busy" tests its conditions once per matching event: events x conditions tests a check,
+  // all of which hold but the last. Its share of the step's reads cuts each check, which goes on where it
+  // stopped in the steps after; only then do the loops it found fire ("count", which counts the checks that
+  // ended). Events come faster than Busy checks them, so its waiting checks reach their bound, and Clock
+  // ticks on time beside Busy.
   const struct {
     const char* name;
     std::string event;
     int events;
     int conditions;
+    // The checks that end in 600 steps, at least.
+    int ended;
   } cases[] = {
-      {"a Timeout loop", "<Timeout/>", 1300, 1300},
-      {"an Activate loop", "<Activate/>", 2000, 2000},
-      // Busy watches 61 values that change at every read: each sample checks its ValueChange loops.
-      {"a ValueChange loop", R"(<ValueChange Value="?Random[0:1000000]"/>)", 60, 2000},
+      // 3.4 million reads a check of a Timeout event.
+      {"a Timeout loop", "<Timeout/>", 1300, 1300, 1},
+      // 2,000 events of 2,000 conditions: 8 million reads, more than 600 steps of the share.
+      {"an Activate loop", "<Activate/>", 2000, 2000, 0},
+      // Busy watches 61 values that change at every read: each sample checks its ValueChange loops, 240,000
+      // reads a check.
+      {"a ValueChange loop", R"(<ValueChange Value="?Random[0:1000000]"/>)", 60, 2000, 15},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -225,17 +243,16 @@ TEST_F(ScriptWorkTest, ChecksOfLoopsOfManyEventsAndConditionsStopAtTheZonesShare
     StepsWatched(600);
     ASSERT_EQ(level_->LastEnd(), RunEnd::None);
     EXPECT_EQ(Count("Clock", "ticks"), 600);
-    EXPECT_GE(Count("Busy", "checks"), 299);
-    EXPECT_EQ(Count("Busy", "n"), 0);
-    // Beside Busy's share and what passing it takes (one condition, or one list of events), Clock's few.
-    EXPECT_GE(most_.reads, kZoneStepReads);
-    EXPECT_LE(most_.reads, kZoneStepReads + c.events + 64);
-    EXPECT_EQ(log_.CountAny("Trigger \"Busy\" (WORK_CHECKS.xml): its scripts read 8192 values, events and elements "
-                            "in one step; until the next step its actions wait, its checks fire no more loops and "
-                            "its Activate actions reach no more zones"),
+    EXPECT_GE(Count("Busy", "checks"), c.ended);
+    EXPECT_EQ(Count("Busy", "n"), 0) << "the last condition never held";
+    // Busy's share, and Clock's few.
+    EXPECT_GE(most_.reads, kZoneStepReads - 2 * c.conditions);
+    EXPECT_LE(most_.reads, kZoneStepReads + 64);
+    EXPECT_EQ(log_.CountAny("Trigger \"Busy\" (WORK_CHECKS.xml): its scripts would read more than 8192 values, loops, "
+                            "events and elements in one step; its work waits for the next step and goes on there"),
               1)
         << Logged();
-    EXPECT_EQ(log_.Errors(), 1) << Logged();
+    EXPECT_LE(log_.Errors(), 2) << Logged();
   }
 }
 
@@ -262,17 +279,39 @@ TEST_F(ScriptWorkTest, AValueWhoseReadReadsTooWidelyIsRefusedAsTheLevelLoadsAndT
   EXPECT_LT(Logged().size(), 2048u) << Logged();
 }
 
-TEST_F(ScriptWorkTest, ACheckCutMidwayFiresTheLoopsFoundBeforeTheCutAndNeitherTheLoopCutNorThoseAfter) {
-  // In every step Clock sets Guarded off: "first" fires, then "costly" tests a Not over an And of conditions
-  // that all hold but the last, so it holds; then "last" fires. Past the zone's share of reads, "costly" is
-  // cut inside its And: it does not fire, Not notwithstanding, and "last" is not tested; "first" fires,
-  // and its action, as the share is spent, runs at the start of the next step.
+TEST_F(ScriptWorkTest, AnActionWhoseValuesWouldReadMoreThanAShareInOneActivationIsLeftOutAtLoad) {
+  // An action runs whole or waits, so one whose values read more than a zone's share of a step could never
+  // run: a Camera reading a value of 4,033 reads three times is left out as the zone is read, one reading
+  // it twice is kept, and the loop keeps its other actions.
+  const std::string camera3 = R"(<Camera Follow="_wide" Zoom="_wide" Smoothness="_wide"/>)";
+  const std::string camera2 = R"(<Camera Zoom="_wide" Smoothness="_wide"/>)";
+  ASSERT_TRUE(Replay("WORK_WIDE_ACTION.xml",
+                     levels::Level("", "",
+                                   {levels::Zone("Wide", R"(<SetVariable Name="a" Value="1"/>)" +
+                                                             levels::WideValue("wide", "_a"),
+                                                 levels::OnActivate("wide", camera3 + camera2 + "<Wait Frames=\"1\"/>"))})));
+  EXPECT_EQ(Zone("Wide").LoopActions(0).size(), 2u);
+  EXPECT_EQ(log_.CountAny("Trigger \"Wide\": the action Camera (WORK_WIDE_ACTION.xml, "), 1) << Logged();
+  EXPECT_EQ(log_.CountAny("would read 12099 values in one activation, more than a zone reads in a step (8192); it "
+                          "is left out"),
+            1)
+      << Logged();
+}
+
+TEST_F(ScriptWorkTest, ACheckThatACutStopsKeepsItsEventAndGoesOnWhereItStoppedInALaterStep) {
+  // In every step Clock sets Guarded off: "first" fires, then "costly" tests a Not over an And of
+  // comparisons of a value of 32 reads that all hold but the last, so it holds; then "last" fires. Past the
+  // zone's share of reads, "costly" is cut inside its And: the check waits with its event and goes on inside
+  // the And in the next step, and only once every loop is tested do the three fire, so no event is lost and
+  // "first" never runs before "costly" is tested.
   const auto level = [](int conditions) {
     const std::string costly = R"(<Loop Name="costly"><Events><Activate/></Events><Conditions>)"
                                R"(<Operator Type="And" Not="true">)" +
-                               levels::Repeat(R"(<Equal Value1="_n" Value2="0"/>)", conditions - 1) +
-                               R"(<Equal Value1="_n" Value2="1"/></Operator></Conditions>)"
+                               levels::Repeat(R"(<Equal Value1="_wide" Value2="0"/>)", conditions - 1) +
+                               R"(<Equal Value1="_wide" Value2="1"/></Operator></Conditions>)"
                                R"(<Actions><AppendValue Name="costly" Value="1"/></Actions></Loop>)";
+    std::string wide = "_n";
+    for (int i = 1; i < 31; ++i) wide += "+_n";
     const auto fires = [](const std::string& name) {
       return "<Loop Name=\"" + name + "\"><Events><Activate/></Events><Actions><AppendValue Name=\"" + name +
              "\" Value=\"1\"/></Actions></Loop>";
@@ -281,42 +320,48 @@ TEST_F(ScriptWorkTest, ACheckCutMidwayFiresTheLoopsFoundBeforeTheCutAndNeitherTh
         "", levels::Activate("guarded"),
         {levels::Zone("Guarded",
                       R"(<SetVariable Name="n" Value="0"/><SetVariable Name="first" Value="0"/>)"
-                      R"(<SetVariable Name="costly" Value="0"/><SetVariable Name="last" Value="0"/>)",
+                      R"(<SetVariable Name="costly" Value="0"/><SetVariable Name="last" Value="0"/>)"
+                      "<SetVariable Name=\"wide\" Value=\"{" + wide + "}\"/>",
                       fires("first") + costly + fires("last"))});
   };
   const struct {
     const char* name;
     int conditions;
-    int first;
-    int costly;
-    int last;
+    // The checks that end in the 100 steps, at least.
+    int ended;
   } cases[] = {
-      // 2,000 comparisons of 3 reads each are within the share.
-      {"a test within the share", 2000, 100, 100, 100},
-      // 3,000 are not: the cut comes inside the And, in every step.
-      {"a test past the share", 3000, 99, 0, 0},
+      // 200 comparisons of 33 reads each are within the share: each check ends in its step.
+      {"a test within the share", 200, 100},
+      // 400 are not: each check takes two steps, and the rest of Clock's events wait behind them.
+      {"a test past the share", 400, 49},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(Replay("WORK_GUARD.xml", level(c.conditions)));
-    Steps(100);
-    EXPECT_EQ(Count("Guarded", "first"), c.first);
-    EXPECT_EQ(Count("Guarded", "costly"), c.costly);
-    EXPECT_EQ(Count("Guarded", "last"), c.last);
-    EXPECT_EQ(log_.Errors(), c.costly == 0 ? 1 : 0) << Logged();
+    for (int step = 0; step < 100; ++step) {
+      Step();
+      ASSERT_EQ(Count("Guarded", "costly"), Count("Guarded", "first")) << "step " << step;
+      ASSERT_EQ(Count("Guarded", "last"), Count("Guarded", "first")) << "step " << step;
+    }
+    const int ended = Count("Guarded", "first");
+    EXPECT_GE(ended, c.ended);
+    // Every event of Clock's was checked or waits to be.
+    EXPECT_EQ(ended + static_cast<int>(Zone("Guarded").Script().WaitingChecks()), 100);
+    EXPECT_LE(log_.Errors(), 1) << Logged();
   }
 }
 
 TEST_F(ScriptWorkTest, ActionsThatWalkElementSetsSpendTheirZonesReadsOfTheStep) {
   // Walker runs a thousand actions a step, each walking the elements of its element set, or the objects
-  // below its own: once the walks spend its share of reads the rest waits; Clock ticks on time.
+  // below its own: once the walks spend its share of reads the rest waits, the walk cut midway going on
+  // where it stopped in the next step; Clock ticks on time.
   const struct {
     const char* name;
     std::string_view element;
     int elements;
     std::string actions;
   } cases[] = {
-      // One walk passes the share.
+      // One walk is longer than the share.
       {"Execute over images", levels::kImage, 9000, levels::Repeat("<Execute/>", 1000)},
       // Props step with the level, so fewer: eighty walks spend the share.
       {"ModelExecute over props", levels::kProp, 100,
@@ -332,18 +377,97 @@ TEST_F(ScriptWorkTest, ActionsThatWalkElementSetsSpendTheirZonesReadsOfTheStep) 
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(Replay("WORK_WALKS.xml", levels::WalksOverElements(c.element, c.elements, c.actions)));
     log_.Clear();
-    StepsWatched(600);
+    StepsWatched(200);
     ASSERT_EQ(level_->LastEnd(), RunEnd::None);
-    EXPECT_EQ(Count("Clock", "ticks"), 600);
-    // Beside Walker's share and the one walk that passes it, Clock's few.
-    EXPECT_GE(most_.reads, kZoneStepReads);
-    EXPECT_LE(most_.reads, kZoneStepReads + c.elements + 64);
-    EXPECT_EQ(log_.CountAny("Trigger \"Walker\" (WORK_WALKS.xml): its scripts read 8192 values, events and elements "
-                            "in one step"),
+    EXPECT_EQ(Count("Clock", "ticks"), 200);
+    // Walker's share, and Clock's few.
+    EXPECT_GE(most_.reads, kZoneStepReads - 64);
+    EXPECT_LE(most_.reads, kZoneStepReads + 64);
+    EXPECT_EQ(log_.CountAny("Trigger \"Walker\" (WORK_WALKS.xml): its scripts would read more than 8192 values, "
+                            "loops, events and elements in one step"),
               1)
         << Logged();
+    EXPECT_FALSE(log_.Contains("Clock")) << Logged();
     EXPECT_LT(Logged().size(), 1024u) << Logged();
   }
+}
+
+TEST_F(ScriptWorkTest, TheMeterSeesTheLoopsAChecksWalksAndTheLengthsAChooseAsks) {
+  // Loops without events and the lengths of a Sync Choose's children cost their zone's reads: a check of
+  // thousands of loops and the asking of thousands of lengths go on across steps, the zone's reads within
+  // its share in every step.
+  const struct {
+    const char* name;
+    std::string level;
+    const char* zone;
+    const char* counted;
+    // How often the zone's loop fires in 600 steps.
+    int fewest;
+    int most;
+  } cases[] = {
+      // Each step 8 watched values change, and each check walks 10,001 loops, more than a step's share:
+      // about 490 checks end in 600 steps, where 8 a step are raised.
+      {"10,000 loops without events beside 8 value changes", levels::EmptyLoopsBesideValueChanges(10000, 8),
+       "Watcher", "checks", 400, 600},
+      // Asking the Straight child's length reads 400 Waits of 4,033 reads each, about 200 steps of the
+      // share; Clock sets Asker off in every step, and only some of its checks find room.
+      {"a Sync Choose asking the length of 400 Waits", levels::SyncAskingLengths(400), "Asker", "fired", 1, 400},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(Replay("WORK_METER.xml", c.level));
+    for (int step = 0; step < 600; ++step) {
+      StepsWatched(1);
+      ASSERT_LE(Zone(c.zone).StepWork().reads, kZoneStepReads) << "step " << step;
+    }
+    ASSERT_EQ(level_->LastEnd(), RunEnd::None);
+    EXPECT_EQ(Count("Clock", "ticks"), 600);
+    EXPECT_GE(Count(c.zone, c.counted), c.fewest);
+    EXPECT_LE(Count(c.zone, c.counted), c.most);
+    EXPECT_LE(most_.reads, kZoneStepReads + 64) << "the zone's share and Clock's few";
+    EXPECT_LE(Zone(c.zone).Script().WaitingChecks(), static_cast<std::size_t>(kZoneWaitingChecks));
+    EXPECT_LT(Logged().size(), 1024u) << Logged();
+  }
+}
+
+TEST_F(ScriptWorkTest, AZoneThatDoesNothingWrongRunsOnTimeBesideAnyNumberOfRunawayZones) {
+  // Each runaway zone holds more and more pending Waits whose every step reads 4,033 values. Innocent,
+  // entered by the runner, waits 5 steps and shows its message: in the same step as with no runaway zone,
+  // however many there are; and no zone passes its share in any step.
+  ASSERT_TRUE(Replay("WORK_INNOCENT.xml", levels::HeavyWaitersBesideInnocent(0)));
+  ASSERT_TRUE(StepUntil([this] { return !MessageSteps("innocent").empty(); }, 600));
+  const int alone = MessageSteps("innocent").front();
+  for (int runaways : {3, 4, 16}) {
+    SCOPED_TRACE(runaways);
+    ASSERT_TRUE(Replay("WORK_INNOCENT.xml", levels::HeavyWaitersBesideInnocent(runaways)));
+    for (int step = 0; step <= alone; ++step) {
+      StepsWatched(1);
+      for (const TriggerRunner* zone : Triggers().Triggers()) {
+        const ZoneStepWork& work = zone->StepWork();
+        ASSERT_LE(work.reads, kZoneStepReads) << zone->Name << " in step " << step;
+        ASSERT_LE(work.actions, kZoneStepActions) << zone->Name << " in step " << step;
+      }
+      ASSERT_LE(Triggers().Work().LastStep().reads, kStepReads);
+    }
+    EXPECT_EQ(MessageSteps("innocent"), std::vector<int>{alone});
+    EXPECT_GT(most_.reads, 2 * kZoneStepReads) << "the runaways spent their turns";
+    EXPECT_FALSE(log_.Contains("Innocent")) << Logged();
+  }
+}
+
+TEST_F(ScriptWorkTest, AnActivateThatACutStopsReachesTheRestOfItsZonesInTheNextStep) {
+  // In every step Walker's Activate walks 9,000 objects before the one that holds Ear: more than its share
+  // of reads, so each walk stops where they run out and goes on in the next step, and Ear hears each.
+  ASSERT_TRUE(Replay("WORK_EAR.xml",
+                     levels::WalksOverElements(levels::Repeat(levels::kEmptyObject, 9000) +
+                                                   levels::Object(levels::Zone(
+                                                       "Ear", R"(<SetVariable Name="heard" Value="0"/>)",
+                                                       R"(<Loop Name="hear"><Events><Activate/></Events><Actions>)"
+                                                       R"(<AppendValue Name="heard" Value="1"/></Actions></Loop>)")),
+                                               1, levels::Activate("ear"))));
+  StepsWatched(100);
+  EXPECT_GE(Count("Ear", "heard"), 80);
+  EXPECT_LE(most_.reads, kZoneStepReads + 64);
 }
 
 TEST_F(ScriptWorkTest, TheLevelsTextsHoldAtMostTheirBoundTogetherAndShortTextsAlwaysFit) {
@@ -393,23 +517,41 @@ TEST_F(ScriptWorkTest, TheLevelsTextsHoldAtMostTheirBoundTogetherAndShortTextsAl
     EXPECT_EQ(Triggers().TextHeld(), 0);
     EXPECT_EQ(held(), 0);
   }
+
+  // Declared texts are the level's texts from the start, and after every reload.
+  std::vector<std::string> zones;
+  for (int z = 0; z < 3; ++z) {
+    zones.push_back(levels::Zone("Declares" + std::to_string(z),
+                                 "<SetVariable Name=\"t\" Value=\"" + std::string(60000, 'd') + "\"/>" +
+                                     R"(<SetVariable Name="u" Value=""/>)",
+                                 levels::OnEnter(R"(<SetVariable Name="u" Value="_t"/>)"
+                                                 R"(<SetVariable Name="t" Value="x"/>)"),
+                                 levels::kOverTheRoof));
+  }
+  ASSERT_TRUE(Replay("WORK_TEXTS.xml", levels::Level("", "", zones)));
+  EXPECT_EQ(Triggers().TextHeld(), 3 * (60000 - kTextAllowance));
+  Steps(5);
+  EXPECT_EQ(Triggers().TextHeld(), held());
+  level_->Reload();
+  EXPECT_EQ(Triggers().TextHeld(), 3 * (60000 - kTextAllowance));
+  EXPECT_EQ(Triggers().TextHeld(), held());
 }
 
 TEST_F(ScriptWorkTest, AppendingToATextAtItsBoundCostsNothingMore) {
-  // Clock's own Timeout loop appends its text to itself 1000 times in every step: the text reaches its
-  // bound in the first step, after which the appends run but write nothing.
+  // Clock's own Timeout loop appends its text to itself 1000 times in every step. The last doubling does not
+  // fit what is left of its share of text in the first step and waits for the next; after it the text is at
+  // its bound, and the appends run but write nothing.
   Start("WORK_BOUND.xml", levels::AppendsToATextAtItsBound(1000));
-  Step();
+  Steps(2);
   EXPECT_EQ(Zone("Clock").GetVar("_t")->ValueString().size(), static_cast<std::size_t>(kTextLength));
-  EXPECT_EQ(Triggers().Work().LastStep().textBytes, kTextLength - 2);
   most_ = {};
-  StepsWatched(599);
-  EXPECT_EQ(Count("Clock", "ticks"), 600);
-  EXPECT_EQ(most_.actions, 1002) << "every append ran, in every step";
+  StepsWatched(598);
+  EXPECT_GE(Count("Clock", "ticks"), 590);
+  EXPECT_GE(most_.actions, 1000) << "the appends ran, in every step";
   EXPECT_EQ(most_.textBytes, 0);
   EXPECT_EQ(Zone("Clock").GetVar("_t")->ValueInt(), NameHash(Zone("Clock").GetVar("_t")->ValueString()));
-  EXPECT_EQ(log_.Errors(), 1) << Logged();
-  EXPECT_TRUE(log_.Contains("Trigger \"Clock\": the text of variable \"t\" would pass 65536 bytes"));
+  EXPECT_EQ(log_.CountAny("Trigger \"Clock\": the text of variable \"t\" would pass 65536 bytes"), 1) << Logged();
+  EXPECT_LE(log_.Errors(), 3) << Logged();
 }
 
 TEST_F(ScriptWorkTest, AZoneThatCopiesLongTextsStopsAtItsShareOfTextAndGoesOnNextStep) {
@@ -426,7 +568,9 @@ TEST_F(ScriptWorkTest, AZoneThatCopiesLongTextsStopsAtItsShareOfTextAndGoesOnNex
   EXPECT_GE(most_.textBytes, kZoneStepTextBytes);
   EXPECT_EQ(Zone("Clock").GetVar("_u")->ValueString().size(), static_cast<std::size_t>(kTextLength));
   EXPECT_GT(Count("Clock", "ticks"), 5) << "its waiting rests re-arm the timer in later steps";
-  EXPECT_EQ(log_.CountAny("Trigger \"Clock\" (WORK_COPIES.xml): its trigger actions wrote 65536 bytes of text"), 1)
+  EXPECT_EQ(log_.CountAny("Trigger \"Clock\" (WORK_COPIES.xml): its scripts would handle more than 65536 bytes of "
+                          "text in one step"),
+            1)
       << Logged();
 }
 

@@ -128,6 +128,51 @@ TEST_F(FunctionTest, AMissingFigureOrNodeGivesZeroAndIsReportedOnceWhileItStaysM
   EXPECT_EQ(Variable::createVariable("?getModel[Bob].AI", "", &noLevel)->ValueInt(), 0);
 }
 
+TEST_F(FunctionTest, AGetterReadsItsNamesWithoutACopyWhetherTheFigureIsFoundOrNot) {
+  // A text variable that counts the copies made of its text.
+  class CountedText : public Variable {
+   public:
+    using Variable::Variable;
+    std::string ValueString() const override {
+      ++copies;
+      return Variable::ValueString();
+    }
+    mutable int copies = 0;
+  };
+  // Names of 64 KiB: a copy at every read would cost far more than the read.
+  class Names : public FakeScope {
+   public:
+    using FakeScope::FakeScope;
+    Variable* FindVar(std::string_view key) override {
+      if (key == "_who") return &who;
+      if (key == "_node") return &node;
+      return FakeScope::FindVar(key);
+    }
+    CountedText who{std::string(64 * 1024, 'w'), "who", this};
+    CountedText node{std::string(64 * 1024, 'n'), "node", this};
+  };
+  Names names(&world);
+  const auto ai = Variable::createVariable("?getModel[_who].AI", "", &names);
+  const auto hand = Variable::createVariable("?getModel[_who].getNode[_node].worldPositionX", "", &names);
+  const auto readAll = [&] {
+    for (int read = 0; read < 100; ++read) {
+      EXPECT_EQ(ai->ValueInt(), 0);
+      EXPECT_EQ(hand->ValueInt(), 0);
+    }
+  };
+  // No figure has the name, then one has it but lacks the node.
+  readAll();
+  world.Add(names.who.ValueString()).ai = 0;
+  names.who.copies = 0;
+  readAll();
+  EXPECT_EQ(names.who.copies, 0);
+  EXPECT_EQ(names.node.copies, 0);
+  // Each is reported once, its names quoted short.
+  EXPECT_EQ(log.CountAny("No model named = \"www"), 2);
+  EXPECT_EQ(log.CountAny("No node named = \"nnn"), 1);
+  for (const engine::LogRecord& record : log.Records()) EXPECT_LT(record.text.size(), 1000u);
+}
+
 TEST_F(FunctionTest, RandomDrawsFromTheLevelsGeneratorBothBoundsIncluded) {
   const auto fixed = Variable::createVariable("?Random[2:2]", "", &scope);
   for (int i = 0; i < 20; ++i) EXPECT_EQ(fixed->ValueInt(), 2);

@@ -9,6 +9,7 @@
 #include "triggers/level/trigger_level.h"
 #include "triggers/quoted_text.h"
 #include "triggers/script/trigger_event.h"
+#include "triggers/trigger_limits.h"
 #include "triggers/values/variable.h"
 #include "triggers/zone/trigger_runner.h"
 
@@ -22,8 +23,14 @@ std::unique_ptr<TriggerAction> TA_Wait::Copy() {
   return copy;
 }
 
+bool TA_Wait::AskFrames(int& frames) {
+  if (!SpendReads(1 + (_FrameVar ? _FrameVar->ReadCost() : 0))) return false;
+  frames = IntOf(_FrameVar);
+  return true;
+}
+
 void TA_Wait::Activate(bool& isRunNext) {
-  if (_CurrentFrame < Frames()) {
+  if (_CurrentFrame < IntOf(_FrameVar)) {
     ++_CurrentFrame;
     isRunNext = false;
     return;
@@ -49,9 +56,7 @@ void TA_SetVariable::Activate(bool& isRunNext) {
       const std::size_t fits = Zone().TextFits(held, kept + text.size());
       if (kept + text.size() > fits) text = text.substr(0, Utf8Fit(text, fits - std::min(kept, fits)));
       append_ ? _SetVar->appendValue(text) : _SetVar->setValue(text);
-      const std::size_t after = _SetVar->TextBytes();
-      Zone().TextChanged(held, after);
-      Zone().Level().Work().CountText(Zone(), after - std::min(kept, after));
+      Zone().TextChanged(held, _SetVar->TextBytes());
       break;
     }
     case VariableTypeE::VT_DOUBLE:
@@ -63,6 +68,13 @@ void TA_SetVariable::Activate(bool& isRunNext) {
   }
 }
 
+std::size_t TA_SetVariable::TextCost() const {
+  if (!_SetVar || !_ValueVar || _ValueVar->Type() != VariableTypeE::VT_STRING) return 0;
+  constexpr auto kLength = static_cast<std::size_t>(trigger_limits::kTextLength);
+  const std::size_t kept = append_ ? std::min(_SetVar->TextBytes(), kLength) : 0;
+  return std::min(_ValueVar->TextBytes(), kLength - kept);
+}
+
 // --- SetTimer -------------------------------------------------------------------------------------------
 
 void TA_SetTimer::Activate(bool& isRunNext) {
@@ -72,38 +84,62 @@ void TA_SetTimer::Activate(bool& isRunNext) {
 
 // --- Activate -------------------------------------------------------------------------------------------
 
+std::unique_ptr<TriggerAction> TA_Activate::Copy() {
+  auto copy = std::unique_ptr<TA_Activate>(new TA_Activate(*this));
+  Reset();
+  return copy;
+}
+
+void TA_Activate::Reset() {
+  event_.reset();
+  objects_.Clear();
+  block_ = nullptr;
+  next_ = 0;
+}
+
+std::size_t TA_Activate::TextCost() const { return event_ ? 0 : TextBytesOf(_ActivationID); }
+
 void TA_Activate::Activate(bool& isRunNext) {
   isRunNext = true;
+  if (!event_) {
+    event_.emplace(TextOf(_ActivationID));
+    const Elements* block = Zone().ParentElements;
+    const ObjectRunner* object = block ? block->ParentObject() : nullptr;
+    // Without an object, the zone's own element set alone.
+    objects_.Start(object);
+    block_ = object ? nullptr : block;
+    next_ = 0;
+  }
   TriggerLevel& level = Zone().Level();
-  if (!level.EnterActivate(Zone())) return;
-  const TE_Activate event(TextOf(_ActivationID));
-  const Elements* block = Zone().ParentElements;
-  if (const ObjectRunner* object = block ? block->ParentObject() : nullptr) {
-    CheckObject(*object, event);
-  } else if (block) {
-    CheckBlock(*block, event);
+  bool done = true;
+  if (level.EnterActivate(Zone())) {
+    done = Walk();
+    level.LeaveActivate();
   }
-  level.LeaveActivate();
+  if (!done) {
+    isRunNext = false;
+    return;
+  }
+  Reset();
 }
 
-bool TA_Activate::CheckObject(const ObjectRunner& object, const TE_Activate& event) const {
-  // Each object walked is a read, with or without zones.
-  if (!Zone().Level().Work().SpendReads(Zone(), 1) || !CheckBlock(object.Element(), event)) return false;
-  for (const auto& child : object.Childs) {
-    if (!CheckObject(*child, event)) return false;
+bool TA_Activate::Walk() {
+  TriggerLevel& level = Zone().Level();
+  while (true) {
+    for (; block_ && next_ < block_->Triggers.size(); ++next_) {
+      auto* zone = dynamic_cast<TriggerRunner*>(block_->Triggers[next_]);
+      if (!zone) continue;
+      if (!level.SpendActivateChecks(Zone(), *zone)) return false;
+      // Each receiver is checked with the figure the acting zone's $Model names at that moment.
+      zone->CheckEvent(*event_, GetModel());
+    }
+    block_ = nullptr;
+    if (objects_.AtEnd()) return true;
+    // Each object walked is a read, with or without zones.
+    if (!SpendReads(1)) return false;
+    block_ = &objects_.Next()->Element();
+    next_ = 0;
   }
-  return true;
-}
-
-bool TA_Activate::CheckBlock(const Elements& block, const TE_Activate& event) const {
-  // Each receiver is checked with the figure the acting zone's $Model names at that moment.
-  for (QuadRunner* quad : block.Triggers) {
-    auto* zone = dynamic_cast<TriggerRunner*>(quad);
-    if (!zone) continue;
-    if (!Zone().Level().SpendActivateChecks(Zone(), *zone, event.ActionID.size())) return false;
-    zone->CheckEvent(event, GetModel());
-  }
-  return true;
 }
 
 // --- Choose ---------------------------------------------------------------------------------------------
@@ -112,6 +148,7 @@ TA_Choose::TA_Choose(TriggerRunner& zone, Variable* set, Variable* order, Trigge
     : TriggerAction(zone), _SetVar(set), _OrderVar(order), _Actions(std::move(children)) {
   const int count = static_cast<int>(_Actions.size());
   if (_SetVar && (_SetVar->ValueInt() == 0 || _SetVar->ValueInt() > count)) _SetVar->setValue(count);
+  for (const auto& child : _Actions) actionCount_ += child->ActionCount();
   undrawn_.Reset(count);
   DrawSelection();
 }
@@ -128,7 +165,13 @@ TA_Choose::TA_Choose(const TA_Choose& other)
       _CurrentFrame(other._CurrentFrame),
       _Random(other._Random),
       _Activated(other._Activated),
-      syncStarted_(other.syncStarted_) {
+      actionCount_(other.actionCount_),
+      syncStarted_(other.syncStarted_),
+      syncAsked_(other.syncAsked_),
+      syncNext_(other.syncNext_),
+      asking_(other.asking_),
+      asked_(other.asked_),
+      askedFrames_(other.askedFrames_) {
   _Actions.reserve(other._Actions.size());
   for (const auto& child : other._Actions) _Actions.push_back(child->Copy());
 }
@@ -140,7 +183,8 @@ std::unique_ptr<TriggerAction> TA_Choose::Copy() {
 }
 
 TA_Choose::Order TA_Choose::OrderNow() const {
-  const std::string order = TextOf(_OrderVar);
+  std::string scratch;
+  const std::string_view order = ViewOf(_OrderVar, scratch);
   if (order == "Sync") return Order::Sync;
   if (order == "Straight") return Order::Straight;
   if (order == "Random") return Order::Random;
@@ -174,23 +218,29 @@ void TA_Choose::DrawSelection() {
   if (order == Order::Straight) std::sort(_Indexes.begin(), _Indexes.end());
 }
 
-int TA_Choose::Frames() const {
+bool TA_Choose::AskFrames(int& frames) {
+  const Order order = OrderNow();
   const std::size_t chosen = std::min(static_cast<std::size_t>(SetNow()), _Indexes.size());
-  int frames = 0;
-  if (OrderNow() == Order::Sync) {
-    for (std::size_t i = 0; i < chosen; ++i) frames = std::max(frames, _Actions[_Indexes[i]]->Frames());
-    return frames;
-  }
   // Random has every child chosen.
-  const std::size_t summed = OrderNow() == Order::Random ? _Indexes.size() : chosen;
-  for (std::size_t i = 0; i < summed; ++i) frames += _Actions[_Indexes[i]]->Frames();
-  return frames;
-}
-
-int TA_Choose::ActionCount() const {
-  int count = 1;
-  for (const auto& child : _Actions) count += child->ActionCount();
-  return count;
+  const std::size_t asked = order == Order::Random ? _Indexes.size() : chosen;
+  if (!asking_) {
+    if (!SpendReads(1)) return false;
+    asking_ = true;
+    asked_ = 0;
+    askedFrames_ = 0;
+  }
+  for (; asked_ < asked; ++asked_) {
+    int child = 0;
+    if (!_Actions[static_cast<std::size_t>(_Indexes[asked_])]->AskFrames(child)) return false;
+    if (order == Order::Sync) {
+      askedFrames_ = std::max(askedFrames_, child);
+    } else {
+      askedFrames_ = SaturatingInt(static_cast<double>(askedFrames_) + child);
+    }
+  }
+  asking_ = false;
+  frames = askedFrames_;
+  return true;
 }
 
 void TA_Choose::Activate(bool& isRunNext) {
@@ -208,19 +258,23 @@ void TA_Choose::Activate(bool& isRunNext) {
 }
 
 void TA_Choose::ActivateSync(bool& isRunNext) {
+  isRunNext = false;
   if (_CurrentFrame == -1) {
     const std::size_t chosen = std::min(static_cast<std::size_t>(SetNow()), _Indexes.size());
     for (; syncStarted_ < chosen; ++syncStarted_) {
-      // The zone's work of this step is spent: the children not started yet start in the next step.
-      if (!MayRunMore()) {
-        isRunNext = false;
-        return;
-      }
       const int position = _Indexes[syncStarted_];
       TriggerAction& child = *_Actions[static_cast<std::size_t>(position)];
-      _Frame = std::max(_Frame, child.Frames());
+      if (!syncAsked_) {
+        int frames = 0;
+        if (!child.AskFrames(frames)) return;
+        _Frame = std::max(_Frame, frames);
+        syncAsked_ = true;
+      }
       bool finished = true;
-      child.Run(finished);
+      if (!child.Run(finished)) return;
+      // A child the zone's work cut midway goes on in the next step, where this Choose does.
+      if (!finished && ZoneCut()) return;
+      syncAsked_ = false;
       // Only a child Choose that runs its children one after another needs further activations; the time of
       // the other unfinished children is covered by the count.
       const auto* choose = dynamic_cast<const TA_Choose*>(&child);
@@ -229,35 +283,28 @@ void TA_Choose::ActivateSync(bool& isRunNext) {
     syncStarted_ = 0;
     _CurrentFrame = 0;
   }
-  if (_CurrentFrame == _Frame) {
+  if (syncNext_ == 0 && _CurrentFrame == _Frame) {
     _CurrentFrame = -1;
     isRunNext = true;
     return;
   }
-  for (std::size_t i = 0; i < _SyncIndexes.size();) {
+  for (; syncNext_ < _SyncIndexes.size(); ++syncNext_) {
     bool finished = true;
-    _Actions[static_cast<std::size_t>(_SyncIndexes[i])]->Run(finished);
-    if (finished) {
-      _SyncIndexes.erase(_SyncIndexes.begin() + static_cast<std::ptrdiff_t>(i));
-    } else {
-      ++i;
-    }
+    if (!_Actions[static_cast<std::size_t>(_SyncIndexes[syncNext_])]->Run(finished)) return;
+    if (finished) _SyncIndexes[syncNext_] = -1;
   }
+  std::erase(_SyncIndexes, -1);
+  syncNext_ = 0;
   ++_CurrentFrame;
-  isRunNext = false;
 }
 
 void TA_Choose::ActivateStraight(bool& isRunNext) {
   const int chosen = static_cast<int>(std::min(static_cast<std::size_t>(SetNow()), _Indexes.size()));
   for (; _Frame < chosen; ++_Frame) {
-    // The zone's work of this step is spent: this child runs in the next step.
-    if (!MayRunMore()) {
-      isRunNext = false;
-      return;
-    }
     bool finished = true;
-    _Actions[static_cast<std::size_t>(_Indexes[static_cast<std::size_t>(_Frame)])]->Run(finished);
-    if (!finished) {
+    // Refused, or unfinished: this child goes on in the next step.
+    if (!_Actions[static_cast<std::size_t>(_Indexes[static_cast<std::size_t>(_Frame)])]->Run(finished) ||
+        !finished) {
       isRunNext = false;
       return;
     }
@@ -270,11 +317,6 @@ void TA_Choose::ActivateRandom(bool& isRunNext) {
   const int count = static_cast<int>(_Actions.size());
   const int set = SetNow();
   for (; _Frame < set; ++_Frame) {
-    // The zone's work of this step is spent: this child runs in the next step.
-    if (!MayRunMore()) {
-      isRunNext = false;
-      return;
-    }
     if (_Activated) {
       // Every child was drawn since the last reset: a new round.
       if (static_cast<int>(_ActivActions.size()) >= count) {
@@ -285,9 +327,10 @@ void TA_Choose::ActivateRandom(bool& isRunNext) {
       _ActivActions.push_back(_Random);
     }
     bool finished = true;
-    _Actions[static_cast<std::size_t>(_Random)]->Run(finished);
-    _Activated = finished;
-    if (!finished) {
+    const bool ran = _Actions[static_cast<std::size_t>(_Random)]->Run(finished);
+    // A child refused keeps its draw and runs in the next step.
+    _Activated = ran && finished;
+    if (!_Activated) {
       isRunNext = false;
       return;
     }
@@ -299,6 +342,11 @@ void TA_Choose::ActivateRandom(bool& isRunNext) {
 void TA_Choose::Reset() {
   _CurrentFrame = -1;
   syncStarted_ = 0;
+  syncAsked_ = false;
+  syncNext_ = 0;
+  asking_ = false;
+  asked_ = 0;
+  askedFrames_ = 0;
   _SyncIndexes.clear();
   _ActivActions.clear();
   undrawn_.Reset(static_cast<int>(_Actions.size()));

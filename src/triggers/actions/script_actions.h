@@ -2,17 +2,18 @@
 // The actions that steer the script itself: Wait, SetVariable, AppendValue, SetTimer, Activate and Choose.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "triggers/actions/free_positions.h"
+#include "triggers/actions/object_walk.h"
 #include "triggers/actions/trigger_action.h"
+#include "triggers/script/trigger_event.h"
 
 namespace freerun {
 
 class Elements;
-class ObjectRunner;
-class TE_Activate;
 
 // Waits Frames steps: the action after a Wait of N runs N steps after the Wait's first activation; N <= 0
 // does not wait.
@@ -20,7 +21,8 @@ class TA_Wait : public TriggerAction {
  public:
   TA_Wait(TriggerRunner& zone, Variable* frames) : TriggerAction(zone), _FrameVar(frames) {}
 
-  int Frames() const override { return IntOf(_FrameVar); }
+  // Its value, read within the zone's reads.
+  bool AskFrames(int& frames) override;
   std::unique_ptr<TriggerAction> Copy() override;
   void Activate(bool& isRunNext) override;
   void Reset() override { _CurrentFrame = 0; }
@@ -42,6 +44,11 @@ class TA_SetVariable : public TriggerAction {
 
   std::unique_ptr<TriggerAction> Copy() override { return std::unique_ptr<TriggerAction>(new TA_SetVariable(*this)); }
   void Activate(bool& isRunNext) override;
+
+ protected:
+  // The bytes the write keeps: a text value's, within the variable's bound (an append to a text at its
+  // bound keeps none).
+  std::size_t TextCost() const override;
 
  private:
   TA_SetVariable(const TA_SetVariable&) = default;
@@ -67,24 +74,34 @@ class TA_SetTimer : public TriggerAction {
 
 // Checks an Activate event with ActionID on every zone of the acting zone's object, then depth first on the
 // zones of its descendant objects, each with the figure the acting zone's $Model names at that moment.
-// Activations that reach further activations nest at most TriggerLevel::kActivateNesting deep, and the
-// acting zone's loop tests of one step are bounded (TriggerLevel::SpendActivateChecks), and each object it
-// walks is one of the acting zone's reads of the step: past either the walk stops and the remaining zones
-// are not reached.
+// Activations that reach further activations nest at most TriggerLevel::kActivateNesting deep (deeper ones
+// do nothing). Each object walked is a read of the acting zone and each zone reached costs its loop tests
+// (TriggerLevel::SpendActivateChecks): where the acting zone's work of the step runs out, the action is
+// unfinished and goes on with the same event, from the zone it stopped at, in the next step.
 class TA_Activate : public TriggerAction {
  public:
   TA_Activate(TriggerRunner& zone, Variable* actionId) : TriggerAction(zone), _ActivationID(actionId) {}
 
-  std::unique_ptr<TriggerAction> Copy() override { return std::unique_ptr<TriggerAction>(new TA_Activate(*this)); }
+  std::unique_ptr<TriggerAction> Copy() override;
   void Activate(bool& isRunNext) override;
+  void Reset() override;
+
+ protected:
+  // The id, copied into the event (once per event, not again where the walk goes on).
+  std::size_t TextCost() const override;
 
  private:
   TA_Activate(const TA_Activate&) = default;
-  // False when the level's bound stopped the walk.
-  bool CheckObject(const ObjectRunner& object, const TE_Activate& event) const;
-  bool CheckBlock(const Elements& block, const TE_Activate& event) const;
+  // Goes on with the walk: false when the acting zone's work ran out first.
+  bool Walk();
 
   Variable* _ActivationID;
+  // The event of the walk under way, none between walks.
+  std::optional<TE_Activate> event_;
+  ObjectWalk objects_;
+  // The element set whose zones are being reached, and the position of the next of them.
+  const Elements* block_ = nullptr;
+  std::size_t next_ = 0;
 };
 
 // Runs Set of its child actions (0, or more than there are children: all of them), by Order:
@@ -95,15 +112,18 @@ class TA_Activate : public TriggerAction {
 //   other       nothing.
 // When Set is every child, the choice is every child in order. Set is bounded by the children at every use,
 // and every draw picks among the positions not drawn yet (in a number of steps that grows with the log of
-// the children), so a Choose never waits for a free child. Each
-// child activated counts in the zone's work of the step; once that is spent, the children not reached yet
-// run from the next step on (the Choose is unfinished until then).
+// the children), so a Choose never waits for a free child. Each child activated and each child asked its
+// length counts in the zone's work of the step; once that is spent, the Choose is unfinished and goes on in
+// the next step where it stopped (a Sync Choose with the child it was asking or starting, or its pass over
+// the children it steps), so no child is left out or activated twice in one of the Choose's steps.
 class TA_Choose : public TriggerAction {
  public:
   TA_Choose(TriggerRunner& zone, Variable* set, Variable* order, TriggerActionList children);
 
-  int Frames() const override;
-  int ActionCount() const override;
+  // Sync: the largest of the chosen children's; otherwise the sum of theirs (Random: of every child's),
+  // at most the largest int.
+  bool AskFrames(int& frames) override;
+  int ActionCount() const override { return actionCount_; }
   std::unique_ptr<TriggerAction> Copy() override;
   void Activate(bool& isRunNext) override;
   void Reset() override;
@@ -139,8 +159,18 @@ class TA_Choose : public TriggerAction {
   int _CurrentFrame = -1;
   int _Random = 0;
   bool _Activated = true;
-  // Sync: the chosen children started so far by a first activation that the zone's work of a step cut.
+  // The Choose and its children, counted once: the tree does not change.
+  int actionCount_ = 1;
+  // Sync, where a cut of the zone's work stopped it: the chosen children started so far by its first
+  // activation, whether the next one was asked its length already, and the position reached in a pass over
+  // _SyncIndexes.
   std::size_t syncStarted_ = 0;
+  bool syncAsked_ = false;
+  std::size_t syncNext_ = 0;
+  // AskFrames, where a cut stopped it: the children asked so far and what they gave.
+  bool asking_ = false;
+  std::size_t asked_ = 0;
+  int askedFrames_ = 0;
 };
 
 }  // namespace freerun

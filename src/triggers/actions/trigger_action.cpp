@@ -6,6 +6,7 @@
 #include "triggers/level/trigger_level.h"
 #include "triggers/quoted_text.h"
 #include "triggers/script/trigger_action_spec.h"
+#include "triggers/trigger_limits.h"
 #include "triggers/values/variable.h"
 #include "triggers/zone/trigger_runner.h"
 
@@ -14,6 +15,10 @@ namespace freerun {
 int IntOf(const Variable* value) { return value ? value->ValueInt() : 0; }
 float FloatOf(const Variable* value) { return value ? value->ValueFloat() : 0.0f; }
 std::string TextOf(const Variable* value) { return value ? value->ValueString() : std::string(); }
+std::string_view ViewOf(const Variable* value, std::string& scratch) {
+  return value ? value->ValueStringView(scratch) : std::string_view();
+}
+std::size_t TextBytesOf(const Variable* value) { return value ? value->TextBytes() : 0; }
 
 std::string TriggerAction::ToString() const { return spec_ ? spec_->ToString() : "Unknown TriggerAction"; }
 
@@ -26,18 +31,23 @@ void TriggerAction::SetSpec(const TriggerActionSpec* spec) {
   }
 }
 
-void TriggerAction::Run(bool& isRunNext) {
-  zone_->Level().Work().CountAction(*zone_, reads_);
+bool TriggerAction::Run(bool& isRunNext) {
+  if (!zone_->Level().Work().Spend(*zone_, Cost())) return false;
   Activate(isRunNext);
+  return true;
 }
 
-bool TriggerAction::MayRunMore() const { return zone_->Level().Work().MayRun(*zone_); }
-
-std::string TriggerAction::TextOf(const Variable* value) const {
-  std::string text = freerun::TextOf(value);
-  zone_->Level().Work().CountText(*zone_, text.size());
-  return text;
+bool TriggerAction::AskFrames(int& frames) {
+  if (!SpendReads(1)) return false;
+  frames = 0;
+  return true;
 }
+
+int TriggerAction::SpendReadsUpTo(int reads) const { return zone_->Level().Work().SpendReadsUpTo(*zone_, reads); }
+
+bool TriggerAction::SpendReads(int reads) const { return zone_->Level().Work().SpendReads(*zone_, reads); }
+
+bool TriggerAction::ZoneCut() const { return zone_->Level().Work().Refused(*zone_); }
 
 ModelHuman* TriggerAction::GetModel() const {
   std::string scratch;
@@ -106,11 +116,19 @@ std::unique_ptr<TriggerAction> Make(const TriggerActionSpec& spec, TriggerRunner
 
 std::unique_ptr<TriggerAction> CreateAction(const TriggerActionSpec& spec, TriggerRunner& zone) {
   std::unique_ptr<TriggerAction> action = Make(spec, zone);
-  if (action) {
-    action->SetSpec(&spec);
-  } else {
+  if (!action) {
     engine::Log::Error("Trigger " + Quoted(zone.Name) + ": Error create Action = " + ShortText(spec.Kind) + " (" +
                        spec.File + ", " + spec.Element + ")");
+    return nullptr;
+  }
+  action->SetSpec(&spec);
+  // Its activation is done whole or not at all, so it must fit a zone's share of a step's reads.
+  if (action->ValueReads() > trigger_limits::kZoneStepReads) {
+    engine::Log::Error("Trigger " + Quoted(zone.Name) + ": the action " + ShortText(spec.Kind) + " (" + spec.File +
+                       ", " + spec.Element + ") would read " + std::to_string(action->ValueReads()) +
+                       " values in one activation, more than a zone reads in a step (" +
+                       std::to_string(trigger_limits::kZoneStepReads) + "); it is left out");
+    return nullptr;
   }
   return action;
 }

@@ -9,10 +9,13 @@
 // sharing the same attribute values; an action with progress hands it to the copy and starts afresh, so
 // the loop's own action is ready for the loop's next firing while the copy goes on.
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "triggers/level/script_work.h"
 
 namespace freerun {
 
@@ -32,17 +35,27 @@ class TriggerAction {
   // CreateAction.
   void SetSpec(const TriggerActionSpec* spec);
   const TriggerActionSpec* Spec() const { return spec_; }
-  // The action's length in steps (Choose reads it).
-  virtual int Frames() const { return 0; }
+  // What reading each of its attribute values once costs.
+  int ValueReads() const { return reads_; }
+  // The action's length in steps, asked by a Choose within the zone's work of the step: each action asked
+  // costs a read (a Wait its value's reads as well, a Transform each object it searches, a Choose each child
+  // it asks). False when the zone's work ran out first: asked again in a later step, the action goes on
+  // where it stopped.
+  virtual bool AskFrames(int& frames);
   // The actions this one is made of, itself included (a Choose holds its children).
   virtual int ActionCount() const { return 1; }
   virtual std::unique_ptr<TriggerAction> Copy() = 0;
   // One activation: `isRunNext` true when the action has finished and the next may run now, false when it
-  // wants to be activated again in the next step.
+  // wants to be activated again in the next step (an action that walks the level's elements also stops
+  // there when the zone's reads run out, and goes on where it stopped).
   virtual void Activate(bool& isRunNext) = 0;
-  // One activation counted in the zone's work of the step, with a read of each of its attribute values:
-  // the action runner and Choose activate through it.
-  void Run(bool& isRunNext);
+  // What one activation is known to cost before it runs: 1 action, the reads of its attribute values and
+  // the text it keeps or looks up.
+  virtual WorkCost Cost() const { return {1, reads_, 0, TextCost()}; }
+  // One activation within the zone's work of the step: the action runner and Choose activate through it.
+  // False, with nothing done, when its cost does not fit what is left (the action then waits for the next
+  // step).
+  [[nodiscard]] bool Run(bool& isRunNext);
   // Back to the initial state.
   virtual void Reset() {}
 
@@ -60,10 +73,14 @@ class TriggerAction {
   // Logs, naming the zone, that the action found no figure for `name` and does nothing: once per action as
   // read and run.
   void NoModel(std::string_view action, std::string_view name) const;
-  // The text view of an attribute value (missing: ""), its bytes counted in the zone's text of the step.
-  std::string TextOf(const Variable* value) const;
-  // The zone may run another action in this step (ScriptWork::MayRun).
-  bool MayRunMore() const;
+  // The bytes of text one activation keeps or looks up (Cost).
+  virtual std::size_t TextCost() const { return 0; }
+  // As many of `reads` (at least 1) of the zone's reads of the step as are left; 0 when none is (the zone's
+  // work then stops for the step).
+  int SpendReadsUpTo(int reads) const;
+  bool SpendReads(int reads) const;
+  // Some of the zone's work was refused in this step (so an unfinished action may have been cut midway).
+  bool ZoneCut() const;
 
  private:
   TriggerRunner* zone_;
@@ -79,9 +96,12 @@ std::unique_ptr<TriggerAction> CreateAction(const TriggerActionSpec& spec, Trigg
 // The runnable actions of a list, in order.
 TriggerActionList CreateActions(const std::vector<TriggerActionSpec>& specs, TriggerRunner& zone);
 
-// The integer, float and text views of a value that may be missing (0, 0 and "").
+// The integer, float and text views of a value that may be missing (0, 0 and ""); the text view without a
+// copy where the value holds its text (`scratch` holds it otherwise), and its bytes.
 int IntOf(const Variable* value);
 float FloatOf(const Variable* value);
 std::string TextOf(const Variable* value);
+std::string_view ViewOf(const Variable* value, std::string& scratch);
+std::size_t TextBytesOf(const Variable* value);
 
 }  // namespace freerun

@@ -10,32 +10,55 @@
 
 namespace freerun {
 
+namespace {
+
+// The pending step of a zone whose checks wait: it goes on with them (TriggerScript::ResumeChecks) in each
+// step until none is left. Its work is that of the checks.
+class ResumeChecks final : public TriggerAction {
+ public:
+  explicit ResumeChecks(TriggerRunner& zone) : TriggerAction(zone) {}
+  std::unique_ptr<TriggerAction> Copy() override { return std::make_unique<ResumeChecks>(Zone()); }
+  WorkCost Cost() const override { return {}; }
+  void Activate(bool& isRunNext) override {
+    isRunNext = Zone().Script().ResumeChecks();
+    if (isRunNext) Zone().ChecksResumed();
+  }
+};
+
+}  // namespace
+
 void TriggerActionsRenderer::AddActions(const TriggerActionList& actions) {
   for (std::size_t i = 0; i < actions.size(); ++i) {
-    TriggerAction& action = *actions[i];
-    // A zone whose work of this step is spent runs the rest in the next step.
-    bool isRunNext = false;
-    if (work_.MayRun(action.Zone())) {
-      isRunNext = true;
-      action.Run(isRunNext);
-    }
-    if (!isRunNext) {
-      CopyActionToDelay(actions, i);
+    // An action whose zone's work of this step does not cover it runs, with the rest, in the next step.
+    bool isRunNext = true;
+    const bool ran = actions[i]->Run(isRunNext);
+    if (!ran || !isRunNext) {
+      CopyActionToDelay(actions, i, ran);
       return;
     }
   }
 }
 
-void TriggerActionsRenderer::CopyActionToDelay(const TriggerActionList& actions, std::size_t from) {
+void TriggerActionsRenderer::ResumeChecksOf(TriggerRunner& zone) {
+  Chain chain{{}, &zones_[&zone], 0};
+  chain.actions.push_back(std::make_unique<ResumeChecks>(zone));
+  ++chain.zone->pending;
+  ++pendingActions_;
+  _DelayActions.push_back(std::move(chain));
+}
+
+void TriggerActionsRenderer::CopyActionToDelay(const TriggerActionList& actions, std::size_t from, bool ran) {
   using trigger_limits::kPendingActions;
   using trigger_limits::kZonePendingActions;
   TriggerRunner& zone = actions[from]->Zone();
-  int held = 0;
-  for (std::size_t i = from; i < actions.size(); ++i) held += actions[i]->ActionCount();
   ZoneChains& chains = zones_[&zone];
-  const bool zoneFull = held > kZonePendingActions - chains.pending;
-  if (zoneFull || held > kPendingActions - pendingActions_) {
+  // What the rest holds, counted only as far as the room left (the list may be far longer).
+  const int room = std::min(kZonePendingActions - chains.pending, kPendingActions - pendingActions_);
+  int held = 0;
+  for (std::size_t i = from; i < actions.size() && held <= room; ++i) held += actions[i]->ActionCount();
+  if (held > room) {
     if (zone.FirstCut(ScriptCut::Pending)) {
+      const bool zoneFull = kZonePendingActions - chains.pending <= kPendingActions - pendingActions_;
       engine::Log::Error(zone.Label() + ": " +
                          (zoneFull ? "its trigger actions waiting for later steps would pass " +
                                          std::to_string(kZonePendingActions)
@@ -44,8 +67,9 @@ void TriggerActionsRenderer::CopyActionToDelay(const TriggerActionList& actions,
                          "; the unfinished rest of this loop, and of each of its loops fired while they would, is "
                          "dropped");
     }
-    // As a copy would have left it: the loop's own action starts afresh at the next firing.
-    actions[from]->Reset();
+    // As a copy would have left it: the loop's own action starts afresh at the next firing (one that did not
+    // run is fresh already).
+    if (ran) actions[from]->Reset();
     return;
   }
   Chain chain{{}, &chains, 0};
@@ -68,7 +92,7 @@ void TriggerActionsRenderer::Render() {
       waited = true;
       break;
     }
-    // A zone whose work of this step is spent leaves its chain as it is (a chain in the list is never empty
+    // A zone whose work of this step ran out leaves its chain as it is (a chain in the list is never empty
     // before its visit).
     if (!work_.MayRun(_DelayActions[i].actions.back()->Zone())) {
       waited = true;
@@ -79,15 +103,15 @@ void TriggerActionsRenderer::Render() {
     Chain chain = std::move(_DelayActions[i]);
     while (!chain.actions.empty()) {
       TriggerAction& action = *chain.actions.back();
-      if (!work_.MayRun(action.Zone())) {
+      bool isRunNext = false;
+      const bool ran = action.Run(isRunNext);
+      if (resets != resets_) return;
+      if (!ran) {
         waited = true;
         break;
       }
       chain.steppedIn = pass;
       chain.zone->steppedIn = pass;
-      bool isRunNext = false;
-      action.Run(isRunNext);
-      if (resets != resets_) return;
       if (!isRunNext) break;
       const int count = action.ActionCount();
       chain.zone->pending -= count;

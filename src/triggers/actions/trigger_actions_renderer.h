@@ -10,10 +10,10 @@
 // firing step.
 //
 // Bounds (trigger_limits.h), so no script can keep a step going for ever or fill memory:
-// - Before each action it runs, the runner asks the level's ScriptWork whether the action's zone may still
-//   run one in this step. When its share of the step's actions, text or reads is spent (or the step's
-//   total), the zone's work stops for the step: the rest of a fired list waits as a pending chain, and its
-//   pending chains wait, all going on in the next step. Other zones run on.
+// - Each action it runs first spends its known cost from the zone's work of the step (ScriptWork::Spend).
+//   When that does not fit, the zone's work stops for the step: the rest of a fired list waits as a pending
+//   chain, and its pending chains wait, all going on in the next step. Other zones run on. The checks of a
+//   zone that wait for a later step go on through a pending step of their own.
 // - A pass that left chains waiting (a zone's share or the step's total ran out) starts the next pass where
 //   it stopped: the chains of the zones that did no work in it come first, then the chains it left waiting,
 //   then those it stepped, each group in its order. So every zone, and every chain of a zone, advances in
@@ -42,6 +42,9 @@ class TriggerActionsRenderer : public LocationTriggerActions {
   // Runs a fired loop's actions, keeping copies from the first unfinished one on (or from the first its
   // zone may not run in this step).
   void AddActions(const TriggerActionList& actions);
+  // Keeps a pending step for `zone`, whose checks wait: in each step it goes on with them until none is
+  // left (it is not bounded by the pending actions: the zone and the level bound its waiting checks).
+  void ResumeChecksOf(TriggerRunner& zone);
   // One step of every pending chain, those fired during the pass included; finished chains are removed at
   // its end.
   void Render() override;
@@ -72,7 +75,8 @@ class TriggerActionsRenderer : public LocationTriggerActions {
     std::uint64_t steppedIn = 0;
   };
 
-  void CopyActionToDelay(const TriggerActionList& actions, std::size_t from);
+  // `ran`: the action at `from` was activated (not refused), so the loop's own action has progress.
+  void CopyActionToDelay(const TriggerActionList& actions, std::size_t from, bool ran);
   // After a pass: drops the finished chains, and when the pass left chains waiting, orders the rest as the
   // next pass visits them.
   void EndPass(bool waited);

@@ -35,36 +35,44 @@ ObjectRunner* ZoneObject(const TriggerRunner& zone) {
 
 void TA_Press::Activate(bool& isRunNext) {
   isRunNext = true;
-  const std::string name = TextOf(_ModelNameVar);
+  std::string scratch;
+  const std::string_view name = ViewOf(_ModelNameVar, scratch);
   ModelHuman* model = GetModel(name);
   if (!model) return NoModel("Press", name);
-  model->ControllerKeys().SetKeyVariable_force(KeyVariables(TextOf(_KeyVar)));
+  std::string keyScratch;
+  model->ControllerKeys().SetKeyVariable_force(KeyVariables(ViewOf(_KeyVar, keyScratch)));
 }
 
 void TA_ForceAnimation::Activate(bool& isRunNext) {
   isRunNext = true;
-  const std::string name = TextOf(_ModelNameVar);
+  std::string scratch;
+  const std::string_view name = ViewOf(_ModelNameVar, scratch);
   ModelHuman* model = GetModel(name);
   if (!model) return NoModel("ForceAnimation", name);
-  model->PlayAnimation(TextOf(_NameVar), IntOf(_DirectionVar) == 1, IntOf(_FramesVar));
+  std::string moveScratch;
+  model->PlayAnimation(ViewOf(_NameVar, moveScratch), IntOf(_DirectionVar) == 1, IntOf(_FramesVar));
 }
 
 void TA_Control::Activate(bool& isRunNext) {
   isRunNext = true;
-  const std::string name = TextOf(_ModelNameVar);
+  std::string scratch;
+  const std::string_view name = ViewOf(_ModelNameVar, scratch);
   ModelHuman* model = GetModel(name);
   if (!model) return NoModel("Control", name);
-  model->ControllerKeys().SetEnable(TextOf(_SwitchVar) == "On");
+  std::string switchScratch;
+  model->ControllerKeys().SetEnable(ViewOf(_SwitchVar, switchScratch) == "On");
   model->ControllerKeys().ClearAnimation();
 }
 
 void TA_EndGame::Activate(bool& isRunNext) {
   isRunNext = true;
-  const std::string result = TextOf(_ResultVar);
+  std::string resultScratch;
+  const std::string_view result = ViewOf(_ResultVar, resultScratch);
   if (result != "Win" && result != "Loss" && result != "Death") return;
-  const std::string name = TextOf(_ModelVar);
+  std::string scratch;
+  const std::string_view name = ViewOf(_ModelVar, scratch);
   ModelHuman* model = GetModel(name);
-  if (!model) return NoModel("EndGame " + result, name);
+  if (!model) return NoModel("EndGame " + std::string(result), name);
   const float delay = static_cast<float>(IntOf(_TimeVar)) / 60.0f;
   LevelMainController& level = Zone().Level().Level();
   if (result == "Win") {
@@ -76,10 +84,38 @@ void TA_EndGame::Activate(bool& isRunNext) {
   }
 }
 
+std::unique_ptr<TriggerAction> TA_Spawn::Copy() {
+  auto copy = std::unique_ptr<TA_Spawn>(new TA_Spawn(*this));
+  Reset();
+  return copy;
+}
+
 void TA_Spawn::Activate(bool& isRunNext) {
   isRunNext = true;
-  const SpawnRunner* spawn = Zone().GetSpawnByName(TextOf(_SpawnVar));
-  const std::string name = TextOf(_ModelVar);
+  // The spawn point first, as much of the search as the zone's reads allow.
+  const SpawnRunner* spawn = nullptr;
+  if (const Elements* block = Zone().ParentElements) {
+    std::string scratch;
+    const std::string_view wanted = ViewOf(_SpawnVar, scratch);
+    const std::vector<SpawnRunner*>& spawns = block->Spawns;
+    while (!spawn && searched_ < spawns.size()) {
+      const std::size_t granted = static_cast<std::size_t>(
+          SpendReadsUpTo(static_cast<int>(std::min<std::size_t>(spawns.size() - searched_, 1 << 20))));
+      if (granted == 0) {
+        isRunNext = false;
+        return;
+      }
+      for (const std::size_t end = searched_ + granted; searched_ < end; ++searched_) {
+        if (spawns[searched_]->Name == wanted) {
+          spawn = spawns[searched_];
+          break;
+        }
+      }
+    }
+  }
+  searched_ = 0;
+  std::string scratch;
+  const std::string_view name = ViewOf(_ModelVar, scratch);
   ModelHuman* model = GetModel(name);
   if (!model) return NoModel("Spawn", name);
   model->Reset();
@@ -93,7 +129,8 @@ void TA_Spawn::Activate(bool& isRunNext) {
 
 void TA_Kill::Activate(bool& isRunNext) {
   isRunNext = true;
-  const std::string name = TextOf(_ModelVar);
+  std::string scratch;
+  const std::string_view name = ViewOf(_ModelVar, scratch);
   ModelHuman* model = GetModel(name);
   if (!model) return NoModel("Kill", name);
   model->StartPhysics();
@@ -101,14 +138,40 @@ void TA_Kill::Activate(bool& isRunNext) {
 
 // --- Moving objects and decorations -------------------------------------------------------------------------
 
-int TA_Transformation::Frames() const {
-  const ObjectRunner* object = ZoneObject(Zone());
-  ScriptWork& work = Zone().Level().Work();
-  if (!object || !work.MayRead(Zone())) return 0;
-  int visited = 0;
-  const int frames = object->GetTransformationFrame(TextOf(_NameVar), &visited);
-  work.CountReads(Zone(), visited);
-  return frames;
+bool TA_Transformation::Find(Search& search, bool run) {
+  if (!search.started) {
+    search.started = true;
+    search.objects.Start(ZoneObject(Zone()));
+    search.frames = 0;
+  }
+  std::string scratch;
+  const std::string_view name = ViewOf(_NameVar, scratch);
+  while (!search.objects.AtEnd()) {
+    if (!SpendReads(1)) return false;
+    const ObjectRunner* object = search.objects.Next();
+    const auto found = object->TransformationDictionary.find(name);
+    if (found == object->TransformationDictionary.end()) continue;
+    // The first object on each path that has it: its descendants are not searched.
+    search.objects.SkipChildren();
+    ObjectTransformation& transformation = *found->second;
+    int frames = 0;
+    if (run) {
+      transformation.Reset();
+      frames = transformation.Run();
+    } else {
+      frames = transformation.FramesCount();
+    }
+    search.frames = std::max(search.frames, frames);
+  }
+  search.started = false;
+  return true;
+}
+
+bool TA_Transformation::AskFrames(int& frames) {
+  if (!asking_.started && !SpendReads(1)) return false;
+  if (!Find(asking_, false)) return false;
+  frames = asking_.frames;
+  return true;
 }
 
 std::unique_ptr<TriggerAction> TA_Transformation::Copy() {
@@ -119,10 +182,12 @@ std::unique_ptr<TriggerAction> TA_Transformation::Copy() {
 
 void TA_Transformation::Activate(bool& isRunNext) {
   if (_CurrentFrame == -1) {
-    ObjectRunner* object = ZoneObject(Zone());
-    int visited = 0;
-    _Frame = object ? object->RunTranformation(TextOf(_NameVar), &visited) : 0;
-    Zone().Level().Work().CountReads(Zone(), visited);
+    // Cut midway, the search goes on in the next step.
+    if (!Find(running_, true)) {
+      isRunNext = false;
+      return;
+    }
+    _Frame = running_.frames;
     _CurrentFrame = 0;
   }
   if (_CurrentFrame != _Frame) ++_CurrentFrame;
@@ -135,30 +200,52 @@ void TA_Transformation::Activate(bool& isRunNext) {
 void TA_Transformation::Reset() {
   _Frame = 0;
   _CurrentFrame = -1;
+  running_ = Search();
+  asking_ = Search();
+}
+
+std::unique_ptr<TriggerAction> TA_Execute::Copy() {
+  auto copy = std::unique_ptr<TA_Execute>(new TA_Execute(*this));
+  done_ = 0;
+  return copy;
 }
 
 void TA_Execute::Activate(bool& isRunNext) {
   isRunNext = true;
   const Elements* block = Zone().ParentElements;
   if (!block) return;
-  Zone().Level().Work().CountReads(
-      Zone(), static_cast<int>(block->Particles.size() + block->Animations.size() + block->Visuals.size()));
   const ModelHuman* model = GetModel();
   const ModelNode* pivot = model ? model->GetNode(NodeName::Pivot) : nullptr;
-  for (ParticleRunner* particle : block->Particles) {
-    if (pivot) {
-      particle->PlayAnimation(*pivot);
-    } else {
-      particle->PlayAnimation();
+  const std::size_t particles = block->Particles.size();
+  const std::size_t animations = block->Animations.size();
+  const std::size_t all = particles + animations + block->Visuals.size();
+  while (done_ < all) {
+    const auto granted =
+        static_cast<std::size_t>(SpendReadsUpTo(static_cast<int>(std::min<std::size_t>(all - done_, 1 << 20))));
+    if (granted == 0) {
+      isRunNext = false;
+      return;
+    }
+    for (const std::size_t end = done_ + granted; done_ < end; ++done_) {
+      if (done_ < particles) {
+        ParticleRunner* particle = block->Particles[done_];
+        if (pivot) {
+          particle->PlayAnimation(*pivot);
+        } else {
+          particle->PlayAnimation();
+        }
+      } else if (done_ < particles + animations) {
+        block->Animations[done_ - particles]->PlayAnimation();
+      } else if (VisualRunner* visual = block->Visuals[done_ - particles - animations]; visual->IsVanishing()) {
+        visual->SetIsEnabled(false);
+      }
     }
   }
-  for (AnimationRunner* animation : block->Animations) animation->PlayAnimation();
-  for (VisualRunner* visual : block->Visuals) {
-    if (visual->IsVanishing()) visual->SetIsEnabled(false);
-  }
+  done_ = 0;
 }
 
 void TA_Execute::Reset() {
+  done_ = 0;
   const Elements* block = Zone().ParentElements;
   if (!block) return;
   for (VisualRunner* visual : block->Visuals) {
@@ -166,16 +253,32 @@ void TA_Execute::Reset() {
   }
 }
 
+std::unique_ptr<TriggerAction> TA_ModelExecute::Copy() {
+  auto copy = std::unique_ptr<TA_ModelExecute>(new TA_ModelExecute(*this));
+  done_ = 0;
+  return copy;
+}
+
 void TA_ModelExecute::Activate(bool& isRunNext) {
   isRunNext = true;
   const Elements* block = Zone().ParentElements;
   if (!block) return;
-  Zone().Level().Work().CountReads(Zone(), static_cast<int>(block->Primitives.size()));
   const std::string parts[] = {TextOf(_AnimVar), std::to_string(IntOf(_FrameVar))};
-  for (PrimitiveRunner* prop : block->Primitives) {
-    if (prop->Type != ModelType::PrimitiveAnimated) continue;
-    if (auto* animated = dynamic_cast<PrimitiveAnimatedRunner*>(prop)) animated->PlayReaction(parts);
+  const std::vector<PrimitiveRunner*>& props = block->Primitives;
+  while (done_ < props.size()) {
+    const auto granted = static_cast<std::size_t>(
+        SpendReadsUpTo(static_cast<int>(std::min<std::size_t>(props.size() - done_, 1 << 20))));
+    if (granted == 0) {
+      isRunNext = false;
+      return;
+    }
+    for (const std::size_t end = done_ + granted; done_ < end; ++done_) {
+      PrimitiveRunner* prop = props[done_];
+      if (prop->Type != ModelType::PrimitiveAnimated) continue;
+      if (auto* animated = dynamic_cast<PrimitiveAnimatedRunner*>(prop)) animated->PlayReaction(parts);
+    }
   }
+  done_ = 0;
 }
 
 // --- The player's eyes and ears ----------------------------------------------------------------------------
@@ -188,7 +291,8 @@ TA_MessageOnScreen::Animation TA_MessageOnScreen::GetTypeByString(std::string_vi
 void TA_MessageOnScreen::Activate(bool& isRunNext) {
   isRunNext = true;
   LevelMainController& level = Zone().Level().Level();
-  const std::string text = TextOf(_TextVariable);
+  std::string scratch;
+  const std::string_view text = ViewOf(_TextVariable, scratch);
   if (LevelSceneController* scene = level.levelSceneController()) {
     scene->MessageOnScreen(text, IntOf(_TimeVariable), _Color);
   } else {
@@ -198,14 +302,16 @@ void TA_MessageOnScreen::Activate(bool& isRunNext) {
 
 void TA_Sound::Activate(bool& isRunNext) {
   isRunNext = true;
-  Zone().Level().Level().Services().PlaySound(TextOf(_SoundVar));
+  std::string scratch;
+  Zone().Level().Level().Services().PlaySound(ViewOf(_SoundVar, scratch));
 }
 
 void TA_Camera::Activate(bool& isRunNext) {
   isRunNext = true;
   LocationCamera& camera = Zone().Level().Level().Camera();
   if (_FollowVar) {
-    const std::string name = TextOf(_FollowVar);
+    std::string scratch;
+    const std::string_view name = ViewOf(_FollowVar, scratch);
     ModelHuman* model = GetModel(name);
     if (model && model->ModelObject()) {
       camera.SetNode(model->ModelObject()->CameraNode());

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "foundation/util/color_utils.h"
+#include "triggers/actions/object_walk.h"
 #include "triggers/actions/trigger_action.h"
 
 namespace freerun {
@@ -35,6 +36,10 @@ class TA_ForceAnimation : public TriggerAction {
       : TriggerAction(zone), _FramesVar(frame), _NameVar(name), _ModelNameVar(model), _DirectionVar(reversed) {}
   std::unique_ptr<TriggerAction> Copy() override { return std::unique_ptr<TriggerAction>(new TA_ForceAnimation(*this)); }
   void Activate(bool& isRunNext) override;
+
+ protected:
+  // The move's name, looked up.
+  std::size_t TextCost() const override { return TextBytesOf(_NameVar); }
 
  private:
   TA_ForceAnimation(const TA_ForceAnimation&) = default;
@@ -73,66 +78,94 @@ class TA_EndGame : public TriggerAction {
   Variable* _ModelVar;
 };
 
-// Resets figure Model, shows it, ends its start delay and plays it at the spawn point Spawn of the zone's own
-// element set (none there: the figure is only reset and shown).
+// Resets figure Model, shows it, ends its start delay and plays it at the first spawn point named Spawn of
+// the zone's own element set (none there: the figure is only reset and shown). Each spawn point the search
+// goes through is a read of the zone's step; where they run out, the search goes on in the next step.
 class TA_Spawn : public TriggerAction {
  public:
   TA_Spawn(TriggerRunner& zone, Variable* spawn, Variable* model) : TriggerAction(zone), _SpawnVar(spawn), _ModelVar(model) {}
-  std::unique_ptr<TriggerAction> Copy() override { return std::unique_ptr<TriggerAction>(new TA_Spawn(*this)); }
+  std::unique_ptr<TriggerAction> Copy() override;
   void Activate(bool& isRunNext) override;
+  void Reset() override { searched_ = 0; }
 
  private:
   TA_Spawn(const TA_Spawn&) = default;
   Variable* _SpawnVar;
   Variable* _ModelVar;
+  // The spawn points searched so far.
+  std::size_t searched_ = 0;
 };
 
-// Restarts the transformation Name of the zone's object (else of its descendants) and lasts as long as it:
-// for N >= 1 frames the action finishes on its N-th activation, for N = 0 at once. The search reads each
-// object it goes through, in the zone's reads of the step.
+// Restarts the transformation Name of the zone's object (else of its descendants: the first object on each
+// path that has it) and lasts as long as it: for N >= 1 frames the action finishes on its N-th activation,
+// for N = 0 at once. The search reads each object it goes through, in the zone's reads of the step; where
+// they run out, the search goes on in the next step, and so does the asking of its length.
 class TA_Transformation : public TriggerAction {
  public:
   TA_Transformation(TriggerRunner& zone, Variable* name) : TriggerAction(zone), _NameVar(name) {}
-  // The named transformation's frame count; 0, without a search, once the zone's reads of the step are
-  // spent (so a Choose that asks for the length of thousands of them stops searching).
-  int Frames() const override;
+  // The named transformation's frame count (the largest among those found).
+  bool AskFrames(int& frames) override;
   std::unique_ptr<TriggerAction> Copy() override;
   void Activate(bool& isRunNext) override;
   void Reset() override;
 
  private:
+  // A search under way: the objects still to walk, and the largest frame count found so far.
+  struct Search {
+    bool started = false;
+    ObjectWalk objects;
+    int frames = 0;
+  };
+
   TA_Transformation(const TA_Transformation&) = default;
+  // Goes on with `search` (started at the zone's object), running or counting each transformation found:
+  // false when the zone's reads ran out first.
+  bool Find(Search& search, bool run);
+
   Variable* _NameVar;
   int _Frame = 0;
   int _CurrentFrame = -1;
+  Search running_;
+  Search asking_;
 };
 
 // On the zone's element set: every particle is thrown from the node "NPivot" of the figure $Model names
 // (with no such figure it only falls), every sprite animation plays and every vanishing image is hidden.
-// Reset shows the vanishing images again. Each of them is a read of the zone's step.
+// Reset shows the vanishing images again. Each of them is a read of the zone's step; where they run out,
+// the rest goes on in the next step.
 class TA_Execute : public TriggerAction {
  public:
   explicit TA_Execute(TriggerRunner& zone) : TriggerAction(zone) {}
-  std::unique_ptr<TriggerAction> Copy() override { return std::unique_ptr<TriggerAction>(new TA_Execute(*this)); }
+  std::unique_ptr<TriggerAction> Copy() override;
   void Activate(bool& isRunNext) override;
   void Reset() override;
 
  private:
   TA_Execute(const TA_Execute&) = default;
+  // The elements done so far.
+  std::size_t done_ = 0;
 };
 
 // Every animated prop of the zone's element set plays the move AnimName from frame AnimFrame on its next
-// step. Each prop of the set is a read of the zone's step.
+// step. Each prop of the set is a read of the zone's step; where they run out, the rest goes on in the next
+// step.
 class TA_ModelExecute : public TriggerAction {
  public:
   TA_ModelExecute(TriggerRunner& zone, Variable* anim, Variable* frame) : TriggerAction(zone), _AnimVar(anim), _FrameVar(frame) {}
-  std::unique_ptr<TriggerAction> Copy() override { return std::unique_ptr<TriggerAction>(new TA_ModelExecute(*this)); }
+  std::unique_ptr<TriggerAction> Copy() override;
   void Activate(bool& isRunNext) override;
+  void Reset() override { done_ = 0; }
+
+ protected:
+  // The move's name, copied for the props.
+  std::size_t TextCost() const override { return TextBytesOf(_AnimVar); }
 
  private:
   TA_ModelExecute(const TA_ModelExecute&) = default;
   Variable* _AnimVar;
   Variable* _FrameVar;
+  // The props done so far.
+  std::size_t done_ = 0;
 };
 
 // Figure Model goes limp.
@@ -162,6 +195,10 @@ class TA_MessageOnScreen : public TriggerAction {
   std::unique_ptr<TriggerAction> Copy() override { return std::unique_ptr<TriggerAction>(new TA_MessageOnScreen(*this)); }
   void Activate(bool& isRunNext) override;
 
+ protected:
+  // The text, which the message keeps.
+  std::size_t TextCost() const override { return TextBytesOf(_TextVariable); }
+
  private:
   TA_MessageOnScreen(const TA_MessageOnScreen&) = default;
   Variable* _TextVariable;
@@ -177,6 +214,10 @@ class TA_Sound : public TriggerAction {
   TA_Sound(TriggerRunner& zone, Variable* name) : TriggerAction(zone), _SoundVar(name) {}
   std::unique_ptr<TriggerAction> Copy() override { return std::unique_ptr<TriggerAction>(new TA_Sound(*this)); }
   void Activate(bool& isRunNext) override;
+
+ protected:
+  // The sound's name, looked up.
+  std::size_t TextCost() const override { return TextBytesOf(_SoundVar); }
 
  private:
   TA_Sound(const TA_Sound&) = default;

@@ -1,11 +1,14 @@
 #pragma once
 // The work the trigger scripts of one running level do within one step, against the bounds of
-// trigger_limits.h: each zone's share of the step's actions, text, Activate loop tests and reads, and the
-// step's totals over every zone. The action runner asks before each action it runs whether the zone may run
-// it; actions count themselves and the values they read as they run (TriggerAction::Run) and count the text
-// they build and the elements they walk; Activate actions spend loop tests before each zone they reach; a
-// zone's checks spend reads for the events they compare, the conditions they test and the values they
-// watch. A cut is logged the first time it hits a zone in a run.
+// trigger_limits.h: one meter per zone, which counts the zone's actions, text, Activate loop tests and reads
+// of the step against its share, and the step's totals over every zone. Each unit of work is priced before
+// it is done (Spend): an action its activation, its values and its text; a check each loop, event and
+// condition; a walk each element. A unit that does not fit is not done: it waits for the next step, and
+// from then on the zone does no more work in this step, so its work keeps its order. A zone that reaches
+// its own share is busy from the next step on, for as long as work of it waits (pending actions or
+// checks); the busy zones
+// spend together at most the step's total less one share, so the last share is left to the zones that are
+// not. A cut is logged the first time it hits a zone in a run.
 //
 // The counts of a zone are kept with the zone and belong to the step they were made in: a new step (after
 // each step of the level) makes every share whole again without visiting the zones.
@@ -19,9 +22,17 @@ class TriggerRunner;
 
 // The cuts a zone's scripts may meet, each logged once per zone and run: Activate actions nested too deep,
 // the step's Activate loop tests, actions, text or reads spent, no room left for pending actions, the
-// level's texts at their bound.
-enum class ScriptCut { Nesting, LoopTests, Actions, Text, Pending, Reads, LevelText };
-inline constexpr std::size_t kScriptCuts = 7;
+// level's texts at their bound, no room left for waiting checks.
+enum class ScriptCut { Nesting, LoopTests, Actions, Text, Pending, Reads, LevelText, Checks };
+inline constexpr std::size_t kScriptCuts = 8;
+
+// What one unit of a zone's work costs, known before it is done.
+struct WorkCost {
+  int actions = 0;
+  int reads = 0;
+  int loopTests = 0;
+  std::size_t textBytes = 0;
+};
 
 // What one zone did in one step.
 struct ZoneStepWork {
@@ -31,6 +42,13 @@ struct ZoneStepWork {
   int textBytes = 0;
   int loopTests = 0;
   int reads = 0;
+  // The zone is busy in this step: it reached its share in a step before, and work of it has waited ever
+  // since. It spends from what the busy zones may spend together.
+  bool busy = false;
+  // Some of its work was refused in this step: it does no more until the next.
+  bool refused = false;
+  // It was refused by its own share in this step.
+  bool reachedShare = false;
 };
 
 class ScriptWork {
@@ -39,46 +57,51 @@ class ScriptWork {
   // coming into view) counts in the next step.
   void NextStep();
 
-  // `zone` may run another action in this step: neither its share nor the step's total of actions, text
-  // and reads is spent. False logs the cut, once per zone and run.
-  bool MayRun(TriggerRunner& zone);
+  // `zone` may do work of `cost` now: it fits in what is left of the zone's share, of the step's total and,
+  // when the zone is busy, of what the busy zones may spend together. True counts it.
+  // False counts nothing, and the zone does no more work in this step (logged once per zone, run and kind
+  // of work): the caller leaves the work for the next step. No cost asked for is more than one share (an
+  // action whose values would read more is left out at load, a text is at most a share, Activate loop
+  // tests are counted at most a share, walks spend what fits).
+  bool Spend(TriggerRunner& zone, const WorkCost& cost);
+  bool SpendReads(TriggerRunner& zone, int reads);
+  // As many of `reads` (at least 1) as fit, for a walk that goes on where it stops; 0 when none fits,
+  // refused as Spend refuses.
+  int SpendReadsUpTo(TriggerRunner& zone, int reads);
+  // An Activate action of `acting` reaches a zone of `loops` loops: at least 1 and at most a share of loop
+  // tests (its loops cost the receiving zone's reads), as Spend.
+  bool SpendLoopTests(TriggerRunner& acting, int loops);
+
+  // The zone may still work in this step: none of its work was refused and the step's totals are not
+  // spent.
+  bool MayRun(const TriggerRunner& zone) const;
+  // Some of the zone's work was refused in this step.
+  bool Refused(const TriggerRunner& zone) const { return Of(zone).refused; }
   // The step's total of actions, text or reads is spent: no zone may run another action in this step.
   bool StepSpent() const;
-  // One activation of one of the zone's actions, which reads `reads` values (Variable::ReadCost).
-  void CountAction(TriggerRunner& zone, int reads);
-  // Bytes of text one of the zone's actions wrote or read.
-  void CountText(TriggerRunner& zone, std::size_t bytes);
-  // Reads one of the zone's actions made beside its values: the elements it walked.
-  void CountReads(TriggerRunner& zone, int reads);
-  // The zone may make more reads in this step: neither its share nor the step's total of reads is spent.
-  // False logs the cut, once per zone and run.
-  bool MayRead(TriggerRunner& zone) { return MayRead(zone, Current(zone)); }
-  // The zone is about to make `reads` reads (a check's events and conditions, a watched value, a line, an
-  // object an Activate action walks): false, and nothing counted, when its share or the step's total of
-  // reads is spent already (logged once per zone and run); the caller then reads nothing. A read that is
-  // allowed is counted whole, so a share is passed by at most one read's cost.
-  bool SpendReads(TriggerRunner& zone, int reads);
-  // An Activate action of `acting` reaches a zone whose check costs `tests` loop tests and writes
-  // `textBytes` of text (the id each loop takes as its $ActionID): false, and nothing spent, when what is
-  // left of the acting zone's shares or of the step's totals does not cover them (logged once per zone and
-  // run). The loops the check fires run as the receiving zone's own work.
-  bool SpendLoopTests(TriggerRunner& acting, int tests, std::size_t textBytes);
 
   // What `zone` did in this step so far.
   ZoneStepWork Of(const TriggerRunner& zone) const;
   // What every zone together did in this step so far, and in the step that ended last.
   const ZoneStepWork& Total() const { return total_; }
   const ZoneStepWork& LastStep() const { return last_; }
+  // What the busy zones did together in this step so far, and in the step that ended last.
+  const ZoneStepWork& Busy() const { return busy_; }
+  const ZoneStepWork& LastBusy() const { return lastBusy_; }
 
  private:
-  // The zone's counts, emptied first when they belong to an earlier step.
+  // The zone's counts, made new first when they belong to an earlier step.
   ZoneStepWork& Current(TriggerRunner& zone);
-  // False when the zone's share or the step's total of reads is spent, logging the cut once.
-  bool MayRead(TriggerRunner& zone, const ZoneStepWork& work);
+  // The counts of a step the zone has not worked in yet.
+  ZoneStepWork Fresh(const TriggerRunner& zone) const;
+  // Marks the zone refused for the step and logs the first cut of its kind.
+  void Refuse(TriggerRunner& zone, ZoneStepWork& work, const WorkCost& cost);
 
   std::uint64_t step_ = 1;
-  ZoneStepWork total_{1, 0, 0, 0, 0};
+  ZoneStepWork total_{1};
+  ZoneStepWork busy_{1};
   ZoneStepWork last_;
+  ZoneStepWork lastBusy_;
 };
 
 }  // namespace freerun

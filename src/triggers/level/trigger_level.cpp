@@ -10,6 +10,7 @@
 #include "level/play/location.h"
 #include "triggers/templates/template_module.h"
 #include "triggers/trigger_limits.h"
+#include "triggers/values/variable.h"
 #include "triggers/world/location_trigger_world.h"
 #include "triggers/zone/controller_trigger.h"
 #include "triggers/zone/trigger_runner.h"
@@ -64,6 +65,8 @@ void TriggerLevel::InitTriggers(const std::vector<QuadRunner*>& triggers) {
     auto* zone = dynamic_cast<TriggerRunner*>(quad);
     if (!zone) continue;
     zone->Init();
+    // The declared texts are the level's texts from the start.
+    for (const auto& [key, variable] : zone->Script().Vars()) TextChanged(0, variable->TextBytes());
     triggers_.push_back(zone);
     if (zone->HasVisibility()) watched_.push_back(zone);
   }
@@ -115,10 +118,29 @@ bool TriggerLevel::EnterActivate(TriggerRunner& zone) {
   return true;
 }
 
-bool TriggerLevel::SpendActivateChecks(TriggerRunner& acting, const TriggerRunner& receiver, std::size_t idBytes) {
-  const int loops = std::max<int>(1, static_cast<int>(receiver.Script().Loops().size()));
-  return work_.SpendLoopTests(acting, loops, idBytes * static_cast<std::size_t>(loops));
+bool TriggerLevel::SpendActivateChecks(TriggerRunner& acting, const TriggerRunner& receiver) {
+  return work_.SpendLoopTests(acting, static_cast<int>(std::min<std::size_t>(receiver.Script().Loops().size(),
+                                                                             trigger_limits::kZoneStepLoopTests)));
 }
+
+bool TriggerLevel::KeepWaitingCheck(TriggerRunner& zone, std::size_t zoneWaiting) {
+  using trigger_limits::kWaitingChecks;
+  using trigger_limits::kZoneWaitingChecks;
+  const bool zoneFull = zoneWaiting >= static_cast<std::size_t>(kZoneWaitingChecks);
+  if (!zoneFull && waitingChecks_ < static_cast<std::size_t>(kWaitingChecks)) {
+    ++waitingChecks_;
+    return true;
+  }
+  if (zone.FirstCut(ScriptCut::Checks)) {
+    engine::Log::Error(zone.Label() + ": " + (zoneFull ? "its" : "the level's") +
+                       " checks waiting for later steps would pass " +
+                       std::to_string(zoneFull ? kZoneWaitingChecks : kWaitingChecks) +
+                       "; the events it gets while they would are not checked");
+  }
+  return false;
+}
+
+void TriggerLevel::WaitingChecksEnded(std::size_t count) { waitingChecks_ -= std::min(count, waitingChecks_); }
 
 // --- The factory ----------------------------------------------------------------------------------------
 

@@ -84,16 +84,22 @@ class TriggerLevel : public LevelScripting, public TriggerZoneFactory, public Tr
   // followed by LeaveActivate.
   bool EnterActivate(TriggerRunner& zone);
   void LeaveActivate() { --activateDepth_; }
-  // An Activate action of `acting` is about to check its event, whose id has `idBytes` bytes, on
-  // `receiver`: that costs the receiver's loops (at least 1) of the acting zone's loop tests in this step,
-  // and the id's bytes for each of them in text (ScriptWork::SpendLoopTests). False when the acting zone
-  // cannot cover it, and the action then reaches no further zone.
-  bool SpendActivateChecks(TriggerRunner& acting, const TriggerRunner& receiver, std::size_t idBytes);
+  // An Activate action of `acting` is about to check its event on `receiver`: that costs the receiver's
+  // loops (at least 1, at most a share) of the acting zone's loop tests in this step
+  // (ScriptWork::SpendLoopTests). False when the acting zone cannot cover it, and the action then waits.
+  bool SpendActivateChecks(TriggerRunner& acting, const TriggerRunner& receiver);
+
+  // A check of `zone` is to wait, behind `zoneWaiting` of its checks: false when that would pass
+  // kZoneWaitingChecks or the level's kWaitingChecks (logged once per zone and run); and `count` waiting
+  // checks ended.
+  bool KeepWaitingCheck(TriggerRunner& zone, std::size_t zoneWaiting);
+  void WaitingChecksEnded(std::size_t count);
+  // The checks waiting now.
+  std::size_t WaitingChecks() const { return waitingChecks_; }
 
   // The texts of the level's variables hold at most kLevelTextBytes together past the first kTextAllowance
   // bytes of each: the most bytes a text now `held` bytes long may hold, and a text's change from `before`
-  // to `after` bytes. Texts count from what the writes and reloads change, so declared texts are content
-  // and are not counted.
+  // to `after` bytes. The declared texts count from the start, as each zone is read.
   std::size_t TextFits(std::size_t held) const;
   void TextChanged(std::size_t before, std::size_t after);
   // What the texts hold past their allowances, as counted.
@@ -114,6 +120,7 @@ class TriggerLevel : public LevelScripting, public TriggerZoneFactory, public Tr
   std::vector<TriggerRunner*> watched_;
   int activateDepth_ = 0;
   long long textHeld_ = 0;
+  std::size_t waitingChecks_ = 0;
 };
 
 class TriggerScripting : public LevelScriptingFactory {

@@ -9,9 +9,14 @@ bool CheckReads::Spend(int reads) {
   return !cut_;
 }
 
+bool CheckReads::SpendText(std::size_t bytes) {
+  if (!cut_ && host_ && bytes > 0 && !host_->SpendText(bytes)) cut_ = true;
+  return !cut_;
+}
+
 std::string TriggerCondition::ToString() const { return (_IsNot ? "Not " : "") + Describe(); }
 
-bool TC_Compare::Test(CheckReads& reads) const {
+bool TC_Compare::Test(CheckReads& reads, ConditionPath&, std::size_t) const {
   if (!reads.Spend(reads_)) return false;
   // The two reads are separate statements: the operands of one comparison may be read in either order,
   // and the order decides what values that draw random numbers give.
@@ -44,14 +49,28 @@ std::string TC_Compare::Describe() const {
   return std::string(name) + " Value1=" + _Value1.Text() + " Value2=" + _Value2.Text();
 }
 
-bool TC_Operator::Test(CheckReads& reads) const {
-  if (!reads.Spend(1)) return false;
+bool TC_Operator::Test(CheckReads& reads, ConditionPath& path, std::size_t depth) const {
   const bool isOr = Type() == ConditionsType::TCT_OperatorOr;
-  for (const auto& condition : _Conditions) {
-    const bool holds = condition->Check(reads);
-    if (reads.Cut()) return false;
-    if (holds == isOr) return isOr;
+  return TestInOrder(_Conditions, isOr, reads, path, depth, 1);
+}
+
+bool TestInOrder(const std::vector<std::unique_ptr<TriggerCondition>>& conditions, bool isOr, CheckReads& reads,
+                 ConditionPath& path, std::size_t depth, int ownReads) {
+  // A list met for the first time spends its own reads and starts at its first condition; one a cut
+  // stopped goes on at the condition it stopped at.
+  if (path.size() <= depth) {
+    if (!reads.Spend(ownReads)) return false;
+    path.push_back(0);
   }
+  for (; path[depth] < conditions.size(); ++path[depth]) {
+    const bool holds = conditions[path[depth]]->Check(reads, path, depth + 1);
+    if (reads.Cut()) return false;
+    if (holds == isOr) {
+      path.resize(depth);
+      return isOr;
+    }
+  }
+  path.resize(depth);
   return !isOr;
 }
 

@@ -2,6 +2,8 @@
 // The conditions of a loop: comparisons of two values' integer views and the Or / And of child conditions.
 // Every condition may be inverted by its Not attribute.
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,22 +14,28 @@ namespace freerun {
 
 class TriggerScriptHost;
 
-// The reads one check of a zone may make, spent before each part of the check reads anything
-// (TriggerScriptHost::SpendReads). Once a spend is refused the check is cut: what the test that asked
-// answers must not be used.
+// The work one check of a zone may do, spent before each part of the check does it
+// (TriggerScriptHost::SpendReads and SpendText). Once a spend is refused the check is cut: what the test
+// that asked answers must not be used, and the check waits for the next step (see CheckCursor).
 class CheckReads {
  public:
   // Counts for `host`; none counts nothing and refuses nothing.
   explicit CheckReads(TriggerScriptHost* host) : host_(host) {}
 
-  // False, and the check cut, when the zone may read no more in this step.
+  // False, and the check cut, when the zone may do no more in this step.
   bool Spend(int reads);
+  bool SpendText(std::size_t bytes);
   bool Cut() const { return cut_; }
 
  private:
   TriggerScriptHost* host_;
   bool cut_ = false;
 };
+
+// Where a cut stopped a test of conditions: at each level of Or and And, from the loop's own list down,
+// the position of the condition being tested. The conditions before each position went the way that lets
+// the test go on, so the test can go on from there.
+using ConditionPath = std::vector<std::uint32_t>;
 
 class TriggerCondition {
  public:
@@ -49,17 +57,22 @@ class TriggerCondition {
   // The test, inverted when Not is set.
   bool Check() const {
     CheckReads uncounted(nullptr);
-    return Check(uncounted);
+    ConditionPath path;
+    return Check(uncounted, path, 0);
   }
-  // The same, spending in `reads` what it reads first; when `reads` is cut the answer means nothing.
-  bool Check(CheckReads& reads) const { return Test(reads) != _IsNot; }
+  // The same, spending in `reads` what it reads first and going on from `path`, where this condition has
+  // the place `depth` (see ConditionPath). When `reads` is cut the answer means nothing and `path` keeps
+  // where the test stopped; otherwise `path` is left as it came.
+  bool Check(CheckReads& reads, ConditionPath& path, std::size_t depth) const {
+    return Test(reads, path, depth) != _IsNot;
+  }
 
   ConditionsType Type() const { return _Type; }
   bool IsNot() const { return _IsNot; }
 
  protected:
   TriggerCondition(ConditionsType type, bool isNot) : _Type(type), _IsNot(isNot) {}
-  virtual bool Test(CheckReads& reads) const = 0;
+  virtual bool Test(CheckReads& reads, ConditionPath& path, std::size_t depth) const = 0;
   virtual std::string Describe() const = 0;
 
  private:
@@ -75,14 +88,14 @@ class TC_Compare : public TriggerCondition {
       : TriggerCondition(type, isNot),
         _Value1(std::move(value1)),
         _Value2(std::move(value2)),
-        reads_(1 + _Value1->ReadCost() + _Value2->ReadCost()) {}
+        reads_(_Value1->ReadCost() + _Value2->ReadCost()) {}
 
   const ValueRef& Value1() const { return _Value1; }
   const ValueRef& Value2() const { return _Value2; }
 
  protected:
-  // Spends 1 more than what its two values cost to read.
-  bool Test(CheckReads& reads) const override;
+  // Spends what its two values cost to read (at most a share of a step: each is at most half of one).
+  bool Test(CheckReads& reads, ConditionPath& path, std::size_t depth) const override;
   std::string Describe() const override;
 
  private:
@@ -102,8 +115,14 @@ class TC_Operator : public TriggerCondition {
 
  protected:
   // Spends 1, then its children spend as they are tested.
-  bool Test(CheckReads& reads) const override;
+  bool Test(CheckReads& reads, ConditionPath& path, std::size_t depth) const override;
   std::string Describe() const override;
 };
+
+// Tests `conditions` in order from `path` (the list has the place `depth`), stopping at the first that
+// holds for an Or, at the first that does not for an And: the answer of the Or or And. A list met for the
+// first time first spends `ownReads`.
+bool TestInOrder(const std::vector<std::unique_ptr<TriggerCondition>>& conditions, bool isOr, CheckReads& reads,
+                 ConditionPath& path, std::size_t depth, int ownReads);
 
 }  // namespace freerun

@@ -38,6 +38,25 @@ bool TE_ChangeVar::IsChange() {
   return now != _OldValue;
 }
 
+std::unique_ptr<TriggerEvent> CopyRaised(const TriggerEvent& event) {
+  using Type = TriggerEvent::EventType;
+  switch (event.Type()) {
+    case Type::TET_KEY: return std::make_unique<TE_Key>(static_cast<const TE_Key&>(event).Key);
+    case Type::TET_ACTIVATE: return std::make_unique<TE_Activate>(static_cast<const TE_Activate&>(event).ActionID);
+    case Type::TET_LINE: return std::make_unique<TE_Line>(static_cast<const TE_Line&>(event).ID);
+    case Type::TET_ENTER: return std::make_unique<TE_Enter>();
+    case Type::TET_EXIT: return std::make_unique<TE_Exit>();
+    case Type::TET_TIMEOUT: return std::make_unique<TE_Timeout>();
+    case Type::TET_COLISION: return std::make_unique<TE_Collision>();
+    case Type::TET_VAR_CHANGE: return std::make_unique<TE_Plain<Type::TET_VAR_CHANGE>>();
+    case Type::TET_ON_SHOW: return std::make_unique<TE_OnShow>();
+    case Type::TET_ON_HIDE: return std::make_unique<TE_OnHide>();
+    case Type::TET_ON_START_GAME: return std::make_unique<TE_StartGame>();
+    case Type::TET_NONE: break;
+  }
+  return std::make_unique<TE_Plain<Type::TET_NONE>>();
+}
+
 std::string TE_ChangeVar::ToString() const { return "ValueChange Value=" + _Var.Text(); }
 
 }  // namespace freerun

@@ -5,6 +5,7 @@
 // So a KeyPressed loop matches every key and reads which one from $Key, an Activate loop every action id
 // ($ActionID), a ValueChange loop every watched change of its zone.
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -124,5 +125,9 @@ class TE_ChangeVar : public TriggerEvent {
   ValueRef _Var;
   int _OldValue = 0;
 };
+
+// A raised event like `event`, for a check that waits: its kind and what it carries (a key, an action id,
+// a line id); an event read from a file gives a raised event of its kind.
+std::unique_ptr<TriggerEvent> CopyRaised(const TriggerEvent& event);
 
 }  // namespace freerun

@@ -4,32 +4,30 @@
 
 namespace freerun {
 
-bool TriggerLoop::CheckEvent(const TriggerEvent& event, CheckReads& reads) {
-  if (!reads.Spend(static_cast<int>(Events.size()))) return false;
-  for (const auto& own : Events) {
-    if (!own->IsEqual(event)) continue;
-    ExtraActionsOnEvent(event);
-    if (CheckConditions(reads)) return true;
+bool TriggerLoop::CheckEvent(const TriggerEvent& event, CheckCursor& at, CheckReads& reads) {
+  if (!at.loopCounted) {
+    if (!reads.Spend(1)) return false;
+    at.loopCounted = true;
+  }
+  for (; at.event < Events.size(); ++at.event, at.eventCounted = false) {
+    if (!at.eventCounted) {
+      if (!reads.Spend(1)) return false;
+      at.eventCounted = true;
+    }
+    if (!Events[at.event]->IsEqual(event)) continue;
+    if (!at.varsWritten) {
+      if (!_Parent.WriteEventVars(event, reads)) return false;
+      at.varsWritten = true;
+    }
+    if (CheckConditions(reads, at.conditions)) return true;
     if (reads.Cut()) return false;
   }
   return false;
 }
 
-bool TriggerLoop::CheckConditions(CheckReads& reads) const {
+bool TriggerLoop::CheckConditions(CheckReads& reads, ConditionPath& path) const {
   if (conditionsUnreadable_) return false;
-  for (const auto& condition : Conditions) {
-    if (!condition->Check(reads) || reads.Cut()) return false;
-  }
-  return true;
-}
-
-void TriggerLoop::ExtraActionsOnEvent(const TriggerEvent& event) {
-  _Parent.SetModelVar();
-  if (event.Type() == TriggerEvent::EventType::TET_ACTIVATE) {
-    _Parent.SetActionIdVar(static_cast<const TE_Activate&>(event).ActionID);
-  } else if (event.Type() == TriggerEvent::EventType::TET_KEY) {
-    _Parent.SetKeyVar(static_cast<const TE_Key&>(event).Key);
-  }
+  return TestInOrder(Conditions, false, reads, path, 0, 0) && !reads.Cut();
 }
 
 std::string TriggerLoop::ToString() const {

@@ -14,24 +14,49 @@ namespace freerun {
 
 class TriggerScript;
 
+// Where a check of a zone stopped when its zone's work of the step ran out, so it goes on from there in a
+// later step: the loop being tested, the event of that loop being compared and the place in its
+// conditions; what the loop already spent is not spent again.
+struct CheckCursor {
+  std::size_t loop = 0;
+  bool loopCounted = false;
+  std::size_t event = 0;
+  bool eventCounted = false;
+  ConditionPath conditions;
+  // The check's special variables were written ($Model, and $ActionID or $Key).
+  bool varsWritten = false;
+
+  // On to the next loop.
+  void NextLoop() {
+    ++loop;
+    loopCounted = false;
+    event = 0;
+    eventCounted = false;
+    conditions.clear();
+  }
+};
+
 class TriggerLoop {
  public:
   TriggerLoop(TriggerScript& parent, std::string name) : _Parent(parent), _Name(std::move(name)) {}
   TriggerLoop(const TriggerLoop&) = delete;
   TriggerLoop& operator=(const TriggerLoop&) = delete;
 
-  // Walks the events in order; for each that matches, the zone's special variables are written ($Model,
-  // and $ActionID or $Key from `event`), then the conditions are tested in order, stopping at the first
-  // that fails. True, and the walk stops, once they all hold; a loop with two matching events may test its
-  // conditions twice. The walk spends a read for each event and each condition spends what it reads, all
-  // in `reads`; once `reads` is cut the loop does not fire.
-  bool CheckEvent(const TriggerEvent& event, CheckReads& reads);
-  // False without testing anything when a condition could not be read, and when `reads` is cut.
-  bool CheckConditions(CheckReads& reads) const;
+  // Walks the events in order from `at`; for the first that matches, the zone's special variables are
+  // written ($Model, and $ActionID or $Key from `event`: once per check, the same for every loop), then for
+  // each that matches the conditions are tested in order, stopping at the first that fails. True, and the
+  // walk stops, once they all hold; a loop with two matching events may test its conditions twice. The
+  // loop spends a read, each event it compares a read and each condition what it reads, all in `reads`;
+  // once `reads` is cut the loop does not fire and `at` keeps where the walk stopped.
+  bool CheckEvent(const TriggerEvent& event, CheckCursor& at, CheckReads& reads);
+  // False without testing anything when a condition could not be read, and when `reads` is cut (`path`
+  // then keeps where the test stopped).
+  bool CheckConditions(CheckReads& reads, ConditionPath& path) const;
   // The same, counting nothing.
   bool CheckConditions() const {
     CheckReads uncounted(nullptr);
-    return CheckConditions(uncounted);
+    ConditionPath path;
+    return CheckConditions(uncounted, path);
   }
 
   // Some condition of the loop could not be read at all (a template or block that cannot be followed, an
@@ -52,8 +77,6 @@ class TriggerLoop {
   std::vector<TriggerActionSpec> Actions;
 
  private:
-  void ExtraActionsOnEvent(const TriggerEvent& event);
-
   TriggerScript& _Parent;
   std::string _Name;
   int index_ = 0;

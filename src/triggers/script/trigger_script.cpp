@@ -1,8 +1,11 @@
 #include "triggers/script/trigger_script.h"
 
+#include <algorithm>
+
 #include "foundation/content_error.h"
 #include "triggers/quoted_text.h"
 #include "triggers/script/trigger_reader.h"
+#include "triggers/trigger_limits.h"
 #include "triggers/world/trigger_world.h"
 
 namespace freerun {
@@ -114,46 +117,118 @@ void TriggerScript::SetKeyVar(std::string_view key) { SetText(*keyVar_, key); }
 
 void TriggerScript::SetActionIdVar(std::string_view id) { SetText(*actionIdVar_, id); }
 
+class TriggerScript::CheckScope {
+ public:
+  CheckScope(TriggerScript& script, TriggerFigure* model)
+      : script_(script),
+        nested_(script.checkDepth_ > 0),
+        outerModel_(script._checkedModel),
+        outerModelName_(nested_ ? script._modelVar->ValueString() : std::string()) {
+    ++script_.checkDepth_;
+    script_._checkedModel = model;
+  }
+  ~CheckScope() {
+    --script_.checkDepth_;
+    script_.SetText(*script_._modelVar, outerModelName_);
+    script_._checkedModel = nested_ ? outerModel_ : nullptr;
+  }
+  CheckScope(const CheckScope&) = delete;
+  CheckScope& operator=(const CheckScope&) = delete;
+
+ private:
+  TriggerScript& script_;
+  bool nested_;
+  TriggerFigure* outerModel_;
+  std::string outerModelName_;
+};
+
 void TriggerScript::CheckEvent(const TriggerEvent& event, TriggerFigure* model) {
   if (!IsActive() && !event.IsTimeOutOrActivate()) return;
   if (model && model->IsPhysics() && !event.IsCollision()) return;
-  // A check nested in a check of this zone (an Activate reaching its own zone) gives the outer check back
-  // its $Model and figure, so the outer check's later actions still act on its own figure.
-  const bool nested = checkDepth_ > 0;
-  TriggerFigure* const outerModel = _checkedModel;
-  const std::string outerModelName = nested ? _modelVar->ValueString() : std::string();
-  ++checkDepth_;
-  _checkedModel = model;
-  // Every loop is tested before any action runs. The list is kept between checks (a nested check uses a
-  // list of its own).
-  std::vector<TriggerLoop*> ownList;
-  std::vector<TriggerLoop*>& fired = nested ? ownList : fired_;
-  fired.clear();
-  CheckReads reads(&host_);
-  for (const auto& loop : _loops) {
-    if (loop->CheckEvent(event, reads)) fired.push_back(loop.get());
-    if (reads.Cut()) break;
+  if (!waiting_.empty()) return Wait(event, model, {}, {});
+  if (checkDepth_ > 0) {
+    // A nested check keeps the outer check's $Model and gives it back: text of the check.
+    CheckReads reads(&host_);
+    const std::size_t kept = std::min<std::size_t>(2 * _modelVar->TextBytes(), trigger_limits::kZoneStepTextBytes);
+    if (!reads.SpendText(kept)) return Wait(event, model, {}, {});
   }
+  // The list is kept between checks (a nested check uses a list of its own).
+  std::vector<TriggerLoop*> ownList;
+  std::vector<TriggerLoop*>& fired = checkDepth_ > 0 ? ownList : fired_;
+  fired.clear();
+  CheckCursor at;
+  {
+    CheckScope scope(*this, model);
+    if (TestLoops(event, at, fired)) return Fire(fired, model);
+  }
+  Wait(event, model, std::move(at), fired);
+}
+
+bool TriggerScript::TestLoops(const TriggerEvent& event, CheckCursor& at, std::vector<TriggerLoop*>& fired) {
+  CheckReads reads(&host_);
+  // A check that goes on where it stopped writes its special variables again: they were emptied while it
+  // waited.
+  if (at.varsWritten && !WriteEventVars(event, reads)) return false;
+  // Every loop is tested before any action runs.
+  for (; at.loop < _loops.size(); at.NextLoop()) {
+    TriggerLoop& loop = *_loops[at.loop];
+    if (loop.CheckEvent(event, at, reads)) fired.push_back(&loop);
+    if (reads.Cut()) return false;
+  }
+  return true;
+}
+
+void TriggerScript::Fire(const std::vector<TriggerLoop*>& fired, TriggerFigure* model) {
   for (TriggerLoop* loop : fired) host_.RunLoopActions(*loop);
   if (!fired.empty() && model) host_.LoopsFired(*model);
-  --checkDepth_;
-  if (nested) {
-    SetText(*_modelVar, outerModelName);
-    _checkedModel = outerModel;
-  } else {
-    SetText(*_modelVar, {});
-    _checkedModel = nullptr;
+}
+
+void TriggerScript::Wait(const TriggerEvent& event, TriggerFigure* model, CheckCursor at,
+                         std::vector<TriggerLoop*> fired) {
+  if (!host_.KeepWaitingCheck(waiting_.size())) return;
+  waiting_.push_back({CopyRaised(event), model, std::move(at), std::move(fired)});
+  if (waiting_.size() == 1) host_.ChecksWaiting();
+}
+
+bool TriggerScript::ResumeChecks() {
+  while (!waiting_.empty()) {
+    WaitingCheck& check = waiting_.front();
+    CheckScope scope(*this, check.model);
+    if (!TestLoops(*check.event, check.at, check.fired)) return false;
+    const WaitingCheck done = std::move(check);
+    waiting_.pop_front();
+    host_.WaitingChecksEnded(1);
+    Fire(done.fired, done.model);
   }
+  return true;
+}
+
+bool TriggerScript::WriteEventVars(const TriggerEvent& event, CheckReads& reads) {
+  std::string_view text;
+  if (event.Type() == TriggerEvent::EventType::TET_ACTIVATE) {
+    text = static_cast<const TE_Activate&>(event).ActionID;
+  } else if (event.Type() == TriggerEvent::EventType::TET_KEY) {
+    text = static_cast<const TE_Key&>(event).Key;
+  }
+  // What the two writes copy, counted at most a whole share so that it always fits one: a name and an id
+  // of more than half a share each are the one case where a check copies more text than it counts.
+  const std::size_t copied = (_checkedModel ? _checkedModel->Name().size() : 0) + text.size();
+  if (!reads.SpendText(std::min<std::size_t>(copied, trigger_limits::kZoneStepTextBytes))) return false;
+  SetModelVar();
+  if (event.Type() == TriggerEvent::EventType::TET_ACTIVATE) {
+    SetActionIdVar(text);
+  } else if (event.Type() == TriggerEvent::EventType::TET_KEY) {
+    SetKeyVar(text);
+  }
+  return true;
 }
 
 void TriggerScript::CheckRenderEvent(TriggerFigure& model) {
-  const std::string_view name = model.Name();
-  SetText(*_modelVar, name);
+  // Each check that a change starts writes the figure's name as $Model itself; between them nothing reads it.
   for (TE_ChangeVar* event : _renderEvents) {
     if (!host_.SpendReads(event->Value().ReadCost())) break;
     if (!event->IsChange()) continue;
     CheckEvent(*event, &model);
-    SetText(*_modelVar, name);
   }
   SetText(*_modelVar, {});
 }
@@ -164,6 +239,8 @@ void TriggerScript::ResetRenderEvents() {
 
 void TriggerScript::Reset() {
   _timer.Reset();
+  if (!waiting_.empty()) host_.WaitingChecksEnded(waiting_.size());
+  waiting_.clear();
   for (auto& [key, variable] : vars) {
     const std::size_t before = variable->TextBytes();
     variable->resetValues();

@@ -9,6 +9,7 @@
 // What the script needs of its zone goes through TriggerScriptHost; what its functions read of the level
 // through TriggerWorld.
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -44,12 +45,29 @@ class TriggerScriptHost {
   virtual void RunLoopActions(TriggerLoop& loop) = 0;
   // At least one loop fired for an event with `model` (the zone counts its statistic for the player).
   virtual void LoopsFired(TriggerFigure& model) = 0;
-  // A check of the zone is about to make `reads` reads: false when its share of the step's work is spent,
-  // and the check then stops (see CheckReads). A host that counts no work allows every read.
+  // A check of the zone is about to make `reads` reads, or to write `bytes` of text ($Model, $ActionID):
+  // false when the zone's work of the step does not cover them, and the check then stops where it is and
+  // waits (see CheckReads). A host that counts no work allows everything.
   virtual bool SpendReads(int reads) {
     (void)reads;
     return true;
   }
+  virtual bool SpendText(std::size_t bytes) {
+    (void)bytes;
+    return true;
+  }
+  // A check of the zone is to wait for a later step, behind `waiting` checks of the zone that wait already:
+  // false when the zone's or the level's bound on waiting checks is reached (the host logs it), and the
+  // event is then not checked.
+  virtual bool KeepWaitingCheck(std::size_t waiting) {
+    (void)waiting;
+    return true;
+  }
+  // `count` checks that waited ended (went on to their end, or were dropped by a reload).
+  virtual void WaitingChecksEnded(std::size_t count) { (void)count; }
+  // The zone's first check to wait began waiting: the host has TriggerScript::ResumeChecks called in each
+  // later step until it reports that none is left.
+  virtual void ChecksWaiting() {}
   // The texts of the level's variables are bounded all together (trigger_limits::kLevelTextBytes): the
   // most bytes a text now `held` bytes long may hold after a write that wants `wanted` (the host logs a
   // cut), and a text's change from `before` to `after` bytes. A host that bounds nothing fits everything.
@@ -82,26 +100,38 @@ class TriggerScript : public TriggerScope {
 
   // --- Events --------------------------------------------------------------------------------------
   // Checks one event; `model` may be none. Dropped while $Active is not 1 (except Timeout and Activate),
-  // and for a figure in rag-doll physics (except Collision). The check spends its reads through the host;
-  // when it is cut, the loops found holding before the cut still fire and no further loop is tested.
-  // $Model is "" afterwards. A check nested in
-  // another check of this zone (an Activate reaching its own zone) instead gives the outer check back its
-  // $Model and figure, rather than leaving them empty, so the outer check's later actions still act on the
-  // figure of its own event.
+  // and for a figure in rag-doll physics (except Collision). The check spends its work through the host;
+  // when the host refuses some of it, the check keeps the event and the loops it found holding, and waits:
+  // it goes on where it stopped in a later step (ResumeChecks), and only once it has tested every loop do
+  // the loops it found fire, so no event is lost to a cut and one loop's actions still never change what
+  // another loop's conditions see for the same event. An event raised while checks of the zone wait is
+  // checked after them. $Model is "" after a check (and while it waits). A check nested in another check of
+  // this zone (an Activate reaching its own zone) instead gives the outer check back its $Model and figure,
+  // rather than leaving them empty, so the outer check's later actions still act on the figure of its own
+  // event.
   void CheckEvent(const TriggerEvent& event, TriggerFigure* model);
+  // Goes on with the checks that wait, oldest first, each firing its loops once it ends: true when none is
+  // left, false when the zone's work of the step ran out first.
+  bool ResumeChecks();
+  std::size_t WaitingChecks() const { return waiting_.size(); }
+  // Writes the special variables for `event`, the event of the check running now: $Model (the name of the
+  // figure being checked), and $ActionID or $Key from the event. The names and ids written are text of the
+  // check (at most a share of it); false, with nothing written, when `reads` is cut first.
+  bool WriteEventVars(const TriggerEvent& event, CheckReads& reads);
   // The watched values for one figure inside the zone: each that changed checks its ValueChange event.
-  // Sampling a value spends what it reads; once the host refuses, no further value is sampled.
+  // Sampling a value spends what it reads; once the host refuses, no further value is sampled. $Model is
+  // "" afterwards.
   void CheckRenderEvent(TriggerFigure& model);
   // Drops the baseline of every watched value (a figure left the zone).
   void ResetRenderEvents();
   // One tick of the timer; true when it is idle.
   bool Render() { return _timer.Render(); }
-  // For a reload: the timer stops, every variable returns to its declared kind and value (and the host
-  // learns what its text gave back), every line
-  // watcher forgets its figures. The watched values keep their baselines here; the zone's reload
-  // (TriggerRunner::Reset) then drops them as well, so the new run starts from fresh ones: kept, a value
-  // that changed during the failed run would differ from its old baseline and fire its loops in every step
-  // of the new run while a figure stays inside.
+  // For a reload: the timer stops, the checks that wait are dropped, every variable returns to its declared
+  // kind and value (and the host learns what its text gave back), every line watcher forgets its figures.
+  // The watched values keep their baselines here; the zone's reload (TriggerRunner::Reset) then drops them
+  // as well, so the new run starts from fresh ones: kept, a value that changed during the failed run would
+  // differ from its old baseline and fire its loops in every step of the new run while a figure stays
+  // inside.
   void Reset();
 
   // --- Variables -----------------------------------------------------------------------------------
@@ -166,9 +196,25 @@ class TriggerScript : public TriggerScope {
     TriggerScript& script_;
   };
 
+  // A check that waits for a later step: its event, its figure, where it stopped and the loops it found.
+  struct WaitingCheck {
+    std::unique_ptr<TriggerEvent> event;
+    TriggerFigure* model = nullptr;
+    CheckCursor at;
+    std::vector<TriggerLoop*> fired;
+  };
+  // The figure and $Model of a check for as long as it runs (see CheckEvent).
+  class CheckScope;
+
   Variable& Fallback(int value);
   // A text the script writes itself ($Model, $Key, $ActionID), within the level's bound on texts.
   void SetText(Variable& variable, std::string_view text);
+  // Tests the loops from `at` for `event`, adding those that fire to `fired`: false when the check was cut
+  // (`at` keeps where it stopped).
+  bool TestLoops(const TriggerEvent& event, CheckCursor& at, std::vector<TriggerLoop*>& fired);
+  // Runs the actions of the loops a check found, in loop order.
+  void Fire(const std::vector<TriggerLoop*>& fired, TriggerFigure* model);
+  void Wait(const TriggerEvent& event, TriggerFigure* model, CheckCursor at, std::vector<TriggerLoop*> fired);
 
   TriggerScriptHost& host_;
   TriggerWorld* world_;
@@ -194,6 +240,7 @@ class TriggerScript : public TriggerScope {
   int checkDepth_ = 0;
   // The loops the outermost check fired.
   std::vector<TriggerLoop*> fired_;
+  std::deque<WaitingCheck> waiting_;
 };
 
 }  // namespace freerun

@@ -101,7 +101,10 @@ bool ExprParser::Parse(std::string_view text, TriggerScope* zone, std::string& w
       while (end < text.size() && !IsDelimiter(text[end]) && text[end] != '\0') ++end;
       const std::string_view name = text.substr(position, end - position);
       token._Type = TypeToken::VARIABLE;
-      token._Var = &Own(Variable::createVariable(name, "var", zone, faults));
+      // A name is kept whole to be bound (a function is made as any value is).
+      token._Var = Variable::GetTypeByValue(name) == VariableTypeE::VT_STRING
+                       ? &Own(std::make_unique<Variable>(std::string(name), "var", zone))
+                       : &Own(Variable::createVariable(name, "var", zone, faults));
       // A function is bound as it is made; any other name waits for the zone's variable of that key.
       if (token._Var->Type() != VariableTypeE::VT_FUNCTION) _VariableName.emplace(name);
       _NeedReCallc = true;

@@ -165,15 +165,20 @@ TF_Model::TF_Model(std::string_view value, std::string_view name, TriggerScope* 
 }
 
 TriggerFigure* TF_Model::GetModel() const {
-  TriggerWorld* world = Parent() ? Parent()->World() : nullptr;
   std::string scratch;
-  return world ? world->FindFigure(paramVar->ValueStringView(scratch)) : nullptr;
+  return FindModel(paramVar->ValueStringView(scratch));
+}
+
+TriggerFigure* TF_Model::FindModel(std::string_view name) const {
+  TriggerWorld* world = Parent() ? Parent()->World() : nullptr;
+  return world ? world->FindFigure(name) : nullptr;
 }
 
 void TF_Model::Report(Missing missing, std::string_view modelName, std::string_view nodeName) const {
+  // The names are quoted (so cut short) only for a line that is logged.
   if (missing == lastMissing_) return;
   lastMissing_ = missing;
-  const std::string zone = Parent() ? std::string(Parent()->ZoneName()) : std::string();
+  const std::string_view zone = Parent() ? Parent()->ZoneName() : std::string_view();
   if (missing == Missing::Model) {
     engine::Log::Error("No model named = " + Quoted(modelName) + " in trigger " + Quoted(zone));
   } else if (missing == Missing::Node) {
@@ -184,15 +189,19 @@ void TF_Model::Report(Missing missing, std::string_view modelName, std::string_v
 
 int TF_Model::ValueInt() const {
   if (!_NodeFunc && !_Geter) return 0;
-  const TriggerFigure* model = GetModel();
+  // The names are read without a copy: a read costs what its arguments cost, whatever their length.
+  std::string modelScratch;
+  const std::string_view modelName = paramVar->ValueStringView(modelScratch);
+  const TriggerFigure* model = FindModel(modelName);
   if (!model) {
-    Report(Missing::Model, paramVar->ValueString(), {});
+    Report(Missing::Model, modelName, {});
     return 0;
   }
   std::optional<int> value;
-  std::string node = "COM";
+  std::string nodeScratch;
+  std::string_view node = "COM";
   if (_NodeFunc) {
-    node = _NodeFunc->NodeArgument().ValueString();
+    node = _NodeFunc->NodeArgument().ValueStringView(nodeScratch);
     value = _NodeFunc->GetValue(*model, Parent());
   } else {
     value = ModelValue(*model);

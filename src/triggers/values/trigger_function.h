@@ -96,6 +96,7 @@ class TF_Model : public TriggerFunction {
 
   // None when the figure lacks its centre of mass.
   std::optional<int> ModelValue(const TriggerFigure& model) const;
+  TriggerFigure* FindModel(std::string_view name) const;
   void Report(Missing missing, std::string_view modelName, std::string_view nodeName) const;
 
   // At most one of the two getters; neither when the getter's name does not exist.

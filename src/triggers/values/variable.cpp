@@ -111,9 +111,20 @@ std::unique_ptr<Variable> Variable::createVariable(std::string_view value, std::
       made = std::make_unique<Variable>(x, std::string(name));
       break;
     }
-    case VariableTypeE::VT_STRING:
-      made = std::make_unique<Variable>(std::string(value), std::string(name), parent);
+    case VariableTypeE::VT_STRING: {
+      // A text in the file is held like a text written at run time: to its bound.
+      constexpr auto kLength = static_cast<std::size_t>(trigger_limits::kTextLength);
+      std::string_view text = value;
+      if (text.size() > kLength) {
+        text = text.substr(0, Utf8Fit(text, kLength));
+        if (faults) {
+          faults->push_back(ContentError("text " + Quoted(value) + " is longer than " + std::to_string(kLength) +
+                                         " bytes; it is kept to its first " + std::to_string(text.size())));
+        }
+      }
+      made = std::make_unique<Variable>(std::string(text), std::string(name), parent);
       break;
+    }
     case VariableTypeE::VT_FUNCTION:
       made = TriggerFunction::Create(value, name, parent, faults);
       break;

@@ -62,7 +62,8 @@ class Variable {
   static VariableTypeE GetTypeByValue(std::string_view text);
   // The value a text makes, of the kind GetTypeByValue gives. Throws ContentError for a malformed
   // integer or decimal, an unknown or broken function or a broken expression; an undeclared name or an
-  // unknown getter inside it goes to `faults` when given (see ValueFaults), else it is thrown too.
+  // unknown getter inside it goes to `faults` when given (see ValueFaults), else it is thrown too. A text
+  // longer than trigger_limits::kTextLength is kept to that bound (noted in `faults` when given).
   static std::unique_ptr<Variable> createVariable(std::string_view value, std::string_view name,
                                                   TriggerScope* parent, ValueFaults* faults = nullptr);
 

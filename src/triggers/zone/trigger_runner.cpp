@@ -66,6 +66,8 @@ void TriggerRunner::Reset() {
   for (const TriggerActionList& loop : actions_) {
     for (const auto& action : loop) action->Reset();
   }
+  // The level's reload dropped the pending step that went on with the waiting checks.
+  resuming_ = false;
   cutLogged_.fill(false);
   noFigureLogged_.clear();
 }
@@ -110,6 +112,22 @@ void TriggerRunner::StartTicking() {
 void TriggerRunner::RunLoopActions(TriggerLoop& loop) { level_.Runner().AddActions(LoopActions(loop.Index())); }
 
 bool TriggerRunner::SpendReads(int reads) { return level_.Work().SpendReads(*this, reads); }
+
+bool TriggerRunner::SpendText(std::size_t bytes) { return level_.Work().Spend(*this, {0, 0, 0, bytes}); }
+
+bool TriggerRunner::KeepWaitingCheck(std::size_t waiting) { return level_.KeepWaitingCheck(*this, waiting); }
+
+void TriggerRunner::WaitingChecksEnded(std::size_t count) { level_.WaitingChecksEnded(count); }
+
+bool TriggerRunner::HasWaitingWork() const {
+  return resuming_ || level_.Runner().PendingActions(*this) > 0;
+}
+
+void TriggerRunner::ChecksWaiting() {
+  if (resuming_) return;
+  resuming_ = true;
+  level_.Runner().ResumeChecksOf(*this);
+}
 
 std::size_t TriggerRunner::TextFits(std::size_t held, std::size_t wanted) {
   const std::size_t fits = level_.TextFits(held);

@@ -55,9 +55,9 @@ class TriggerRunner : public QuadRunner, public TriggerScriptHost {
   void ResetRenderEvents() { script_.ResetRenderEvents(); }
   // One tick of the timer; true when it is idle (the zone leaves the per-tick list).
   bool Render() override { return script_.Render(); }
-  // For a reload: the quad's own reset, the timer stopped, every loop's actions reset, every variable back
-  // to its declared kind and value, the line watchers and the watched values' baselines forgotten; cuts
-  // are logged again.
+  // For a reload: the quad's own reset, the timer stopped, the waiting checks dropped, every loop's actions
+  // reset, every variable back to its declared kind and value, the line watchers and the watched values'
+  // baselines forgotten; cuts are logged again.
   void Reset() override;
 
   // --- Visibility --------------------------------------------------------------------------------------
@@ -98,8 +98,18 @@ class TriggerRunner : public QuadRunner, public TriggerScriptHost {
   void StartTicking() override;
   void RunLoopActions(TriggerLoop& loop) override;
   void LoopsFired(TriggerFigure& model) override;
-  // Spent from the zone's share of the step's reads (ScriptWork::SpendReads).
+  // Spent from the zone's work of the step (ScriptWork::Spend).
   bool SpendReads(int reads) override;
+  bool SpendText(std::size_t bytes) override;
+  // Within kZoneWaitingChecks and the level's kWaitingChecks (TriggerLevel::KeepWaitingCheck).
+  bool KeepWaitingCheck(std::size_t waiting) override;
+  void WaitingChecksEnded(std::size_t count) override;
+  // The action runner goes on with them in each step (TriggerActionsRenderer::ResumeChecksOf).
+  void ChecksWaiting() override;
+  // The runner went on with the zone's waiting checks to their end.
+  void ChecksResumed() { resuming_ = false; }
+  // Work of the zone waits for a later step: pending actions or checks.
+  bool HasWaitingWork() const;
   // Within the level's bound on its texts (TriggerLevel::TextFits); a cut is logged once per zone and run.
   std::size_t TextFits(std::size_t held, std::size_t wanted) override;
   void TextChanged(std::size_t before, std::size_t after) override;
@@ -113,6 +123,8 @@ class TriggerRunner : public QuadRunner, public TriggerScriptHost {
   // The runnable actions of each loop, by the loop's index.
   std::vector<TriggerActionList> actions_;
   bool _isVisible = false;
+  // The action runner holds a pending step that goes on with the zone's waiting checks.
+  bool resuming_ = false;
   ZoneStepWork stepWork_;
   // The cuts logged in this run, by ScriptCut.
   std::array<bool, kScriptCuts> cutLogged_{};
