@@ -1,0 +1,93 @@
+#pragma once
+// Levels that load far more script than they are written with, look up thousands of zones, log without end
+// or show a message thousands of times a step, written out as text for the tests and the benchmark of the
+// same shapes (bench/script_work.cpp). They build on the levels of runaway_levels.h: Clock's zone ticks once
+// a step and its Timeout loop runs the actions it is given; the object file TRIG_PIECES.xml holds the
+// definitions a level instantiates (`Pieces`), or nothing.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runaway_levels.h"
+
+namespace freerun::runaway_levels {
+
+// A zone named `name` standing where the runner is, whose `loops` loops (never set off) each hold `actions`
+// copies of `action`.
+inline std::string ZoneOfLoops(std::string_view name, int loops, int actions,
+                               std::string_view action = R"(<Wait Frames="1"/>)") {
+  std::string all;
+  for (int i = 0; i < loops; ++i) all += OnActivate("never" + std::to_string(i), Repeat(action, actions));
+  return Zone(name, "", all, kOverTheRoof);
+}
+
+// An object file whose one definition, "Copy", is an object holding `zone`.
+inline std::string Pieces(std::string_view zone) {
+  return "<Root><Objects><Object Name=\"Copy\"><Content>" + std::string(zone) +
+         "</Content></Object></Objects><Sets/></Root>\n";
+}
+
+// `copies` instances of the definition "Copy" beside Clock.
+inline std::string Copies(int copies) {
+  return Level("", "", {Repeat(R"(<Object Name="Copy" X="0" Y="0"/>)", copies)});
+}
+
+// The level `level` naming itself (`self`) as an object file, with `pieces`'s definitions as its own: one
+// file that instantiates what it defines.
+inline std::string NamingItself(std::string level, std::string_view self, std::string_view pieces) {
+  const std::string sets = "<Sets>";
+  level.insert(level.find(sets) + sets.size(), "<Objects FileName=\"" + std::string(self) + "\"/>");
+  const std::string objects(pieces.substr(pieces.find("<Objects>"), pieces.find("<Sets/>") - pieces.find("<Objects>")));
+  const std::string root = "<Root>";
+  level.insert(level.find(root) + root.size(), objects);
+  return level;
+}
+
+// `zones` zones over the whole roof that declare only $Active: the runner is inside every one of them all
+// along, and its contacts look each of them up in every step.
+inline std::string ZonesOverThePath(int zones) {
+  std::string all;
+  for (int i = 0; i < zones; ++i) all += Zone("Over" + std::to_string(i), "", "", kOverTheRoof);
+  return Level("", "", {all});
+}
+
+// The zone "Killer", which Clock sets off in every step, with `kills` Kill actions of a figure the level
+// does not have: each logs that it finds none.
+inline std::string KillsOfAMissingFigure(int kills) {
+  return Level("", Activate("kill"), {Zone("Killer", "", OnActivate("kill", Repeat(R"(<Kill Model="Nobody"/>)", kills)))});
+}
+
+// The zone "Quiet" with `messages` MessageOnScreen actions that give neither AppearStyle nor DisappearStyle
+// (both optional), in a loop that never fires.
+inline std::string MessagesWithoutStyles(int messages) {
+  return Level("", "", {Zone("Quiet", "", OnActivate("never",
+                                                      Repeat(R"(<MessageOnScreen Text="hi" Color="FFFFFFFF" Frames="10"/>)",
+                                                             messages)))});
+}
+
+// `zones` zones "Blind0", ..., which Clock sets off in every step, each testing `conditions` conditions on a
+// getter of a figure the level does not have (each holds: a missing figure reads as 0).
+inline std::string GettersOfAMissingFigure(int zones, int conditions) {
+  std::vector<std::string> all;
+  for (int z = 0; z < zones; ++z) {
+    all.push_back(Zone("Blind" + std::to_string(z), "",
+                       "<Loop Name=\"look\"><Events><Activate/></Events><Conditions>" +
+                           Repeat(R"(<Equal Value1="?getModel[Nobody].positionX" Value2="0"/>)", conditions) +
+                           "</Conditions><Actions/></Loop>"));
+  }
+  return Level("", Activate("look"), all);
+}
+
+// `zones` zones "Sayer0", ..., which Clock sets off in every step, each showing `messages` messages a step.
+inline std::string MessagesEveryStep(int zones, int messages) {
+  std::vector<std::string> all;
+  for (int z = 0; z < zones; ++z) {
+    all.push_back(Zone("Sayer" + std::to_string(z), "",
+                       OnActivate("say", Repeat(R"(<MessageOnScreen Text="news" Color="FFFFFFFF" Frames="10"/>)",
+                                                messages))));
+  }
+  return Level("", Activate("say"), all);
+}
+
+}  // namespace freerun::runaway_levels
