@@ -159,7 +159,8 @@ double LoggedPerIteration(const engine::LogCapture& log, const benchmark::State&
 
 void LoadAndPlay(benchmark::State& state, const std::string& text, const std::string& pieces = kNoPieces) {
   bench::LevelContent content("load");
-  content.Write("TRIG_PIECES.xml", pieces);
+  content.Write("TRIG_PIECES.xml", kNoPieces);
+  content.Write(std::string(levels::kPiecesFile), pieces);
   content.Write(kLevel, text);
   engine::LogCapture log;
   ResourceManager::SetRoot(content.Root());
@@ -215,7 +216,7 @@ void BM_KillsOfAMissingFigure(benchmark::State& state) { LoadAndPlay(state, leve
 // 400 zones that each meet the step's totals once.
 void BM_ZonesMeetingTheStepsTotals(benchmark::State& state) { LoadAndPlay(state, levels::TextsThatFanOut(400)); }
 // 4,000 MessageOnScreen actions without their optional styles.
-void BM_MessagesWithoutStyles(benchmark::State& state) { LoadAndPlay(state, levels::MessagesWithoutStyles(4000)); }
+void BM_MessagesWithoutStyles(benchmark::State& state) { LoadAndPlay(state, levels::MessagesOfStyles(4000, "")); }
 // 4 zones of 1,630 conditions on a getter of a missing figure, in every step.
 void BM_GettersOfAMissingFigure(benchmark::State& state) {
   LoadAndPlay(state, levels::GettersOfAMissingFigure(4, 1630));

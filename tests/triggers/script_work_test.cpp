@@ -381,7 +381,8 @@ TEST_F(ScriptWorkTest, TheLevelsTextsHoldAtMostTheirBoundTogetherAndShortTextsAl
     const int cut = log_.CountAny(
         "the texts of the level's variables would hold more than 8388608 bytes past the first 256 of each; its "
         "writes to texts keep what fits");
-    EXPECT_GE(cut, c.fewestCut) << Logged();
+    // Unless the level's log budget ran out first.
+    if (Triggers().Log().Open()) EXPECT_GE(cut, c.fewestCut) << Logged();
     EXPECT_LE(cut, c.mostCut);
     if (c.mostCut == 1) {
       // A short text fits whatever the others hold.

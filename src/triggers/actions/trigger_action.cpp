@@ -1,10 +1,10 @@
 #include "triggers/actions/trigger_action.h"
 
-#include "engine/log.h"
 #include "triggers/actions/script_actions.h"
 #include "triggers/actions/world_actions.h"
 #include "triggers/level/trigger_level.h"
 #include "triggers/quoted_text.h"
+#include "triggers/script_log.h"
 #include "triggers/script/trigger_action_spec.h"
 #include "triggers/values/variable.h"
 #include "triggers/zone/trigger_runner.h"
@@ -53,7 +53,7 @@ ModelHuman* TriggerAction::GetModel(std::string_view name) const {
 
 void TriggerAction::NoModel(std::string_view action, std::string_view name) const {
   if (!zone_->FirstNoFigure(spec_)) return;
-  engine::Log::Warning("Trigger " + Quoted(zone_->Name) + ": " + std::string(action) + " finds no figure named " +
+  zone_->Log()->Warning("Trigger " + Quoted(zone_->Name) + ": " + std::string(action) + " finds no figure named " +
                        Quoted(name) + " and does nothing");
 }
 
@@ -63,6 +63,12 @@ namespace {
 std::string PlainText(const TriggerActionSpec& spec, std::string_view name) {
   const TriggerActionAttribute* attribute = spec.Find(name);
   return attribute ? attribute->Text : std::string();
+}
+
+// A MessageOnScreen style: Fade when the optional attribute is absent, else what it names.
+TA_MessageOnScreen::Animation Style(const TriggerActionSpec& spec, std::string_view name, TriggerRunner& zone) {
+  if (!spec.Find(name)) return TA_MessageOnScreen::Animation::Fade;
+  return TA_MessageOnScreen::GetTypeByString(PlainText(spec, name), zone.Log());
 }
 
 std::unique_ptr<TriggerAction> Make(const TriggerActionSpec& spec, TriggerRunner& zone) {
@@ -91,8 +97,7 @@ std::unique_ptr<TriggerAction> Make(const TriggerActionSpec& spec, TriggerRunner
   if (kind == "MessageOnScreen") {
     return std::make_unique<TA_MessageOnScreen>(
         zone, value("Text"), value("Frames"), ColorUtils::FromHex(PlainText(spec, "Color"), 1),
-        TA_MessageOnScreen::GetTypeByString(PlainText(spec, "AppearStyle")),
-        TA_MessageOnScreen::GetTypeByString(PlainText(spec, "DisappearStyle")));
+        Style(spec, "AppearStyle", zone), Style(spec, "DisappearStyle", zone));
   }
   if (kind == "Sound") return std::make_unique<TA_Sound>(zone, value("Name"));
   if (kind == "Camera") {
@@ -109,8 +114,8 @@ std::unique_ptr<TriggerAction> CreateAction(const TriggerActionSpec& spec, Trigg
   if (action) {
     action->SetSpec(&spec);
   } else {
-    engine::Log::Error("Trigger " + Quoted(zone.Name) + ": Error create Action = " + ShortText(spec.Kind) + " (" +
-                       spec.File + ", " + spec.Element + ")");
+    zone.Log()->Error("Trigger " + Quoted(zone.Name) + ": Error create Action = " + ShortText(spec.Kind) + " (" +
+                      spec.File + ", " + spec.Element() + ")");
   }
   return action;
 }

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/log.h"
 #include "triggers/level/script_work.h"
+#include "triggers/script_log.h"
 #include "triggers/trigger_limits.h"
 #include "triggers/zone/trigger_runner.h"
 
@@ -36,7 +36,7 @@ void TriggerActionsRenderer::CopyActionToDelay(const TriggerActionList& actions,
   const bool zoneFull = held > kZonePendingActions - chains.pending;
   if (zoneFull || held > kPendingActions - pendingActions_) {
     if (zone.FirstCut(ScriptCut::Pending)) {
-      engine::Log::Error(zone.Label() + ": " +
+      zone.Log()->Error(zone.Label() + ": " +
                          (zoneFull ? "its trigger actions waiting for later steps would pass " +
                                          std::to_string(kZonePendingActions)
                                    : "the level's trigger actions waiting for later steps would pass " +

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/log.h"
+#include "triggers/script_log.h"
 #include "triggers/trigger_limits.h"
 #include "triggers/zone/trigger_runner.h"
 
@@ -36,7 +36,7 @@ bool ScriptWork::MayRead(TriggerRunner& zone, const ZoneStepWork& work) {
   const bool own = work.reads >= kZoneStepReads;
   if (!own && total_.reads < kStepReads) return true;
   if (zone.FirstCut(ScriptCut::Reads)) {
-    engine::Log::Error(zone.Label() + ": " + (own ? "its" : "the level's") + " scripts read " +
+    zone.Log()->Error(zone.Label() + ": " + (own ? "its" : "the level's") + " scripts read " +
                        std::to_string(own ? kZoneStepReads : kStepReads) +
                        " values, events and elements in one step; until the next step its actions wait, its "
                        "checks fire no more loops and its Activate actions reach no more zones");
@@ -65,7 +65,7 @@ bool ScriptWork::MayRun(TriggerRunner& zone) {
   } else {
     what = "the level's trigger actions wrote " + std::to_string(kStepTextBytes) + " bytes of text in one step";
   }
-  engine::Log::Error(zone.Label() + ": " + what + "; the rest of its actions waits for the next step");
+  zone.Log()->Error(zone.Label() + ": " + what + "; the rest of its actions waits for the next step");
   return false;
 }
 
@@ -104,7 +104,7 @@ bool ScriptWork::SpendLoopTests(TriggerRunner& acting, int tests, std::size_t te
   const auto left = [](int spent, int bound) { return static_cast<std::size_t>(bound - std::min(spent, bound)); };
   if (textBytes > left(work.textBytes, kZoneStepTextBytes) || textBytes > left(total_.textBytes, kStepTextBytes)) {
     if (acting.FirstCut(ScriptCut::Text)) {
-      engine::Log::Error(acting.Label() + ": its Activate actions would write more text in one step than " +
+      acting.Log()->Error(acting.Label() + ": its Activate actions would write more text in one step than " +
                          std::to_string(kZoneStepTextBytes) + " bytes; until the next step they reach no zone");
     }
     return false;
@@ -112,7 +112,7 @@ bool ScriptWork::SpendLoopTests(TriggerRunner& acting, int tests, std::size_t te
   const bool own = tests > kZoneStepLoopTests - work.loopTests;
   if (own || tests > kStepLoopTests - total_.loopTests) {
     if (acting.FirstCut(ScriptCut::LoopTests)) {
-      engine::Log::Error(acting.Label() + ": " + (own ? "its" : "the level's") + " Activate actions started " +
+      acting.Log()->Error(acting.Label() + ": " + (own ? "its" : "the level's") + " Activate actions started " +
                          std::to_string(own ? kZoneStepLoopTests : kStepLoopTests) +
                          " loop tests in one step; until the next step its Activate actions reach no zone");
     }

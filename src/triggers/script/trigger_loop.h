@@ -26,7 +26,8 @@ class TriggerLoop {
   // conditions twice. The walk spends a read for each event and each condition spends what it reads, all
   // in `reads`; once `reads` is cut the loop does not fire.
   bool CheckEvent(const TriggerEvent& event, CheckReads& reads);
-  // False without testing anything when a condition could not be read, and when `reads` is cut.
+  // False without testing anything when the conditions could not be read as written, and when `reads` is
+  // cut.
   bool CheckConditions(CheckReads& reads) const;
   // The same, counting nothing.
   bool CheckConditions() const {
@@ -34,8 +35,9 @@ class TriggerLoop {
     return CheckConditions(uncounted);
   }
 
-  // Some condition of the loop could not be read at all (a template or block that cannot be followed, an
-  // operator nested too deep): the loop never fires, whatever Not or Or stands above the missing part.
+  // A fault was reported while the loop's conditions were read (an unknown element, a Not or a value that
+  // does not read, a template or block that cannot be followed, an operator nested too deep): the loop
+  // never fires, whatever Not or Or stands above the faulty part.
   void MarkConditionsUnreadable() { conditionsUnreadable_ = true; }
 
   // "Name:..." then the events, conditions and actions, one per line.

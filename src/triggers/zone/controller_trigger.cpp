@@ -25,6 +25,7 @@ void Remove(std::vector<TriggerRunner*>& list, const TriggerRunner* trigger) {
 void ControllerTrigger::Check(QuadRunner& quad) {
   auto* trigger = dynamic_cast<TriggerRunner*>(&quad);
   if (!trigger) return;
+  trigger->Level().Work().CountReads(*trigger, 1);
   const bool active = GetIsActive(*trigger);
   if (CheckAI(*trigger)) {
     const bool inside = GetInside(*trigger);
@@ -45,19 +46,20 @@ bool ControllerTrigger::GetInside(const TriggerRunner& trigger) const {
   return node && trigger.Hit(node->Start->X, node->Start->Y, false);
 }
 
-bool ControllerTrigger::GetIsActive(const TriggerRunner& trigger) const {
-  return std::find(_ActiveTriggers.begin(), _ActiveTriggers.end(), &trigger) != _ActiveTriggers.end();
-}
+bool ControllerTrigger::GetIsActive(const TriggerRunner& trigger) const { return active_.count(&trigger) != 0; }
 
 void ControllerTrigger::Activate(TriggerRunner& trigger) {
   trigger.CheckEvent(TE_Enter(), &_Model);
   trigger.CheckEvent(TE_Collision(), &_Model);
+  // Listed once, whatever its events did meanwhile.
+  if (!active_.insert(&trigger).second) return;
   _ActiveTriggers.push_back(&trigger);
   if (trigger.Script().HasLines()) _LineTrggers.push_back(&trigger);
 }
 
 void ControllerTrigger::DeActivate(TriggerRunner& trigger, bool sendEvent) {
   if (sendEvent) trigger.CheckEvent(TE_Exit(), &_Model);
+  active_.erase(&trigger);
   Remove(_ActiveTriggers, &trigger);
   Remove(_LineTrggers, &trigger);
   trigger.ResetRenderEvents();
@@ -92,6 +94,7 @@ void ControllerTrigger::SetKeyEvent(const std::string& key) {
 
 void ControllerTrigger::Reset() {
   _ActiveTriggers.clear();
+  active_.clear();
   _LineTrggers.clear();
 }
 

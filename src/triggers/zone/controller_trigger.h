@@ -7,8 +7,12 @@
 // the zones' line watchers and watched values for it.
 //
 // A figure whose skeleton lacks the node a zone tests counts as outside that zone.
+//
+// Whether the figure is inside a zone is looked up in constant time, however many zones it is inside; each
+// lookup is one read of the looked-up zone's step (ScriptWork::CountReads).
 
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "character/model/model_human_parts.h"
@@ -44,6 +48,8 @@ class ControllerTrigger : public TriggerContactsPart {
 
  private:
   std::vector<TriggerRunner*> _ActiveTriggers;
+  // The zones of _ActiveTriggers, for lookups.
+  std::unordered_set<const TriggerRunner*> active_;
   std::vector<TriggerRunner*> _LineTrggers;
   ModelHuman& _Model;
 };
