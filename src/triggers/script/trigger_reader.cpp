@@ -334,6 +334,9 @@ pugi::xml_node TriggerScriptReader::Follow(pugi::xml_node node, const char* kind
 
 template <class Read>
 void TriggerScriptReader::ReadBlock(pugi::xml_node block, const char* kind, bool renames, Read read) {
+  // A block costs a lookup and its renaming whatever its template loop holds, so it counts as an element of
+  // its own.
+  CountElement(block);
   const std::string_view reference = RequiredText(block, "Template");
   const pugi::xml_node templateLoop = templates_.getTemplateLoopXML(reference, script_.Log());
   const pugi::xml_node element = templateLoop.child(kind);

@@ -17,8 +17,8 @@
 // in place of the faulty part could turn true under a Not or an Or above it. A declaration whose value
 // cannot be built declares 0; a second declaration of a name sets its current value only. Template
 // references that form a cycle are refused naming the chain; nesting and the number of elements one zone
-// reads are bounded, and so are the elements all zones of the level read together (ScriptLoadBudget): past
-// that the level is refused with one ContentError.
+// reads (a block counting as one beside what it brings) are bounded, and so are the elements all zones of
+// the level read together (ScriptLoadBudget): past that the level is refused with one ContentError.
 
 #include <functional>
 #include <map>

@@ -50,17 +50,22 @@ void TemplateModule::Load(ScriptLog* log) {
       LogError(log, "a template needs a Name; it is skipped", child, file_);
       continue;
     }
+    Template& entry = templates[name.value()];
+    entry = {child, {}};
     for (pugi::xml_node loop : child.children("Loop")) {
-      if (!loop.attribute("Name")) LogError(log, "a template loop needs a Name; no reference can reach it", loop, file_);
+      if (const pugi::xml_attribute loopName = loop.attribute("Name")) {
+        entry.loops.emplace(loopName.value(), loop);
+      } else {
+        LogError(log, "a template loop needs a Name; no reference can reach it", loop, file_);
+      }
     }
-    templates[name.value()] = child;
   }
 }
 
 pugi::xml_node TemplateModule::getTemplateXmlNode(std::string_view name, ScriptLog* log) {
   Load(log);
   auto it = templates.find(name);
-  return it == templates.end() ? pugi::xml_node() : it->second;
+  return it == templates.end() ? pugi::xml_node() : it->second.node;
 }
 
 pugi::xml_node TemplateModule::getTemplateLoopXML(std::string_view reference, ScriptLog* log) {
@@ -71,12 +76,12 @@ pugi::xml_node TemplateModule::getTemplateLoopXML(std::string_view reference, Sc
   const std::string_view templateName = reference.substr(0, point);
   std::string_view loopName = reference.substr(point + 1);
   loopName = loopName.substr(0, loopName.find('.'));
-  const pugi::xml_node found = getTemplateXmlNode(templateName, log);
-  if (!found) throw ContentError("no template is named " + Quoted(templateName) + " in " + Quoted(file_));
-  for (pugi::xml_node loop : found.children("Loop")) {
-    const pugi::xml_attribute name = loop.attribute("Name");
-    if (name && loopName == name.value()) return loop;
+  Load(log);
+  const auto found = templates.find(templateName);
+  if (found == templates.end()) {
+    throw ContentError("no template is named " + Quoted(templateName) + " in " + Quoted(file_));
   }
+  if (const auto loop = found->second.loops.find(loopName); loop != found->second.loops.end()) return loop->second;
   throw ContentError("template " + Quoted(templateName) + " has no loop named " + Quoted(loopName));
 }
 

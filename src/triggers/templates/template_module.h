@@ -51,8 +51,14 @@ class TemplateModule {
   Loader loader_;
   std::string file_;
   int reads_ = 0;
+  struct Template {
+    pugi::xml_node node;
+    // The first Loop of each Name, so a reference costs a lookup however many loops the template holds.
+    std::map<std::string, pugi::xml_node, std::less<>> loops;
+  };
+
   std::unique_ptr<pugi::xml_document> document;
-  std::map<std::string, pugi::xml_node, std::less<>> templates;
+  std::map<std::string, Template, std::less<>> templates;
 };
 
 }  // namespace freerun
