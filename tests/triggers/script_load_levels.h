@@ -65,13 +65,15 @@ inline std::string ZonesOverThePath(int zones) {
 // The zone "Killer", which Clock sets off in every step, with `kills` Kill actions of a figure the level
 // does not have: each logs that it finds none.
 inline std::string KillsOfAMissingFigure(int kills) {
-  return Level("", Activate("kill"), {Zone("Killer", "", OnActivate("kill", Repeat(R"(<Kill Model="Nobody"/>)", kills)))});
+  return Level("", Activate("kill"),
+               {Zone("Killer", "", OnActivate("kill", Repeat(R"(<Kill Model="Nobody"/>)", kills)))});
 }
 
 // The zone "Quiet" with `messages` MessageOnScreen actions of the attributes `styles` (AppearStyle and
 // DisappearStyle, both optional: none when empty), in a loop that never fires.
 inline std::string MessagesOfStyles(int messages, std::string_view styles) {
-  const std::string message = R"(<MessageOnScreen Text="hi" Color="FFFFFFFF" Frames="10" )" + std::string(styles) + "/>";
+  const std::string message =
+      R"(<MessageOnScreen Text="hi" Color="FFFFFFFF" Frames="10" )" + std::string(styles) + "/>";
   return Level("", "", {Zone("Quiet", "", OnActivate("never", Repeat(message, messages)))});
 }
 

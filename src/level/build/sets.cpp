@@ -100,18 +100,20 @@ void Sets::LoadLevel(BuildContext& context, const LevelBuildOptions& options) {
   }
 
   // A file that leads back to the level would have the level instantiate its own definitions, as many
-  // times as it likes.
+  // times as it likes. Another name for the level's file matters only once it opens (and costs a lookup
+  // only then).
   const std::optional<std::filesystem::path> levelPath = Resolve(levelFile_);
-  const auto refuseTheLevelItself = [&](const Named& named) {
-    if (named.file != levelFile_ && (!levelPath || Resolve(named.file) != levelPath)) return;
+  const auto refuseTheLevelItself = [&](const Named& named, bool opened) {
+    const bool itself = named.file == levelFile_ || (opened && levelPath && Resolve(named.file) == levelPath);
+    if (!itself) return;
     std::string chain = levelFile_ + " -> ";
     if (const std::string& naming = context.FileOf(named.by); naming != levelFile_) chain += naming + " -> ";
     context.Fail(named.by, "the level's files lead back to the level file itself (" + chain + named.file + ")",
                  "FileName");
   };
   for (const Named& build : filesBuilds) {
-    refuseTheLevelItself(build);
     const pugi::xml_node objects = OpenLibrary(build.file, context);
+    refuseTheLevelItself(build, static_cast<bool>(objects));
     if (!objects) {
       throw ContentError("build file cannot be opened or lacks Root, Root/Objects or Root/Sets", "Root", {},
                          build.file);
@@ -124,8 +126,9 @@ void Sets::LoadLevel(BuildContext& context, const LevelBuildOptions& options) {
   // A level that names no object file has nothing more to read.
   if (filesObjects.empty()) return;
   for (const Named& object : filesObjects) {
-    refuseTheLevelItself(object);
-    if (const pugi::xml_node objects = OpenLibrary(object.file, context)) {
+    const pugi::xml_node objects = OpenLibrary(object.file, context);
+    refuseTheLevelItself(object, static_cast<bool>(objects));
+    if (objects) {
       xmlObjects_.push_back(objects);
     } else {
       engine::Log::Info("Empty node from file \"" + object.file + "\"!");
@@ -233,6 +236,7 @@ void Sets::CreateObjects(pugi::xml_node track, BuildContext& context) {
     // The layer is given before parsing, so every engine object is made inside its layer and goes with it.
     object->SetLayer(container->Object());
     try {
+      context.CountElement();
       index = object->Parse(child, {}, context) + 1;
     } catch (const ContentError& e) {
       throw context.Locate(e, child);

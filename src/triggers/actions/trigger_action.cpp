@@ -54,7 +54,7 @@ ModelHuman* TriggerAction::GetModel(std::string_view name) const {
 void TriggerAction::NoModel(std::string_view action, std::string_view name) const {
   if (!zone_->FirstNoFigure(spec_)) return;
   zone_->Log()->Warning("Trigger " + Quoted(zone_->Name) + ": " + std::string(action) + " finds no figure named " +
-                       Quoted(name) + " and does nothing");
+                        Quoted(name) + " and does nothing");
 }
 
 namespace {

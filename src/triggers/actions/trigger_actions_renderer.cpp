@@ -37,12 +37,12 @@ void TriggerActionsRenderer::CopyActionToDelay(const TriggerActionList& actions,
   if (zoneFull || held > kPendingActions - pendingActions_) {
     if (zone.FirstCut(ScriptCut::Pending)) {
       zone.Log()->Error(zone.Label() + ": " +
-                         (zoneFull ? "its trigger actions waiting for later steps would pass " +
-                                         std::to_string(kZonePendingActions)
-                                   : "the level's trigger actions waiting for later steps would pass " +
-                                         std::to_string(kPendingActions)) +
-                         "; the unfinished rest of this loop, and of each of its loops fired while they would, is "
-                         "dropped");
+                        (zoneFull ? "its trigger actions waiting for later steps would pass " +
+                                        std::to_string(kZonePendingActions)
+                                  : "the level's trigger actions waiting for later steps would pass " +
+                                        std::to_string(kPendingActions)) +
+                        "; the unfinished rest of this loop, and of each of its loops fired while they would, is "
+                        "dropped");
     }
     // As a copy would have left it: the loop's own action starts afresh at the next firing.
     actions[from]->Reset();

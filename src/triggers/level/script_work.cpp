@@ -37,9 +37,9 @@ bool ScriptWork::MayRead(TriggerRunner& zone, const ZoneStepWork& work) {
   if (!own && total_.reads < kStepReads) return true;
   if (zone.FirstCut(ScriptCut::Reads)) {
     zone.Log()->Error(zone.Label() + ": " + (own ? "its" : "the level's") + " scripts read " +
-                       std::to_string(own ? kZoneStepReads : kStepReads) +
-                       " values, events and elements in one step; until the next step its actions wait, its "
-                       "checks fire no more loops and its Activate actions reach no more zones");
+                      std::to_string(own ? kZoneStepReads : kStepReads) +
+                      " values, events and elements in one step; until the next step its actions wait, its "
+                      "checks fire no more loops and its Activate actions reach no more zones");
   }
   return false;
 }
@@ -105,7 +105,7 @@ bool ScriptWork::SpendLoopTests(TriggerRunner& acting, int tests, std::size_t te
   if (textBytes > left(work.textBytes, kZoneStepTextBytes) || textBytes > left(total_.textBytes, kStepTextBytes)) {
     if (acting.FirstCut(ScriptCut::Text)) {
       acting.Log()->Error(acting.Label() + ": its Activate actions would write more text in one step than " +
-                         std::to_string(kZoneStepTextBytes) + " bytes; until the next step they reach no zone");
+                          std::to_string(kZoneStepTextBytes) + " bytes; until the next step they reach no zone");
     }
     return false;
   }
@@ -113,8 +113,8 @@ bool ScriptWork::SpendLoopTests(TriggerRunner& acting, int tests, std::size_t te
   if (own || tests > kStepLoopTests - total_.loopTests) {
     if (acting.FirstCut(ScriptCut::LoopTests)) {
       acting.Log()->Error(acting.Label() + ": " + (own ? "its" : "the level's") + " Activate actions started " +
-                         std::to_string(own ? kZoneStepLoopTests : kStepLoopTests) +
-                         " loop tests in one step; until the next step its Activate actions reach no zone");
+                          std::to_string(own ? kZoneStepLoopTests : kStepLoopTests) +
+                          " loop tests in one step; until the next step its Activate actions reach no zone");
     }
     return false;
   }

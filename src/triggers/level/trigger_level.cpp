@@ -108,7 +108,7 @@ bool TriggerLevel::EnterActivate(TriggerRunner& zone) {
   if (activateDepth_ >= kActivateNesting) {
     if (zone.FirstCut(ScriptCut::Nesting)) {
       log_.Error(zone.Label() + ": Activate actions nest more than " + std::to_string(kActivateNesting) +
-                         " deep; those deeper do nothing");
+                 " deep; those deeper do nothing");
     }
     return false;
   }

@@ -1,8 +1,9 @@
 #pragma once
 // What a value of the trigger language asks of the zone that read it: the zone's declared variables (for
 // "_name" references), its name (for error texts), its top-left corner (for zone-relative getters), the
-// level its functions read and the log budget its lines go through. A zone's script implements it; values read for no zone (the watched values of
-// ValueChange events) get a detached scope that declares nothing and has no corner.
+// level its functions read and the log budget its lines go through. A zone's script implements it; values
+// read for no zone (the watched values of ValueChange events) get a detached scope that declares nothing and
+// has no corner.
 
 #include <optional>
 #include <string_view>

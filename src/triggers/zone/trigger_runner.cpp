@@ -115,9 +115,8 @@ std::size_t TriggerRunner::TextFits(std::size_t held, std::size_t wanted) {
   if (wanted <= fits) return wanted;
   if (FirstCut(ScriptCut::LevelText)) {
     Log()->Error(Label() + ": the texts of the level's variables would hold more than " +
-                       std::to_string(trigger_limits::kLevelTextBytes) + " bytes past the first " +
-                       std::to_string(trigger_limits::kTextAllowance) +
-                       " of each; its writes to texts keep what fits");
+                 std::to_string(trigger_limits::kLevelTextBytes) + " bytes past the first " +
+                 std::to_string(trigger_limits::kTextAllowance) + " of each; its writes to texts keep what fits");
   }
   return fits;
 }
