@@ -12,11 +12,13 @@
 #include <string>
 
 #include "../tests/triggers/runaway_levels.h"
+#include "../tests/triggers/script_load_levels.h"
 #include "character/animation/animation_library.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "foundation/resources/resource_manager.h"
 #include "level/play/level_main_controller.h"
+#include "level/play/level_simulation.h"
 #include "support/level_content.h"
 #include "triggers/level/trigger_level.h"
 #include "triggers/values/variable.h"
@@ -182,6 +184,124 @@ BENCHMARK(BM_SyncAskingLengths)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GettersOfALongName)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ADeclaredTextAsAnId)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HeavyWaitersBesideInnocent)->Arg(0)->Arg(3)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
+
+// --- Loads, lookups, logs and records ---------------------------------------------------------------------
+// Levels of tests/triggers/script_load_levels.h that load far more script than they are written with, look
+// up many zones in every step, log without end or show thousands of messages a step. Here the time of an
+// iteration is the level's load and its 600 steps; "refused" is 1 when the level does not build.
+
+constexpr const char* kNoPieces = "<Root><Objects/><Sets/></Root>\n";
+
+// The log's bytes since `log` was made, per iteration.
+double LoggedPerIteration(const engine::LogCapture& log, const benchmark::State& state) {
+  std::size_t logged = 0;
+  for (const engine::LogRecord& record : log.Records()) logged += record.text.size() + 1;
+  return static_cast<double>(logged) / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+}
+
+void LoadAndPlay(benchmark::State& state, const std::string& text, const std::string& pieces = kNoPieces) {
+  bench::LevelContent content("load");
+  content.Write("TRIG_PIECES.xml", kNoPieces);
+  content.Write(std::string(levels::kPiecesFile), pieces);
+  content.Write(kLevel, text);
+  engine::LogCapture log;
+  ResourceManager::SetRoot(content.Root());
+  AnimationLibrary library;
+  if (!library.Loader().Init()) return state.SkipWithError("the content's moves did not load");
+  library.LoadAllFrames();
+  auto owned = std::make_unique<engine::ManualClock>();
+  engine::ManualClock& clock = *owned;
+  engine::Engine engine(std::move(owned));
+  TriggerScripting scripting;
+  bench::QuietServices services;
+  services.selection.locationFile = kLevel;
+  bool refused = false;
+  for (auto _ : state) {
+    std::unique_ptr<LevelMainController> level = LevelMainController::Init(services, nullptr, 1, &scripting);
+    refused = !level->IsBuilt();
+    if (!refused) {
+      LevelMainController* running = level.get();
+      engine.Hooks().onFixedTick = [running] { running->Render(); };
+      for (int step = 0; step < kSteps; ++step) {
+        clock.Advance(engine::GameTime::kFixedDeltaTime);
+        engine.RunFrame();
+      }
+      engine.Hooks().onFixedTick = nullptr;
+    }
+    state.PauseTiming();
+    level.reset();
+    state.ResumeTiming();
+  }
+  state.counters["refused"] = refused ? 1 : 0;
+  state.counters["log_bytes_per_run"] = LoggedPerIteration(log, state);
+  ResourceManager::SetRoot({});
+}
+
+// The level names itself as an object file and instantiates its own definition of a zone of 40 loops of 100
+// waits n times.
+void BM_SelfNamedCopies(benchmark::State& state) {
+  const std::string pieces = levels::Pieces(levels::ZoneOfLoops("Big", 40, 100));
+  LoadAndPlay(state, levels::NamingItself(levels::Copies(static_cast<int>(state.range(0))), kLevel, pieces));
+}
+// n instances of a zone with one loop of 4,000 actions, each action's place in the file among 4,000 siblings
+// of its name.
+void BM_CopiesOfALongLoop(benchmark::State& state) {
+  LoadAndPlay(state, levels::Copies(static_cast<int>(state.range(0))),
+              levels::Pieces(levels::ZoneOfLoops("Long", 1, 4000)));
+}
+// n zones over the whole roof, the runner inside every one.
+void BM_ZonesOverThePath(benchmark::State& state) {
+  LoadAndPlay(state, levels::ZonesOverThePath(static_cast<int>(state.range(0))));
+}
+// 1,000 Kill actions of a missing figure in every step.
+void BM_KillsOfAMissingFigure(benchmark::State& state) { LoadAndPlay(state, levels::KillsOfAMissingFigure(1000)); }
+// 400 zones that each meet the step's totals once.
+void BM_ZonesMeetingTheStepsTotals(benchmark::State& state) { LoadAndPlay(state, levels::TextsThatFanOut(400)); }
+// 4,000 MessageOnScreen actions without their optional styles.
+void BM_MessagesWithoutStyles(benchmark::State& state) { LoadAndPlay(state, levels::MessagesOfStyles(4000, "")); }
+// 4 zones of 1,630 conditions on a getter of a missing figure, in every step.
+void BM_GettersOfAMissingFigure(benchmark::State& state) {
+  LoadAndPlay(state, levels::GettersOfAMissingFigure(4, 1630));
+}
+
+// 4 zones showing 1,020 messages each in every step, played 600 steps by the simulator (its report's list
+// of messages included): the messages it lists and leaves out, and the report's bytes.
+void BM_MessagesEveryStepInTheSimulator(benchmark::State& state) {
+  bench::LevelContent content("records");
+  content.Write("TRIG_PIECES.xml", kNoPieces);
+  content.Write(kLevel, levels::MessagesEveryStep(4, 1020));
+  engine::LogCapture log;
+  std::string error;
+  const std::unique_ptr<LevelSimulator> simulator = LevelSimulator::Open(content.Root(), error);
+  if (!simulator) return state.SkipWithError(error.c_str());
+  SimulationOptions options;
+  options.level = kLevel;
+  options.steps = kSteps;
+  std::size_t listed = 0;
+  std::size_t leftOut = 0;
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    TriggerScripting scripting;
+    const std::optional<nlohmann::ordered_json> report = simulator->Run(options, error, {}, &scripting);
+    if (!report) return state.SkipWithError(error.c_str());
+    listed = (*report)["messages"].size();
+    leftOut = report->value("messagesLeftOut", std::size_t{0});
+    bytes = report->dump().size();
+  }
+  state.counters["messages_listed"] = static_cast<double>(listed);
+  state.counters["messages_left_out"] = static_cast<double>(leftOut);
+  state.counters["report_bytes"] = static_cast<double>(bytes);
+  state.counters["log_bytes_per_run"] = LoggedPerIteration(log, state);
+}
+
+BENCHMARK(BM_SelfNamedCopies)->Arg(300)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopiesOfALongLoop)->Arg(1)->Arg(4)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZonesOverThePath)->Arg(1000)->Arg(19000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KillsOfAMissingFigure)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZonesMeetingTheStepsTotals)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MessagesWithoutStyles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GettersOfAMissingFigure)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MessagesEveryStepInTheSimulator)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

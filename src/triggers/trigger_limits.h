@@ -19,8 +19,18 @@ inline constexpr int kEvaluationDepth = 512;
 inline constexpr int kValueReads = 4096;
 // Nesting of template references, blocks, operators and choices while one zone is read.
 inline constexpr int kReadNesting = 32;
-// Declarations, events, conditions and actions one zone may read, templates expanded.
+// Declarations, loops, events, conditions and actions one zone may read, templates expanded; past it the rest
+// of the zone's script is skipped.
 inline constexpr int kZoneElements = 4096;
+
+// --- While a level loads ------------------------------------------------------------------------------
+
+// The scripts of one level together, counted after every object file, definition instance and template is
+// expanded: its trigger zones, and the declarations, loops, events, conditions and actions all their scripts
+// read. Past either the level is refused at load with one content error. The levels we ship hold at most 23
+// zones and 127 script elements in one mode (TECHPARK_STORY_11.xml).
+inline constexpr int kLevelZones = 1024;
+inline constexpr int kLevelScriptElements = 16384;
 
 // --- While a level plays ------------------------------------------------------------------------------
 
@@ -87,6 +97,10 @@ inline constexpr int kPendingActions = 16 * kZonePendingActions;
 // while its zone's waiting checks fill its bound (or the level's) is not checked.
 inline constexpr int kZoneWaitingChecks = 64;
 inline constexpr int kWaitingChecks = 1024;
+
+// Bytes of the lines a level's scripts log in one run of the level, its load included (a reload starts a new
+// run). Past it one line says the rest are not logged (ScriptLog); the levels we ship log none.
+inline constexpr int kLogBytes = 8 * 1024;
 
 // Bytes of a script's text (a value, an expression, a name) that a log line quotes; a longer text is cut
 // there, on a character boundary, and marked as cut.

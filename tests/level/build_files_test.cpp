@@ -106,6 +106,12 @@ TEST_P(LevelBuildErrorTest, FailsWithOneErrorNamingFileAndElement) {
 }
 
 const std::string kSets = R"(<Sets><Objects FileName="empty.xml"/></Sets>)";
+
+std::string TopLevelObjects(int count) {
+  std::string track;
+  for (int i = 0; i < count; ++i) track += "<Object/>";
+  return track;
+}
 const std::string kTail = R"(<Coins Value="1"/><Music Name="m"/><Track/>)";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -193,6 +199,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadLevel{"definitions fanning out into too many elements",
                  LevelBuildTest::OneObject(R"(<Object Name="Fan1"/>)", "", "fan.xml"),
                  {"fan.xml", "Root/Objects/Object[3]/Content/Platform", "20000 elements"}},
+        // Top-level objects count among the level's elements and objects too.
+        BadLevel{"top-level objects past the elements", LevelBuildTest::Level(TopLevelObjects(20001)),
+                 {"inline.xml", "Root/Track/Object[20001]", "20000 elements"}},
         BadLevel{"spawn move without a frame", LevelBuildTest::OneObject(R"(<Spawn Name="s" Animation="start"/>)"),
                  {"inline.xml", "Content/Spawn", "Animation"}}),
     [](const ::testing::TestParamInfo<BadLevel>& info) {

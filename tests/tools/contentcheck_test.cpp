@@ -273,6 +273,14 @@ TEST_F(ContentCheckFaults, TriggerScriptsNameTheFileAndElementOfEveryFault) {
   const ToolResult run = Check(root_);
   // Target exists in Hunter mode, so Camera's Follow is a fault of Classic mode only.
   EXPECT_EQ(run.output.find("Camera names no figure \"Target\" of the level in Hunter mode"), std::string::npos);
+  // Every fault of a file is listed, far more than a level's log would hold while it plays.
+  int unknown = 0;
+  for (std::size_t at = run.output.find("No Event type =Jump"); at != std::string::npos;
+       at = run.output.find("No Event type =Jump", at + 1)) {
+    ++unknown;
+  }
+  EXPECT_EQ(unknown, 300);
+  EXPECT_NE(run.output.find("Trigger[4]/Content/Loop/Events/Jump[300]: No Event type =Jump"), std::string::npos);
 }
 
 }  // namespace

@@ -293,8 +293,9 @@ TEST_F(ActionsTest, PresentButEmptyOptionalAttributesKeepTheirActions) {
   ASSERT_EQ(services_.messages.size(), 1u);
   EXPECT_EQ(services_.messages[0].text, "Empty style");
   EXPECT_EQ(services_.messages[0].frames, 20);
-  // Read as Fade with a warning: message_plain's two absent styles and this empty one.
-  EXPECT_EQ(log_.Count(engine::LogLevel::Warning, "Wrong animation type: "), 3);
+  // Read as Fade: with a warning for this empty one, without one for message_plain's two absent (optional)
+  // styles.
+  EXPECT_EQ(log_.Count(engine::LogLevel::Warning, "Wrong animation type: "), 1);
 }
 
 // --- The script's own actions -----------------------------------------------------------------------------

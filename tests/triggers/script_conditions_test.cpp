@@ -35,7 +35,6 @@ TEST(ConditionsTest, ComparisonsOperatorsAndNotHoldAsTabled) {
   const struct {
     std::string conditions;
     bool holds;
-    int errors = 0;
   } cases[] = {
       {R"(<Greater Value1="3" Value2="_two"/>)", true},
       {R"(<Greater Value1="2" Value2="_two"/>)", false},
@@ -59,7 +58,10 @@ TEST(ConditionsTest, ComparisonsOperatorsAndNotHoldAsTabled) {
       {R"(<Operator Type="And">)" + yes + yes + "</Operator>", true},
       {R"(<Operator Type="And">)" + yes + no + "</Operator>", false},
       {R"(<Operator Type="And"/>)", true},
-      {R"(<Operator Type="Both">)" + yes + no + "</Operator>", false},  // any Type but Or is an And
+      // Any Type but exactly Or is an And.
+      {R"(<Operator Type="Both">)" + yes + no + "</Operator>", false},
+      {R"(<Operator Type="or">)" + yes + no + "</Operator>", false},
+      {R"(<Operator Type="OR">)" + yes + yes + "</Operator>", true},
       {R"(<Operator Type="Or">)" + no + R"(<Operator Type="And">)" + yes + yes + "</Operator></Operator>", true},
       {R"(<Greater Value1="3" Value2="_two" Not="true"/>)", false},
       {R"(<Less Value1="3" Value2="_two" Not="1"/>)", true},
@@ -71,17 +73,13 @@ TEST(ConditionsTest, ComparisonsOperatorsAndNotHoldAsTabled) {
       {yes + yes, true},
       {yes + no, false},
       {"", true},
-      // What is read past: an unknown element is skipped, and a value that cannot be built reads 0 and is
-      // compared, so these hold under Not as read.
-      {R"(<Operator Type="Or" Not="true"><Jump/></Operator>)", true, 1},
-      {R"(<Operator Type="And" Not="true"><Equal Value1="_nope" Value2="1"/></Operator>)", true, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.conditions);
     engine::LogCapture log;
     FakeZone zone;
     zone.Read(ZoneWithConditions(c.conditions));
-    ASSERT_EQ(log.Errors(), c.errors);
+    ASSERT_EQ(log.Errors(), 0);
     ASSERT_EQ(zone.script.Loops().size(), 1u);
     EXPECT_EQ(zone.script.Loops()[0]->CheckConditions(), c.holds);
     zone.script.CheckEvent(TE_Enter(), nullptr);
@@ -138,9 +136,9 @@ TEST(ConditionsTest, TheOrderOfReadsDecidesWhatTwoRandomDrawsCompare) {
 
 // --- Guards whose values cannot be built ----------------------------------------------------------------
 
-// Two loops guard with the same faulty value against `reads` and against `reads` + 1: the first fires and
-// the second does not, and the fault is reported while the zone is read.
-TEST(ConditionsTest, AGuardWhoseValueCannotBeBuiltStaysAndReadsWhatItsValueReads) {
+// Two loops guard with the same faulty value against what it reads (`reads`) and against `reads` + 1: the
+// fault is reported for each while the zone is read, and neither fires, though the first guard would hold.
+TEST(ConditionsTest, AGuardWhoseValueCannotBeBuiltKeepsItsLoopFromFiring) {
   const std::string deepBrackets = "{" + std::string(40, '(') + "1" + std::string(40, ')') + "}";
   const struct {
     const char* name;
@@ -177,8 +175,9 @@ TEST(ConditionsTest, AGuardWhoseValueCannotBeBuiltStaysAndReadsWhatItsValueReads
     EXPECT_TRUE(log.Contains("attribute \"Value1\"")) << log.Records().front().text;
     ASSERT_EQ(zone.script.Loops().size(), 2u);
     ASSERT_EQ(zone.script.Loops()[1]->Conditions.size(), 1u);
+    EXPECT_TRUE(zone.script.Loops()[0]->Conditions[0]->Check()) << "as read, the first guard holds";
     zone.script.CheckEvent(TE_Enter(), &bob);
-    EXPECT_EQ(zone.Fired("holds"), 1);
+    EXPECT_EQ(zone.Fired("holds"), 0);
     EXPECT_EQ(zone.Fired("fails"), 0);
   }
 }
@@ -242,10 +241,10 @@ int FiringsOverEveryEvent(FakeZone& zone, FakeFigure& figure) {
   return zone.Fired("L") - before;
 }
 
-// A condition that cannot be read at all (a template or block that cannot be followed, an operator nested
-// past the bound) keeps its whole loop from firing, whatever Not or Or stands above it, and is reported
-// while the zone is read. Each shape's readable twin, with a readable condition in its place, fires at
-// every event.
+// A fault in a loop's conditions (a template or block that cannot be followed, an operator nested past the
+// bound, an unknown element, a Not or a value that does not read) keeps the whole loop from firing, whatever
+// Not or Or stands above it, and is reported while the zone is read. Each shape's readable twin, with a
+// readable condition in its place, fires at every event.
 TEST(ConditionsTest, ConditionsThatCannotBeReadNeverLetTheirLoopFire) {
   const std::string missing = R"(<ConditionBlock Template="Missing.X"/>)";
   const std::string no = R"(<ConditionBlock Template="Shared.No"/>)";
@@ -305,6 +304,20 @@ TEST(ConditionsTest, ConditionsThatCannotBeReadNeverLetTheirLoopFire) {
        "no template is named"},
       {"a whole template loop whose Not stands over a missing block", R"(<Loop Template="Whole.L"/>)",
        R"(<Loop Template="WholeTwin.L"/>)", "no template is named"},
+      {"an unknown element under a Not Or", within(op(notOr, "<Jump/>")), within(op(notOr, fails)),
+       "Unknown condition Jump"},
+      {"an unknown element as the only condition", within("<Jump/>"), within(holds), "Unknown condition Jump"},
+      {"a Not that is no boolean", within(R"(<Equal Value1="1" Value2="2" Not="yes"/>)"),
+       within(R"(<Equal Value1="1" Value2="2" Not="true"/>)"), "attribute \"Not\""},
+      {"a getter that does not exist under a Not",
+       within(op(notAnd, R"(<Equal Value1="?getModel[Bob].nosuch" Value2="1"/>)")),
+       within(op(notAnd, R"(<Equal Value1="?getModel[Bob].AI" Value2="1"/>)")), "geterName"},
+      {"a number that does not parse under a Not", within(op(notAnd, R"(<Equal Value1="{1.2.3+4}" Value2="1"/>)")),
+       within(op(notAnd, R"(<Equal Value1="{1.2+4}" Value2="1"/>)")), "attribute \"Value1\""},
+      {"an undeclared name under a Not", within(op(notAnd, R"(<Equal Value1="_nope" Value2="1"/>)")),
+       within(op(notAnd, fails)), "is not declared"},
+      {"an Operator without its Type under a Not", within(R"(<Operator Not="true">)" + fails + "</Operator>"),
+       within(R"(<Operator Type="And" Not="true">)" + fails + "</Operator>"), "attribute \"Type\""},
   };
   auto templates = trigger_testing::TemplatesFromText(kShapeTemplates);
   FakeWorld world;

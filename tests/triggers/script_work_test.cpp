@@ -405,10 +405,11 @@ TEST_F(ScriptWorkTest, TheMeterSeesTheLoopsAChecksWalksAndTheLengthsAChooseAsks)
     int fewest;
     int most;
   } cases[] = {
-      // Each step 8 watched values change, and each check walks 10,001 loops, more than a step's share:
-      // about 490 checks end in 600 steps, where 8 a step are raised.
-      {"10,000 loops without events beside 8 value changes", levels::EmptyLoopsBesideValueChanges(10000, 8),
-       "Watcher", "checks", 400, 600},
+      // Each step 8 watched values change, and each check walks 4,001 loops (about the most a zone may
+      // hold): two checks fit in a step's share, so about 1,200 checks end in 600 steps, where 4,800 are
+      // raised.
+      {"4,000 loops without events beside 8 value changes", levels::EmptyLoopsBesideValueChanges(4000, 8),
+       "Watcher", "checks", 1000, 1300},
       // Asking the Straight child's length reads 400 Waits of 4,033 reads each, about 200 steps of the
       // share; Clock sets Asker off in every step, and only some of its checks find room.
       {"a Sync Choose asking the length of 400 Waits", levels::SyncAskingLengths(400), "Asker", "fired", 1, 400},
@@ -428,6 +429,31 @@ TEST_F(ScriptWorkTest, TheMeterSeesTheLoopsAChecksWalksAndTheLengthsAChooseAsks)
     EXPECT_LE(Zone(c.zone).Script().WaitingChecks(), static_cast<std::size_t>(kZoneWaitingChecks));
     EXPECT_LT(Logged().size(), 1024u) << Logged();
   }
+}
+
+TEST_F(ScriptWorkTest, AContactItsZoneCannotPayWaitsAndThePassThroughTheZoneIsStillHeard) {
+  // Gate stands on the runner's way. While its whole share of each step is spent before the step, the runner
+  // runs into Gate and out again: Gate never passes its share, and once its share is whole again it hears
+  // the pass, Enter then Exit, though the rectangles no longer meet.
+  const std::string gate =
+      levels::Zone("Gate", R"(<SetVariable Name="entered" Value="0"/><SetVariable Name="left" Value="0"/>)",
+                   R"(<Loop Name="in"><Events><Enter/></Events><Actions><AppendValue Name="entered" Value="1"/>)"
+                   R"(</Actions></Loop><Loop Name="out"><Events><Exit/></Events><Actions>)"
+                   R"(<AppendValue Name="left" Value="1"/></Actions></Loop>)",
+                   R"(X="1000" Y="0" Width="100" Height="600")");
+  ASSERT_TRUE(Replay("WORK_GATE.xml", levels::Level("", "", {gate})));
+  TriggerRunner& zone = Zone("Gate");
+  for (int step = 0; ComX("Runner") < 1400; ++step) {
+    ASSERT_LT(step, 2000) << "the runner never passed Gate";
+    ASSERT_TRUE(Triggers().Work().SpendReads(zone, kZoneStepReads));
+    Step();
+    ASSERT_LE(zone.StepWork().reads, kZoneStepReads) << "step " << step;
+  }
+  EXPECT_EQ(Count("Gate", "entered"), 0);
+  EXPECT_EQ(Count("Gate", "left"), 0);
+  Steps(2);
+  EXPECT_EQ(Count("Gate", "entered"), 1);
+  EXPECT_EQ(Count("Gate", "left"), 1);
 }
 
 TEST_F(ScriptWorkTest, AZoneThatDoesNothingWrongRunsOnTimeBesideAnyNumberOfRunawayZones) {
@@ -505,7 +531,8 @@ TEST_F(ScriptWorkTest, TheLevelsTextsHoldAtMostTheirBoundTogetherAndShortTextsAl
     const int cut = log_.CountAny(
         "the texts of the level's variables would hold more than 8388608 bytes past the first 256 of each; its "
         "writes to texts keep what fits");
-    EXPECT_GE(cut, c.fewestCut) << Logged();
+    // Unless the level's log budget ran out first.
+    if (Triggers().Log().Open()) EXPECT_GE(cut, c.fewestCut) << Logged();
     EXPECT_LE(cut, c.mostCut);
     if (c.mostCut == 1) {
       // A short text fits whatever the others hold.

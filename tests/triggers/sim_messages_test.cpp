@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -11,15 +12,17 @@
 #include <nlohmann/json.hpp>
 
 #include "../level/play_test_support.h"
+#include "script_load_levels.h"
 #include "level/play/level_simulation.h"
 #include "triggers/level/trigger_level.h"
 
 namespace freerun {
 namespace {
 
-nlohmann::ordered_json Simulate(LevelScriptingFactory* scripting, const std::string& steps) {
+nlohmann::ordered_json Simulate(LevelScriptingFactory* scripting, const std::string& steps,
+                                const std::string& level = "TRIG_CONTACTS.xml") {
   const std::vector<std::string> args = {"--content", play_testing::TestContent::Root("triggers_play").string(),
-                                         "--level", "TRIG_CONTACTS.xml", "--steps", steps};
+                                         "--level", level, "--steps", steps};
   std::ostringstream out;
   std::ostringstream err;
   EXPECT_EQ(SimulationMain(args, out, err, {}, scripting), 0) << err.str();
@@ -38,7 +41,7 @@ TEST(SimMessagesTest, TheReportListsWhatTheScriptsShowedAndPlayedWithTheirSteps)
   std::vector<std::string> keys;
   for (const auto& [key, value] : report.items()) keys.push_back(key);
   EXPECT_EQ(keys, (std::vector<std::string>{"result", "steps", "centerOfMass", "coins", "bonuses", "tricks",
-                                            "stateHash", "messages"}));
+                                            "stateHash", "messages", "messagesLeftOut"}));
   const std::vector<std::string> texts = Texts(report);
   const auto runner = std::find(texts.begin(), texts.end(), "Runner");
   const auto chaser = std::find(texts.begin(), texts.end(), "Chaser");
@@ -60,6 +63,20 @@ TEST(SimMessagesTest, TheReportListsWhatTheScriptsShowedAndPlayedWithTheirSteps)
 TEST(SimMessagesTest, WithoutScriptsTheZonesStaySilent) {
   const nlohmann::ordered_json report = Simulate(nullptr, "400");
   EXPECT_TRUE(report["messages"].empty());
+  EXPECT_EQ(report["messagesLeftOut"], 0);
+}
+
+TEST(SimMessagesTest, TheReportListsABoundedNumberOfMessagesAndCountsTheRest) {
+  // A zone that shows 300 messages in every step.
+  std::ofstream(play_testing::TestContent::Root("triggers_play") / "LevelXmls" / "SIM_MESSAGES.xml")
+      << runaway_levels::MessagesEveryStep(1, 300);
+  TriggerScripting scripting;
+  const nlohmann::ordered_json report = Simulate(&scripting, "20", "SIM_MESSAGES.xml");
+  ASSERT_EQ(report["messages"].size(), HeadlessLevelServices::kRecords);
+  EXPECT_EQ(report["messages"].back()["text"], "news");
+  const std::size_t shown = report["messages"].size() + report["messagesLeftOut"].get<std::size_t>();
+  EXPECT_GT(shown, 300u * 15);
+  EXPECT_EQ(shown % 300, 0u) << "each step's 300 messages are listed or counted";
 }
 
 }  // namespace

@@ -93,7 +93,8 @@ class PlayScreensTest : public ::testing::Test {
     engine_ = std::make_unique<engine::Engine>(std::move(clock));
     manager_ = BuildInterface(*engine_, {1280, 720});
     UiRoot::Instance()->Events().onBack = [this] { manager_->Back(); };
-    services_ = std::make_unique<InterfaceLevelServices>(*manager_, *UserDataManager::Instance());
+    services_ = std::make_unique<InterfaceLevelServices>(*manager_, *UserDataManager::Instance(), nullptr,
+                                                         HeadlessLevelServices::Records::Kept);
     RegisterLevelScene(*engine_, {services_.get(), nullptr, nullptr, scripting_.get(), [] { return 5u; },
                                   [] { return engine::ViewportSize{1280, 720}; }});
     VideoView().SetVideoDevice(&video_);

@@ -545,5 +545,19 @@ TEST_F(PlayTest, AWinShowsTheResultScreenAndTheLastTechparkStoryInClassicModePla
   }
 }
 
+TEST_F(PlayTest, TheGamesLevelServicesKeepNoRecordOfWhatTheLevelAsks) {
+  // Nothing of the game reads the record, so the services the game makes keep none: a long session holds no
+  // more than a short one.
+  InterfaceLevelServices game(*manager_, UserData());
+  game.ShowMessage("news", 10, {});
+  game.PlaySound("bell");
+  game.PlaySoundOnce("step", 1);
+  game.SendEvent("Track", "DOWNTOWN_STORY_01", "Start");
+  EXPECT_TRUE(game.messages.empty());
+  EXPECT_TRUE(game.sounds.empty());
+  EXPECT_TRUE(game.soundsOnce.empty());
+  EXPECT_TRUE(game.events.empty());
+}
+
 }  // namespace
 }  // namespace freerun::ui

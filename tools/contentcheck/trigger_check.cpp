@@ -17,6 +17,7 @@
 #include "level/build/spawn_runner.h"
 #include "level/build/trigger_zone_factory.h"
 #include "level/runtime/quad_runner.h"
+#include "triggers/script/script_load_budget.h"
 #include "triggers/script/trigger_script.h"
 #include "triggers/templates/template_module.h"
 
@@ -63,13 +64,14 @@ class CheckingFactory : public TriggerZoneFactory {
 
   std::unique_ptr<QuadRunner> CreateTrigger(float x, float y, float width, float height, pugi::xml_node node,
                                             const std::string& file) override {
+    budget_.CountZone();
     return std::make_unique<CheckedZone>(x, y, width, height, node, file);
   }
   void InitTriggers(const std::vector<QuadRunner*>& triggers) override {
     for (QuadRunner* quad : triggers) {
       auto* zone = dynamic_cast<CheckedZone*>(quad);
       if (!zone) continue;
-      zone->script.Init(zone->content, templates_, zone->file, faults_);
+      zone->script.Init(zone->content, templates_, zone->file, faults_, &budget_);
       zones.push_back(zone);
     }
   }
@@ -79,6 +81,8 @@ class CheckingFactory : public TriggerZoneFactory {
  private:
   TemplateModule& templates_;
   TriggerScript::FaultSink faults_;
+  // The level's bounds, as the game counts them.
+  ScriptLoadBudget budget_;
 };
 
 // The object has the transformation, or one of its descendants has (where Transform looks).
@@ -180,7 +184,7 @@ class TriggerChecker {
     for (const TriggerActionSpec& child : action.Children) CheckAction(zone, child, hunter);
     const std::string file = action.File.empty() ? zone.file : action.File;
     const std::string where = "the trigger " + Quoted(zone.Name) + "'s " + action.Kind;
-    const auto fault = [&](const std::string& message) { Fault(InLevelFolder(file), action.Element, message); };
+    const auto fault = [&](const std::string& message) { Fault(InLevelFolder(file), action.Element(), message); };
     for (const char* attribute : {"Model", "Follow"}) {
       const std::string* name = Literal(action, attribute);
       if (name && std::find(figures_.begin(), figures_.end(), *name) == figures_.end()) {

@@ -1,10 +1,13 @@
 #include "level/build/sets.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <optional>
 #include <unordered_set>
 #include <utility>
 
 #include "engine/log.h"
+#include "foundation/resources/resource_manager.h"
 #include "foundation/xml/xml_utils.h"
 #include "level/build/animation_runner.h"
 #include "level/build/build_context.h"
@@ -21,9 +24,23 @@ namespace freerun {
 
 namespace {
 
-// Appends `name` unless `seen` already holds it (the lists keep their first-mention order).
-void AddOnce(std::vector<std::string>& list, std::unordered_set<std::string>& seen, std::string name) {
-  if (seen.insert(name).second) list.push_back(std::move(name));
+// A file to load and the Sets child that named it first.
+struct Named {
+  std::string file;
+  pugi::xml_node by;
+};
+
+// Appends `file` unless `seen` already holds it (the lists keep their first-mention order).
+void AddOnce(std::vector<Named>& list, std::unordered_set<std::string>& seen, pugi::xml_node by,
+             const BuildContext& context) {
+  std::string file(context.Require(by, "FileName").value());
+  if (seen.insert(file).second) list.push_back({std::move(file), by});
+}
+
+// The file a name in the levels' folder stands for, when there is one.
+std::optional<std::filesystem::path> Resolve(std::string_view file) {
+  return ResourceManager::FindResource(std::string(Sets::kFolder) + "/" + std::string(file),
+                                       ResourceManager::Kind::Text);
 }
 
 }  // namespace
@@ -67,39 +84,54 @@ Sets::~Sets() = default;
 void Sets::LoadLevel(BuildContext& context, const LevelBuildOptions& options) {
   const pugi::xml_node root = document_->child("Root");
   if (!root) context.Fail(*document_, "required element \"Root\" is missing");
-  std::vector<std::string> filesBuilds;
-  std::vector<std::string> filesObjects;
+  std::vector<Named> filesBuilds;
+  std::vector<Named> filesObjects;
   std::unordered_set<std::string> seenBuilds;
   std::unordered_set<std::string> seenObjects;
   const pugi::xml_node sets = root.child("Sets");
   if (!sets) context.Fail(root, "required element \"Sets\" is missing");
   for (pugi::xml_node child = sets.first_child(); child; child = child.next_sibling()) {
     if (child.type() != pugi::node_element) continue;
-    std::string file = context.Require(child, "FileName").value();
     if (std::string_view(child.name()) == "City") {
-      AddOnce(filesBuilds, seenBuilds, std::move(file));
+      AddOnce(filesBuilds, seenBuilds, child, context);
     } else {
-      AddOnce(filesObjects, seenObjects, std::move(file));
+      AddOnce(filesObjects, seenObjects, child, context);
     }
   }
 
-  for (const std::string& file : filesBuilds) {
-    const pugi::xml_node objects = OpenLibrary(file, context);
+  // A file that leads back to the level would have the level instantiate its own definitions, as many
+  // times as it likes. Another name for the level's file matters only once it opens (and costs a lookup
+  // only then).
+  const std::optional<std::filesystem::path> levelPath = Resolve(levelFile_);
+  const auto refuseTheLevelItself = [&](const Named& named, bool opened) {
+    const bool itself = named.file == levelFile_ || (opened && levelPath && Resolve(named.file) == levelPath);
+    if (!itself) return;
+    std::string chain = levelFile_ + " -> ";
+    if (const std::string& naming = context.FileOf(named.by); naming != levelFile_) chain += naming + " -> ";
+    context.Fail(named.by, "the level's files lead back to the level file itself (" + chain + named.file + ")",
+                 "FileName");
+  };
+  for (const Named& build : filesBuilds) {
+    const pugi::xml_node objects = OpenLibrary(build.file, context);
+    refuseTheLevelItself(build, static_cast<bool>(objects));
     if (!objects) {
-      throw ContentError("build file cannot be opened or lacks Root, Root/Objects or Root/Sets", "Root", {}, file);
+      throw ContentError("build file cannot be opened or lacks Root, Root/Objects or Root/Sets", "Root", {},
+                         build.file);
     }
     xmlBuilds_.push_back(objects);
     for (pugi::xml_node child = objects.parent().child("Sets").first_child(); child; child = child.next_sibling()) {
-      if (child.type() == pugi::node_element) AddOnce(filesObjects, seenObjects, context.Require(child, "FileName").value());
+      if (child.type() == pugi::node_element) AddOnce(filesObjects, seenObjects, child, context);
     }
   }
   // A level that names no object file has nothing more to read.
   if (filesObjects.empty()) return;
-  for (const std::string& file : filesObjects) {
-    if (const pugi::xml_node objects = OpenLibrary(file, context)) {
+  for (const Named& object : filesObjects) {
+    const pugi::xml_node objects = OpenLibrary(object.file, context);
+    refuseTheLevelItself(object, static_cast<bool>(objects));
+    if (objects) {
       xmlObjects_.push_back(objects);
     } else {
-      engine::Log::Info("Empty node from file \"" + file + "\"!");
+      engine::Log::Info("Empty node from file \"" + object.file + "\"!");
     }
   }
   Parse(context, options);
@@ -204,6 +236,7 @@ void Sets::CreateObjects(pugi::xml_node track, BuildContext& context) {
     // The layer is given before parsing, so every engine object is made inside its layer and goes with it.
     object->SetLayer(container->Object());
     try {
+      context.CountElement();
       index = object->Parse(child, {}, context) + 1;
     } catch (const ContentError& e) {
       throw context.Locate(e, child);

@@ -17,7 +17,8 @@
 // Build and object files: Root with Objects (the definitions: object nodes with a required Name) and Sets.
 // A build file's Sets children name more object files (FileName required); an object file's Sets must
 // exist but is not read. Definitions by Name, later replacing earlier: object files in load order, then
-// build files in load order.
+// build files in load order. A file that is the level file itself (named by the level, or by one of its
+// build files) is a content error, as a definition that contains itself is.
 
 #include <cstdint>
 #include <map>

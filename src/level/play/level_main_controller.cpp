@@ -340,6 +340,7 @@ void LevelMainController::Reload() {
   engine::Log::Info("Reload");
   Track("Reload");
   location_->Reload();
+  if (scripting_) scripting_->Reload();
   areas_->Clear();
   TutorialUnLockGame();
   InitCoins();

@@ -8,6 +8,7 @@
 //   each figure   AddFigure() gives it its trigger contacts;
 //   each step     AfterStep(), once the camera has placed the layers, the location has stepped and the
 //                 step is counted: the zones' show and hide events against the camera's view of their layer;
+//   each reload   Reload(), once the location is reloaded: a new run of the level begins;
 //   leaving       Clear(): nothing of the scripts runs any more.
 
 #include <memory>
@@ -29,6 +30,7 @@ class LevelScripting {
   virtual void Attach(Location& location) = 0;
   virtual void AddFigure(ModelHuman& model) = 0;
   virtual void AfterStep() = 0;
+  virtual void Reload() {}
   // Pending actions are dropped.
   virtual void Clear() = 0;
 };

@@ -6,24 +6,43 @@
 namespace freerun {
 
 void HeadlessLevelServices::SendEvent(std::string_view event, std::string_view parameter, std::string_view value) {
-  events.push_back({std::string(event), std::string(parameter), std::string(value)});
+  Keep(events, Event{std::string(event), std::string(parameter), std::string(value)});
+}
+
+void HeadlessLevelServices::SetCrashKey(std::string_view key, std::string_view value) {
+  if (records_ == Records::Kept) crashKeys[std::string(key)] = value;
+}
+
+void HeadlessLevelServices::PlayBackground(std::string_view music, bool) {
+  if (records_ == Records::Kept) backgroundMusic = music;
 }
 
 void HeadlessLevelServices::PlaySound(std::string_view name) {
-  sounds.emplace_back(name);
-  messages.push_back({"sound", std::string(name), 0, {}, {}});
+  Keep(sounds, std::string(name));
+  KeepMessage({"sound", std::string(name), 0, {}, {}});
 }
 
 void HeadlessLevelServices::ShowMessage(std::string_view text, int frames, const Color& color) {
-  messages.push_back({"message", std::string(text), frames, color, {}});
+  KeepMessage({"message", std::string(text), frames, color, {}});
 }
 
 void HeadlessLevelServices::ShowTutorialHint(std::string_view key, std::string_view description) {
-  messages.push_back({"hint", std::string(description), 0, {}, std::string(key)});
+  KeepMessage({"hint", std::string(description), 0, {}, std::string(key)});
+}
+
+void HeadlessLevelServices::KeepMessage(Message message) {
+  if (records_ == Records::None) return;
+  const std::size_t bytes = message.text.size() + message.key.size();
+  if (messages.size() >= kRecords || bytes > kMessageBytes - messageBytes_) {
+    ++messagesLeftOut;
+    return;
+  }
+  messageBytes_ += bytes;
+  messages.push_back(std::move(message));
 }
 
 void HeadlessLevelServices::AddRunStatistics(const ControllerStatistics& statistics) {
-  savedRunCoins.push_back(statistics.coinsCollected());
+  Keep(savedRunCoins, statistics.coinsCollected());
   ++saves;
 }
 
@@ -45,7 +64,7 @@ int HeadlessLevelServices::TakeCoinsSystemType() {
 }
 
 CoinSettings HeadlessLevelServices::GetCoinsSettings(int coinsSystemType, CoinType coin) const {
-  coinsSystemsAsked.push_back(coinsSystemType);
+  Keep(coinsSystemsAsked, coinsSystemType);
   const auto it = coinSettings.find(coin);
   return it == coinSettings.end() ? CoinSettings{} : it->second;
 }

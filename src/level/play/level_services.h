@@ -4,10 +4,12 @@
 // cancellable clock for delays. The shell implements it for the game; HeadlessLevelServices runs a level
 // without the shell (tests, freerun-sim) and records what was asked of it.
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/tween.h"
@@ -100,9 +102,16 @@ class LevelServices {
 };
 
 // Runs a level without the shell: no save manager, default coins, delays on the live engine's tweens, and a
-// record of every request for tests to read.
+// record of the requests for tests and the simulator to read. The record is bounded: each list keeps at most
+// kRecords entries and the messages at most kMessageBytes of text together; what would pass is counted
+// instead (messagesLeftOut, recordsLeftOut), so a script that shows thousands of messages a step holds a
+// bounded record. Services made with Records::None (the game's, where nothing reads them) record nothing.
 class HeadlessLevelServices : public LevelServices {
  public:
+  enum class Records { Kept, None };
+  static constexpr std::size_t kRecords = 1024;
+  static constexpr std::size_t kMessageBytes = 1024 * 1024;
+
   struct Event {
     std::string event;
     std::string parameter;
@@ -121,22 +130,23 @@ class HeadlessLevelServices : public LevelServices {
     std::string key;
   };
 
-  explicit HeadlessLevelServices(LevelSelection selection = {}) : selection(std::move(selection)) {}
+  explicit HeadlessLevelServices(LevelSelection selection = {}, Records records = Records::Kept)
+      : selection(std::move(selection)), records_(records) {}
 
   void SendEvent(std::string_view event, std::string_view parameter, std::string_view value) override;
-  void SetCrashKey(std::string_view key, std::string_view value) override { crashKeys[std::string(key)] = value; }
+  void SetCrashKey(std::string_view key, std::string_view value) override;
   bool HasSave() const override { return hasSave; }
   void AddRunStatistics(const ControllerStatistics& statistics) override;
   void AddCoins(int score) override { coins += score; }
   int GetItemCount(std::string_view itemId) const override;
   void ConsumeItem(std::string_view itemId) override;
-  void PlayBackground(std::string_view music, bool) override { backgroundMusic = music; }
+  void PlayBackground(std::string_view music, bool) override;
   void PlaySound(std::string_view name) override;
-  void PlaySoundOnce(std::string_view name, float) override { soundsOnce.emplace_back(name); }
+  void PlaySoundOnce(std::string_view name, float) override { Keep(soundsOnce, std::string(name)); }
   void Vibrate() override { ++vibrations; }
   void ShowMessage(std::string_view text, int frames, const Color& color) override;
   void ShowTutorialHint(std::string_view key, std::string_view description) override;
-  void Show(LevelScreen screen) override { screens.push_back(screen); }
+  void Show(LevelScreen screen) override { Keep(screens, screen); }
   void UnloadLevelScene() override { ++sceneUnloads; }
   void UnloadUnusedAssets() override {}
   int TakeCoinsSystemType() override;
@@ -173,6 +183,26 @@ class HeadlessLevelServices : public LevelServices {
   std::map<CoinType, CoinSettings> coinSettings;
   // The coins system of every settings query, in order.
   mutable std::vector<int> coinsSystemsAsked;
+  // Messages, hints and sounds not kept in `messages`, and entries of the other lists not kept.
+  std::size_t messagesLeftOut = 0;
+  mutable std::size_t recordsLeftOut = 0;
+
+ private:
+  // Appends `entry` while `list` holds fewer than kRecords (and the services keep records).
+  template <class List, class Entry>
+  void Keep(List& list, Entry&& entry) const {
+    if (records_ == Records::None) return;
+    if (list.size() < kRecords) {
+      list.push_back(std::forward<Entry>(entry));
+    } else {
+      ++recordsLeftOut;
+    }
+  }
+  void KeepMessage(Message message);
+
+  Records records_;
+  // The bytes of text `messages` holds.
+  std::size_t messageBytes_ = 0;
 };
 
 }  // namespace freerun

@@ -334,6 +334,8 @@ std::optional<nlohmann::ordered_json> LevelSimulator::Run(const SimulationOption
   }
   nlohmann::ordered_json report = Report(*level, steps);
   report["messages"] = std::move(messages);
+  // The services keep a bounded record: what they left out is counted.
+  report["messagesLeftOut"] = recording ? recording->messagesLeftOut : 0;
   sceneRoot.DestroyImmediate();
   return report;
 }

@@ -8,8 +8,9 @@
 
 namespace freerun {
 
-ShellLevelServices::ShellLevelServices(UserDataManager& userData, std::string levelFile, AnalyticsHandler* analytics)
-    : userData_(userData), levelFile_(std::move(levelFile)), analytics_(analytics) {}
+ShellLevelServices::ShellLevelServices(UserDataManager& userData, std::string levelFile, AnalyticsHandler* analytics,
+                                       Records records)
+    : SoundLevelServices({}, records), userData_(userData), levelFile_(std::move(levelFile)), analytics_(analytics) {}
 
 void ShellLevelServices::SendEvent(std::string_view event, std::string_view parameter, std::string_view value) {
   if (!analytics_) return HeadlessLevelServices::SendEvent(event, parameter, value);

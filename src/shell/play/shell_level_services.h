@@ -18,9 +18,9 @@ class UserDataManager;
 class ShellLevelServices : public SoundLevelServices, private GearQuery {
  public:
   // `levelFile`, when given, is played in place of the file the selection names (tools that name a level).
-  // Without `analytics` the events and crash keys are only recorded here.
+  // Without `analytics` the events and crash keys are only recorded here (unless `records` is None).
   explicit ShellLevelServices(UserDataManager& userData, std::string levelFile = {},
-                              AnalyticsHandler* analytics = nullptr);
+                              AnalyticsHandler* analytics = nullptr, Records records = Records::Kept);
 
   void SendEvent(std::string_view event, std::string_view parameter, std::string_view value) override;
   void SetCrashKey(std::string_view key, std::string_view value) override;

@@ -1,10 +1,10 @@
 #include "triggers/actions/trigger_action.h"
 
-#include "engine/log.h"
 #include "triggers/actions/script_actions.h"
 #include "triggers/actions/world_actions.h"
 #include "triggers/level/trigger_level.h"
 #include "triggers/quoted_text.h"
+#include "triggers/script_log.h"
 #include "triggers/script/trigger_action_spec.h"
 #include "triggers/trigger_limits.h"
 #include "triggers/values/variable.h"
@@ -63,8 +63,8 @@ ModelHuman* TriggerAction::GetModel(std::string_view name) const {
 
 void TriggerAction::NoModel(std::string_view action, std::string_view name) const {
   if (!zone_->FirstNoFigure(spec_)) return;
-  engine::Log::Warning("Trigger " + Quoted(zone_->Name) + ": " + std::string(action) + " finds no figure named " +
-                       Quoted(name) + " and does nothing");
+  zone_->Log()->Warning("Trigger " + Quoted(zone_->Name) + ": " + std::string(action) + " finds no figure named " +
+                        Quoted(name) + " and does nothing");
 }
 
 namespace {
@@ -73,6 +73,12 @@ namespace {
 std::string PlainText(const TriggerActionSpec& spec, std::string_view name) {
   const TriggerActionAttribute* attribute = spec.Find(name);
   return attribute ? attribute->Text : std::string();
+}
+
+// A MessageOnScreen style: Fade when the optional attribute is absent, else what it names.
+TA_MessageOnScreen::Animation Style(const TriggerActionSpec& spec, std::string_view name, TriggerRunner& zone) {
+  if (!spec.Find(name)) return TA_MessageOnScreen::Animation::Fade;
+  return TA_MessageOnScreen::GetTypeByString(PlainText(spec, name), zone.Log());
 }
 
 std::unique_ptr<TriggerAction> Make(const TriggerActionSpec& spec, TriggerRunner& zone) {
@@ -101,8 +107,7 @@ std::unique_ptr<TriggerAction> Make(const TriggerActionSpec& spec, TriggerRunner
   if (kind == "MessageOnScreen") {
     return std::make_unique<TA_MessageOnScreen>(
         zone, value("Text"), value("Frames"), ColorUtils::FromHex(PlainText(spec, "Color"), 1),
-        TA_MessageOnScreen::GetTypeByString(PlainText(spec, "AppearStyle")),
-        TA_MessageOnScreen::GetTypeByString(PlainText(spec, "DisappearStyle")));
+        Style(spec, "AppearStyle", zone), Style(spec, "DisappearStyle", zone));
   }
   if (kind == "Sound") return std::make_unique<TA_Sound>(zone, value("Name"));
   if (kind == "Camera") {
@@ -117,17 +122,17 @@ std::unique_ptr<TriggerAction> Make(const TriggerActionSpec& spec, TriggerRunner
 std::unique_ptr<TriggerAction> CreateAction(const TriggerActionSpec& spec, TriggerRunner& zone) {
   std::unique_ptr<TriggerAction> action = Make(spec, zone);
   if (!action) {
-    engine::Log::Error("Trigger " + Quoted(zone.Name) + ": Error create Action = " + ShortText(spec.Kind) + " (" +
-                       spec.File + ", " + spec.Element + ")");
+    zone.Log()->Error("Trigger " + Quoted(zone.Name) + ": Error create Action = " + ShortText(spec.Kind) + " (" +
+                      spec.File + ", " + spec.Element() + ")");
     return nullptr;
   }
   action->SetSpec(&spec);
   // Its activation is done whole or not at all, so it must fit a zone's share of a step's reads.
   if (action->ValueReads() > trigger_limits::kZoneStepReads) {
-    engine::Log::Error("Trigger " + Quoted(zone.Name) + ": the action " + ShortText(spec.Kind) + " (" + spec.File +
-                       ", " + spec.Element + ") would read " + std::to_string(action->ValueReads()) +
-                       " values in one activation, more than a zone reads in a step (" +
-                       std::to_string(trigger_limits::kZoneStepReads) + "); it is left out");
+    zone.Log()->Error("Trigger " + Quoted(zone.Name) + ": the action " + ShortText(spec.Kind) + " (" + spec.File +
+                      ", " + spec.Element() + ") would read " + std::to_string(action->ValueReads()) +
+                      " values in one activation, more than a zone reads in a step (" +
+                      std::to_string(trigger_limits::kZoneStepReads) + "); it is left out");
     return nullptr;
   }
   return action;

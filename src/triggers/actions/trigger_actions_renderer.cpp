@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/log.h"
 #include "triggers/level/script_work.h"
+#include "triggers/script_log.h"
 #include "triggers/trigger_limits.h"
 #include "triggers/zone/trigger_runner.h"
 
@@ -59,13 +59,13 @@ void TriggerActionsRenderer::CopyActionToDelay(const TriggerActionList& actions,
   if (held > room) {
     if (zone.FirstCut(ScriptCut::Pending)) {
       const bool zoneFull = kZonePendingActions - chains.pending <= kPendingActions - pendingActions_;
-      engine::Log::Error(zone.Label() + ": " +
-                         (zoneFull ? "its trigger actions waiting for later steps would pass " +
-                                         std::to_string(kZonePendingActions)
-                                   : "the level's trigger actions waiting for later steps would pass " +
-                                         std::to_string(kPendingActions)) +
-                         "; the unfinished rest of this loop, and of each of its loops fired while they would, is "
-                         "dropped");
+      zone.Log()->Error(zone.Label() + ": " +
+                        (zoneFull ? "its trigger actions waiting for later steps would pass " +
+                                        std::to_string(kZonePendingActions)
+                                  : "the level's trigger actions waiting for later steps would pass " +
+                                        std::to_string(kPendingActions)) +
+                        "; the unfinished rest of this loop, and of each of its loops fired while they would, is "
+                        "dropped");
     }
     // As a copy would have left it: the loop's own action starts afresh at the next firing (one that did not
     // run is fresh already).

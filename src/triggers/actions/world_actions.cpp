@@ -18,6 +18,7 @@
 #include "level/play/level_services.h"
 #include "triggers/level/trigger_level.h"
 #include "triggers/quoted_text.h"
+#include "triggers/script_log.h"
 #include "triggers/values/variable.h"
 #include "triggers/zone/trigger_runner.h"
 
@@ -283,8 +284,8 @@ void TA_ModelExecute::Activate(bool& isRunNext) {
 
 // --- The player's eyes and ears ----------------------------------------------------------------------------
 
-TA_MessageOnScreen::Animation TA_MessageOnScreen::GetTypeByString(std::string_view text) {
-  if (text != "Fade") engine::Log::Warning("Wrong animation type: " + ShortText(text));
+TA_MessageOnScreen::Animation TA_MessageOnScreen::GetTypeByString(std::string_view text, ScriptLog* log) {
+  if (text != "Fade") ScriptLog::Write(log, engine::LogLevel::Warning, "Wrong animation type: " + ShortText(text));
   return Animation::Fade;
 }
 

@@ -14,6 +14,8 @@
 
 namespace freerun {
 
+class ScriptLog;
+
 // Holds Key ("Up", "Down", "Left", "Right"; any other text no key) for figure Model, as if the player had
 // pressed it but without the tutorial and trigger handling of a player key.
 class TA_Press : public TriggerAction {
@@ -181,7 +183,8 @@ class TA_Kill : public TriggerAction {
 };
 
 // Shows Text in Color (hexadecimal, read once) for Frames steps through the level scene. The only style is
-// Fade; any other AppearStyle or DisappearStyle, an absent or empty one included, is logged and read as Fade.
+// Fade; any other AppearStyle or DisappearStyle, an empty one included, is logged and read as Fade. Both are
+// optional: an absent one is Fade and logs nothing.
 class TA_MessageOnScreen : public TriggerAction {
  public:
   enum class Animation { Fade = 0 };
@@ -190,7 +193,8 @@ class TA_MessageOnScreen : public TriggerAction {
                      Animation disappear)
       : TriggerAction(zone), _TextVariable(text), _TimeVariable(frames), _Color(color), _AppearAnimation(appear),
         _DisappearAnimation(disappear) {}
-  static Animation GetTypeByString(std::string_view text);
+  // Logs a style other than Fade through `log` (none: the engine log).
+  static Animation GetTypeByString(std::string_view text, ScriptLog* log = nullptr);
 
   std::unique_ptr<TriggerAction> Copy() override { return std::unique_ptr<TriggerAction>(new TA_MessageOnScreen(*this)); }
   void Activate(bool& isRunNext) override;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/log.h"
+#include "triggers/script_log.h"
 #include "triggers/trigger_limits.h"
 #include "triggers/zone/trigger_runner.h"
 
@@ -165,7 +165,7 @@ void ScriptWork::Refuse(TriggerRunner& zone, ZoneStepWork& work, const WorkCost&
     if (bound == Bound::Busy) {
       line += " (the step's last " + std::to_string(meter.share) + " are left to the other zones)";
     }
-    engine::Log::Error(line + "; its work waits for the next step and goes on there");
+    zone.Log()->Error(line + "; its work waits for the next step and goes on there");
     return;
   }
 }

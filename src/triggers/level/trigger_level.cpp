@@ -4,9 +4,9 @@
 
 #include "character/model/model_human.h"
 #include "character/model/model_object.h"
-#include "engine/log.h"
 #include "engine/object.h"
 #include "level/play/level_main_controller.h"
+#include "level/play/level_services.h"
 #include "level/play/location.h"
 #include "triggers/templates/template_module.h"
 #include "triggers/trigger_limits.h"
@@ -18,7 +18,7 @@
 namespace freerun {
 
 TriggerLevel::TriggerLevel(LevelMainController& level, TemplateModule& templates)
-    : level_(level), templates_(templates) {}
+    : level_(level), templates_(templates), log_(level.Services().Selection().locationFile) {}
 
 TriggerLevel::~TriggerLevel() = default;
 
@@ -55,6 +55,7 @@ bool TriggerLevel::InView(const TriggerRunner& zone) {
 
 std::unique_ptr<QuadRunner> TriggerLevel::CreateTrigger(float x, float y, float width, float height,
                                                         pugi::xml_node node, const std::string& file) {
+  loadBudget_.CountZone();
   return std::make_unique<TriggerRunner>(x, y, width, height, node, file, *this);
 }
 
@@ -109,8 +110,8 @@ TriggerFigure* TriggerLevel::FigureOf(ModelHuman* model) {
 bool TriggerLevel::EnterActivate(TriggerRunner& zone) {
   if (activateDepth_ >= kActivateNesting) {
     if (zone.FirstCut(ScriptCut::Nesting)) {
-      engine::Log::Error(zone.Label() + ": Activate actions nest more than " + std::to_string(kActivateNesting) +
-                         " deep; those deeper do nothing");
+      log_.Error(zone.Label() + ": Activate actions nest more than " + std::to_string(kActivateNesting) +
+                 " deep; those deeper do nothing");
     }
     return false;
   }
@@ -132,10 +133,10 @@ bool TriggerLevel::KeepWaitingCheck(TriggerRunner& zone, std::size_t zoneWaiting
     return true;
   }
   if (zone.FirstCut(ScriptCut::Checks)) {
-    engine::Log::Error(zone.Label() + ": " + (zoneFull ? "its" : "the level's") +
-                       " checks waiting for later steps would pass " +
-                       std::to_string(zoneFull ? kZoneWaitingChecks : kWaitingChecks) +
-                       "; the events it gets while they would are not checked");
+    zone.Log()->Error(zone.Label() + ": " + (zoneFull ? "its" : "the level's") +
+                      " checks waiting for later steps would pass " +
+                      std::to_string(zoneFull ? kZoneWaitingChecks : kWaitingChecks) +
+                      "; the events it gets while they would are not checked");
   }
   return false;
 }

@@ -7,6 +7,9 @@
 // TriggerScripting is the factory a level's owner hands the running level (LevelMainController::Init) so
 // that its levels run trigger scripts; it reads the templates file once, on the first template lookup.
 //
+// What the level's scripts hold is bounded at load (ScriptLoadBudget: the level's zones and the elements all
+// their scripts read), and what they log in a run of the level (ScriptLog, renewed at each reload).
+//
 // The work of one step is bounded (ScriptWork: each zone's share of the step's actions, text, Activate loop
 // tests and reads, and the step's totals), and Activate actions nest at most kActivateNesting deep, so a loop
 // that activates itself more than once per activation costs a bounded time per step instead of doubling at
@@ -25,6 +28,8 @@
 #include "level/play/level_scripting.h"
 #include "triggers/actions/trigger_actions_renderer.h"
 #include "triggers/level/script_work.h"
+#include "triggers/script/script_load_budget.h"
+#include "triggers/script_log.h"
 #include "triggers/world/trigger_world.h"
 
 namespace freerun {
@@ -53,6 +58,7 @@ class TriggerLevel : public LevelScripting, public TriggerZoneFactory, public Tr
   void Attach(Location& location) override;
   void AddFigure(ModelHuman& model) override;
   void AfterStep() override;
+  void Reload() override { log_.Renew(); }
   void Clear() override { actions_.Reset(); }
 
   // --- TriggerZoneFactory
@@ -75,6 +81,10 @@ class TriggerLevel : public LevelScripting, public TriggerZoneFactory, public Tr
   TriggerActionsRenderer& Runner() { return actions_; }
   // The work of this step, against its bounds.
   ScriptWork& Work() { return work_; }
+  // The budget of the lines the level's scripts log in this run.
+  ScriptLog& Log() { return log_; }
+  // What the level's zones and scripts hold, against the level's bounds (counted as the level is built).
+  ScriptLoadBudget& LoadBudget() { return loadBudget_; }
   TemplateModule& Templates() const { return templates_; }
   // The level's zones, in the order the build listed them.
   const std::vector<TriggerRunner*>& Triggers() const { return triggers_; }
@@ -113,6 +123,8 @@ class TriggerLevel : public LevelScripting, public TriggerZoneFactory, public Tr
   TemplateModule& templates_;
   Location* location_ = nullptr;
   std::unique_ptr<LocationTriggerWorld> world_;
+  ScriptLog log_;
+  ScriptLoadBudget loadBudget_;
   ScriptWork work_;
   TriggerActionsRenderer actions_{work_};
   std::vector<TriggerRunner*> triggers_;

@@ -8,6 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include <pugixml.hpp>
+
+#include "foundation/content_error.h"
 #include "triggers/values/value_ref.h"
 
 namespace freerun {
@@ -27,9 +30,12 @@ class TriggerActionSpec {
   std::vector<TriggerActionAttribute> Attributes;
   // The child actions of a Choose, in order.
   std::vector<TriggerActionSpec> Children;
-  // Where the action was read, for the runner's messages.
+  // Where the action was read, for the runner's messages: the file, and the element, whose path is made
+  // only when a message needs it (ElementPath walks its siblings).
   std::string File;
-  std::string Element;
+  pugi::xml_node Node;
+
+  std::string Element() const { return ElementPath(Node); }
 
   // The attribute of that name, or none.
   const TriggerActionAttribute* Find(std::string_view name) const;

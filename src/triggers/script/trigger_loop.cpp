@@ -35,7 +35,7 @@ std::string TriggerLoop::ToString() const {
   for (const auto& event : Events) text += "\n   " + event->ToString();
   text += "\n Conditions:";
   for (const auto& condition : Conditions) text += "\n   " + condition->ToString();
-  if (conditionsUnreadable_) text += "\n   (a condition cannot be read: never fires)";
+  if (conditionsUnreadable_) text += "\n   (a fault in its conditions: never fires)";
   text += "\n Actions:";
   for (const auto& action : Actions) text += "\n   " + action.ToString();
   return text;

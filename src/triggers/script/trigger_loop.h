@@ -49,7 +49,7 @@ class TriggerLoop {
   // loop spends a read, each event it compares a read and each condition what it reads, all in `reads`;
   // once `reads` is cut the loop does not fire and `at` keeps where the walk stopped.
   bool CheckEvent(const TriggerEvent& event, CheckCursor& at, CheckReads& reads);
-  // False without testing anything when a condition could not be read, and when `reads` is cut (`path`
+  // False without testing anything when the conditions could not be read as written, and when `reads` is cut (`path`
   // then keeps where the test stopped).
   bool CheckConditions(CheckReads& reads, ConditionPath& path) const;
   // The same, counting nothing.
@@ -59,8 +59,9 @@ class TriggerLoop {
     return CheckConditions(uncounted, path);
   }
 
-  // Some condition of the loop could not be read at all (a template or block that cannot be followed, an
-  // operator nested too deep): the loop never fires, whatever Not or Or stands above the missing part.
+  // A fault was reported while the loop's conditions were read (an unknown element, a Not or a value that
+  // does not read, a template or block that cannot be followed, an operator nested too deep): the loop
+  // never fires, whatever Not or Or stands above the faulty part.
   void MarkConditionsUnreadable() { conditionsUnreadable_ = true; }
 
   // "Name:..." then the events, conditions and actions, one per line.

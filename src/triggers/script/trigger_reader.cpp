@@ -4,6 +4,8 @@
 #include <span>
 
 #include "engine/log.h"
+#include "triggers/script/script_load_budget.h"
+#include "triggers/script_log.h"
 #include "foundation/content_error.h"
 #include "foundation/xml/xml_utils.h"
 #include "triggers/quoted_text.h"
@@ -185,10 +187,22 @@ class TriggerScriptReader::Nesting {
 };
 
 TriggerScriptReader::TriggerScriptReader(TriggerScript& script, TemplateModule& templates, std::string file,
-                                         FaultSink faults)
-    : script_(script), templates_(templates), file_(std::move(file)), faults_(std::move(faults)) {}
+                                         FaultSink faults, ScriptLoadBudget* budget)
+    : script_(script), templates_(templates), file_(std::move(file)), faults_(std::move(faults)), budget_(budget) {}
 
 void TriggerScriptReader::ReadContent(pugi::xml_node content) {
+  try {
+    ReadParts(content);
+  } catch (const LevelLimit& limit) {
+    throw ContentError("the level's trigger scripts read more than " +
+                           std::to_string(trigger_limits::kLevelScriptElements) +
+                           " declarations, loops, events, conditions and actions (object files, definition "
+                           "instances and templates expanded)",
+                       ElementPath(limit.where), {}, FileOf(limit.where));
+  }
+}
+
+void TriggerScriptReader::ReadParts(pugi::xml_node content) {
   bool complete = true;
   try {
     ReadDeclarations(content.child("Init"));
@@ -212,9 +226,10 @@ void TriggerScriptReader::ReadContent(pugi::xml_node content) {
   script_.CollectEvents();
 }
 
-void TriggerScriptReader::ReportLimit(const ElementLimit& limit) const {
+void TriggerScriptReader::ReportLimit(const ElementLimit& limit) {
   Report(ContentError("the trigger reads more than " + std::to_string(trigger_limits::kZoneElements) +
-                      " declarations, events, conditions and actions (templates expanded); the rest is skipped"),
+                      " declarations, loops, events, conditions and actions (templates expanded); the rest is "
+                      "skipped"),
          limit.where);
 }
 
@@ -265,7 +280,7 @@ void TriggerScriptReader::ReadTemplateLoops(pugi::xml_node reference) {
   pugi::xml_node found;
   try {
     const std::string_view name = RequiredText(reference, "Name");
-    found = templates_.getTemplateXmlNode(name);
+    found = templates_.getTemplateXmlNode(name, script_.Log());
     if (!found) throw ContentError("no template is named " + Quoted(name) + " in " + Quoted(templates_.File()), {}, "Name");
   } catch (const ContentError& e) {
     Report(e, reference);
@@ -276,11 +291,12 @@ void TriggerScriptReader::ReadTemplateLoops(pugi::xml_node reference) {
 
 void TriggerScriptReader::ReadLoopElement(pugi::xml_node node) {
   try {
+    CountElement(node);
     Nesting nesting(*this);
     pugi::xml_node resolved = node;
     while (resolved.attribute("Template")) {
       const std::string_view reference = RequiredText(resolved, "Template");
-      const pugi::xml_node next = templates_.getTemplateLoopXML(reference);
+      const pugi::xml_node next = templates_.getTemplateLoopXML(reference, script_.Log());
       nesting.Follow(next, reference);
       resolved = next;
     }
@@ -294,16 +310,11 @@ void TriggerScriptReader::ReadLoopElement(pugi::xml_node node) {
       }
     };
     part(resolved.child("Events"), [&](pugi::xml_node e) { ParseEvents(e, *loop); });
-    conditionUnreadable_ = false;
-    part(resolved.child("Conditions"), [&](pugi::xml_node e) {
-      try {
-        ParseConditions(e, loop->Conditions, {});
-      } catch (const ContentError&) {
-        conditionUnreadable_ = true;
-        throw;
-      }
-    });
-    if (conditionUnreadable_) loop->MarkConditionsUnreadable();
+    // Whatever was reported while the conditions were read, the guard is not what was written: read in its
+    // place, a part could turn true under a Not or an Or above it, so the loop never fires.
+    const int faultsBefore = faultsReported_;
+    part(resolved.child("Conditions"), [&](pugi::xml_node e) { ParseConditions(e, loop->Conditions, {}); });
+    if (faultsReported_ != faultsBefore) loop->MarkConditionsUnreadable();
     part(resolved.child("Actions"), [&](pugi::xml_node e) { ParseActions(e, loop->Actions, {}); });
     script_.AddLoop(std::move(loop));
   } catch (const ContentError& e) {
@@ -314,7 +325,7 @@ void TriggerScriptReader::ReadLoopElement(pugi::xml_node node) {
 pugi::xml_node TriggerScriptReader::Follow(pugi::xml_node node, const char* kind, Nesting& nesting) {
   while (node && node.attribute("Template")) {
     const std::string_view reference = RequiredText(node, "Template");
-    const pugi::xml_node next = templates_.getTemplateLoopXML(reference).child(kind);
+    const pugi::xml_node next = templates_.getTemplateLoopXML(reference, script_.Log()).child(kind);
     if (next) nesting.Follow(next, reference);
     node = next;
   }
@@ -323,8 +334,11 @@ pugi::xml_node TriggerScriptReader::Follow(pugi::xml_node node, const char* kind
 
 template <class Read>
 void TriggerScriptReader::ReadBlock(pugi::xml_node block, const char* kind, bool renames, Read read) {
+  // A block costs a lookup and its renaming whatever its template loop holds, so it counts as an element of
+  // its own.
+  CountElement(block);
   const std::string_view reference = RequiredText(block, "Template");
-  const pugi::xml_node templateLoop = templates_.getTemplateLoopXML(reference);
+  const pugi::xml_node templateLoop = templates_.getTemplateLoopXML(reference, script_.Log());
   const pugi::xml_node element = templateLoop.child(kind);
   if (!element) return;  // a template loop without that part contributes nothing
   const pugi::xml_attribute prefix = block.attribute("Prefix");
@@ -440,9 +454,6 @@ void TriggerScriptReader::ParseConditionChildren(pugi::xml_node node, Conditions
       }
     } catch (const ContentError& e) {
       Report(e, child);
-      // A block or operator that cannot be read still guards: the whole loop is kept from firing, since
-      // anything read in its place could turn true under a Not or an Or above it.
-      if (Named(child, "ConditionBlock") || Named(child, "Operator")) conditionUnreadable_ = true;
     }
   });
 }
@@ -465,7 +476,7 @@ std::unique_ptr<TriggerCondition> TriggerScriptReader::CreateCondition(pugi::xml
   }
   if (isOperator) {
     const pugi::xml_attribute type = node.attribute("Type");
-    if (!type) Report(ContentError("required attribute is missing; the operator is an And", {}, "Type"), node);
+    if (!type) Report(ContentError("required attribute is missing", {}, "Type"), node);
     auto condition = std::make_unique<TC_Operator>(std::string_view(type.value()) == "Or", isNot);
     Nesting nesting(*this);
     nesting.Enter();
@@ -508,7 +519,7 @@ std::optional<TriggerActionSpec> TriggerScriptReader::CreateAction(pugi::xml_nod
   TriggerActionSpec action;
   action.Kind = node.name();
   action.File = FileOf(node);
-  action.Element = ElementPath(node);
+  action.Node = node;
   // What cannot be read in an attribute is reported and the action is kept, reading 0 for that value (an
   // optional attribute may also be present and empty); only a SetVariable or AppendValue with nothing to
   // write to is dropped.
@@ -630,17 +641,22 @@ ValueRef TriggerScriptReader::LiteralReadingPast(std::string_view text, const ch
 
 void TriggerScriptReader::CountElement(pugi::xml_node node) {
   if (++elements_ > trigger_limits::kZoneElements) throw ElementLimit{node};
+  if (budget_ && !budget_->CountElement()) throw LevelLimit{node};
 }
 
 const std::string& TriggerScriptReader::FileOf(pugi::xml_node node) const {
   return templates_.Holds(node) ? templates_.File() : file_;
 }
 
-void TriggerScriptReader::Report(const ContentError& error, pugi::xml_node where) const {
+void TriggerScriptReader::Report(const ContentError& error, pugi::xml_node where) {
+  ++faultsReported_;
+  ScriptLog* log = script_.Log();
+  // The element's path costs a walk of its siblings: made only for a line that is logged or a fault kept.
+  if (!faults_ && !ScriptLog::Open(log)) return;
   const std::string element = error.Element().empty() ? ElementPath(where) : error.Element();
   const std::string& file = error.File().empty() ? FileOf(where) : error.File();
   const ContentError located(error.Detail(), element, error.Attribute(), file);
-  engine::Log::Error("Trigger " + Quoted(script_.ZoneName()) + ": " + located.what());
+  ScriptLog::Write(log, engine::LogLevel::Error, "Trigger " + Quoted(script_.ZoneName()) + ": " + located.what());
   if (faults_) faults_(located);
 }
 

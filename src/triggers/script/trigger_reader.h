@@ -8,14 +8,17 @@
 // the "_name" references of its direct children only.
 //
 // Every fault is logged with its file (the level file, or the templates file for what comes from there),
-// its element path and the attribute. An unknown element is skipped and the rest kept. A known condition
-// or action is kept whatever is wrong in it: a value that cannot be built reads as 0 (an undeclared operand
-// or argument inside one, and a function without its getter, read as 0 in their place), so a guard never
-// drops out of its loop; only a SetVariable or AppendValue naming no variable to write is dropped. A
-// condition that cannot be read at all (a template or block that cannot be followed, an operator nested
-// too deep) keeps its loop from ever firing. A declaration whose value cannot be built declares 0; a second
-// declaration of a name sets its current value only. Template references that form a cycle are refused
-// naming the chain; nesting and the number of elements one zone reads are bounded.
+// its element path and the attribute, through the level's log budget (ScriptLog). An unknown element is
+// skipped and the rest kept. A known condition or action is kept whatever is wrong in it: a value that
+// cannot be built reads as 0 (an undeclared operand or argument inside one, and a function without its
+// getter, read as 0 in their place); only a SetVariable or AppendValue naming no variable to write is
+// dropped. A loop with any fault in its conditions (an unknown element, a Not or a value that does not
+// read, a template or block that cannot be followed, an operator nested too deep) never fires: what is read
+// in place of the faulty part could turn true under a Not or an Or above it. A declaration whose value
+// cannot be built declares 0; a second declaration of a name sets its current value only. Template
+// references that form a cycle are refused naming the chain; nesting and the number of elements one zone
+// reads (a block counting as one beside what it brings) are bounded, and so are the elements all zones of
+// the level read together (ScriptLoadBudget): past that the level is refused with one ContentError.
 
 #include <functional>
 #include <map>
@@ -32,6 +35,7 @@
 namespace freerun {
 
 class ContentError;
+class ScriptLoadBudget;
 class TemplateModule;
 class TriggerScript;
 
@@ -39,16 +43,24 @@ class TriggerScriptReader {
  public:
   using FaultSink = std::function<void(const ContentError&)>;
 
-  // `faults` (may be empty) also gets every fault, located in its file and element.
-  TriggerScriptReader(TriggerScript& script, TemplateModule& templates, std::string file, FaultSink faults = {});
+  // `faults` (may be empty) also gets every fault, located in its file and element. `budget` (may be null:
+  // no bound on the level) counts the elements read for the whole level.
+  TriggerScriptReader(TriggerScript& script, TemplateModule& templates, std::string file, FaultSink faults = {},
+                      ScriptLoadBudget* budget = nullptr);
 
+  // A ContentError, naming the element that passed it, once the level's scripts read more than its budget.
   void ReadContent(pugi::xml_node content);
 
  private:
   using RenameMap = std::map<std::string, std::string, std::less<>>;
   using Conditions = std::vector<std::unique_ptr<TriggerCondition>>;
   class Nesting;
+  // The zone's element bound is passed at `where` (not a ContentError, so no reader of one part stops it).
   struct ElementLimit {
+    pugi::xml_node where;
+  };
+  // The level's.
+  struct LevelLimit {
     pugi::xml_node where;
   };
   struct Reference {
@@ -56,6 +68,7 @@ class TriggerScriptReader {
     std::string text;
   };
 
+  void ReadParts(pugi::xml_node content);
   void ReadDeclarations(pugi::xml_node init);
   std::unique_ptr<Variable> DeclaredValue(pugi::xml_node declaration, const std::string& name);
   void Redeclare(Variable& declared, pugi::xml_node declaration);
@@ -100,21 +113,21 @@ class TriggerScriptReader {
   ValueRef Literal(std::string_view text, TriggerScope* scope, const char* attribute) const;
 
   void CountElement(pugi::xml_node node);
-  void Report(const ContentError& error, pugi::xml_node where) const;
-  void ReportLimit(const ElementLimit& limit) const;
+  void Report(const ContentError& error, pugi::xml_node where);
+  void ReportLimit(const ElementLimit& limit);
   const std::string& FileOf(pugi::xml_node node) const;
 
   TriggerScript& script_;
   TemplateModule& templates_;
   std::string file_;
   FaultSink faults_;
+  ScriptLoadBudget* budget_;
   // The template references being read, innermost last.
   std::vector<Reference> chain_;
   int depth_ = 0;
   int elements_ = 0;
-  // Some condition of the loop being read could not be read at all (a template or block that cannot be
-  // followed, an operator nested too deep); the loop is marked so and never fires.
-  bool conditionUnreadable_ = false;
+  // Faults reported so far (a loop whose conditions add one never fires).
+  int faultsReported_ = 0;
 };
 
 }  // namespace freerun

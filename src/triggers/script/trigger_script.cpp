@@ -41,8 +41,8 @@ Variable& TriggerScript::Fallback(int value) {
 }
 
 void TriggerScript::Init(pugi::xml_node content, TemplateModule& templates, std::string_view file,
-                         const FaultSink& faults) {
-  TriggerScriptReader reader(*this, templates, std::string(file), faults);
+                         const FaultSink& faults, ScriptLoadBudget* budget) {
+  TriggerScriptReader reader(*this, templates, std::string(file), faults, budget);
   reader.ReadContent(content);
 }
 

@@ -27,6 +27,8 @@
 namespace freerun {
 
 class ContentError;
+class ScriptLoadBudget;
+class ScriptLog;
 class TemplateModule;
 class TriggerFigure;
 class TriggerWorld;
@@ -79,6 +81,8 @@ class TriggerScriptHost {
     (void)before;
     (void)after;
   }
+  // The level's budget of log lines; none (a host outside a level) logs every line.
+  virtual ScriptLog* Log() { return nullptr; }
 };
 
 class TriggerScript : public TriggerScope {
@@ -95,8 +99,10 @@ class TriggerScript : public TriggerScope {
   // Reads the zone's Content element (none reads nothing): Init's declarations, the reserved variables,
   // the loops of its Template, then its own loops. `file` names the file that holds `content`, for
   // messages. Every fault is logged with its file, element and attribute (and handed to `faults` when
-  // given); what is kept and what is skipped is told in trigger_reader.h.
-  void Init(pugi::xml_node content, TemplateModule& templates, std::string_view file, const FaultSink& faults = {});
+  // given); what is kept and what is skipped is told in trigger_reader.h. `budget` (may be null) counts
+  // what is read for the whole level: a ContentError once the level's scripts pass it.
+  void Init(pugi::xml_node content, TemplateModule& templates, std::string_view file, const FaultSink& faults = {},
+            ScriptLoadBudget* budget = nullptr);
 
   // --- Events --------------------------------------------------------------------------------------
   // Checks one event; `model` may be none. Dropped while $Active is not 1 (except Timeout and Activate),
@@ -167,6 +173,7 @@ class TriggerScript : public TriggerScope {
   std::string_view ZoneName() const override { return host_.ZoneName(); }
   std::optional<Pointd> ZoneCorner() const override { return host_.ZoneCorner(); }
   TriggerWorld* World() const override { return world_; }
+  ScriptLog* Log() const override { return host_.Log(); }
   // The scope of values that belong to no zone (watched values, line positions): it declares nothing
   // and has no corner, but reads the same level.
   TriggerScope& Detached() { return detached_; }
@@ -191,6 +198,7 @@ class TriggerScript : public TriggerScope {
     std::string_view ZoneName() const override { return {}; }
     std::optional<Pointd> ZoneCorner() const override { return std::nullopt; }
     TriggerWorld* World() const override { return script_.world_; }
+    ScriptLog* Log() const override { return script_.Log(); }
 
    private:
     TriggerScript& script_;

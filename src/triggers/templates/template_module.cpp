@@ -4,15 +4,17 @@
 #include "foundation/content_error.h"
 #include "foundation/xml/xml_utils.h"
 #include "triggers/quoted_text.h"
+#include "triggers/script_log.h"
 
 namespace freerun {
 namespace {
 
 std::string TemplatesFile() { return std::string(TemplateModule::kFolder) + "/" + std::string(TemplateModule::kFile); }
 
-void LogError(const std::string& detail, pugi::xml_node where, const std::string& file) {
-  engine::Log::Error("[TemplateModule]: " +
-                     std::string(ContentError(detail, ElementPath(where), {}, file).what()));
+void LogError(ScriptLog* log, const std::string& detail, pugi::xml_node where, const std::string& file) {
+  if (!ScriptLog::Open(log)) return;
+  ScriptLog::Write(log, engine::LogLevel::Error,
+                   "[TemplateModule]: " + std::string(ContentError(detail, ElementPath(where), {}, file).what()));
 }
 
 }  // namespace
@@ -26,41 +28,47 @@ TemplateModule::TemplateModule()
 
 TemplateModule::TemplateModule(Loader loader, std::string file) : loader_(std::move(loader)), file_(std::move(file)) {}
 
-void TemplateModule::Load() {
+void TemplateModule::Load(ScriptLog* log) {
   if (reads_ > 0) return;
   ++reads_;
   document = loader_();
   if (!document) {
-    engine::Log::Error("[TemplateModule]: the trigger templates file " + Quoted(file_) +
-                       " cannot be read; every template reference fails");
+    ScriptLog::Write(log, engine::LogLevel::Error,
+                     "[TemplateModule]: the trigger templates file " + Quoted(file_) +
+                         " cannot be read; every template reference fails");
     return;
   }
   const pugi::xml_node root = document->document_element();
   if (std::string_view(root.name()) != "Templates") {
-    LogError("the root element is not Templates; no template is read", root, file_);
+    LogError(log, "the root element is not Templates; no template is read", root, file_);
     return;
   }
   for (pugi::xml_node child : root.children()) {
     if (child.type() != pugi::node_element) continue;
     const pugi::xml_attribute name = child.attribute("Name");
     if (!name || !*name.value()) {
-      LogError("a template needs a Name; it is skipped", child, file_);
+      LogError(log, "a template needs a Name; it is skipped", child, file_);
       continue;
     }
+    Template& entry = templates[name.value()];
+    entry = {child, {}};
     for (pugi::xml_node loop : child.children("Loop")) {
-      if (!loop.attribute("Name")) LogError("a template loop needs a Name; no reference can reach it", loop, file_);
+      if (const pugi::xml_attribute loopName = loop.attribute("Name")) {
+        entry.loops.emplace(loopName.value(), loop);
+      } else {
+        LogError(log, "a template loop needs a Name; no reference can reach it", loop, file_);
+      }
     }
-    templates[name.value()] = child;
   }
 }
 
-pugi::xml_node TemplateModule::getTemplateXmlNode(std::string_view name) {
-  Load();
+pugi::xml_node TemplateModule::getTemplateXmlNode(std::string_view name, ScriptLog* log) {
+  Load(log);
   auto it = templates.find(name);
-  return it == templates.end() ? pugi::xml_node() : it->second;
+  return it == templates.end() ? pugi::xml_node() : it->second.node;
 }
 
-pugi::xml_node TemplateModule::getTemplateLoopXML(std::string_view reference) {
+pugi::xml_node TemplateModule::getTemplateLoopXML(std::string_view reference, ScriptLog* log) {
   const std::size_t point = reference.find('.');
   if (point == std::string_view::npos) {
     throw ContentError("template reference " + Quoted(reference) + " lacks the point between template and loop");
@@ -68,12 +76,12 @@ pugi::xml_node TemplateModule::getTemplateLoopXML(std::string_view reference) {
   const std::string_view templateName = reference.substr(0, point);
   std::string_view loopName = reference.substr(point + 1);
   loopName = loopName.substr(0, loopName.find('.'));
-  const pugi::xml_node found = getTemplateXmlNode(templateName);
-  if (!found) throw ContentError("no template is named " + Quoted(templateName) + " in " + Quoted(file_));
-  for (pugi::xml_node loop : found.children("Loop")) {
-    const pugi::xml_attribute name = loop.attribute("Name");
-    if (name && loopName == name.value()) return loop;
+  Load(log);
+  const auto found = templates.find(templateName);
+  if (found == templates.end()) {
+    throw ContentError("no template is named " + Quoted(templateName) + " in " + Quoted(file_));
   }
+  if (const auto loop = found->second.loops.find(loopName); loop != found->second.loops.end()) return loop->second;
   throw ContentError("template " + Quoted(templateName) + " has no loop named " + Quoted(loopName));
 }
 

@@ -3,7 +3,8 @@
 // child is a template named by its Name (a later template of the same name replaces an earlier one), whose
 // Loop children are loops written as in a level file, each named by its Name. Level content refers to a
 // template loop by "template.loop" (Door.Open). The file is read once, on the first lookup, and kept;
-// nothing is written back.
+// nothing is written back. What is wrong in the file is logged through the log budget of the script whose
+// lookup read it.
 
 #include <functional>
 #include <map>
@@ -14,6 +15,8 @@
 #include <pugixml.hpp>
 
 namespace freerun {
+
+class ScriptLog;
 
 class TemplateModule {
  public:
@@ -30,11 +33,11 @@ class TemplateModule {
   TemplateModule(const TemplateModule&) = delete;
   TemplateModule& operator=(const TemplateModule&) = delete;
 
-  // The template element of that name, or none.
-  pugi::xml_node getTemplateXmlNode(std::string_view name);
+  // The template element of that name, or none. `log` (may be null) bounds the lines of a first read.
+  pugi::xml_node getTemplateXmlNode(std::string_view name, ScriptLog* log = nullptr);
   // The first Loop of the template named before the reference's first point whose Name is the piece after
   // it. Throws ContentError for a reference without a point, an unknown template or an unknown loop.
-  pugi::xml_node getTemplateLoopXML(std::string_view reference);
+  pugi::xml_node getTemplateLoopXML(std::string_view reference, ScriptLog* log = nullptr);
 
   // `node` lies in the templates file.
   bool Holds(pugi::xml_node node) const;
@@ -43,13 +46,19 @@ class TemplateModule {
   int Reads() const { return reads_; }
 
  private:
-  void Load();
+  void Load(ScriptLog* log);
 
   Loader loader_;
   std::string file_;
   int reads_ = 0;
+  struct Template {
+    pugi::xml_node node;
+    // The first Loop of each Name, so a reference costs a lookup however many loops the template holds.
+    std::map<std::string, pugi::xml_node, std::less<>> loops;
+  };
+
   std::unique_ptr<pugi::xml_document> document;
-  std::map<std::string, pugi::xml_node, std::less<>> templates;
+  std::map<std::string, Template, std::less<>> templates;
 };
 
 }  // namespace freerun

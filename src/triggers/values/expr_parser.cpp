@@ -6,6 +6,7 @@
 
 #include "engine/log.h"
 #include "triggers/quoted_text.h"
+#include "triggers/script_log.h"
 #include "triggers/trigger_limits.h"
 #include "triggers/values/variable.h"
 
@@ -223,7 +224,7 @@ bool ExprParser::TryGetResult(float& result) const {
   return !_NeedReCallc;
 }
 
-std::string ExprParser::Trace() const {
+std::string ExprParser::Trace(ScriptLog* log) const {
   std::string line;
   for (const ExprToken& token : _TokenList) {
     if (!line.empty()) line += ' ';
@@ -237,7 +238,7 @@ std::string ExprParser::Trace() const {
                                                : static_cast<float>(token._Var->ValueInt())));
     }
   }
-  engine::Log::Info("TRIGGER EXPRESSION: " + line);
+  ScriptLog::Write(log, engine::LogLevel::Info, "TRIGGER EXPRESSION: " + line);
   return line;
 }
 

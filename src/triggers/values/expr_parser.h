@@ -14,6 +14,7 @@
 
 namespace freerun {
 
+class ScriptLog;
 class TriggerScope;
 
 class ExprToken {
@@ -69,8 +70,9 @@ class ExprParser {
   float Evaluate() const { return CalcTree(_Root); }
   // Evaluates into `result`; true when the result may be reused.
   bool TryGetResult(float& result) const;
-  // The token list as one line: numbers as floats, names by their text, operators by their sign.
-  std::string Trace() const;
+  // The token list as one line: numbers as floats, names by their text, operators by their sign; logged
+  // too, through `log` (none: the engine log).
+  std::string Trace(ScriptLog* log = nullptr) const;
 
   const std::vector<ExprToken>& Tokens() const { return _TokenList; }
   // Nested evaluations of the tree's deepest path, the operands' own depths included.

@@ -11,6 +11,7 @@
 #include "foundation/util/name_hash.h"
 #include "foundation/util/random.h"
 #include "triggers/quoted_text.h"
+#include "triggers/script_log.h"
 #include "triggers/values/trigger_scope.h"
 #include "triggers/world/trigger_world.h"
 
@@ -178,12 +179,16 @@ void TF_Model::Report(Missing missing, std::string_view modelName, std::string_v
   // The names are quoted (so cut short) only for a line that is logged.
   if (missing == lastMissing_) return;
   lastMissing_ = missing;
+  ScriptLog* log = Parent() ? Parent()->Log() : nullptr;
+  if (!ScriptLog::Open(log)) return;
   const std::string_view zone = Parent() ? Parent()->ZoneName() : std::string_view();
   if (missing == Missing::Model) {
-    engine::Log::Error("No model named = " + Quoted(modelName) + " in trigger " + Quoted(zone));
+    ScriptLog::Write(log, engine::LogLevel::Error,
+                     "No model named = " + Quoted(modelName) + " in trigger " + Quoted(zone));
   } else if (missing == Missing::Node) {
-    engine::Log::Error("No node named = " + Quoted(nodeName) + " in model " + Quoted(modelName) + " in trigger " +
-                       Quoted(zone));
+    ScriptLog::Write(log, engine::LogLevel::Error,
+                     "No node named = " + Quoted(nodeName) + " in model " + Quoted(modelName) + " in trigger " +
+                         Quoted(zone));
   }
 }
 

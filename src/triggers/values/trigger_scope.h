@@ -1,8 +1,9 @@
 #pragma once
 // What a value of the trigger language asks of the zone that read it: the zone's declared variables (for
-// "_name" references), its name (for error texts), its top-left corner (for zone-relative getters) and the
-// level its functions read. A zone's script implements it; values read for no zone (the watched values of
-// ValueChange events) get a detached scope that declares nothing and has no corner.
+// "_name" references), its name (for error texts), its top-left corner (for zone-relative getters), the
+// level its functions read and the log budget its lines go through. A zone's script implements it; values
+// read for no zone (the watched values of ValueChange events) get a detached scope that declares nothing and
+// has no corner.
 
 #include <optional>
 #include <string_view>
@@ -11,6 +12,7 @@
 
 namespace freerun {
 
+class ScriptLog;
 class TriggerWorld;
 class Variable;
 
@@ -26,6 +28,8 @@ class TriggerScope {
   virtual std::optional<Pointd> ZoneCorner() const = 0;
   // The level that functions read; none outside a level (functions then find no figure).
   virtual TriggerWorld* World() const = 0;
+  // The level's budget of log lines (ScriptLog::Write); none outside a level, where lines are not bounded.
+  virtual ScriptLog* Log() const { return nullptr; }
 };
 
 }  // namespace freerun

@@ -11,6 +11,7 @@
 #include "foundation/content_error.h"
 #include "foundation/util/name_hash.h"
 #include "triggers/quoted_text.h"
+#include "triggers/script_log.h"
 #include "triggers/trigger_limits.h"
 #include "triggers/values/trigger_expression.h"
 #include "triggers/values/trigger_function.h"
@@ -179,7 +180,7 @@ void Variable::trace() const {
     case VariableTypeE::VT_DOUBLE: text += "Float Value: " + FloatText(ValueFloat()); break;
     case VariableTypeE::VT_EXPRESSION: break;
   }
-  engine::Log::Info(text);
+  ScriptLog::Write(parent ? parent->Log() : nullptr, engine::LogLevel::Info, text);
 }
 
 void Variable::setValue(int n) {
@@ -217,8 +218,9 @@ void Variable::StoreText(std::size_t kept, std::string_view text) {
   if (fit < text.size() && !textCut_) {
     textCut_ = true;
     const std::string zone = parent ? std::string(parent->ZoneName()) : std::string();
-    engine::Log::Error("Trigger " + Quoted(zone) + ": the text of variable " + Quoted(name) + " would pass " +
-                       std::to_string(trigger_limits::kTextLength) + " bytes; it is cut there");
+    ScriptLog::Write(parent ? parent->Log() : nullptr, engine::LogLevel::Error,
+                     "Trigger " + Quoted(zone) + ": the text of variable " + Quoted(name) + " would pass " +
+                         std::to_string(trigger_limits::kTextLength) + " bytes; it is cut there");
   }
   const std::string_view added = text.substr(0, fit);
   if (!strValue) strValue.emplace();

@@ -23,15 +23,54 @@ void Remove(std::vector<TriggerRunner*>& list, const TriggerRunner* trigger) {
 // that respawns the figure resets it).
 
 void ControllerTrigger::Check(QuadRunner& quad) {
-  auto* trigger = dynamic_cast<TriggerRunner*>(&quad);
-  if (!trigger) return;
-  const bool active = GetIsActive(*trigger);
-  if (CheckAI(*trigger)) {
-    const bool inside = GetInside(*trigger);
-    if (inside && !active) Activate(*trigger);
-    if (!inside && active) DeActivate(*trigger, true);
+  if (auto* trigger = dynamic_cast<TriggerRunner*>(&quad)) Offer(*trigger);
+}
+
+bool ControllerTrigger::PayOffer(TriggerRunner& trigger) {
+  return trigger.SpendReads(1 + trigger.Script().AIVar().ReadCost());
+}
+
+void ControllerTrigger::Offer(TriggerRunner& trigger) {
+  if (PayOffer(trigger)) {
+    Apply(trigger, GetInside(trigger), false);
+  } else {
+    Wait(trigger, GetInside(trigger));
+  }
+}
+
+void ControllerTrigger::Apply(TriggerRunner& trigger, bool inside, bool wasInside) {
+  const bool active = GetIsActive(trigger);
+  if (CheckAI(trigger)) {
+    // A figure that came inside while the offer waited enters, then leaves if it is outside by now.
+    if ((inside || wasInside) && !active) Activate(trigger);
+    if (!inside && GetIsActive(trigger)) DeActivate(trigger, true);
   } else if (active) {
-    DeActivate(*trigger, false);
+    DeActivate(trigger, false);
+  }
+}
+
+void ControllerTrigger::Wait(TriggerRunner& trigger, bool inside) {
+  const auto [at, added] = waitingAt_.try_emplace(&trigger, waiting_.size());
+  if (added) {
+    waiting_.push_back({&trigger, inside});
+  } else {
+    waiting_[at->second].wasInside |= inside;
+  }
+}
+
+void ControllerTrigger::OfferWaiting() {
+  if (waiting_.empty()) return;
+  std::vector<WaitingOffer> offers;
+  offers.swap(waiting_);
+  waitingAt_.clear();
+  for (const WaitingOffer& offer : offers) {
+    TriggerRunner& trigger = *offer.trigger;
+    const bool inside = GetInside(trigger);
+    if (PayOffer(trigger)) {
+      Apply(trigger, inside, offer.wasInside);
+    } else {
+      Wait(trigger, offer.wasInside || inside);
+    }
   }
 }
 
@@ -45,19 +84,20 @@ bool ControllerTrigger::GetInside(const TriggerRunner& trigger) const {
   return node && trigger.Hit(node->Start->X, node->Start->Y, false);
 }
 
-bool ControllerTrigger::GetIsActive(const TriggerRunner& trigger) const {
-  return std::find(_ActiveTriggers.begin(), _ActiveTriggers.end(), &trigger) != _ActiveTriggers.end();
-}
+bool ControllerTrigger::GetIsActive(const TriggerRunner& trigger) const { return active_.count(&trigger) != 0; }
 
 void ControllerTrigger::Activate(TriggerRunner& trigger) {
   trigger.CheckEvent(TE_Enter(), &_Model);
   trigger.CheckEvent(TE_Collision(), &_Model);
+  // Listed once, whatever its events did meanwhile.
+  if (!active_.insert(&trigger).second) return;
   _ActiveTriggers.push_back(&trigger);
   if (trigger.Script().HasLines()) _LineTrggers.push_back(&trigger);
 }
 
 void ControllerTrigger::DeActivate(TriggerRunner& trigger, bool sendEvent) {
   if (sendEvent) trigger.CheckEvent(TE_Exit(), &_Model);
+  active_.erase(&trigger);
   Remove(_ActiveTriggers, &trigger);
   Remove(_LineTrggers, &trigger);
   trigger.ResetRenderEvents();
@@ -65,6 +105,8 @@ void ControllerTrigger::DeActivate(TriggerRunner& trigger, bool sendEvent) {
 }
 
 void ControllerTrigger::CheckLine() {
+  // The first of the contacts' work in a step: the offers that waited for it.
+  OfferWaiting();
   for (std::size_t i = 0; i < _LineTrggers.size(); ++i) {
     TriggerRunner& trigger = *_LineTrggers[i];
     TriggerFigure* figure = trigger.Level().FigureOf(&_Model);
@@ -91,7 +133,10 @@ void ControllerTrigger::SetKeyEvent(const std::string& key) {
 }
 
 void ControllerTrigger::Reset() {
+  waiting_.clear();
+  waitingAt_.clear();
   _ActiveTriggers.clear();
+  active_.clear();
   _LineTrggers.clear();
 }
 

@@ -7,8 +7,17 @@
 // the zones' line watchers and watched values for it.
 //
 // A figure whose skeleton lacks the node a zone tests counts as outside that zone.
+//
+// Whether the figure is inside a zone is looked up in constant time, however many zones it is inside. Each
+// offer costs the offered zone's step one read and the reads of its AI number. An offer the zone's share
+// cannot pay waits, and is made again at the start of each of the figure's steps (whether or not the
+// rectangles still meet) until the zone can pay it; a figure that came inside meanwhile then enters, and
+// leaves at once if it is outside by now, so no pass through a zone goes unheard. Passes while one offer
+// waits count as one.
 
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "character/model/model_human_parts.h"
@@ -43,8 +52,27 @@ class ControllerTrigger : public TriggerContactsPart {
   const std::vector<TriggerRunner*>& ActiveTriggers() const { return _ActiveTriggers; }
 
  private:
+  // An offer of the zone's step: false, and nothing spent, when its share cannot pay it.
+  static bool PayOffer(TriggerRunner& trigger);
+  // Looks the zone's contact with the figure up and raises its events, or leaves the offer waiting.
+  void Offer(TriggerRunner& trigger);
+  // The contact as the node is `inside` now, having come inside while the offer waited (`wasInside`).
+  void Apply(TriggerRunner& trigger, bool inside, bool wasInside);
+  void Wait(TriggerRunner& trigger, bool inside);
+  // Makes the offers that waited, in the order they came.
+  void OfferWaiting();
+
   std::vector<TriggerRunner*> _ActiveTriggers;
+  // The zones of _ActiveTriggers, for lookups.
+  std::unordered_set<const TriggerRunner*> active_;
   std::vector<TriggerRunner*> _LineTrggers;
+  // Offers waiting for their zone to pay them, once per zone, and where each zone's stands.
+  struct WaitingOffer {
+    TriggerRunner* trigger;
+    bool wasInside;
+  };
+  std::vector<WaitingOffer> waiting_;
+  std::unordered_map<const TriggerRunner*, std::size_t> waitingAt_;
   ModelHuman& _Model;
 };
 

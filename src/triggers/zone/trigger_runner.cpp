@@ -1,7 +1,6 @@
 #include "triggers/zone/trigger_runner.h"
 
 #include "character/model/model_human.h"
-#include "engine/log.h"
 #include "foundation/xml/xml_utils.h"
 #include "level/build/elements.h"
 #include "level/build/spawn_runner.h"
@@ -30,7 +29,7 @@ TriggerRunner::TriggerRunner(float x, float y, float width, float height, pugi::
 TriggerRunner::~TriggerRunner() = default;
 
 void TriggerRunner::Init() {
-  script_.Init(_xmlNode, level_.Templates(), file_);
+  script_.Init(_xmlNode, level_.Templates(), file_, {}, &level_.LoadBudget());
   _xmlNode = {};
   actions_.clear();
   actions_.reserve(script_.Loops().size());
@@ -133,15 +132,16 @@ std::size_t TriggerRunner::TextFits(std::size_t held, std::size_t wanted) {
   const std::size_t fits = level_.TextFits(held);
   if (wanted <= fits) return wanted;
   if (FirstCut(ScriptCut::LevelText)) {
-    engine::Log::Error(Label() + ": the texts of the level's variables would hold more than " +
-                       std::to_string(trigger_limits::kLevelTextBytes) + " bytes past the first " +
-                       std::to_string(trigger_limits::kTextAllowance) +
-                       " of each; its writes to texts keep what fits");
+    Log()->Error(Label() + ": the texts of the level's variables would hold more than " +
+                 std::to_string(trigger_limits::kLevelTextBytes) + " bytes past the first " +
+                 std::to_string(trigger_limits::kTextAllowance) + " of each; its writes to texts keep what fits");
   }
   return fits;
 }
 
 void TriggerRunner::TextChanged(std::size_t before, std::size_t after) { level_.TextChanged(before, after); }
+
+ScriptLog* TriggerRunner::Log() { return &level_.Log(); }
 
 void TriggerRunner::LoopsFired(TriggerFigure& model) {
   auto* figure = dynamic_cast<ModelHumanFigure*>(&model);

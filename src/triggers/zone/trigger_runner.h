@@ -113,6 +113,8 @@ class TriggerRunner : public QuadRunner, public TriggerScriptHost {
   // Within the level's bound on its texts (TriggerLevel::TextFits); a cut is logged once per zone and run.
   std::size_t TextFits(std::size_t held, std::size_t wanted) override;
   void TextChanged(std::size_t before, std::size_t after) override;
+  // The level's (TriggerLevel::Log); never null.
+  ScriptLog* Log() override;
 
  private:
   TriggerLevel& level_;
