@@ -87,6 +87,10 @@ struct Collect {
 struct SearchOptions {
   Goal goal = Goal::Win;
   Collect collect;
+  /// For Goal::Fail, the failure the run must end in (death, loss, arrest or murder); empty: any.
+  std::string failure;
+  /// For Goal::Fail, what the failing run must collect at least (a remade failure keeps its file's items).
+  LevelTotals failAtLeast;
   /// The longest run played, in steps.
   std::uint32_t steps = SimulationOptions::kDefaultSteps;
   /// Seconds of searching before it stops with what it has.
