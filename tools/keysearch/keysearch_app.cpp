@@ -34,7 +34,7 @@ constexpr std::string_view kUsage =
     "                 steps between decision points (4), steps before a run's end tried first (120),\n"
     "                 scripts repaired per round (2)\n"
     "Progress goes to stderr, a JSON summary to stdout. Exit 0: found; 1: not found or the level cannot be\n"
-    "played; 2: bad arguments.";
+    "played; 2: bad arguments or an --out that cannot be written.";
 
 std::optional<std::uint32_t> ParseWhole(const std::string& text) {
   std::uint32_t value = 0;
