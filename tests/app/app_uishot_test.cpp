@@ -139,7 +139,8 @@ TEST_F(UiShotProgram, HelpAndBadArguments) {
                              "unknown --lang \"xx\": the content's languages are eng, ger, rus"},
                         Case{{"--at", "5", "--dialog", "quit", "--data", dir_.string(), "--out", out},
                              "--data is not taken"},
-                        Case{{"--at", "50", "--steps", "10", "--dialog", "quit", "--out", out}, "--at 50 lies beyond --steps 10"},
+                        Case{{"--at", "50", "--steps", "10", "--dialog", "quit", "--out", out},
+                             "--at 50 lies beyond --steps 10"},
                         Case{{"--at", "5", "--dialog", "quit", "--out", (dir_ / "o.jpg").string()},
                              "must name a .png file"}}) {
     std::vector<std::string> args{"--content", kContent, "--level", "DOWNTOWN_STORY_01.xml"};

@@ -241,9 +241,8 @@ TEST_F(PlayerGameTest, PlayShotTakesTheContentsLanguageCodes) {
     const auto bad = tools_test::RunTool("freerun-playshot", "--content", kContent, "--lang", lang, "--at", "0.3",
                                          "--out", (dir_ / "bad").string());
     EXPECT_EQ(bad.exitCode, 2) << lang;
-    EXPECT_NE(bad.output.find("unknown --lang \"" + std::string(lang) + "\": the content's languages are eng, ger, rus"),
-              std::string::npos)
-        << bad.output;
+    const std::string says = "unknown --lang \"" + std::string(lang) + "\": the content's languages are eng, ger, rus";
+    EXPECT_NE(bad.output.find(says), std::string::npos) << bad.output;
     EXPECT_FALSE(std::filesystem::exists(dir_ / "bad")) << lang;
   }
 }

@@ -124,7 +124,8 @@ TEST_F(ContentCheckFaults, SpriteAtlasesMustParseAndHaveTheirSheet) {
 // the catalogue plays is named too, though it builds in both modes.
 TEST_F(ContentCheckFaults, EveryLevelFileIsReadAndEveryLevelPlayedByAStory) {
   WriteFile(root_ / "LevelXmls" / "BROKEN.xml", "<Root>\n<Sets>\n</Root>\n");
-  std::filesystem::copy_file(root_ / "LevelXmls" / "DOWNTOWN_STORY_11.xml", root_ / "LevelXmls" / "DOWNTOWN_STORY_12.xml");
+  std::filesystem::copy_file(root_ / "LevelXmls" / "DOWNTOWN_STORY_11.xml",
+                             root_ / "LevelXmls" / "DOWNTOWN_STORY_12.xml");
   const ToolResult run = Check(root_);
   ExpectFaults(run, {"LevelXmls/BROKEN.xml: is not well-formed XML: Start-end tags mismatch at line 3",
                      "LevelXmls/DOWNTOWN_STORY_12.xml: no story of Commons/list_paid_mob.xml plays this level"});

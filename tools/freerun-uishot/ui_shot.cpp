@@ -48,8 +48,8 @@ namespace {
 
 constexpr std::string_view kUsage =
     "usage: freerun-uishot --content DIR --level FILE [--mode classic|hunter] [--seed N] [--keys \"STEP:KEY,...\"] "
-    "[--steps N] --at STEP --dialog quit|alert|comingsoon|hunter|countdown|consent|mode|location|story|unlock|boost|pregame|pause|"
-    "display|result|store|tricks|gear|gadgets|coins|freecoins|advideo [--lang CODE] "
+    "[--steps N] --at STEP --dialog quit|alert|comingsoon|hunter|countdown|consent|mode|location|story|unlock|"
+    "boost|pregame|pause|display|result|store|tricks|gear|gadgets|coins|freecoins|advideo [--lang CODE] "
     "--out FILE.png";
 constexpr engine::ViewportSize kSize{1280, 720};
 // Four seconds at 60 frames a second.
@@ -126,7 +126,8 @@ std::optional<UiShotOptions> Parse(std::span<const std::string> args, std::strin
     return std::nullopt;
   }
   std::string extension = options.out.extension().string();
-  std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return std::tolower(c); });
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   if (extension != ".png") {
     error = "--out \"" + options.out.string() + "\" must name a .png file: the picture is written as PNG";
     return std::nullopt;
