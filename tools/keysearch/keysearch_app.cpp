@@ -26,8 +26,9 @@ constexpr std::string_view kUsage =
     "the items named by --collect as it can) or fails, and writes it as a recorded run with --out.\n"
     "--remake plays the level, mode, seed and steps of a recorded run again, searches for the same result\n"
     "(a win collects every kind of item unless --collect says otherwise; a failure is the same failure, a\n"
-    "death a death, a murder a murder, collecting at least what the file expects) and rewrites the file,\n"
-    "unless the new run would collect less than the file expects. --out's folder is checked first.\n"
+    "death a death, a murder a murder, collecting at least what the file expects), starting from the file's\n"
+    "own keys while they still come to it, and rewrites the file, unless the new run would collect less\n"
+    "than the file expects. --out's folder is checked first.\n"
     "  --steps N      the longest run, in steps (default 3600, at most 216000)\n"
     "  --budget S     seconds of searching (default 120); the search stops with what it has\n"
     "  --spacing N, --window N, --beam N\n"
@@ -111,6 +112,7 @@ bool WriteFile(const std::filesystem::path& path, const std::string& text, std::
 struct RunFile {
   SimulationOptions level;
   std::string result;
+  KeyScript keys;
   int coins = 0;
   int bonuses = 0;
   int tricks = 0;
@@ -161,7 +163,13 @@ std::optional<RunFile> ReadRunFile(const std::filesystem::path& path, const std:
     error = name + error.substr(0, error.find('\n'));
     return std::nullopt;
   }
-  RunFile run{std::move(*options), (*expect)["result"].get<std::string>()};
+  const std::optional<std::string> keys = text("keys", "");
+  std::optional<std::vector<SimulationKey>> script = keys ? ParseSimulationKeys(*keys, error) : std::nullopt;
+  if (!script) {
+    error = name + (keys ? error : "\"keys\" must be a text");
+    return std::nullopt;
+  }
+  RunFile run{std::move(*options), (*expect)["result"].get<std::string>(), std::move(*script)};
   for (auto [key, bound] : {std::pair{"coinsAtLeast", &run.coins}, std::pair{"bonusesAtLeast", &run.bonuses},
                             std::pair{"tricksAtLeast", &run.tricks}}) {
     const std::optional<std::string> value = whole(*expect, key, "0");
@@ -264,6 +272,8 @@ std::optional<KeysearchOptions> ParseKeysearchArguments(std::span<const std::str
     }
     options.level = std::move(run->level);
     options.remakeAtLeast = {run->coins, run->bonuses, run->tricks};
+    // The file's own script, where it still comes to its result, is improved rather than searched for anew.
+    options.search.start = std::move(run->keys);
     options.search.goal = run->result == "win" ? Goal::Win : Goal::Fail;
     if (options.search.goal == Goal::Win) {
       options.search.collect = {true, true, true};

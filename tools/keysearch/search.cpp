@@ -394,8 +394,17 @@ SearchResult Searcher::Run() {
     const Priority priority = [this, win](const Node& node) {
       return win ? WinPriority(node) : -static_cast<double>(node.keys.size());
     };
-    std::optional<Node> found = BestFirst(MakeNode({}, *first), std::numeric_limits<std::size_t>::max(), accept,
-                                          priority, "search");
+    std::optional<Node> found;
+    if (!options_.start.empty()) {
+      const Playthrough* start = Play(options_.start);
+      if (start) {
+        Report("the script given: " + Describe(*start) + " with " + std::to_string(options_.start.size()) + " keys");
+      }
+      if (start && accept(*start)) found = MakeNode(options_.start, *start);
+    }
+    if (!found) {
+      found = BestFirst(MakeNode({}, *first), std::numeric_limits<std::size_t>::max(), accept, priority, "search");
+    }
     if (found) {
       Report("found: " + Describe(found->run) + " with " + std::to_string(found->keys.size()) + " keys");
       Node best = std::move(*found);
