@@ -55,7 +55,7 @@ void Choose(benchmark::State& state, int n, Weight weight, Group group, int tota
   spots.Choose(state, total);
 }
 
-// The first level's: 15 spots of weight 1 in one group and 3 in another, total 10.
+// A shipped level's size: 15 spots of weight 1 in one group and 3 in another, total 10.
 void BM_CoinChoiceShippedLevel(benchmark::State& state) {
   Choose(state, 18, [](int) { return 1; }, [](int i) { return i < 15 ? 2 : 3; }, 10);
 }

@@ -1,5 +1,6 @@
-// Whole simulator runs of the first level, as a key search plays them by the thousand: a short run (no keys:
-// the fall into the first gap, 151 steps) and a long one (a jump before each gap, 900 steps), each played
+// Whole simulator runs of the first level, as a key search plays them by the thousand: a short run (Hunter
+// mode, which has no tutorial to hold the runner, and no keys: the fall into the first gap, 152 steps) and a
+// long one (a jump before each gap, 900 steps), each played
 // as freerun-sim plays it (the moves and frames read for the run) and on one simulator that read them once.
 // Time per run, and steps per second over the steps played.
 
@@ -15,10 +16,11 @@ namespace {
 
 using namespace freerun;
 
-SimulationOptions FirstLevel(const char* keys, std::uint32_t steps) {
+SimulationOptions FirstLevel(const char* keys, std::uint32_t steps, bool hunterMode = false) {
   SimulationOptions options;
   options.content = FREERUN_CONTENT_DIR;
   options.level = "DOWNTOWN_STORY_01.xml";
+  options.hunterMode = hunterMode;
   options.steps = steps;
   std::string error;
   const std::string script = keys;
@@ -31,7 +33,7 @@ SimulationOptions FirstLevel(const char* keys, std::uint32_t steps) {
   return options;
 }
 
-const SimulationOptions kShort = FirstLevel("", 3600);
+const SimulationOptions kShort = FirstLevel("", 3600, true);
 const SimulationOptions kLong = FirstLevel("120,232,678,800", 900);
 
 void Count(benchmark::State& state, std::uint64_t steps) {

@@ -5,6 +5,10 @@
     python3 content-src/levels/botpath.py --tune [--build build] STEM...   # the take-off window of every jump
     python3 content-src/levels/botpath.py --runs tests/runs STEM...        # the path as a first winning run
 
+--content DIR plays the levels of DIR/LevelXmls (default content; a copy, to try a level out), --jobs N the
+runs --tune plays at a time (6). A name that is no level of that folder (for --tune: no level of a location
+module) is refused.
+
 The bots have no keys: the level's jump zones press Up for them where their centre of mass enters the zone.
 The path plays a level's Classic run with the runner pressing Up exactly there and nothing else: a path that
 does not win has a zone that throws the hunters and the target into a gap, and its end says which. (Hunter
@@ -42,14 +46,20 @@ APPROACH = 360  # a jump's window is searched from this far before its edge (a w
 SETTLE = (60, 100, 160)  # steps after a take-off at which the runner may be seen landed
 
 
+class SimulatorError(Exception):
+    """The simulator could not play a run; its own message."""
+
+
 class Simulator:
     def __init__(self, sim: Path, content: Path, level: str):
         self.base = [str(sim), "--content", str(content), "--level", level, "--mode", "classic", "--seed", "1"]
 
     def play(self, keys, steps):
         text = ",".join(f"{s}:Up" for s in keys)
-        out = subprocess.run(self.base + ["--keys", text, "--steps", str(steps)], capture_output=True, text=True,
-                             check=True)
+        out = subprocess.run(self.base + ["--keys", text, "--steps", str(steps)], capture_output=True, text=True)
+        if out.returncode != 0:
+            lines = out.stderr.strip().splitlines()
+            raise SimulatorError(lines[-1] if lines else f"{self.base[0]} exited with {out.returncode}")
         return json.loads(out.stdout)
 
     def track(self, keys, first, last):
@@ -234,16 +244,38 @@ def main() -> int:
     parser.add_argument("--runs", type=Path, help="write the path as each mode's winning run in this folder "
                                                    "where the level has none")
     args = parser.parse_args()
-    failed = False
     levels = {}
     if args.tune:
         for name in levelgen.LOCATIONS:
             module = levelgen.load_location(name)
             levels.update({level.stem: (level, module.STYLE) for level in module.LEVELS})
+    folder = args.content / "LevelXmls"
+    for stem in args.stems:
+        if not (folder / f"{stem}.xml").is_file():
+            print(f"botpath: no level {stem} in {folder} (write it with levelgen.py, --out for a copy)",
+                  file=sys.stderr)
+            return 2
+        if args.tune and stem not in levels:
+            print(f"botpath: no description of {stem} in {', '.join(f'{n}.py' for n in levelgen.LOCATIONS)} to tune",
+                  file=sys.stderr)
+            return 2
+    sim_path = args.build / "bin" / "freerun-sim"
+    if not sim_path.is_file():
+        print(f"botpath: {sim_path} not found: build first (scripts/build)", file=sys.stderr)
+        return 2
+    try:
+        return 1 if play_levels(args, levels, sim_path) else 0
+    except SimulatorError as error:
+        print(f"botpath: the simulator cannot play the level: {error}", file=sys.stderr)
+        return 1
+
+
+def play_levels(args, levels, sim_path) -> bool:
+    """Plays or tunes each level of args.stems; whether any path failed to win."""
+    failed = False
     work = tempfile.TemporaryDirectory(dir=args.build)
     for stem in args.stems:
         level_file = f"{stem}.xml"
-        sim_path = args.build / "bin" / "freerun-sim"
         runner = Simulator(sim_path, args.content, level_file)
         stem_work = Path(work.name) / stem
         stem_work.mkdir()
@@ -273,7 +305,7 @@ def main() -> int:
             if args.runs and name == "hunters" and run["result"] == "win":
                 write_runs(args, level_file, stem, keys)
     work.cleanup()
-    return 1 if failed else 0
+    return failed
 
 
 if __name__ == "__main__":

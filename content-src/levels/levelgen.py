@@ -916,8 +916,13 @@ def trick_count(layout: Layout) -> int:
 RUNS = HERE.parents[1] / "tests" / "runs"
 
 
+# The simulator's messages already printed by played_steps.
+SIMULATOR_FAULTS = set()
+
+
 def played_steps(run_file: Path, sim: Path) -> str:
-    """How a recorded run ends when played: "win 958" (or "-" when there is no run or no simulator)."""
+    """How a recorded run ends when played: "win 958" ("-" when there is no run or no simulator, "?" when the
+    simulator cannot play it: its message is printed once)."""
     if not run_file.exists() or not sim.exists():
         return "-"
     run = json.loads(run_file.read_text())
@@ -925,6 +930,11 @@ def played_steps(run_file: Path, sim: Path) -> str:
                           "--seed", str(run["seed"]), "--keys", run["keys"], "--steps", str(run["steps"])],
                          capture_output=True, text=True)
     if out.returncode != 0:
+        # The simulator's own message (its last line), once for all the runs it fails alike.
+        why = out.stderr.strip().splitlines()[-1] if out.stderr.strip() else f"exit code {out.returncode}"
+        if why not in SIMULATOR_FAULTS:
+            SIMULATOR_FAULTS.add(why)
+            print(f"levelgen: {run_file.name} does not play (\"?\", this reason shown once): {why}", file=sys.stderr)
         return "?"
     played = json.loads(out.stdout)
     return f"{played['result']} {played['steps']}"
@@ -1052,6 +1062,13 @@ def main(argv=None) -> int:
                         help="print a table of the levels and how their winning runs end (with --build's simulator)")
     parser.add_argument("--build", type=Path, default=HERE.parents[1] / "build")
     args = parser.parse_args(argv)
+    if args.stems:
+        known = {level.stem for name in LOCATIONS for level in load_location(name).LEVELS}
+        unknown = [stem for stem in args.stems if stem not in known]
+        if unknown:
+            print(f"levelgen: no level {', '.join(unknown)} in {', '.join(f'{n}.py' for n in LOCATIONS)}: a level "
+                  "is written from its description in its location's LEVELS", file=sys.stderr)
+            return 2
     try:
         for name in LOCATIONS:
             module = load_location(name)
@@ -1064,7 +1081,7 @@ def main(argv=None) -> int:
     except LayoutError as error:
         print(f"levelgen: {error}", file=sys.stderr)
         return 1
-    return 0
+    return 1 if SIMULATOR_FAULTS else 0
 
 
 if __name__ == "__main__":

@@ -1,11 +1,15 @@
 #!/usr/bin/env python3
-"""Tests of the level generator: the committed level files are the descriptions' output, and the layout rules
-refuse what a runner cannot run.
+"""Tests of the level generator: the committed level files are the descriptions' output, the layout rules
+refuse what a runner cannot run, and the generator and botpath.py refuse what they cannot do.
 
     python3 content-src/levels/test_levelgen.py
 """
 
+import contextlib
+import io
+import subprocess
 import sys
+import tempfile
 import unittest
 import xml.etree.ElementTree as ET
 from pathlib import Path
@@ -110,6 +114,43 @@ class Writing(unittest.TestCase):
         self.assertEqual(levelgen.missing_art('<Image ClassName="downtown_facade_brick"/>'), [])
         self.assertEqual(levelgen.missing_art('<Image ClassName="no_such_picture"/><Particle ClassName="glass_shard"/>'),
                          ["no_such_picture"])
+
+
+class CommandLine(unittest.TestCase):
+    def test_a_level_no_description_has_is_named_and_nothing_is_written(self):
+        with tempfile.TemporaryDirectory() as out:
+            err = io.StringIO()
+            with contextlib.redirect_stderr(err):
+                code = levelgen.main(["NOPE_01", "DOWNTOWN_STORY_01", "--out", out])
+            self.assertEqual(code, 2)
+            self.assertIn("no level NOPE_01 in downtown.py", err.getvalue())
+            self.assertEqual(list(Path(out).iterdir()), [])
+
+    def test_runs_the_simulator_cannot_play_are_marked_and_its_reason_said_once(self):
+        with tempfile.TemporaryDirectory() as build:
+            sim = Path(build) / "bin" / "freerun-sim"
+            sim.parent.mkdir()
+            sim.write_text('#!/bin/sh\necho "freerun-sim: no frames" >&2\nexit 1\n')
+            sim.chmod(0o755)
+            out, err = io.StringIO(), io.StringIO()
+            with contextlib.redirect_stdout(out), contextlib.redirect_stderr(err):
+                code = levelgen.main(["--table", "--build", build])
+            levelgen.SIMULATOR_FAULTS.clear()
+        self.assertEqual(code, 1)
+        self.assertEqual(err.getvalue().count("freerun-sim: no frames"), 1, err.getvalue())
+        self.assertIn("| DOWNTOWN_STORY_01 |", out.getvalue())
+        self.assertIn("| ?, ", out.getvalue())
+
+    def test_botpath_refuses_a_level_it_cannot_find(self):
+        # A name with no level file; a file of the folder that no location module describes.
+        for args, says in ((["NOPE_01"], "botpath: no level NOPE_01 in"),
+                           (["--tune", "NOPE_01"], "botpath: no level NOPE_01 in"),
+                           (["--tune", "TriggerTemplates"], "botpath: no description of TriggerTemplates")):
+            with self.subTest(args=args):
+                run = subprocess.run([sys.executable, str(HERE / "botpath.py")] + args, capture_output=True, text=True)
+                self.assertEqual(run.returncode, 2, run.stderr)
+                self.assertIn(says, run.stderr)
+                self.assertNotIn("Traceback", run.stderr)
 
 
 if __name__ == "__main__":

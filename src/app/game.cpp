@@ -152,12 +152,13 @@ int RunGame(const GameOptions& options, std::ostream& out, std::ostream& err, co
   FocusPause& focus = session->Engine().CreatePersistentObject("Focus Pause").AddComponent<FocusPause>();
 
   session->pollEvents = [&] { window->PumpEvents(input, &session->Engine()); };
-  // A recorded run's outcome is read before the step after its end (or its last step), as freerun-sim does.
+  // The run's outcome is read before the step after its end, as freerun-sim does (a recorded run's also after
+  // its last step), so it is the run's own even when the game plays on after it.
   std::optional<RunOutcome> outcome;
   std::optional<std::uint32_t> endedAt;
   session->beforeStep = [&](std::uint32_t step) {
     const LevelMainController* level = session->Level();
-    if (options.expect && level && !endedAt && (level->LastEnd() != RunEnd::None || step >= options.play.steps)) {
+    if (level && !endedAt && (level->LastEnd() != RunEnd::None || (options.expect && step >= options.play.steps))) {
       endedAt = step;
       outcome = OutcomeOf(*level, step);
     }
@@ -187,7 +188,7 @@ int RunGame(const GameOptions& options, std::ostream& out, std::ostream& err, co
     }
     heldByLevel = level && level->pauseRender() && !focus.IsHolding();
     const std::uint32_t steps = session->Steps();
-    if (endedAt && steps >= *endedAt + kStepsShownAfterEnd) quit = true;
+    if (options.expect && endedAt && steps >= *endedAt + kStepsShownAfterEnd) quit = true;
     if (options.quitAfter && steps >= *options.quitAfter) quit = true;
     if (hooks.afterFrame) hooks.afterFrame(*session);
     WaitOutFrame(*window, frameStart);

@@ -190,7 +190,8 @@ TEST_F(ShotProgram, HelpAndBadArguments) {
                         Case{{"--at", "5,x", "--out", "o"}, "bad --at"},
                         Case{{"--at", "5", "--out", "o", "--size", "0x10"}, "bad --size"},
                         Case{{"--at", "50", "--out", "o", "--steps", "10"}, "beyond --steps 10"},
-                        Case{{"--at", "5", "--out", "o", "--mode", "x"}, "bad --mode"}}) {
+                        Case{{"--at", "5", "--out", "o", "--mode", "x"}, "bad --mode"},
+                        Case{{"--at", "5", "--out", "o", "--data", "d"}, "--data is not taken"}}) {
     std::string command = tools_test::Quote(tools_test::ToolPath("freerun-shot").string()) + " --content " +
                           tools_test::Quote(kContent) + " --level DOWNTOWN_STORY_01.xml";
     for (const std::string& arg : c.extra) command += " " + tools_test::Quote(arg);

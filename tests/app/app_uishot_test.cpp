@@ -96,6 +96,33 @@ TEST_F(UiShotProgram, DrawsTheResultOfAWonRunTheStorePagesAndTheAdVideo) {
   for (std::size_t i = 1; i < pictures.size(); ++i) EXPECT_NE(pictures[i], pictures[i - 1]) << i;
 }
 
+// Pixels of about the scarf's red (#D2453A) in the middle of the picture, where the centred card's icon is.
+int ScarfRedPixels(SDL_Surface* picture) {
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_RGBA32, 0);
+  int count = 0;
+  for (int y = 220; y < 380; ++y) {
+    const auto* row = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch;
+    for (int x = 560; x < 720; ++x) {
+      const Uint8* p = row + 4 * x;
+      count += p[0] > 170 && p[1] < 110 && p[2] < 100;
+    }
+  }
+  SDL_FreeSurface(rgba);
+  return count;
+}
+
+// A fresh save opens the gear page past its only item; the carousel bounces back to it, as in the game.
+TEST_F(UiShotProgram, TheGearPageOfAFreshSaveShowsTheScarf) {
+  const std::filesystem::path file = dir_ / "gear.png";
+  const auto result = RunTool("freerun-uishot", "--content", kContent, "--level", "DOWNTOWN_STORY_01.xml", "--at", "1",
+                              "--dialog", "gear", "--out", file.string());
+  ASSERT_EQ(result.exitCode, 0) << result.output;
+  SDL_Surface* picture = IMG_Load(file.c_str());
+  ASSERT_TRUE(picture) << file;
+  EXPECT_GT(ScarfRedPixels(picture), 500) << "the scarf's card is centred";
+  SDL_FreeSurface(picture);
+}
+
 TEST_F(UiShotProgram, HelpAndBadArguments) {
   const auto help = RunTool("freerun-uishot", "--help");
   EXPECT_EQ(help.exitCode, 0);
@@ -108,7 +135,14 @@ TEST_F(UiShotProgram, HelpAndBadArguments) {
   for (const Case& c : {Case{{"--at", "5", "--out", out}, "--dialog and --out are required"},
                         Case{{"--at", "5", "--dialog", "lobby", "--out", out}, "bad --dialog"},
                         Case{{"--at", "x", "--dialog", "quit", "--out", out}, "bad --at"},
-                        Case{{"--at", "5", "--dialog", "quit", "--lang", "xx", "--out", out}, "no language \"xx\""}}) {
+                        Case{{"--at", "5", "--dialog", "quit", "--lang", "xx", "--out", out},
+                             "unknown --lang \"xx\": the content's languages are eng, ger, rus"},
+                        Case{{"--at", "5", "--dialog", "quit", "--data", dir_.string(), "--out", out},
+                             "--data is not taken"},
+                        Case{{"--at", "50", "--steps", "10", "--dialog", "quit", "--out", out},
+                             "--at 50 lies beyond --steps 10"},
+                        Case{{"--at", "5", "--dialog", "quit", "--out", (dir_ / "o.jpg").string()},
+                             "must name a .png file"}}) {
     std::vector<std::string> args{"--content", kContent, "--level", "DOWNTOWN_STORY_01.xml"};
     args.insert(args.end(), c.extra.begin(), c.extra.end());
     std::string command = tools_test::Quote(tools_test::ToolPath("freerun-uishot").string());
@@ -118,6 +152,7 @@ TEST_F(UiShotProgram, HelpAndBadArguments) {
     EXPECT_NE(result.output.find(c.message), std::string::npos) << result.output;
   }
   EXPECT_FALSE(std::filesystem::exists(out));
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "o.jpg"));
 }
 
 }  // namespace

@@ -228,5 +228,24 @@ TEST_F(PlayerGameTest, PlayShotDrawsTheGameAsItStarts) {
   EXPECT_NE(bad.output.find("bad --at"), std::string::npos) << bad.output;
 }
 
+// --lang takes the codes of the content's language list, as freerun-uishot does; a device tag or another code is
+// refused with the list. The consent question of a first start shows in the language asked.
+TEST_F(PlayerGameTest, PlayShotTakesTheContentsLanguageCodes) {
+  for (const char* lang : {"eng", "ger"}) {
+    const auto result = tools_test::RunTool("freerun-playshot", "--content", kContent, "--lang", lang, "--at", "0.3",
+                                            "--out", (dir_ / lang).string());
+    ASSERT_EQ(result.exitCode, 0) << lang << ": " << result.output;
+  }
+  EXPECT_NE(tools_test::ReadFile(dir_ / "eng" / "play-0.3.png"), tools_test::ReadFile(dir_ / "ger" / "play-0.3.png"));
+  for (const char* lang : {"de", "xx"}) {
+    const auto bad = tools_test::RunTool("freerun-playshot", "--content", kContent, "--lang", lang, "--at", "0.3",
+                                         "--out", (dir_ / "bad").string());
+    EXPECT_EQ(bad.exitCode, 2) << lang;
+    const std::string says = "unknown --lang \"" + std::string(lang) + "\": the content's languages are eng, ger, rus";
+    EXPECT_NE(bad.output.find(says), std::string::npos) << bad.output;
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "bad")) << lang;
+  }
+}
+
 }  // namespace
 }  // namespace freerun

@@ -315,12 +315,56 @@ TEST_F(ToolTest, ARemakeKeepsTheRunsLevelModeSeedAndStepsAndRefusesToCollectLess
   EXPECT_EQ(nlohmann::json::parse(tools_test::ReadFile(file))["expect"]["result"], "death");
 }
 
+// A caught run stays caught: the run without keys falls into the gap, which is a failure but not this one.
+TEST_F(ToolTest, ARemadeFailureEndsInTheSameFailureCollectingWhatItDid) {
+  const fs::path file = scratch_ / "KEYSEARCH_HUNTED.classic.caught.json";
+  tools_test::WriteFile(file, R"({"level": "KEYSEARCH_HUNTED.xml", "steps": 600, "keys": "",
+                                  "expect": {"result": "murder", "coinsAtLeast": 1}})");
+  const ToolRun remade = Keysearch({"--content", Content().string(), "--remake", file.string()});
+  ASSERT_EQ(remade.code, 0) << remade.err;
+  EXPECT_EQ(remade.Summary()["result"], "murder");
+  const nlohmann::json run = nlohmann::json::parse(tools_test::ReadFile(file));
+  EXPECT_EQ(run["expect"], (nlohmann::json{{"result", "murder"}, {"coinsAtLeast", 1}}));
+  EXPECT_NE(run["keys"], "");
+  ExpectReplays(file, Content());
+
+  // Keys that still come to the file's result are where the remake starts: they stay, though a search from
+  // no keys finds another turn first.
+  tools_test::WriteFile(file, R"({"level": "KEYSEARCH_HUNTED.xml", "steps": 600, "keys": "100:Left",
+                                  "expect": {"result": "murder", "coinsAtLeast": 1}})");
+  ASSERT_EQ(Keysearch({"--content", Content().string(), "--remake", file.string()}).code, 0);
+  EXPECT_EQ(nlohmann::json::parse(tools_test::ReadFile(file))["keys"], "100:Left");
+  EXPECT_NE(run["keys"], "100:Left");
+
+  // A murder collecting more than the level holds is not found, and the file stays as it is.
+  const std::string greedy = R"({"level": "KEYSEARCH_HUNTED.xml", "steps": 600,
+                                 "expect": {"result": "murder", "coinsAtLeast": 2}})";
+  tools_test::WriteFile(file, greedy);
+  const ToolRun refused = Keysearch({"--content", Content().string(), "--remake", file.string(), "--budget", "0.3"});
+  EXPECT_EQ(refused.code, 1);
+  EXPECT_NE(refused.err.find("no script ending in murder found"), std::string::npos) << refused.err;
+  EXPECT_EQ(tools_test::ReadFile(file), greedy);
+}
+
+// --out is tried before the search, which may take minutes: a folder that is not there fails at once.
+TEST_F(ToolTest, AnOutFileThatCannotBeWrittenFailsBeforeTheSearch) {
+  const fs::path out = scratch_ / "no" / "such" / "folder" / "run.json";
+  const ToolRun run = Keysearch(Gaps(Content(), {"--out", out.string()}));
+  EXPECT_EQ(run.code, 2);
+  EXPECT_NE(run.err.find("cannot write --out \"" + out.string() + "\""), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("without keys"), std::string::npos) << "no run was played: " << run.err;
+  EXPECT_EQ(run.out, "");
+}
+
 TEST_F(ToolTest, BadArgumentsAndBadRunFilesFailWithAClearMessage) {
   const std::string content = Content().string();
   const fs::path none = scratch_ / "none.json";
   tools_test::WriteFile(none, R"({"level": "KEYSEARCH_GAPS.xml", "steps": 10, "expect": {"result": "none"}})");
   const fs::path broken = scratch_ / "broken.json";
   tools_test::WriteFile(broken, R"({"level": "KEYSEARCH_GAPS.xml", "expect": {"result": "win"}})");
+  const fs::path badKeys = scratch_ / "bad_keys.json";
+  tools_test::WriteFile(badKeys,
+                        R"({"level": "KEYSEARCH_GAPS.xml", "steps": 10, "keys": "5:Jump", "expect": {"result": "win"}})");
   struct Case {
     std::vector<std::string> args;
     int code;
@@ -345,6 +389,7 @@ TEST_F(ToolTest, BadArgumentsAndBadRunFilesFailWithAClearMessage) {
       {{"--content", content, "--remake", none.string(), "--seed", "2"}, 2, "--seed cannot be used with --remake"},
       {{"--content", content, "--remake", none.string()}, 2, "only a win or a failure can be searched for"},
       {{"--content", content, "--remake", broken.string()}, 2, "needs \"level\", \"steps\""},
+      {{"--content", content, "--remake", badKeys.string()}, 2, "bad key \"5:Jump\" in --keys"},
       {{"--content", content, "--remake", (scratch_ / "missing.json").string()}, 2, "cannot be opened"},
       {{"--content", content, "--level", "NO_SUCH_LEVEL.xml"}, 1, "\"LevelXmls/NO_SUCH_LEVEL.xml\" not found"},
       {{"--content", (scratch_ / "nowhere").string(), "--level", "KEYSEARCH_GAPS.xml"}, 1, "does not exist"},

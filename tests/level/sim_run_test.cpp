@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -228,6 +229,23 @@ TEST(SimRunTest, AWatcherSeesTheBuiltLevelAndEveryStepAndMayEndTheRun) {
       simulator->Run(*options, error, {}, nullptr, [](const LevelMainController&, std::uint32_t) { return false; });
   ASSERT_TRUE(none) << error;
   EXPECT_EQ((*none)["steps"], 0);
+}
+
+// A content folder whose moves lack a frame file (one the build has not filled) cannot be played as the game
+// plays it: the run fails naming the file instead of reporting a result of a frozen figure.
+TEST(SimRunTest, AMissingFrameFileFailsTheRunNamingIt) {
+  namespace fs = std::filesystem;
+  engine::LogCapture log;
+  const fs::path root = play_testing::MovesAndModelsRoot("sim_without_a_frame_file");
+  fs::copy(fs::path(FREERUN_CONTENT_DIR) / "LevelXmls", root / "LevelXmls",
+           fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  fs::remove(root / "Animations" / "Data" / "jump.bytes");
+  const SimOutput run = Sim({"--content", root.string(), "--level", "DOWNTOWN_STORY_01.xml", "--steps", "10"});
+  fs::remove_all(root);
+  EXPECT_EQ(run.code, 1);
+  EXPECT_TRUE(run.out.empty()) << run.out;
+  EXPECT_NE(run.err.find("cannot read the moves' frames"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("Frame file \"Animations/Data/jump\" not found"), std::string::npos) << run.err;
 }
 
 TEST(SimRunTest, ASimulatorOfAMissingOrMovelessFolderIsAClearError) {

@@ -120,6 +120,25 @@ TEST_F(ContentCheckFaults, SpriteAtlasesMustParseAndHaveTheirSheet) {
   EXPECT_NE(run.output.find("2 fault(s)"), std::string::npos) << run.output;
 }
 
+// Every file of LevelXmls is read: one that does not parse is named with its line, and a level that no story of
+// the catalogue plays is named too, though it builds in both modes.
+TEST_F(ContentCheckFaults, EveryLevelFileIsReadAndEveryLevelPlayedByAStory) {
+  WriteFile(root_ / "LevelXmls" / "BROKEN.xml", "<Root>\n<Sets>\n</Root>\n");
+  std::filesystem::copy_file(root_ / "LevelXmls" / "DOWNTOWN_STORY_11.xml",
+                             root_ / "LevelXmls" / "DOWNTOWN_STORY_12.xml");
+  const ToolResult run = Check(root_);
+  ExpectFaults(run, {"LevelXmls/BROKEN.xml: is not well-formed XML: Start-end tags mismatch at line 3",
+                     "LevelXmls/DOWNTOWN_STORY_12.xml: no story of Commons/list_paid_mob.xml plays this level"});
+  EXPECT_NE(run.output.find("2 fault(s)"), std::string::npos) << run.output;
+}
+
+// A content folder that is not there is one line, not a fault for every file it lacks.
+TEST(ContentCheck, AMissingContentFolderIsSaidOnce) {
+  const ToolResult run = Check("/no/such/content");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.output, "contentcheck: content folder \"/no/such/content\" does not exist\n");
+}
+
 TEST_F(ContentCheckFaults, MissingMovesFile) {
   std::filesystem::remove(root_ / "Animations" / "moves.xml");
   ExpectFaults(Check(root_), {"Animations/moves.xml: the moves file does not load"});

@@ -308,6 +308,17 @@ TEST_F(WindowGame, TheProgramPlaysTheFirstLevelAndQuitsAfterItsSteps) {
   EXPECT_NE(result.output.find("played 600 steps; 0 errors logged"), std::string::npos) << result.output;
 }
 
+// A level played from the command line prints its run's own outcome: the result and step of its end, though the
+// game plays on (the level reloads) until --quit-after. The gap is near the spawn, so the test is short.
+TEST_F(WindowGame, ALevelPrintsTheStepItsRunEndedAtNotTheStepItQuitAt) {
+  const Played played = Play(
+      Options({"--content", WindowContent::Root().string(), "--level", "WINDOW_EDGE.xml", "--quit-after", "80"}), {});
+  ASSERT_NE(played.exitCode, kExitNoWindow) << played.err;
+  EXPECT_EQ(played.exitCode, 0) << played.err;
+  EXPECT_NE(played.out.find(R"({"result":"death","steps":65,)"), std::string::npos) << played.out;
+  EXPECT_NE(played.err.find("played 80 steps"), std::string::npos) << played.err;
+}
+
 TEST_F(WindowGame, TheFirstLevelsRecordedRunsPlayInTheWindowToTheirEnd) {
   int played = 0;
   for (const auto& entry : fs::directory_iterator(kRecordedRuns)) {

@@ -35,7 +35,10 @@ class CatalogueChecker {
     const bool store = Load<StoreManager>(std::string("Commons/") + StoreManager::FilePath);
     const bool locations = Load<LocationManager>(std::string("Commons/") + LocationManager::ListFilename);
     if (store) CheckStore();
-    if (locations) CheckLocations(store);
+    if (locations) {
+      CheckLocations(store);
+      CheckEveryLevelIsPlayed();
+    }
     if (store) CheckTrickAreas();
     StoreManager::Clear();
     LocationManager::Clear();
@@ -134,6 +137,7 @@ class CatalogueChecker {
           if (story.type() != pugi::node_element) continue;
           CheckStory(file, story, catalogue, storeLoaded);
           const std::optional<std::string> level = CurrentTrackInfo::LevelFileName(locator->locationType, storyType, index++);
+          if (level) played_.insert(*level);
           std::error_code ec;
           if (level && !std::filesystem::is_regular_file(root_ / "LevelXmls" / *level, ec)) {
             Fault(file, ElementPath(story), "its place in the group names the level LevelXmls/" + *level + ", which does not exist");
@@ -196,6 +200,19 @@ class CatalogueChecker {
     }
   }
 
+  // A level that no story's place names is never played, however sound it is.
+  void CheckEveryLevelIsPlayed() {
+    const std::string catalogue = std::string("Commons/") + LocationManager::ListFilename;
+    ForEachLevelFile(root_, [&](const pugi::xml_document& doc, const std::string& file) {
+      if (!doc.child("Root").child("Track")) return;  // a build or object file
+      const std::string name = std::filesystem::path(file).filename().string();
+      if (played_.count(name) == 0) {
+        Fault(file, {}, "no story of " + catalogue + " plays this level: a story's place in its location's group "
+                        "names its level file");
+      }
+    });
+  }
+
   // Trick areas name the store trick whose ownership turns them on.
   void CheckTrickAreas() {
     ForEachLevelFile(root_, [&](const pugi::xml_document& doc, const std::string& file) {
@@ -208,6 +225,8 @@ class CatalogueChecker {
 
   std::filesystem::path root_;
   ContentReport& report_;
+  // The level files the catalogue's stories play, in either mode.
+  std::set<std::string> played_;
 };
 
 }  // namespace

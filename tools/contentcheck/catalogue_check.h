@@ -2,7 +2,8 @@
 // Checks the two catalogues of "Commons" the way the game reads them, then against the rest of the pack: the
 // three locations in both modes, every story's level file, reward templates of one to three stars, tricks
 // and the starting tricks in the store, star rules naming stories that exist, every coins system with every
-// coin kind, gear ids that are model files, the gadget, and the trick areas of the levels naming store tricks.
+// coin kind, gear ids that are model files, the gadget, every level of LevelXmls played by a story, and the trick
+// areas of the levels naming store tricks.
 
 #include <filesystem>
 #include <vector>

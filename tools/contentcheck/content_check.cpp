@@ -6,6 +6,7 @@
 #include "trigger_check.h"
 
 #include <algorithm>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -68,6 +69,7 @@ class Checker {
     CheckMoves();
     CheckFrameFolder();
     CheckAtlases();
+    CheckLevelFolder();
     CheckCatalogues(root_, report_);
     CheckLocalization(root_, report_);
     CheckSounds(root_, report_);
@@ -161,6 +163,34 @@ class Checker {
     }
     std::sort(paths.begin(), paths.end());
     for (const auto& path : paths) CheckFrameFile(path);
+  }
+
+  // ---- Level files -------------------------------------------------------------------------
+  // Every file of LevelXmls parses; the checks after this one read only the files that do.
+  void CheckLevelFolder() {
+    std::error_code ec;
+    std::vector<std::filesystem::path> paths;
+    for (const auto& entry : std::filesystem::directory_iterator(root_ / "LevelXmls", ec)) {
+      if (entry.is_regular_file() && entry.path().extension() == ".xml") paths.push_back(entry.path());
+    }
+    std::sort(paths.begin(), paths.end());
+    for (const auto& path : paths) {
+      ++report_.levelFiles;
+      pugi::xml_document doc;
+      const pugi::xml_parse_result parsed = doc.load_file(path.c_str());
+      if (!parsed) {
+        Fault("LevelXmls/" + path.filename().string(), {},
+              std::string("is not well-formed XML: ") + parsed.description() + " at line " +
+                  std::to_string(LineOf(path, parsed.offset)));
+      }
+    }
+  }
+
+  static int LineOf(const std::filesystem::path& path, std::ptrdiff_t offset) {
+    std::ifstream in(path, std::ios::binary);
+    int line = 1;
+    for (char c; offset-- > 0 && in.get(c);) line += c == '\n';
+    return line;
   }
 
   // ---- Sprite atlases -----------------------------------------------------------------------

@@ -4,10 +4,10 @@
 // nodes, NodesWI nodes, event and reaction groups, trick parts), every frame file decodes with one point per
 // node of the body, and every interval with an OnEnd event ends before its move's last frame (a move never
 // announces its last frame, so such an event would never fire), every sprite atlas index under LevelContent
-// parses and names a sheet that exists, the two catalogues hold together with the pack (catalogue_check.h), the
-// languages have their fonts and every text they are asked for (localization_check.h), every sound clip
-// named exists (sound_check.h), and every level's trigger scripts read and name what exists
-// (trigger_check.h). Each fault names the file and the element.
+// parses and names a sheet that exists, every file of LevelXmls parses, the two catalogues hold together with
+// the pack (catalogue_check.h), the languages have their fonts and every text they are asked for
+// (localization_check.h), every sound clip named exists (sound_check.h), and every level's trigger scripts
+// read and name what exists (trigger_check.h). Each fault names the file and the element.
 
 #include <filesystem>
 #include <functional>
@@ -30,6 +30,8 @@ struct ContentReport {
   int moves = 0;
   int frameFiles = 0;
   int atlases = 0;
+  // Files of LevelXmls read (levels, build and object files, templates).
+  int levelFiles = 0;
   int locations = 0;
   int storeItems = 0;
   int languages = 0;

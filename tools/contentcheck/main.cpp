@@ -4,6 +4,7 @@
 // and exits 0.
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "content_check.h"
@@ -20,6 +21,11 @@ int main(int argc, char** argv) {
       return help ? 0 : 2;
     }
   }
+  std::error_code ec;
+  if (!std::filesystem::is_directory(content, ec)) {
+    std::fprintf(stderr, "contentcheck: content folder \"%s\" does not exist\n", content.c_str());
+    return 1;
+  }
   const freerun::tools::ContentReport report = freerun::tools::CheckContent(content);
   for (const auto& fault : report.faults) {
     std::printf("%s: %s%s%s\n", fault.file.c_str(), fault.element.c_str(), fault.element.empty() ? "" : ": ",
@@ -30,8 +36,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("contentcheck: %s is sound: %d models, %d moves, %d frame files, %d sprite atlases, %d locations, "
-              "%d store items, %d languages, %d texts, %d sound clips, %d trigger zones (both modes)\n",
+              "%d level files, %d store items, %d languages, %d texts, %d sound clips, %d trigger zones (both modes)\n",
               content.c_str(), report.models, report.moves, report.frameFiles, report.atlases, report.locations,
+              report.levelFiles,
               report.storeItems, report.languages, report.texts, report.sounds, report.triggers);
   return 0;
 }

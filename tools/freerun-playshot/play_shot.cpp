@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "app/level_drawing.h"
+#include "app/level_session.h"
 #include "app/player_game.h"
 #include "engine/headless/headless_devices.h"
 #include "engine/log.h"
 #include "engine/sdl/sdl_image_codec.h"
 #include "engine/sdl/sdl_offscreen_renderer.h"
+#include "shell/localization/localization_manager.h"
 #include "ui/framework/ui_root.h"
 
 namespace freerun {
@@ -21,7 +23,7 @@ namespace freerun {
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: freerun-playshot [--content DIR] [--data DIR] [--lang TAG] [--taps \"SECONDS:X,Y;...\"] "
+    "usage: freerun-playshot [--content DIR] [--data DIR] [--lang CODE] [--taps \"SECONDS:X,Y;...\"] "
     "[--back SECONDS,...] --at SECONDS[,SECONDS...] --out DIR";
 constexpr engine::ViewportSize kSize{1280, 720};
 constexpr int kFramesPerSecond = 60;
@@ -121,6 +123,27 @@ std::optional<PlayShotOptions> Parse(std::span<const std::string> args, std::str
   return options;
 }
 
+// The device language tag that makes the game choose the listed language `code`; false, with `error` naming
+// the listed codes, for a code the content does not list or no device language gives.
+bool DeviceLanguage(const std::filesystem::path& content, const std::string& code, std::string& tag,
+                    std::string& error) {
+  const ContentRootScope root(content);
+  const LocalizationManager* localization = LocalizationManager::Init();
+  if (!localization) {
+    error = "the content has no language list";
+    return false;
+  }
+  const auto& locales = localization->Locales();
+  const bool listed =
+      std::any_of(locales.begin(), locales.end(), [&](const LanguageData& language) { return language.index == code; });
+  tag = listed ? LocalizationManager::SystemTag(code) : std::string();
+  if (tag.empty()) {
+    error = "unknown --lang \"" + code + "\": the content's languages are " + localization->ListedCodes();
+  }
+  LocalizationManager::Clear();
+  return !tag.empty();
+}
+
 }  // namespace
 
 int PlayShotMain(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
@@ -129,7 +152,8 @@ int PlayShotMain(std::span<const std::string> args, std::ostream& out, std::ostr
         << "Starts the game as a player does, headless, at exactly 60 frames a second; taps the canvas (1280x720\n"
            "units) and presses the back key at the seconds given, and writes DIR/play-<seconds>.png at each --at\n"
            "moment, drawn by the game's own drawing offscreen. No display or network is needed: the house ad's\n"
-           "host is not reached.\n";
+           "host is not reached. --lang CODE starts it on a device whose language the game turns into CODE, a\n"
+           "code of the content's language list (eng, ger, rus; as the options' language button chooses).\n";
     return 0;
   }
   std::string error;
@@ -149,8 +173,15 @@ int PlayShotMain(std::span<const std::string> args, std::ostream& out, std::ostr
     err << "freerun-playshot: " << error << "\n";
     return 1;
   }
+  // --lang is a code of the content's language list, as the game's options choose it; the device is given a
+  // language tag the game turns into that code.
+  std::string deviceLanguage;
+  if (!options->lang.empty() && !DeviceLanguage(options->content, options->lang, deviceLanguage, error)) {
+    err << "freerun-playshot: " << error << "\n";
+    return 2;
+  }
   engine::HeadlessDevices headless = engine::MakeHeadlessDevices(options->data);
-  if (!options->lang.empty()) headless.locale->SetPreferredLanguages({options->lang});
+  if (!deviceLanguage.empty()) headless.locale->SetPreferredLanguages({deviceLanguage});
   const engine::SdlImageCodec images;
   PlayerDevices devices = HeadlessPlayerDevices(headless, &images);
   devices.viewport = kSize;

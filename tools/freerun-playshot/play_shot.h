@@ -3,11 +3,12 @@
 // presses where and when it is told (taps on the 1280 x 720 canvas, the back key) and writes the frames at the
 // moments asked as PNG files, drawn by the game's own drawing offscreen.
 //
-//   freerun-playshot [--content DIR] [--data DIR] [--lang TAG] [--taps "SECONDS:X,Y;..."] [--back SECONDS,...]
+//   freerun-playshot [--content DIR] [--data DIR] [--lang CODE] [--taps "SECONDS:X,Y;..."] [--back SECONDS,...]
 //                    --at SECONDS[,SECONDS...] --out DIR
 //
 // DIR/play-<seconds>.png for each moment (seconds with up to two decimals, as given). Without --data the game
-// keeps its save in a fresh folder that is removed afterwards. --lang is the device's language ("de", "ru").
+// keeps its save in a fresh folder that is removed afterwards. --lang is a code of the content's language list
+// ("eng", "ger", "rus", as freerun-uishot takes it): the device's language is one the game turns into it.
 
 #include <ostream>
 #include <span>

@@ -80,6 +80,10 @@ std::optional<ShotOptions> ParseShotArguments(std::span<const std::string> args,
   ContactSheetOptions sheet;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& name = args[i];
+    if (name == "--data") {
+      error = "--data is not taken: the level plays without a save";
+      return std::nullopt;
+    }
     if (name != "--at" && name != "--out" && name != "--size" && name != "--sheet" && name != "--span" &&
         name != "--follow") {
       hasSteps = hasSteps || name == "--steps";

@@ -1,6 +1,7 @@
 #include "ui_shot.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -47,12 +48,14 @@ namespace {
 
 constexpr std::string_view kUsage =
     "usage: freerun-uishot --content DIR --level FILE [--mode classic|hunter] [--seed N] [--keys \"STEP:KEY,...\"] "
-    "--at STEP --dialog quit|alert|comingsoon|hunter|countdown|consent|mode|location|story|unlock|boost|pregame|pause|"
-    "display|result|store|tricks|gear|gadgets|coins|freecoins|advideo [--lang CODE] "
+    "[--steps N] --at STEP --dialog quit|alert|comingsoon|hunter|countdown|consent|mode|location|story|unlock|"
+    "boost|pregame|pause|display|result|store|tricks|gear|gadgets|coins|freecoins|advideo [--lang CODE] "
     "--out FILE.png";
 constexpr engine::ViewportSize kSize{1280, 720};
 // Four seconds at 60 frames a second.
 constexpr int kResultFrames = 240;
+// Half a second.
+constexpr int kCarouselFrames = 30;
 const std::vector<std::string> kDialogs = {"quit",   "alert",    "comingsoon", "hunter",  "countdown", "consent",
                                            "mode",   "location", "story",      "unlock",  "boost",     "pregame",
                                            "pause",  "display",  "result",     "store",   "tricks",    "gear",
@@ -70,9 +73,16 @@ std::optional<UiShotOptions> Parse(std::span<const std::string> args, std::strin
   UiShotOptions options;
   std::vector<std::string> play;
   bool hasAt = false;
+  bool hasSteps = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& name = args[i];
+    // The screens show a fresh save kept in memory, whatever a data folder holds.
+    if (name == "--data") {
+      error = "--data is not taken: the level plays without a save and the screens show a fresh one";
+      return std::nullopt;
+    }
     if (name != "--at" && name != "--dialog" && name != "--lang" && name != "--out") {
+      hasSteps = hasSteps || name == "--steps";
       play.push_back(name);
       continue;
     }
@@ -109,6 +119,17 @@ std::optional<UiShotOptions> Parse(std::span<const std::string> args, std::strin
   options.play = std::move(*simulation);
   if (!hasAt || options.dialog.empty() || options.out.empty()) {
     error = "--at, --dialog and --out are required";
+    return std::nullopt;
+  }
+  if (hasSteps && options.at > options.play.steps) {
+    error = "--at " + std::to_string(options.at) + " lies beyond --steps " + std::to_string(options.play.steps);
+    return std::nullopt;
+  }
+  std::string extension = options.out.extension().string();
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (extension != ".png") {
+    error = "--out \"" + options.out.string() + "\" must name a .png file: the picture is written as PNG";
     return std::nullopt;
   }
   return options;
@@ -196,7 +217,8 @@ int UiShotMain(std::span<const std::string> args, std::ostream& out, std::ostrea
   }
   const auto& locales = localization->Locales();
   if (std::none_of(locales.begin(), locales.end(), [&](const LanguageData& l) { return l.index == options->lang; })) {
-    err << "freerun-uishot: the content lists no language \"" << options->lang << "\"\n";
+    err << "freerun-uishot: unknown --lang \"" << options->lang << "\": the content's languages are "
+        << localization->ListedCodes() << "\n";
     LocalizationManager::Clear();
     return 2;
   }
@@ -228,12 +250,15 @@ int UiShotMain(std::span<const std::string> args, std::ostream& out, std::ostrea
     // second), the level stays where it is.
     session->RunFrame();
     session->RunFrame();
-    // The result screen's stars fill in a few seconds of game time; the level is held meanwhile.
-    if (options->dialog == "result") {
-      for (int frame = 0; frame < kResultFrames; ++frame) {
-        time.Advance(engine::GameTime::kFixedDeltaTime);
-        session->RunFrame();
-      }
+    // The result screen's stars fill in a few seconds of game time, and a store carousel that opens at an
+    // item past its last (the gear page of a fresh save) bounces back to it in a tenth of one, as in the game;
+    // the level is held meanwhile.
+    const int settleFrames = options->dialog == "result"                             ? kResultFrames
+                             : options->dialog == "gear" || options->dialog == "tricks" ? kCarouselFrames
+                                                                                     : 0;
+    for (int frame = 0; frame < settleFrames; ++frame) {
+      time.Advance(engine::GameTime::kFixedDeltaTime);
+      session->RunFrame();
     }
     LevelDrawing drawing(*target, options->play.content);
     const bool adVideo = options->dialog == "advideo";

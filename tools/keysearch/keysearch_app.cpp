@@ -24,16 +24,18 @@ constexpr std::string_view kUsage =
     "       keysearch --content DIR --remake RUN_FILE [--collect ...] [--out FILE] [--budget SECONDS]\n"
     "Searches the key timings of a level over the simulator for a script whose run wins (collecting as many of\n"
     "the items named by --collect as it can) or fails, and writes it as a recorded run with --out.\n"
-    "--remake plays the level, mode, seed and steps of a recorded run again, searches for the same kind of\n"
-    "result (a win collects every kind of item unless --collect says otherwise) and rewrites the file, unless\n"
-    "the new run would collect less than the file expects.\n"
+    "--remake plays the level, mode, seed and steps of a recorded run again, searches for the same result\n"
+    "(a win collects every kind of item unless --collect says otherwise; a failure is the same failure, a\n"
+    "death a death, a murder a murder, collecting at least what the file expects), starting from the file's\n"
+    "own keys while they still come to it, and rewrites the file, unless the new run would collect less\n"
+    "than the file expects. --out's folder is checked first.\n"
     "  --steps N      the longest run, in steps (default 3600, at most 216000)\n"
     "  --budget S     seconds of searching (default 120); the search stops with what it has\n"
     "  --spacing N, --window N, --beam N\n"
     "                 steps between decision points (4), steps before a run's end tried first (120),\n"
     "                 scripts repaired per round (2)\n"
     "Progress goes to stderr, a JSON summary to stdout. Exit 0: found; 1: not found or the level cannot be\n"
-    "played; 2: bad arguments.";
+    "played; 2: bad arguments or an --out that cannot be written.";
 
 std::optional<std::uint32_t> ParseWhole(const std::string& text) {
   std::uint32_t value = 0;
@@ -72,9 +74,21 @@ std::optional<Collect> ParseCollect(std::string_view text) {
 
 const char* ModeName(const SimulationOptions& level) { return level.hunterMode ? "hunter" : "classic"; }
 
+// Beside the file and renamed over it, so a failed write never leaves half a run.
+std::filesystem::path TemporaryBeside(const std::filesystem::path& path) { return path.string() + ".tmp"; }
+
+// Whether the file can be written where it is to go, tried before a search that may take minutes.
+bool CanWriteBeside(const std::filesystem::path& path, std::string& error) {
+  const std::filesystem::path temporary = TemporaryBeside(path);
+  const bool writable = static_cast<bool>(std::ofstream(temporary, std::ios::binary | std::ios::trunc));
+  std::error_code ec;
+  std::filesystem::remove(temporary, ec);
+  if (!writable) error = "cannot write --out \"" + path.string() + "\": its folder is missing or not writable";
+  return writable;
+}
+
 bool WriteFile(const std::filesystem::path& path, const std::string& text, std::string& error) {
-  // Beside the file and renamed over it, so a failed write never leaves half a run.
-  const std::filesystem::path temporary = path.string() + ".tmp";
+  const std::filesystem::path temporary = TemporaryBeside(path);
   {
     std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
     file << text;
@@ -98,6 +112,7 @@ bool WriteFile(const std::filesystem::path& path, const std::string& text, std::
 struct RunFile {
   SimulationOptions level;
   std::string result;
+  KeyScript keys;
   int coins = 0;
   int bonuses = 0;
   int tricks = 0;
@@ -148,7 +163,13 @@ std::optional<RunFile> ReadRunFile(const std::filesystem::path& path, const std:
     error = name + error.substr(0, error.find('\n'));
     return std::nullopt;
   }
-  RunFile run{std::move(*options), (*expect)["result"].get<std::string>()};
+  const std::optional<std::string> keys = text("keys", "");
+  std::optional<std::vector<SimulationKey>> script = keys ? ParseSimulationKeys(*keys, error) : std::nullopt;
+  if (!script) {
+    error = name + (keys ? error : "\"keys\" must be a text");
+    return std::nullopt;
+  }
+  RunFile run{std::move(*options), (*expect)["result"].get<std::string>(), std::move(*script)};
   for (auto [key, bound] : {std::pair{"coinsAtLeast", &run.coins}, std::pair{"bonusesAtLeast", &run.bonuses},
                             std::pair{"tricksAtLeast", &run.tricks}}) {
     const std::optional<std::string> value = whole(*expect, key, "0");
@@ -184,8 +205,7 @@ struct Outcome {
   }
 };
 
-// What in `outcome` falls short of what the replaced run expected; empty when nothing does. A failure may
-// become another kind of failure.
+// What in `outcome` falls short of what the replaced run expected; empty when nothing does.
 std::string ShortOf(const LevelTotals& old, const Outcome& outcome) {
   std::string shortOf;
   const auto add = [&](const char* what, int got, int bound) {
@@ -252,8 +272,16 @@ std::optional<KeysearchOptions> ParseKeysearchArguments(std::span<const std::str
     }
     options.level = std::move(run->level);
     options.remakeAtLeast = {run->coins, run->bonuses, run->tricks};
+    // The file's own script, where it still comes to its result, is improved rather than searched for anew.
+    options.search.start = std::move(run->keys);
     options.search.goal = run->result == "win" ? Goal::Win : Goal::Fail;
-    if (options.search.goal == Goal::Win) options.search.collect = {true, true, true};
+    if (options.search.goal == Goal::Win) {
+      options.search.collect = {true, true, true};
+    } else {
+      // A caught run is caught again: the same failure, collecting what the file expects.
+      options.search.failure = run->result;
+      options.search.failAtLeast = options.remakeAtLeast;
+    }
     options.out = options.remake;
   } else {
     if (!has("--level")) {
@@ -361,6 +389,10 @@ int KeysearchMain(std::span<const std::string> args, std::ostream& out, std::ost
     return 0;
   }
   const KeysearchOptions& options = *parsed;
+  if (!options.out.empty() && !CanWriteBeside(options.out, error)) {
+    err << "keysearch: " << error << "\n";
+    return 2;
+  }
   // Thousands of runs: only errors are worth a line.
   engine::Log::SetConsoleLevel(engine::LogLevel::Error);
   const std::unique_ptr<LevelSimulator> simulator = LevelSimulator::Open(options.level.content, error);
@@ -412,7 +444,10 @@ int KeysearchMain(std::span<const std::string> args, std::ostream& out, std::ost
 
   int code = 0;
   if (!found.found) {
-    err << "keysearch: no " << (options.search.goal == Goal::Win ? "winning" : "failing") << " script found"
+    err << "keysearch: no " << (options.search.goal == Goal::Win    ? "winning script"
+                                : options.search.failure.empty() ? "failing script"
+                                                                 : "script ending in " + options.search.failure)
+        << " found"
         << (found.stats.budgetReached ? " within the budget" : "") << "; the run without keys ends "
         << outcome.Text() << "\n";
     code = 1;

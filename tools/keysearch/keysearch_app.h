@@ -3,7 +3,7 @@
 // writes it as a recorded run (tests/runs/<level stem>.<mode>.<what>.json).
 //
 //   keysearch --content DIR --level FILE [--mode classic|hunter] [--seed N] [--steps N] [--goal win|fail]
-//             [--collect coins,bonuses,tricks] [--out FILE] [--budget SECONDS]
+//             [--collect coins,bonuses,tricks] [--out FILE] [--budget SECONDS] [--spacing N] [--window N] [--beam N]
 //   keysearch --content DIR --remake RUN_FILE [--collect ...] [--out FILE] [--budget SECONDS]
 //
 // Progress goes to stderr, a one-line JSON summary to stdout.
@@ -43,7 +43,7 @@ std::string RecordedRunText(const SimulationOptions& level, const KeyScript& key
                             int coins, int bonuses, int tricks);
 
 // The whole tool: 0 when a script was found (and written), 1 when none was found or the level cannot be
-// played, 2 for bad arguments.
+// played, 2 for bad arguments or an --out that cannot be written (tried before the search).
 int KeysearchMain(std::span<const std::string> args, std::ostream& out, std::ostream& err);
 
 }  // namespace freerun::keysearch

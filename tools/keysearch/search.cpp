@@ -130,6 +130,7 @@ class Searcher {
   Node Simplify(Node best, const Accept& keep);
 
   bool Wins(const Playthrough& run) const { return run.result == "win"; }
+  bool Fails(const Playthrough& run) const;
   double WinPriority(const Node& node) const;
   double Worth(const Playthrough& run) const;
   // The items asked for that `run` collected and `than` did not.
@@ -148,6 +149,12 @@ class Searcher {
   std::string error_;
   bool stopped_ = false;
 };
+
+bool Searcher::Fails(const Playthrough& run) const {
+  const LevelTotals& least = options_.failAtLeast;
+  return IsFailure(run.result) && (options_.failure.empty() || run.result == options_.failure) &&
+         run.coins >= least.coins && run.bonuses >= least.bonuses && run.tricks >= least.tricks;
+}
 
 const Playthrough* Searcher::Play(const KeyScript& keys) {
   if (stopped_) return nullptr;
@@ -382,13 +389,22 @@ SearchResult Searcher::Run() {
   if (first) {
     Report("without keys: " + Describe(*first));
     const bool win = options_.goal == Goal::Win;
-    const Accept accept = [this, win](const Playthrough& run) { return win ? Wins(run) : IsFailure(run.result); };
+    const Accept accept = [this, win](const Playthrough& run) { return win ? Wins(run) : Fails(run); };
     // A failure is looked for among the fewest keys first.
     const Priority priority = [this, win](const Node& node) {
       return win ? WinPriority(node) : -static_cast<double>(node.keys.size());
     };
-    std::optional<Node> found = BestFirst(MakeNode({}, *first), std::numeric_limits<std::size_t>::max(), accept,
-                                          priority, "search");
+    std::optional<Node> found;
+    if (!options_.start.empty()) {
+      const Playthrough* start = Play(options_.start);
+      if (start) {
+        Report("the script given: " + Describe(*start) + " with " + std::to_string(options_.start.size()) + " keys");
+      }
+      if (start && accept(*start)) found = MakeNode(options_.start, *start);
+    }
+    if (!found) {
+      found = BestFirst(MakeNode({}, *first), std::numeric_limits<std::size_t>::max(), accept, priority, "search");
+    }
     if (found) {
       Report("found: " + Describe(found->run) + " with " + std::to_string(found->keys.size()) + " keys");
       Node best = std::move(*found);

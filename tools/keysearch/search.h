@@ -10,7 +10,9 @@
 // level's end are repaired first. A script repaired once without a win gets a finer, then a wider window on
 // its later turns. Once a winning script is found it is improved for the items asked for: one more key at a
 // time, kept when the run still wins and collects more; where the added key collects more but breaks the run
-// after it, the rest of the run is repaired. Last, keys that change nothing are dropped.
+// after it, the rest of the run is repaired. Last, keys that change nothing are dropped. A script given to
+// start from (a remade run's own) takes the place of the search for a first one when its run already comes to
+// what is searched for.
 //
 // Everything the search does follows from its inputs in a fixed order, so the same level and options give
 // the same script; only a time budget that runs out cuts it at a point that depends on the machine.
@@ -87,6 +89,13 @@ struct Collect {
 struct SearchOptions {
   Goal goal = Goal::Win;
   Collect collect;
+  /// For Goal::Fail, the failure the run must end in (death, loss, arrest or murder); empty: any.
+  std::string failure;
+  /// For Goal::Fail, what the failing run must collect at least (a remade failure keeps its file's items).
+  LevelTotals failAtLeast;
+  /// A script to begin from (a remade run's own): when its run comes to what is searched for, it is improved
+  /// and simplified instead of searched for anew.
+  KeyScript start;
   /// The longest run played, in steps.
   std::uint32_t steps = SimulationOptions::kDefaultSteps;
   /// Seconds of searching before it stops with what it has.

@@ -113,18 +113,21 @@ void AddMessages(const HeadlessLevelServices& services, std::size_t& from, std::
   }
 }
 
-// Keeps the first error the build logs, for the message.
+// Keeps the first error logged while it lives, for the message, and counts them all.
 class FirstError {
  public:
   FirstError()
       : sink_(engine::Log::AddSink([this](const engine::LogRecord& record) {
-          if (text_.empty() && record.level >= engine::LogLevel::Error) text_ = record.text;
+          if (record.level < engine::LogLevel::Error) return;
+          if (count_++ == 0) text_ = record.text;
         })) {}
   ~FirstError() { engine::Log::RemoveSink(sink_); }
   const std::string& Text() const { return text_; }
+  int Count() const { return count_; }
 
  private:
   std::string text_;
+  int count_ = 0;
   int sink_;
 };
 
@@ -271,7 +274,15 @@ std::unique_ptr<LevelSimulator> LevelSimulator::Open(const std::filesystem::path
             (firstError.Text().empty() ? "" : ": " + firstError.Text());
     return nullptr;
   }
+  // A move without its frames freezes the figure, and the run would report a result the game never gives.
+  const FirstError frameError;
   simulator->library_->LoadAllFrames();
+  if (frameError.Count() > 0) {
+    error = "cannot read the moves' frames under \"" + content.string() + "\": " + frameError.Text() +
+            (frameError.Count() > 1 ? " (" + std::to_string(frameError.Count()) + " errors in all)" : "") +
+            "; the build makes the frame files";
+    return nullptr;
+  }
   return simulator;
 }
 

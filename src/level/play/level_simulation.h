@@ -79,8 +79,8 @@ using SimulationObserver = std::function<bool(const LevelMainController& level, 
 // another moves library is made (a RunSimulation, say); it plays no run after that.
 class LevelSimulator {
  public:
-  // Reads the moves and frames under `content`; nothing, with `error` set, when the folder does not exist or
-  // its moves cannot be read.
+  // Reads the moves and frames under `content`; nothing, with `error` set, when the folder does not exist, its
+  // moves cannot be read or a frame file they name is missing or damaged.
   static std::unique_ptr<LevelSimulator> Open(const std::filesystem::path& content, std::string& error);
   ~LevelSimulator();
   LevelSimulator(const LevelSimulator&) = delete;

@@ -149,6 +149,22 @@ std::string LocalizationManager::SystemCode(std::string_view languageTag) {
   return kFallbackLocale;
 }
 
+std::string LocalizationManager::SystemTag(std::string_view code) {
+  if (code == kFallbackLocale) return "en";
+  if (code == "chi2") return "zh-Hans";
+  if (code == "chi1") return "zh-Hant";
+  for (const auto& [iso, listed] : kSystemLanguages) {
+    if (listed == code) return std::string(iso);
+  }
+  return {};
+}
+
+std::string LocalizationManager::ListedCodes() const {
+  std::string codes;
+  for (const LanguageData& language : _locales) codes += (codes.empty() ? "" : ", ") + language.index;
+  return codes;
+}
+
 std::string LocalizationManager::GetSystem(const engine::Locale& locale) {
   const std::vector<std::string> languages = locale.PreferredLanguages();
   return languages.empty() ? std::string(kFallbackLocale) : SystemCode(languages.front());

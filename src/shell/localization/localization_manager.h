@@ -76,11 +76,15 @@ class LocalizationManager : public AbstractManager<LocalizationManager> {
   static std::string GetSystem(const engine::Locale& locale);
   // The same for one language tag as the device gives it ("ru", "zh-TW").
   static std::string SystemCode(std::string_view languageTag);
+  // A device language tag that SystemCode turns into `code` ("de" for "ger", "en" for "eng"); empty when none does.
+  static std::string SystemTag(std::string_view code);
 
   // The current language; nothing before the first ChangeLocale.
   const LanguageData* CurrentLocale() const { return current_; }
   const LocalizedFont& CurrentFont() const { return currentFont_; }
   const std::vector<LanguageData>& Locales() const { return _locales; }
+  // The codes of the listed languages, in list order, comma-separated ("eng, ger, rus").
+  std::string ListedCodes() const;
   // Every key of the table, in file order (the first element of a key that appears twice).
   std::vector<std::string> Keys() const;
 
