@@ -8,8 +8,11 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "../tests/triggers/runaway_levels.h"
 #include "../tests/triggers/script_load_levels.h"
@@ -32,32 +35,79 @@ namespace levels = runaway_levels;
 constexpr int kSteps = 600;
 constexpr const char* kLevel = "BENCH_WORK.xml";
 
+constexpr const char* kNoPieces = "<Root><Objects/><Sets/></Root>\n";
+
+// The log's bytes since `log` was made, per iteration of `state`.
+double LoggedPerIteration(const engine::LogCapture& log, const benchmark::State& state) {
+  std::size_t logged = 0;
+  for (const engine::LogRecord& record : log.Records()) logged += record.text.size() + 1;
+  return static_cast<double>(logged) / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+}
+
+// What the runs here stand on: a content folder of the benchmark's levels with `files` written beside the
+// empty TRIG_PIECES.xml the levels name, the game's moves and frames, an engine on a manual clock, the
+// level's scripting and quiet services naming kLevel; the log is captured from the start.
+class Rig {
+ public:
+  Rig(const char* name, const std::vector<std::pair<std::string, std::string>>& files) : content_(name) {
+    content_.Write("TRIG_PIECES.xml", kNoPieces);
+    for (const auto& [file, text] : files) content_.Write(file, text);
+    ResourceManager::SetRoot(content_.Root());
+    loaded_ = library_.Loader().Init();
+    if (loaded_) library_.LoadAllFrames();
+    auto owned = std::make_unique<engine::ManualClock>();
+    clock_ = owned.get();
+    engine_ = std::make_unique<engine::Engine>(std::move(owned));
+    // Made after the content root is set: it reads that root's templates file.
+    scripting_ = std::make_unique<TriggerScripting>();
+    services_.selection.locationFile = kLevel;
+  }
+  ~Rig() { ResourceManager::SetRoot({}); }
+  Rig(const Rig&) = delete;
+  Rig& operator=(const Rig&) = delete;
+
+  // The moves and their frames loaded.
+  bool Loaded() const { return loaded_; }
+  std::unique_ptr<LevelMainController> Build() {
+    return LevelMainController::Init(services_, nullptr, 1, scripting_.get());
+  }
+  // Plays `level` kSteps steps, calling `afterStep` with each step's number after it.
+  void Play(LevelMainController& level, const std::function<void(int)>& afterStep = {}) {
+    LevelMainController* running = &level;
+    engine_->Hooks().onFixedTick = [running] { running->Render(); };
+    for (int step = 0; step < kSteps; ++step) {
+      clock_->Advance(engine::GameTime::kFixedDeltaTime);
+      engine_->RunFrame();
+      if (afterStep) afterStep(step);
+    }
+    engine_->Hooks().onFixedTick = nullptr;
+  }
+  // The log's bytes since the rig was made, per iteration of `state`.
+  double LogBytesPerIteration(const benchmark::State& state) const { return LoggedPerIteration(log_, state); }
+
+ private:
+  bench::LevelContent content_;
+  engine::LogCapture log_;
+  AnimationLibrary library_;
+  bool loaded_ = false;
+  engine::ManualClock* clock_ = nullptr;
+  std::unique_ptr<engine::Engine> engine_;
+  std::unique_ptr<TriggerScripting> scripting_;
+  bench::QuietServices services_;
+};
+
 // `shownBy`, when given, names a zone whose variable `shown` the counter "shown_in_step" watches: the first
 // step after which it is above 0.
 void PlaySixHundredSteps(benchmark::State& state, const std::string& text, const char* shownBy = nullptr) {
-  bench::LevelContent content("work");
-  content.Write("TRIG_PIECES.xml", "<Root><Objects/><Sets/></Root>\n");
-  content.Write(kLevel, text);
-  engine::LogCapture log;
-  ResourceManager::SetRoot(content.Root());
-  AnimationLibrary library;
-  if (!library.Loader().Init()) return state.SkipWithError("the content's moves did not load");
-  library.LoadAllFrames();
-  auto owned = std::make_unique<engine::ManualClock>();
-  engine::ManualClock& clock = *owned;
-  engine::Engine engine(std::move(owned));
-  TriggerScripting scripting;
-  bench::QuietServices services;
-  services.selection.locationFile = kLevel;
+  Rig rig("work", {{kLevel, text}});
+  if (!rig.Loaded()) return state.SkipWithError("the content's moves did not load");
   ZoneStepWork most;
   int pending = 0;
   int shownIn = -1;
   for (auto _ : state) {
     state.PauseTiming();
-    std::unique_ptr<LevelMainController> level = LevelMainController::Init(services, nullptr, 1, &scripting);
+    std::unique_ptr<LevelMainController> level = rig.Build();
     if (!level->IsBuilt()) return state.SkipWithError("the level did not build");
-    LevelMainController* running = level.get();
-    engine.Hooks().onFixedTick = [running] { running->Render(); };
     auto& triggers = static_cast<TriggerLevel&>(*level->Scripting());
     auto& work = triggers.Work();
     const Variable* shown = nullptr;
@@ -66,31 +116,25 @@ void PlaySixHundredSteps(benchmark::State& state, const std::string& text, const
     }
     shownIn = -1;
     state.ResumeTiming();
-    for (int step = 0; step < kSteps; ++step) {
-      clock.Advance(engine::GameTime::kFixedDeltaTime);
-      engine.RunFrame();
+    rig.Play(*level, [&](int step) {
       most.actions = std::max(most.actions, work.LastStep().actions);
       most.loopTests = std::max(most.loopTests, work.LastStep().loopTests);
       most.textBytes = std::max(most.textBytes, work.LastStep().textBytes);
       most.reads = std::max(most.reads, work.LastStep().reads);
       if (shown && shownIn < 0 && shown->ValueInt() > 0) shownIn = step;
-    }
+    });
     state.PauseTiming();
-    pending = static_cast<TriggerLevel&>(*level->Scripting()).Runner().PendingActions();
-    engine.Hooks().onFixedTick = nullptr;
+    pending = triggers.Runner().PendingActions();
     level.reset();
     state.ResumeTiming();
   }
-  std::size_t logged = 0;
-  for (const engine::LogRecord& record : log.Records()) logged += record.text.size() + 1;
   state.counters["most_actions"] = most.actions;
   state.counters["most_loop_tests"] = most.loopTests;
   state.counters["most_text_bytes"] = most.textBytes;
   state.counters["most_reads"] = most.reads;
   state.counters["pending_at_end"] = pending;
   if (shownBy) state.counters["shown_in_step"] = shownIn;
-  state.counters["log_bytes_per_run"] = static_cast<double>(logged) / static_cast<double>(state.iterations());
-  ResourceManager::SetRoot({});
+  state.counters["log_bytes_per_run"] = rig.LogBytesPerIteration(state);
 }
 
 // A loop of 2,000 actions that sets itself off twice.
@@ -190,51 +234,20 @@ BENCHMARK(BM_HeavyWaitersBesideInnocent)->Arg(0)->Arg(3)->Arg(4)->Arg(16)->Unit(
 // up many zones in every step, log without end or show thousands of messages a step. Here the time of an
 // iteration is the level's load and its 600 steps; "refused" is 1 when the level does not build.
 
-constexpr const char* kNoPieces = "<Root><Objects/><Sets/></Root>\n";
-
-// The log's bytes since `log` was made, per iteration.
-double LoggedPerIteration(const engine::LogCapture& log, const benchmark::State& state) {
-  std::size_t logged = 0;
-  for (const engine::LogRecord& record : log.Records()) logged += record.text.size() + 1;
-  return static_cast<double>(logged) / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
-}
-
 void LoadAndPlay(benchmark::State& state, const std::string& text, const std::string& pieces = kNoPieces) {
-  bench::LevelContent content("load");
-  content.Write("TRIG_PIECES.xml", kNoPieces);
-  content.Write(std::string(levels::kPiecesFile), pieces);
-  content.Write(kLevel, text);
-  engine::LogCapture log;
-  ResourceManager::SetRoot(content.Root());
-  AnimationLibrary library;
-  if (!library.Loader().Init()) return state.SkipWithError("the content's moves did not load");
-  library.LoadAllFrames();
-  auto owned = std::make_unique<engine::ManualClock>();
-  engine::ManualClock& clock = *owned;
-  engine::Engine engine(std::move(owned));
-  TriggerScripting scripting;
-  bench::QuietServices services;
-  services.selection.locationFile = kLevel;
+  Rig rig("load", {{std::string(levels::kPiecesFile), pieces}, {kLevel, text}});
+  if (!rig.Loaded()) return state.SkipWithError("the content's moves did not load");
   bool refused = false;
   for (auto _ : state) {
-    std::unique_ptr<LevelMainController> level = LevelMainController::Init(services, nullptr, 1, &scripting);
+    std::unique_ptr<LevelMainController> level = rig.Build();
     refused = !level->IsBuilt();
-    if (!refused) {
-      LevelMainController* running = level.get();
-      engine.Hooks().onFixedTick = [running] { running->Render(); };
-      for (int step = 0; step < kSteps; ++step) {
-        clock.Advance(engine::GameTime::kFixedDeltaTime);
-        engine.RunFrame();
-      }
-      engine.Hooks().onFixedTick = nullptr;
-    }
+    if (!refused) rig.Play(*level);
     state.PauseTiming();
     level.reset();
     state.ResumeTiming();
   }
   state.counters["refused"] = refused ? 1 : 0;
-  state.counters["log_bytes_per_run"] = LoggedPerIteration(log, state);
-  ResourceManager::SetRoot({});
+  state.counters["log_bytes_per_run"] = rig.LogBytesPerIteration(state);
 }
 
 // The level names itself as an object file and instantiates its own definition of a zone of 40 loops of 100
