@@ -26,15 +26,13 @@ void ControllerTrigger::Check(QuadRunner& quad) {
   if (auto* trigger = dynamic_cast<TriggerRunner*>(&quad)) Offer(*trigger);
 }
 
-bool ControllerTrigger::PayOffer(TriggerRunner& trigger) {
-  return trigger.SpendReads(1 + trigger.Script().AIVar().ReadCost());
-}
-
-void ControllerTrigger::Offer(TriggerRunner& trigger) {
-  if (PayOffer(trigger)) {
-    Apply(trigger, GetInside(trigger), false);
+void ControllerTrigger::Offer(TriggerRunner& trigger, bool wasInside) {
+  const bool inside = GetInside(trigger);
+  // The lookup and the zone's AI number are work of the zone's step.
+  if (trigger.SpendReads(1 + trigger.Script().AIVar().ReadCost())) {
+    Apply(trigger, inside, wasInside);
   } else {
-    Wait(trigger, GetInside(trigger));
+    Wait(trigger, wasInside || inside);
   }
 }
 
@@ -63,15 +61,7 @@ void ControllerTrigger::OfferWaiting() {
   std::vector<WaitingOffer> offers;
   offers.swap(waiting_);
   waitingAt_.clear();
-  for (const WaitingOffer& offer : offers) {
-    TriggerRunner& trigger = *offer.trigger;
-    const bool inside = GetInside(trigger);
-    if (PayOffer(trigger)) {
-      Apply(trigger, inside, offer.wasInside);
-    } else {
-      Wait(trigger, offer.wasInside || inside);
-    }
-  }
+  for (const WaitingOffer& offer : offers) Offer(*offer.trigger, offer.wasInside);
 }
 
 bool ControllerTrigger::CheckAI(const TriggerRunner& trigger) const {

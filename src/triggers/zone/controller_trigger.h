@@ -52,10 +52,9 @@ class ControllerTrigger : public TriggerContactsPart {
   const std::vector<TriggerRunner*>& ActiveTriggers() const { return _ActiveTriggers; }
 
  private:
-  // An offer of the zone's step: false, and nothing spent, when its share cannot pay it.
-  static bool PayOffer(TriggerRunner& trigger);
-  // Looks the zone's contact with the figure up and raises its events, or leaves the offer waiting.
-  void Offer(TriggerRunner& trigger);
+  // Looks the zone's contact with the figure up and raises its events, or leaves the offer waiting when the
+  // zone's share cannot pay it; `wasInside`: the figure came inside while an earlier offer waited.
+  void Offer(TriggerRunner& trigger, bool wasInside = false);
   // The contact as the node is `inside` now, having come inside while the offer waited (`wasInside`).
   void Apply(TriggerRunner& trigger, bool inside, bool wasInside);
   void Wait(TriggerRunner& trigger, bool inside);
