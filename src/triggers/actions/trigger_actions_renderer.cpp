@@ -94,7 +94,7 @@ void TriggerActionsRenderer::Render() {
     }
     // A zone whose work of this step ran out leaves its chain as it is (a chain in the list is never empty
     // before its visit).
-    if (!work_.MayRun(_DelayActions[i].actions.back()->Zone())) {
+    if (work_.Refused(_DelayActions[i].actions.back()->Zone())) {
       waited = true;
       continue;
     }

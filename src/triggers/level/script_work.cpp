@@ -85,7 +85,17 @@ bool ScriptWork::StepSpent() const {
   return total_.actions >= kStepActions || total_.textBytes >= kStepTextBytes || total_.reads >= kStepReads;
 }
 
-bool ScriptWork::MayRun(const TriggerRunner& zone) const { return !Of(zone).refused && !StepSpent(); }
+bool ScriptWork::Refused(const TriggerRunner& zone) const {
+  // Counts of an earlier step are never refused in this one.
+  const ZoneStepWork& work = zone.StepWork();
+  return work.step == step_ && work.refused;
+}
+
+int ScriptWork::ReadRoom(const ZoneStepWork& work) const {
+  int room = std::min(kZoneStepReads - work.reads, kStepReads - total_.reads);
+  if (work.busy) room = std::min(room, kStepReads - kZoneStepReads - busy_.reads);
+  return room;
+}
 
 bool ScriptWork::Spend(TriggerRunner& zone, const WorkCost& cost) {
   ZoneStepWork& work = Current(zone);
@@ -111,8 +121,7 @@ bool ScriptWork::SpendReads(TriggerRunner& zone, int reads) {
   // The most frequent spend (each loop, event and condition of a check), so checked without the rest.
   ZoneStepWork& work = Current(zone);
   if (work.refused) return false;
-  if (work.reads + reads > kZoneStepReads || total_.reads + reads > kStepReads ||
-      (work.busy && busy_.reads + reads > kStepReads - kZoneStepReads)) {
+  if (reads > ReadRoom(work)) {
     Refuse(zone, work, {0, reads, 0, 0});
     return false;
   }
@@ -125,14 +134,13 @@ bool ScriptWork::SpendReads(TriggerRunner& zone, int reads) {
 int ScriptWork::SpendReadsUpTo(TriggerRunner& zone, int reads) {
   ZoneStepWork& work = Current(zone);
   if (work.refused) return 0;
-  int room = std::min(kZoneStepReads - work.reads, kStepReads - total_.reads);
-  if (work.busy) room = std::min(room, kStepReads - kZoneStepReads - busy_.reads);
-  const int granted = std::min(std::max(reads, 1), room);
+  const int wanted = std::max(reads, 1);
+  const int granted = std::min(wanted, ReadRoom(work));
   if (granted <= 0) {
-    Refuse(zone, work, {0, std::max(reads, 1), 0, 0});
+    Refuse(zone, work, {0, wanted, 0, 0});
     return 0;
   }
-  return Spend(zone, {0, granted, 0, 0}) ? granted : 0;
+  return SpendReads(zone, granted) ? granted : 0;
 }
 
 bool ScriptWork::SpendLoopTests(TriggerRunner& acting, int loops) {

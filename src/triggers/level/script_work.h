@@ -72,11 +72,8 @@ class ScriptWork {
   // tests (its loops cost the receiving zone's reads), as Spend.
   bool SpendLoopTests(TriggerRunner& acting, int loops);
 
-  // The zone may still work in this step: none of its work was refused and the step's totals are not
-  // spent.
-  bool MayRun(const TriggerRunner& zone) const;
-  // Some of the zone's work was refused in this step.
-  bool Refused(const TriggerRunner& zone) const { return Of(zone).refused; }
+  // Some of the zone's work was refused in this step: it does no more until the next.
+  bool Refused(const TriggerRunner& zone) const;
   // The step's total of actions, text or reads is spent: no zone may run another action in this step.
   bool StepSpent() const;
 
@@ -85,8 +82,7 @@ class ScriptWork {
   // What every zone together did in this step so far, and in the step that ended last.
   const ZoneStepWork& Total() const { return total_; }
   const ZoneStepWork& LastStep() const { return last_; }
-  // What the busy zones did together in this step so far, and in the step that ended last.
-  const ZoneStepWork& Busy() const { return busy_; }
+  // What the busy zones did together in the step that ended last.
   const ZoneStepWork& LastBusy() const { return lastBusy_; }
 
  private:
@@ -94,6 +90,9 @@ class ScriptWork {
   ZoneStepWork& Current(TriggerRunner& zone);
   // The counts of a step the zone has not worked in yet.
   ZoneStepWork Fresh(const TriggerRunner& zone) const;
+  // The reads the zone may still make in this step: what is left of its share, of the step's total and,
+  // when it is busy, of what the busy zones may read together.
+  int ReadRoom(const ZoneStepWork& work) const;
   // Marks the zone refused for the step and logs the first cut of its kind.
   void Refuse(TriggerRunner& zone, ZoneStepWork& work, const WorkCost& cost);
 

@@ -120,8 +120,8 @@ bool TriggerLevel::EnterActivate(TriggerRunner& zone) {
 }
 
 bool TriggerLevel::SpendActivateChecks(TriggerRunner& acting, const TriggerRunner& receiver) {
-  return work_.SpendLoopTests(acting, static_cast<int>(std::min<std::size_t>(receiver.Script().Loops().size(),
-                                                                             trigger_limits::kZoneStepLoopTests)));
+  // A zone holds at most kZoneElements loops, so the count fits an int; SpendLoopTests caps it at a share.
+  return work_.SpendLoopTests(acting, static_cast<int>(receiver.Script().Loops().size()));
 }
 
 bool TriggerLevel::KeepWaitingCheck(TriggerRunner& zone, std::size_t zoneWaiting) {

@@ -104,8 +104,6 @@ class TriggerLevel : public LevelScripting, public TriggerZoneFactory, public Tr
   // checks ended.
   bool KeepWaitingCheck(TriggerRunner& zone, std::size_t zoneWaiting);
   void WaitingChecksEnded(std::size_t count);
-  // The checks waiting now.
-  std::size_t WaitingChecks() const { return waitingChecks_; }
 
   // The texts of the level's variables hold at most kLevelTextBytes together past the first kTextAllowance
   // bytes of each: the most bytes a text now `held` bytes long may hold, and a text's change from `before`

@@ -23,7 +23,14 @@ void Remove(std::vector<TriggerRunner*>& list, const TriggerRunner* trigger) {
 // that respawns the figure resets it).
 
 void ControllerTrigger::Check(QuadRunner& quad) {
-  if (auto* trigger = dynamic_cast<TriggerRunner*>(&quad)) Offer(*trigger);
+  auto* trigger = dynamic_cast<TriggerRunner*>(&quad);
+  if (!trigger) return;
+  // A zone whose offer waits hears the figure in order: this offer joins the waiting one.
+  if (waitingAt_.count(trigger) != 0) {
+    Wait(*trigger, GetInside(*trigger));
+  } else {
+    Offer(*trigger);
+  }
 }
 
 void ControllerTrigger::Offer(TriggerRunner& trigger, bool wasInside) {
