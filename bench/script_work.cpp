@@ -26,6 +26,7 @@
 #include "triggers/level/trigger_level.h"
 #include "triggers/values/variable.h"
 #include "triggers/zone/trigger_runner.h"
+#include "../tests/triggers/value_views.h"
 
 namespace {
 
@@ -121,7 +122,7 @@ void PlaySixHundredSteps(benchmark::State& state, const std::string& text, const
       most.loopTests = std::max(most.loopTests, work.LastStep().loopTests);
       most.textBytes = std::max(most.textBytes, work.LastStep().textBytes);
       most.reads = std::max(most.reads, work.LastStep().reads);
-      if (shown && shownIn < 0 && shown->ValueInt() > 0) shownIn = step;
+      if (shown && shownIn < 0 && ReadInt(*shown) > 0) shownIn = step;
     });
     state.PauseTiming();
     pending = triggers.Runner().PendingActions();

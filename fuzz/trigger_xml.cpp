@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const auto& loop : zone.script.Loops()) (void)loop->ToString();
   for (const auto& [key, variable] : zone.script.Vars()) {
     (void)variable->ToString();
-    (void)variable->ValueInt();
+    (void)ReadInt(*variable);
   }
   return 0;
 }

@@ -6,6 +6,9 @@
 
 namespace freerun::trigger_limits {
 
+// Bytes of a name a script looks up (a node, a figure): no name in a level is longer.
+inline constexpr int kNameBytes = 256;
+
 // Tokens of one expression.
 inline constexpr int kExpressionTokens = 256;
 // Bracket depth inside one expression.

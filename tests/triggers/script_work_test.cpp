@@ -21,6 +21,7 @@
 #include "triggers/trigger_limits.h"
 #include "triggers/values/variable.h"
 #include "triggers/zone/trigger_runner.h"
+#include "value_views.h"
 
 namespace freerun {
 namespace {
@@ -59,7 +60,7 @@ class ScriptWorkTest : public trigger_testing::ScriptedLevelTest {
   }
 
   int Count(const std::string& zone, const std::string& name) const {
-    return Zone(zone).GetVar("_" + name)->ValueInt();
+    return ReadInt(*Zone(zone).GetVar("_" + name));
   }
   std::vector<int> MessageSteps(const std::string& text) const {
     std::vector<int> steps;
@@ -133,20 +134,15 @@ TEST_F(ScriptWorkTest, AZonesActivateActionsReachTheirZonesOnTimeBesideAZoneThat
   EXPECT_EQ(log_.Errors(), 2) << Logged();
 }
 
-TEST_F(ScriptWorkTest, RunawayZonesTakeTurnsAtTheStepsTotalLessTheShareLeftToTheOthers) {
-  // Five hogs would spend more than the step's total. Once each has reached its share it is busy, and the
-  // busy zones spend at most three shares together, taking turns; Clock and Steady, which do nothing
-  // wrong, run on time in the share left to them.
+TEST_F(ScriptWorkTest, RunawayZonesTakeTurnsAtWhatPassesTheirFloors) {
+  // Five hogs would spend more than the step's total. Past their own parts of the step they share three
+  // shares, taking turns; Clock and Steady, which do nothing wrong, run on time within their own parts.
   Start("WORK_HOGS.xml", levels::HogsBesideSteady(5));
   Steps(10);
-  int mostBusy = 0;
-  for (int step = 10; step < 600; ++step) {
-    StepsWatched(1);
-    mostBusy = std::max(mostBusy, Triggers().Work().LastBusy().actions);
-  }
+  for (int step = 10; step < 600; ++step) StepsWatched(1);
   ASSERT_EQ(level_->LastEnd(), RunEnd::None);
-  EXPECT_EQ(mostBusy, kStepActions - kZoneStepActions);
-  EXPECT_LE(most_.actions, kStepActions - kZoneStepActions + 32) << "the hogs' turns and the others' few";
+  EXPECT_LE(most_.actions, kStepActions);
+  EXPECT_GE(most_.actions, kStepActions - kZoneStepActions) << "the hogs spend what the others leave";
   EXPECT_LE(mostPending_, kPendingActions);
   EXPECT_GE(Count("Clock", "ticks"), 595);
   EXPECT_GE(Count("Steady", "shown"), 585);
@@ -532,12 +528,14 @@ TEST_F(ScriptWorkTest, TheLevelsTextsHoldAtMostTheirBoundTogetherAndShortTextsAl
         "the texts of the level's variables would hold more than 8388608 bytes past the first 256 of each; its "
         "writes to texts keep what fits");
     // Unless the level's log budget ran out first.
-    if (Triggers().Log().Open()) EXPECT_GE(cut, c.fewestCut) << Logged();
+    if (Triggers().Log().Open()) {
+      EXPECT_GE(cut, c.fewestCut) << Logged();
+    }
     EXPECT_LE(cut, c.mostCut);
     if (c.mostCut == 1) {
       // A short text fits whatever the others hold.
       EXPECT_EQ(Count("Steady", "shown"), 600);
-      EXPECT_EQ(Zone("Steady").GetVar("_who")->ValueString(), "a name of a few dozen bytes, kept whole");
+      EXPECT_EQ(ReadText(*Zone("Steady").GetVar("_who")), "a name of a few dozen bytes, kept whole");
     }
     // A reload gives the texts their declared values back, and their room with it.
     level_->Reload();
@@ -570,13 +568,13 @@ TEST_F(ScriptWorkTest, AppendingToATextAtItsBoundCostsNothingMore) {
   // its bound, and the appends run but write nothing.
   Start("WORK_BOUND.xml", levels::AppendsToATextAtItsBound(1000));
   Steps(2);
-  EXPECT_EQ(Zone("Clock").GetVar("_t")->ValueString().size(), static_cast<std::size_t>(kTextLength));
+  EXPECT_EQ(ReadText(*Zone("Clock").GetVar("_t")).size(), static_cast<std::size_t>(kTextLength));
   most_ = {};
   StepsWatched(598);
   EXPECT_GE(Count("Clock", "ticks"), 590);
   EXPECT_GE(most_.actions, 1000) << "the appends ran, in every step";
   EXPECT_EQ(most_.textBytes, 0);
-  EXPECT_EQ(Zone("Clock").GetVar("_t")->ValueInt(), NameHash(Zone("Clock").GetVar("_t")->ValueString()));
+  EXPECT_EQ(ReadInt(*Zone("Clock").GetVar("_t")), NameHash(ReadText(*Zone("Clock").GetVar("_t"))));
   EXPECT_EQ(log_.CountAny("Trigger \"Clock\": the text of variable \"t\" would pass 65536 bytes"), 1) << Logged();
   EXPECT_LE(log_.Errors(), 3) << Logged();
 }
@@ -593,7 +591,7 @@ TEST_F(ScriptWorkTest, AZoneThatCopiesLongTextsStopsAtItsShareOfTextAndGoesOnNex
   EXPECT_EQ(level_->LastEnd(), RunEnd::None);
   EXPECT_LE(most_.textBytes, kZoneStepTextBytes + kTextLength);
   EXPECT_GE(most_.textBytes, kZoneStepTextBytes);
-  EXPECT_EQ(Zone("Clock").GetVar("_u")->ValueString().size(), static_cast<std::size_t>(kTextLength));
+  EXPECT_EQ(ReadText(*Zone("Clock").GetVar("_u")).size(), static_cast<std::size_t>(kTextLength));
   EXPECT_GT(Count("Clock", "ticks"), 5) << "its waiting rests re-arm the timer in later steps";
   EXPECT_EQ(log_.CountAny("Trigger \"Clock\" (WORK_COPIES.xml): its scripts would handle more than 65536 bytes of "
                           "text in one step"),

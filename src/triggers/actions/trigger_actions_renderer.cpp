@@ -19,10 +19,25 @@ class ResumeChecks final : public TriggerAction {
   explicit ResumeChecks(TriggerRunner& zone) : TriggerAction(zone) {}
   std::unique_ptr<TriggerAction> Copy() override { return std::make_unique<ResumeChecks>(Zone()); }
   WorkCost Cost() const override { return {}; }
-  void Activate(bool& isRunNext) override {
+  void Activate(bool& isRunNext, ValueReads&) override {
     isRunNext = Zone().Script().ResumeChecks();
     if (isRunNext) Zone().ChecksResumed();
   }
+};
+
+// A loop that fired again while its own actions were running (an Activate of it reaching its own zone): it
+// runs its actions once they have returned, in its check's figure's name (TriggerRunner::FireAgain). Its
+// work is that of the actions, and the figure's name written as $Model.
+class FireAgain final : public TriggerAction {
+ public:
+  FireAgain(TriggerRunner& zone, int loop, TriggerFigure* figure) : TriggerAction(zone), loop_(loop), figure_(figure) {}
+  std::unique_ptr<TriggerAction> Copy() override { return std::make_unique<FireAgain>(Zone(), loop_, figure_); }
+  WorkCost Cost() const override { return {0, 0, 0, figure_ ? figure_->Name().size() : 0}; }
+  void Activate(bool& isRunNext, ValueReads&) override { isRunNext = Zone().FireAgain(loop_, figure_); }
+
+ private:
+  int loop_;
+  TriggerFigure* figure_;
 };
 
 }  // namespace
@@ -47,6 +62,12 @@ void TriggerActionsRenderer::ResumeChecksOf(TriggerRunner& zone) {
   _DelayActions.push_back(std::move(chain));
 }
 
+void TriggerActionsRenderer::FireLater(TriggerRunner& zone, int loop, TriggerFigure* figure) {
+  TriggerActionList later;
+  later.push_back(std::make_unique<FireAgain>(zone, loop, figure));
+  CopyActionToDelay(later, 0, false);
+}
+
 void TriggerActionsRenderer::CopyActionToDelay(const TriggerActionList& actions, std::size_t from, bool ran) {
   using trigger_limits::kPendingActions;
   using trigger_limits::kZonePendingActions;
@@ -69,7 +90,7 @@ void TriggerActionsRenderer::CopyActionToDelay(const TriggerActionList& actions,
     }
     // As a copy would have left it: the loop's own action starts afresh at the next firing (one that did not
     // run is fresh already).
-    if (ran) actions[from]->Reset();
+    if (ran) actions[from]->Restart();
     return;
   }
   Chain chain{{}, &chains, 0};
@@ -87,11 +108,9 @@ void TriggerActionsRenderer::Render() {
   const std::uint64_t pass = ++passes_;
   bool waited = false;
   // The count is read anew before each visit: a chain fired during the pass steps in it too.
+  // Every chain is visited, whatever the others spent: a zone that does little has its part of each step
+  // (ScriptWork), and only its own refusal stops its chains.
   for (std::size_t i = 0; i < _DelayActions.size(); ++i) {
-    if (work_.StepSpent()) {
-      waited = true;
-      break;
-    }
     // A zone whose work of this step ran out leaves its chain as it is (a chain in the list is never empty
     // before its visit).
     if (work_.Refused(_DelayActions[i].actions.back()->Zone())) {

@@ -12,8 +12,9 @@
 // Bounds (trigger_limits.h), so no script can keep a step going for ever or fill memory:
 // - Each action it runs first spends its known cost from the zone's work of the step (ScriptWork::Spend).
 //   When that does not fit, the zone's work stops for the step: the rest of a fired list waits as a pending
-//   chain, and its pending chains wait, all going on in the next step. Other zones run on. The checks of a
-//   zone that wait for a later step go on through a pending step of their own.
+//   chain, and its pending chains wait, all going on in the next step. Other zones run on: a pass visits
+//   every chain, so a zone that does little runs within its part of the step whatever the others spend. The
+//   checks of a zone that wait for a later step go on through a pending step of their own.
 // - A pass that left chains waiting (a zone's share or the step's total ran out) starts the next pass where
 //   it stopped: the chains of the zones that did no work in it come first, then the chains it left waiting,
 //   then those it stepped, each group in its order. So every zone, and every chain of a zone, advances in
@@ -34,6 +35,7 @@
 namespace freerun {
 
 class ScriptWork;
+class TriggerFigure;
 
 class TriggerActionsRenderer : public LocationTriggerActions {
  public:
@@ -45,6 +47,9 @@ class TriggerActionsRenderer : public LocationTriggerActions {
   // Keeps a pending step for `zone`, whose checks wait: in each step it goes on with them until none is
   // left (it is not bounded by the pending actions: the zone and the level bound its waiting checks).
   void ResumeChecksOf(TriggerRunner& zone);
+  // Keeps a pending step that fires the loop at `loop` of `zone` again, with `figure`, once its own actions
+  // have returned (TriggerRunner::FireAgain); bounded like any pending action.
+  void FireLater(TriggerRunner& zone, int loop, TriggerFigure* figure);
   // One step of every pending chain, those fired during the pass included; finished chains are removed at
   // its end.
   void Render() override;

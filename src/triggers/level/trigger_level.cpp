@@ -56,7 +56,8 @@ bool TriggerLevel::InView(const TriggerRunner& zone) {
 std::unique_ptr<QuadRunner> TriggerLevel::CreateTrigger(float x, float y, float width, float height,
                                                         pugi::xml_node node, const std::string& file) {
   loadBudget_.CountZone();
-  return std::make_unique<TriggerRunner>(x, y, width, height, node, file, *this);
+  const auto index = static_cast<std::size_t>(loadBudget_.Zones() - 1);
+  return std::make_unique<TriggerRunner>(x, y, width, height, node, file, *this, index);
 }
 
 void TriggerLevel::InitTriggers(const std::vector<QuadRunner*>& triggers) {
@@ -71,6 +72,7 @@ void TriggerLevel::InitTriggers(const std::vector<QuadRunner*>& triggers) {
     triggers_.push_back(zone);
     if (zone->HasVisibility()) watched_.push_back(zone);
   }
+  work_.SetZones(triggers_.size());
 }
 
 // --- Figures --------------------------------------------------------------------------------------------
