@@ -20,13 +20,16 @@
 #include "scripted_level_support.h"
 #include "triggers/trigger_limits.h"
 #include "triggers/values/variable.h"
+#include "triggers/zone/controller_trigger.h"
 #include "triggers/zone/trigger_runner.h"
 #include "value_views.h"
+#include "waiting_work_levels.h"
 
 namespace freerun {
 namespace {
 
 namespace levels = runaway_levels;
+namespace waiting = waiting_work_levels;
 using namespace trigger_limits;
 
 class ScriptWorkTest : public trigger_testing::ScriptedLevelTest {
@@ -475,6 +478,104 @@ TEST_F(ScriptWorkTest, AZoneThatDoesNothingWrongRunsOnTimeBesideAnyNumberOfRunaw
     EXPECT_GT(most_.reads, 2 * kZoneStepReads) << "the runaways spent their turns";
     EXPECT_FALSE(log_.Contains("Innocent")) << Logged();
   }
+}
+
+TEST_F(ScriptWorkTest, AZoneThatDoesLittleRunsOnTimeBesideZonesThatSpendTheStepWithoutPassingTheirShares) {
+  // Door, entered by the runner, waits 5 steps and shows its message. Beside it, zones that each stay
+  // within their shares but together spend the step's total before any figure moves; or zones whose texts
+  // reach the level's bound and whose appends spend the step's text. Each zone keeps its own part of every
+  // step, so Door's contact, check and Wait run as they would alone.
+  ASSERT_TRUE(Replay("WORK_DOOR.xml", waiting::NearShareSpendersBesideDoor(0)));
+  ASSERT_TRUE(StepUntil([this] { return !MessageSteps("door").empty(); }, 1200));
+  const int alone = MessageSteps("door").front();
+  const struct {
+    const char* name;
+    std::string level;
+  } cases[] = {
+      {"four zones just below their shares and a filler", waiting::NearShareSpendersBesideDoor(4)},
+      {"fifteen zones at a quarter of their shares and a filler", waiting::QuarterShareSpendersBesideDoor(15)},
+      {"three hundred zones doubling their texts", waiting::DoublingTextsBesideDoor(300)},
+      {"a thousand zones doubling their texts", waiting::DoublingTextsBesideDoor(1000)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(Replay("WORK_DOOR.xml", c.level));
+    StepsWatched(alone + 3);
+    EXPECT_EQ(MessageSteps("door"), std::vector<int>{alone});
+    EXPECT_EQ(Count("Door", "shown"), 1);
+    EXPECT_LE(most_.reads, kStepReads);
+    EXPECT_LE(most_.textBytes, kStepTextBytes);
+    EXPECT_FALSE(log_.Contains("\"Door\"")) << Logged();
+  }
+}
+
+TEST_F(ScriptWorkTest, AnActivationGivesEveryReceiverItsFigureHoweverManyStepsItsWalkTakes) {
+  // Walker's Activate, set off by the runner's Enter, walks 9,000 objects before Ear's: its reads run out
+  // and the walk goes on in the next step, when no check of Walker names the runner any more.
+  ASSERT_TRUE(Replay("WORK_WALKER.xml", waiting::AnActivationCutOnItsWay(9000)));
+  StepsWatched(10);
+  EXPECT_TRUE(log_.Contains("Trigger \"Walker\" (WORK_WALKER.xml): its scripts would read more than 8192"))
+      << Logged();
+  EXPECT_EQ(Count("Ear", "heard"), 1) << "the walk reached Ear with the runner as its figure";
+}
+
+TEST_F(ScriptWorkTest, ALineCrossedWhileItsZonesReadsAreSpentIsHeardLateNotLost) {
+  // Liner's own Waits spend its reads in every step until about step 300, long after the runner crossed its
+  // line at x 800; the first sample its line was due to take was before the line.
+  ASSERT_TRUE(Replay("WORK_LINER.xml", waiting::ALineCrossedWhileItsZonesReadsAreSpent(200)));
+  StepsWatched(150);
+  EXPECT_GT(ComX("Runner"), 900) << "the runner crossed the line while Liner's reads were spent";
+  EXPECT_EQ(Count("Liner", "crossed"), 0);
+  StepsWatched(300);
+  EXPECT_EQ(Count("Liner", "crossed"), 1);
+}
+
+TEST_F(ScriptWorkTest, AFigureThatAZonesEnterSendsAwayIsNotInsideThatZone) {
+  // Sender's Enter respawns the runner far along the roof: the runner left the zone, which must not hear
+  // its keys or an Exit from there.
+  ASSERT_TRUE(Replay("WORK_SENDER.xml", waiting::AnEnterThatSendsTheRunnerAway()));
+  StepsWatched(3);
+  ASSERT_EQ(Count("Sender", "entered"), 1);
+  ASSERT_GT(ComX("Runner"), 10000);
+  const auto* contacts = static_cast<const ControllerTrigger*>(Model("Runner").ControllerTrigger());
+  EXPECT_TRUE(std::find(contacts->ActiveTriggers().begin(), contacts->ActiveTriggers().end(), &Zone("Sender")) ==
+              contacts->ActiveTriggers().end());
+  Model("Runner").ReportKeyToTriggers("Up");
+  StepsWatched(30);
+  EXPECT_EQ(Count("Sender", "keys"), 0);
+  EXPECT_EQ(Count("Sender", "exited"), 0);
+  EXPECT_EQ(Count("Sender", "entered"), 1);
+}
+
+TEST_F(ScriptWorkTest, TheEnginesOwnReadsOfAZonesValuesAreWorkOfThatZone) {
+  // Each offer of a zone reads its $AI and $Node, each check of an event other than Timeout and Activate
+  // its $Active; declared as values of thousands of reads, they are paid for by their zone's share like
+  // any other read.
+  const std::string wide = waiting::ValueOfReads("wide", "_a", 63);
+  const std::string watcher = levels::Zone(
+      "Watcher",
+      R"(<SetVariable Name="a" Value="1"/>)" + wide +
+          R"(<SetVariable Name="$Node" Value="?Random[_wide:0]"/><SetVariable Name="n" Value="0"/>)",
+      R"(<Loop Name="enter"><Events><Enter/></Events><Actions><AppendValue Name="n" Value="1"/></Actions></Loop>)",
+      levels::kOverTheRoof);
+  // Gated's $Active reads wide, so it is declared after it, in place of the one every zone declares first.
+  std::string gated = levels::Zone(
+      "Gated", R"(<SetVariable Name="a" Value="0"/>)" + wide + R"(<SetVariable Name="seen" Value="0"/>)",
+      R"(<Loop Name="watch"><Events><ValueChange Value="?Random[0:1000000]"/></Events><Actions>)"
+      R"(<AppendValue Name="seen" Value="1"/></Actions></Loop>)",
+      levels::kOverTheRoof);
+  const std::string active = R"(<SetVariable Name="$Active" Value="1"/>)";
+  gated.replace(gated.find(active), active.size(), "");
+  gated.insert(gated.find("</Init>"), R"(<SetVariable Name="$Active" Value="{_wide*0+1}"/>)");
+  ASSERT_TRUE(Replay("WORK_ENGINE_READS.xml", levels::Level("", "", {watcher, gated})));
+  for (int step = 0; step < 20; ++step) {
+    StepsWatched(1);
+    if (step < 2) continue;
+    EXPECT_GE(Zone("Watcher").StepWork().reads, 4035) << "its offer read $Node in step " << step;
+    EXPECT_GE(Zone("Gated").StepWork().reads, 4035) << "its check read $Active in step " << step;
+  }
+  EXPECT_GT(Count("Gated", "seen"), 15);
+  EXPECT_EQ(Count("Watcher", "n"), 0) << "a $Node that names no node: the runner is never inside";
 }
 
 TEST_F(ScriptWorkTest, AnActivateThatACutStopsReachesTheRestOfItsZonesInTheNextStep) {

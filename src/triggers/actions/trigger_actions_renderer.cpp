@@ -57,8 +57,7 @@ void TriggerActionsRenderer::AddActions(const TriggerActionList& actions) {
 void TriggerActionsRenderer::ResumeChecksOf(TriggerRunner& zone) {
   Chain chain{{}, &zones_[&zone], 0};
   chain.actions.push_back(std::make_unique<ResumeChecks>(zone));
-  ++chain.zone->pending;
-  ++pendingActions_;
+  Hold(*chain.zone, 1);
   _DelayActions.push_back(std::move(chain));
 }
 
@@ -69,22 +68,21 @@ void TriggerActionsRenderer::FireLater(TriggerRunner& zone, int loop, TriggerFig
 }
 
 void TriggerActionsRenderer::CopyActionToDelay(const TriggerActionList& actions, std::size_t from, bool ran) {
-  using trigger_limits::kPendingActions;
-  using trigger_limits::kZonePendingActions;
   TriggerRunner& zone = actions[from]->Zone();
   ZoneChains& chains = zones_[&zone];
   // What the rest holds, counted only as far as the room left (the list may be far longer).
-  const int room = std::min(kZonePendingActions - chains.pending, kPendingActions - pendingActions_);
+  const int room = pendingRoom_.Room(chains.pending);
   int held = 0;
   for (std::size_t i = from; i < actions.size() && held <= room; ++i) held += actions[i]->ActionCount();
   if (held > room) {
     if (zone.FirstCut(ScriptCut::Pending)) {
-      const bool zoneFull = kZonePendingActions - chains.pending <= kPendingActions - pendingActions_;
+      const bool zoneFull = chains.pending + held > pendingRoom_.Share();
       zone.Log()->Error(zone.Label() + ": " +
                         (zoneFull ? "its trigger actions waiting for later steps would pass " +
-                                        std::to_string(kZonePendingActions)
+                                        std::to_string(pendingRoom_.Share())
                                   : "the level's trigger actions waiting for later steps would pass " +
-                                        std::to_string(kPendingActions)) +
+                                        std::to_string(pendingRoom_.Shared()) + " past the zones' own parts (each " +
+                                        "zone keeps room for " + std::to_string(pendingRoom_.Floor()) + ")") +
                         "; the unfinished rest of this loop, and of each of its loops fired while they would, is "
                         "dropped");
     }
@@ -98,8 +96,7 @@ void TriggerActionsRenderer::CopyActionToDelay(const TriggerActionList& actions,
   // The unfinished action is copied last: its copy takes over its progress and the loop's own action starts
   // afresh.
   for (std::size_t i = actions.size(); i-- > from;) chain.actions.push_back(actions[i]->Copy());
-  chains.pending += held;
-  pendingActions_ += held;
+  Hold(chains, held);
   _DelayActions.push_back(std::move(chain));
 }
 
@@ -132,9 +129,7 @@ void TriggerActionsRenderer::Render() {
       chain.steppedIn = pass;
       chain.zone->steppedIn = pass;
       if (!isRunNext) break;
-      const int count = action.ActionCount();
-      chain.zone->pending -= count;
-      pendingActions_ -= count;
+      Hold(*chain.zone, -action.ActionCount());
       chain.actions.pop_back();
     }
     _DelayActions[i] = std::move(chain);
@@ -170,7 +165,14 @@ void TriggerActionsRenderer::Reset() {
   ordered_.clear();
   zones_.clear();
   pendingActions_ = 0;
+  pendingRoom_.Clear();
   ++resets_;
+}
+
+void TriggerActionsRenderer::Hold(ZoneChains& zone, int actions) {
+  pendingRoom_.Change(zone.pending, actions);
+  zone.pending += actions;
+  pendingActions_ += actions;
 }
 
 int TriggerActionsRenderer::PendingActions(const TriggerRunner& zone) const {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "triggers/level/zone_floors.h"
 #include "triggers/script_log.h"
 #include "triggers/trigger_limits.h"
 #include "triggers/zone/trigger_runner.h"
@@ -44,9 +45,6 @@ ZoneStepWork CountsOf(const WorkCost& cost) {
   const int text = static_cast<int>(std::min<std::size_t>(cost.textBytes, kStepTextBytes + 1));
   return ZoneStepWork{0, cost.actions, text, cost.loopTests, cost.reads};
 }
-
-// What of `cost` more, on top of `spent`, passes the zone's `floor`.
-int PastFloor(int spent, int cost, int floor) { return std::max(0, spent + cost - floor) - std::max(0, spent - floor); }
 
 // Where a cost does not fit: the zone's share, or the shared part of the step.
 enum class Bound { None, Zone, Level };

@@ -244,8 +244,8 @@ bool TriggerScript::ResumeChecks() {
       if (gate == Gate::Unpaid) return false;
       check.at.gatePassed = true;
       if (gate == Gate::Closed) {
+        host_.WaitingChecksEnded(waiting_.size(), 1);
         waiting_.pop_front();
-        host_.WaitingChecksEnded(1);
         continue;
       }
     }
@@ -253,8 +253,8 @@ bool TriggerScript::ResumeChecks() {
     CheckScope scope(*this, check.model);
     if (!TestLoops(*check.event, check.at, check.fired)) return false;
     const WaitingCheck done = std::move(check);
+    host_.WaitingChecksEnded(waiting_.size(), 1);
     waiting_.pop_front();
-    host_.WaitingChecksEnded(1);
     Fire(done.fired, done.model);
   }
   return true;
@@ -297,7 +297,7 @@ void TriggerScript::ResetRenderEvents() {
 
 void TriggerScript::Reset() {
   _timer.Reset();
-  if (!waiting_.empty()) host_.WaitingChecksEnded(waiting_.size());
+  if (!waiting_.empty()) host_.WaitingChecksEnded(waiting_.size(), waiting_.size());
   waiting_.clear();
   for (auto& [key, variable] : vars) {
     const std::size_t before = variable->TextBytes();

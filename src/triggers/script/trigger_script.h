@@ -60,8 +60,12 @@ class TriggerScriptHost : public ReadPayer {
     (void)waiting;
     return true;
   }
-  // `count` checks that waited ended (went on to their end, or were dropped by a reload).
-  virtual void WaitingChecksEnded(std::size_t count) { (void)count; }
+  // `count` of the zone's `waiting` checks that waited ended (went on to their end, or were dropped by a
+  // reload).
+  virtual void WaitingChecksEnded(std::size_t waiting, std::size_t count) {
+    (void)waiting;
+    (void)count;
+  }
   // The zone's first check to wait began waiting: the host has TriggerScript::ResumeChecks called in each
   // later step until it reports that none is left.
   virtual void ChecksWaiting() {}

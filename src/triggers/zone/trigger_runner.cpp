@@ -138,7 +138,9 @@ int TriggerRunner::PayReadsUpTo(int reads) { return level_.Work().SpendReadsUpTo
 
 bool TriggerRunner::KeepWaitingCheck(std::size_t waiting) { return level_.KeepWaitingCheck(*this, waiting); }
 
-void TriggerRunner::WaitingChecksEnded(std::size_t count) { level_.WaitingChecksEnded(count); }
+void TriggerRunner::WaitingChecksEnded(std::size_t waiting, std::size_t count) {
+  level_.WaitingChecksEnded(waiting, count);
+}
 
 void TriggerRunner::ChecksWaiting() {
   if (resuming_) return;

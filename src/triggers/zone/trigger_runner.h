@@ -107,7 +107,7 @@ class TriggerRunner : public QuadRunner, public TriggerScriptHost {
   int PayReadsUpTo(int reads) override;
   // Within kZoneWaitingChecks and the level's kWaitingChecks (TriggerLevel::KeepWaitingCheck).
   bool KeepWaitingCheck(std::size_t waiting) override;
-  void WaitingChecksEnded(std::size_t count) override;
+  void WaitingChecksEnded(std::size_t waiting, std::size_t count) override;
   // The action runner goes on with them in each step (TriggerActionsRenderer::ResumeChecksOf).
   void ChecksWaiting() override;
   // The runner went on with the zone's waiting checks to their end.
