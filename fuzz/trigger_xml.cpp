@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                       : static_cast<const TriggerEvent&>(TE_OnHide()),
                              nullptr);
       zone.script.CheckEvent(TE_StartGame(), nullptr);
-      for (const auto& line : zone.script.Lines()) line->Check(bob);
+      for (const auto& line : zone.script.Lines()) trigger_testing::Sample(*line, bob);
       zone.script.CheckRenderEvent(bob);
       if (step == 9) {
         zone.script.CheckEvent(TE_Exit(), &bob);
