@@ -16,6 +16,7 @@
 
 #include "../tests/triggers/runaway_levels.h"
 #include "../tests/triggers/script_load_levels.h"
+#include "../tests/triggers/waiting_work_levels.h"
 #include "character/animation/animation_library.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -26,11 +27,13 @@
 #include "triggers/level/trigger_level.h"
 #include "triggers/values/variable.h"
 #include "triggers/zone/trigger_runner.h"
+#include "../tests/triggers/value_views.h"
 
 namespace {
 
 using namespace freerun;
 namespace levels = runaway_levels;
+namespace waiting = waiting_work_levels;
 
 constexpr int kSteps = 600;
 constexpr const char* kLevel = "BENCH_WORK.xml";
@@ -121,7 +124,7 @@ void PlaySixHundredSteps(benchmark::State& state, const std::string& text, const
       most.loopTests = std::max(most.loopTests, work.LastStep().loopTests);
       most.textBytes = std::max(most.textBytes, work.LastStep().textBytes);
       most.reads = std::max(most.reads, work.LastStep().reads);
-      if (shown && shownIn < 0 && shown->ValueInt() > 0) shownIn = step;
+      if (shown && shownIn < 0 && ReadInt(*shown) > 0) shownIn = step;
     });
     state.PauseTiming();
     pending = triggers.Runner().PendingActions();
@@ -228,6 +231,69 @@ BENCHMARK(BM_SyncAskingLengths)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GettersOfALongName)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ADeclaredTextAsAnId)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HeavyWaitersBesideInnocent)->Arg(0)->Arg(3)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
+
+// --- Zones that do little beside zones that spend the step, work that waits, the engine's own reads -------
+// "shown_in_step" gives the step of Door's message (n = 0: Door alone).
+
+// n zones whose waits read just below their shares in every step, and a filler that tops the step up.
+void BM_NearShareSpendersBesideDoor(benchmark::State& state) {
+  PlaySixHundredSteps(state, waiting::NearShareSpendersBesideDoor(static_cast<int>(state.range(0))), "Door");
+}
+// 15 zones reading a quarter of their shares in every step, and the filler.
+void BM_QuarterShareSpendersBesideDoor(benchmark::State& state) {
+  PlaySixHundredSteps(state, waiting::QuarterShareSpendersBesideDoor(15), "Door");
+}
+// n zones doubling their texts in every step, to the level's bound on texts.
+void BM_DoublingTextsBesideDoor(benchmark::State& state) {
+  PlaySixHundredSteps(state, waiting::DoublingTextsBesideDoor(static_cast<int>(state.range(0))), "Door");
+}
+// 1,000 zones over the roof whose $Node is a value of 4,035 reads: each offer reads it.
+void BM_WideNodesOverThePath(benchmark::State& state) {
+  std::vector<std::string> zones;
+  for (int i = 0; i < 1000; ++i) {
+    zones.push_back(levels::Zone("Node" + std::to_string(i),
+                                 R"(<SetVariable Name="a" Value="1"/>)" + waiting::ValueOfReads("wide", "_a", 63) +
+                                     R"(<SetVariable Name="$Node" Value="?Random[_wide:0]"/>)",
+                                 R"(<Loop Name="enter"><Events><Enter/></Events></Loop>)", levels::kOverTheRoof));
+  }
+  PlaySixHundredSteps(state, levels::Level("", "", zones));
+}
+// 250 zones whose $Active is a value of 4,036 reads, reached by 4 Activate actions a step.
+void BM_WideActiveReceivers(benchmark::State& state) {
+  std::vector<std::string> zones;
+  for (int i = 0; i < 250; ++i) {
+    std::string zone = levels::Zone("Receiver" + std::to_string(i),
+                                    R"(<SetVariable Name="a" Value="0"/>)" + waiting::ValueOfReads("wide", "_a", 63),
+                                    levels::OnActivate("hear", ""));
+    const std::string active = R"(<SetVariable Name="$Active" Value="1"/>)";
+    zone.replace(zone.find(active), active.size(), "");
+    zone.insert(zone.find("</Init>"), R"(<SetVariable Name="$Active" Value="{_wide*0+1}"/>)");
+    zones.push_back(zone);
+  }
+  PlaySixHundredSteps(state, levels::Level("", levels::Repeat(levels::Activate("hear"), 4), zones));
+}
+// A loop of one Straight Choose of 3,001 long Waits, fired by each of its 511 ValueChange events in every
+// step while the runner is inside its zone: the rest of each firing is more than the zone's pending room,
+// so it is dropped and the Choose reset.
+void BM_DroppedRestsOfAChooseOfThousands(benchmark::State& state) {
+  const std::string loop = "<Loop Name=\"choose\"><Events>" +
+                           levels::Repeat(R"(<ValueChange Value="?Random[0:1000000]"/>)", 511) +
+                           R"(</Events><Actions><Choose Order="Straight">)" +
+                           levels::Repeat(R"(<Wait Frames="1000000"/>)", 3001) + "</Choose></Actions></Loop>";
+  PlaySixHundredSteps(state, levels::Level("", "", {levels::Zone("Chooser", "", loop, levels::kOverTheRoof)}));
+}
+// An Activate of the runner's Enter whose walk of 9,000 objects is cut and goes on in later steps.
+void BM_AnActivationCutOnItsWay(benchmark::State& state) {
+  PlaySixHundredSteps(state, waiting::AnActivationCutOnItsWay(9000));
+}
+
+BENCHMARK(BM_NearShareSpendersBesideDoor)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuarterShareSpendersBesideDoor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DoublingTextsBesideDoor)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WideNodesOverThePath)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WideActiveReceivers)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DroppedRestsOfAChooseOfThousands)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnActivationCutOnItsWay)->Unit(benchmark::kMillisecond);
 
 // --- Loads, lookups, logs and records ---------------------------------------------------------------------
 // Levels of tests/triggers/script_load_levels.h that load far more script than they are written with, look

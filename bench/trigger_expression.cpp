@@ -12,6 +12,7 @@
 #include "triggers/values/variable.h"
 
 #include "support/allocation_counter.h"
+#include "../tests/triggers/value_views.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ void ReadExpression(benchmark::State& state, const char* text) {
   BenchScope scope;
   const std::unique_ptr<Variable> value = Variable::createVariable(text, "bench", &scope);
   const long long before = freerun::bench::Allocations();
-  for (auto _ : state) benchmark::DoNotOptimize(value->ValueFloat());
+  for (auto _ : state) benchmark::DoNotOptimize(ReadFloat(*value));
   const long long allocations = freerun::bench::Allocations() - before;
   state.counters["allocs_per_read"] =
       benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);

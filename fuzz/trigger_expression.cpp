@@ -32,16 +32,16 @@ freerun::trigger_testing::FakeScope& Scope() {
 void Exercise(const std::string& text) {
   try {
     const auto value = Variable::createVariable(text, "fuzz", &Scope());
-    (void)value->ValueInt();
-    (void)value->ValueFloat();
-    (void)value->ValueString();
+    (void)ReadInt(*value);
+    (void)ReadFloat(*value);
+    (void)ReadText(*value);
     (void)value->ToString();
     (void)value->DebugStringValue();
     value->appendValue(7);
     value->appendValue(0.5f);
     value->appendValue(std::string_view("x"));
     value->resetValues();
-    (void)value->ValueInt();
+    (void)ReadInt(*value);
   } catch (const ContentError& e) {
     (void)e.what();
   }

@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                       : static_cast<const TriggerEvent&>(TE_OnHide()),
                              nullptr);
       zone.script.CheckEvent(TE_StartGame(), nullptr);
-      for (const auto& line : zone.script.Lines()) line->Check(bob);
+      for (const auto& line : zone.script.Lines()) trigger_testing::Sample(*line, bob);
       zone.script.CheckRenderEvent(bob);
       if (step == 9) {
         zone.script.CheckEvent(TE_Exit(), &bob);
@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const auto& loop : zone.script.Loops()) (void)loop->ToString();
   for (const auto& [key, variable] : zone.script.Vars()) {
     (void)variable->ToString();
-    (void)variable->ValueInt();
+    (void)ReadInt(*variable);
   }
   return 0;
 }

@@ -6,6 +6,9 @@
 
 namespace freerun::trigger_limits {
 
+// Bytes of a name a script looks up (a node, a figure): no name in a level is longer.
+inline constexpr int kNameBytes = 256;
+
 // Tokens of one expression.
 inline constexpr int kExpressionTokens = 256;
 // Bracket depth inside one expression.
@@ -87,14 +90,18 @@ inline constexpr int kZoneStepLoopTests = 1024;
 inline constexpr int kStepLoopTests = 4 * kZoneStepLoopTests;
 
 // Actions (each a Choose's children included) a zone may hold pending at once, and all zones together; the
-// unfinished rest of a fired list that would pass either is dropped.
+// unfinished rest of a fired list that would pass either is dropped. Of the level's, one zone's share is
+// kept apart and split evenly among the level's zones as each zone's own room (at least one action), so zones
+// that fill the rest never leave another zone without room.
 inline constexpr int kZonePendingActions = 1024;
 inline constexpr int kPendingActions = 16 * kZonePendingActions;
 
 // Checks a zone may keep waiting for later steps (cut where its reads ran out, or raised while earlier
 // checks of the zone wait), and all zones together. A waiting check keeps its event and goes on where it
 // stopped, and events raised while a zone's checks wait are checked after them, in order; an event raised
-// while its zone's waiting checks fill its bound (or the level's) is not checked.
+// while its zone's waiting checks fill its bound (or the level's) is not checked. Half the level's bound
+// is kept apart as the zones' own rooms, split evenly among them and at least one check each (so with more
+// than 512 zones the level holds up to 512 more).
 inline constexpr int kZoneWaitingChecks = 64;
 inline constexpr int kWaitingChecks = 1024;
 

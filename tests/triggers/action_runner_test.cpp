@@ -16,6 +16,7 @@
 #include "triggers/trigger_limits.h"
 #include "triggers/values/variable.h"
 #include "triggers/zone/trigger_runner.h"
+#include "value_views.h"
 
 namespace freerun {
 namespace {
@@ -30,7 +31,7 @@ class ActionRunnerTest : public trigger_testing::ScriptedLevelTest {
   // Checks an Activate event `id` on the zone, between steps.
   void Fire(const std::string& zone, const std::string& id) { Zone(zone).CheckEvent(TE_Activate(id), nullptr); }
   Variable& Var(const std::string& zone, const std::string& name) const { return *Zone(zone).GetVar("_" + name); }
-  std::string Log() const { return Var("Script", "log").ValueString(); }
+  std::string Log() const { return ReadText(Var("Script", "log")); }
   TriggerActionsRenderer& Runner() const { return Triggers().Runner(); }
 
   engine::LogCapture log_;
@@ -42,25 +43,25 @@ TEST_F(ActionRunnerTest, AChainThatReArmsItselfStepsWithinThePassUntilItsZonesSh
                            " times in one step";
   Var("Rearm", "n").setValue(0);
   Fire("Rearm", "rearm");
-  ASSERT_EQ(Var("Rearm", "n").ValueInt(), 1);
+  ASSERT_EQ(ReadInt(Var("Rearm", "n")), 1);
   // The firing ran its AppendValue and its Wait. In the pass each chain's Wait and Activate run, and the
   // loop the Activate fires runs its AppendValue and Wait again, whose new chain the same pass visits: four
   // actions a round, until the zone's share of the step is spent.
   Step();
-  EXPECT_EQ(Var("Rearm", "n").ValueInt(), 1 + (kShare - 2) / 4);
+  EXPECT_EQ(ReadInt(Var("Rearm", "n")), 1 + (kShare - 2) / 4);
   EXPECT_EQ(Triggers().Work().LastStep().actions, kShare);
   EXPECT_EQ(Runner().Pending(), 1u) << "the rest of the list the share cut short waits";
   EXPECT_EQ(log_.CountAny(kCut + "; its work waits for the next step and goes on there"), 1);
 
   // It goes on in every later step, within the share, and the cut is logged once.
-  int before = Var("Rearm", "n").ValueInt();
+  int before = ReadInt(Var("Rearm", "n"));
   for (int step = 0; step < 4; ++step) {
     Step();
     EXPECT_LE(Triggers().Work().LastStep().actions, kShare);
-    EXPECT_LE(Var("Rearm", "n").ValueInt() - before, kShare / 4 + 1);
-    before = Var("Rearm", "n").ValueInt();
+    EXPECT_LE(ReadInt(Var("Rearm", "n")) - before, kShare / 4 + 1);
+    before = ReadInt(Var("Rearm", "n"));
   }
-  EXPECT_GT(Var("Rearm", "n").ValueInt(), 1 + 3 * (kShare / 4));
+  EXPECT_GT(ReadInt(Var("Rearm", "n")), 1 + 3 * (kShare / 4));
   EXPECT_EQ(Runner().Pending(), 1u);
   EXPECT_EQ(log_.CountAny(kCut), 1);
 
@@ -98,7 +99,7 @@ TEST_F(ActionRunnerTest, AZonesPendingActionsAreBoundedAndOnlyItsOwnListsAreDrop
             1)
       << "the cut is logged once";
   // The actions before the unfinished one still ran.
-  EXPECT_EQ(Var("Pile", "n").ValueInt(), kPiles + 10);
+  EXPECT_EQ(ReadInt(Var("Pile", "n")), kPiles + 10);
 
   // Another zone's lists are kept and run as ever.
   Fire("Script", "sync_mixed");

@@ -24,6 +24,7 @@
 #include "triggers/script/trigger_event.h"
 #include "triggers/values/variable.h"
 #include "triggers/zone/trigger_runner.h"
+#include "value_views.h"
 
 namespace freerun {
 namespace {
@@ -47,7 +48,7 @@ class ActionsTest : public trigger_testing::ScriptedLevelTest {
   // Runs the loop `id` of Script, with `model` as the event's figure.
   void Fire(const std::string& id, ModelHuman* model = nullptr) { script_->CheckEvent(TE_Activate(id), model); }
   Variable& Var(const std::string& name) const { return *script_->GetVar("_" + name); }
-  std::string Log() const { return Var("log").ValueString(); }
+  std::string Log() const { return ReadText(Var("log")); }
   const Elements& Yard() const { return *script_->ParentElements; }
   // The first runner action of the loop `id`.
   TriggerAction& FirstAction(const std::string& id) const {
@@ -171,20 +172,21 @@ TEST_F(ActionsTest, TransformRunsTheTransformationAndTheNextActionFollowsItsLeng
   const PlatformRunner& slider = *Yard().Platforms.front();
   const float startX = slider.XQuad;
   int frames = 0;
-  ASSERT_TRUE(FirstAction("transform").AskFrames(frames));
+  ValueReads reads = ValueReads::Unmetered();
+  ASSERT_TRUE(FirstAction("transform").AskFrames(frames, reads));
   EXPECT_EQ(frames, 30);
   Fire("transform");
   // Finished on its 30th activation: the first at the firing, then one in each step.
   Steps(28);
-  EXPECT_EQ(Var("done").ValueInt(), 0);
+  EXPECT_EQ(ReadInt(Var("done")), 0);
   Step();
-  EXPECT_EQ(Var("done").ValueInt(), 1);
+  EXPECT_EQ(ReadInt(Var("done")), 1);
   Steps(5);
   EXPECT_NEAR(slider.XQuad - startX, 300, 0.5);
 
   // A transformation that does not exist lasts nothing.
   Fire("transform_missing");
-  EXPECT_EQ(Var("done").ValueInt(), 2);
+  EXPECT_EQ(ReadInt(Var("done")), 2);
 }
 
 TEST_F(ActionsTest, ATransformationOfOneFrameRunsAtEveryFiring) {
@@ -302,22 +304,22 @@ TEST_F(ActionsTest, PresentButEmptyOptionalAttributesKeepTheirActions) {
 
 TEST_F(ActionsTest, SetVariableAndAppendValueWriteByTheValuesKind) {
   Fire("sum");
-  EXPECT_EQ(Var("x").ValueInt(), 5);
+  EXPECT_EQ(ReadInt(Var("x")), 5);
   EXPECT_EQ(Var("x").Type(), VariableTypeE::VT_INT);
   Fire("half");
   EXPECT_EQ(Var("x").Type(), VariableTypeE::VT_DOUBLE);
-  EXPECT_FLOAT_EQ(Var("x").ValueFloat(), 2.75f);
+  EXPECT_FLOAT_EQ(ReadFloat(Var("x")), 2.75f);
   Fire("append");
-  EXPECT_EQ(Var("text").ValueString(), "ab");
+  EXPECT_EQ(ReadText(Var("text")), "ab");
   Fire("append_number");
-  EXPECT_EQ(Var("a").ValueInt(), 3);
+  EXPECT_EQ(ReadInt(Var("a")), 3);
   EXPECT_EQ(Var("a").Type(), VariableTypeE::VT_INT);
 
   // A reload returns every variable to its declared kind and value.
   level_->Reload();
   EXPECT_EQ(Var("x").Type(), VariableTypeE::VT_INT);
-  EXPECT_EQ(Var("x").ValueInt(), 0);
-  EXPECT_EQ(Var("text").ValueString(), "a");
+  EXPECT_EQ(ReadInt(Var("x")), 0);
+  EXPECT_EQ(ReadText(Var("text")), "a");
 }
 
 TEST_F(ActionsTest, SetTimerStartsTheZonesTimer) {
@@ -333,29 +335,43 @@ TEST_F(ActionsTest, AnActivateReachingItsOwnZoneGivesTheOuterCheckBackItsFigure)
   ASSERT_FALSE(services_.messages.empty());
   EXPECT_EQ(services_.messages.back().text, "Runner");
   EXPECT_TRUE(Model("Runner").IsPhysics());
-  EXPECT_EQ(script_->Script().ModelVar().ValueString(), "") << "after the outermost check $Model is empty";
+  EXPECT_EQ(ReadText(script_->Script().ModelVar()), "") << "after the outermost check $Model is empty";
 }
 
 TEST_F(ActionsTest, ActivateNestingIsCappedWithAnError) {
-  // Nest's one loop activates itself, which reaches only Nest.
-  Zone("Nest").CheckEvent(TE_Activate("self"), nullptr);
-  EXPECT_EQ(Zone("Nest").GetVar("_log")->ValueString(), std::string(TriggerLevel::kActivateNesting + 1, 's'));
+  // Nest's and Nest2's loops set each other off in a chain, forty deep.
+  Zone("Nest").CheckEvent(TE_Activate("s0"), nullptr);
+  EXPECT_EQ(ReadText(*Zone("Nest").GetVar("_log")) + ReadText(*Zone("Nest2").GetVar("_log")),
+            std::string(TriggerLevel::kActivateNesting + 1, 's'));
   EXPECT_TRUE(log_.Contains("Activate actions nest more than 32 deep"));
+}
+
+TEST_F(ActionsTest, ALoopThatSetsItselfOffAgainRunsOnceItsActionsReturnAndEveryReceiverHearsEachRun) {
+  // Echo's Activate reaches Echo first, whose loop fires again while its own actions run: that run waits
+  // until they have returned instead of starting the same actions over from inside their own walk, which
+  // would end the walk before it reaches Ear.
+  Zone("Echo").CheckEvent(TE_Activate("again"), nullptr);
+  EXPECT_EQ(ReadInt(*Zone("Echo").GetVar("_n")), 1);
+  EXPECT_EQ(ReadInt(*Zone("Ear").GetVar("_heard")), 1);
+  Step();
+  EXPECT_EQ(ReadInt(*Zone("Echo").GetVar("_n")), 4);
+  EXPECT_EQ(ReadInt(*Zone("Ear").GetVar("_heard")), 4) << "each of Echo's four runs";
+  EXPECT_EQ(Triggers().Runner().Pending(), 0u);
 }
 
 // --- Chains of actions --------------------------------------------------------------------------------------
 
 TEST_F(ActionsTest, WaitDelaysTheNextActionByItsFrames) {
   Fire("wait");
-  EXPECT_EQ(Var("a").ValueInt(), 1);
+  EXPECT_EQ(ReadInt(Var("a")), 1);
   Steps(2);
-  EXPECT_EQ(Var("a").ValueInt(), 1);
+  EXPECT_EQ(ReadInt(Var("a")), 1);
   Step();
-  EXPECT_EQ(Var("a").ValueInt(), 2);
+  EXPECT_EQ(ReadInt(Var("a")), 2);
   EXPECT_EQ(Triggers().Runner().Pending(), 0u) << "a finished chain is removed in the pass it finishes";
 
   Fire("wait_none");
-  EXPECT_EQ(Var("a").ValueInt(), 6);
+  EXPECT_EQ(ReadInt(Var("a")), 6);
   EXPECT_EQ(Triggers().Runner().Pending(), 0u);
 }
 
@@ -388,8 +404,8 @@ TEST_F(ActionsTest, NothingIsPendingAfterAReloadOrAfterLeavingTheLevel) {
   level_->Reload();
   EXPECT_EQ(Triggers().Runner().Pending(), 0u);
   Steps(40);
-  EXPECT_EQ(Var("a").ValueInt(), 0);
-  EXPECT_EQ(Var("done").ValueInt(), 0);
+  EXPECT_EQ(ReadInt(Var("a")), 0);
+  EXPECT_EQ(ReadInt(Var("done")), 0);
 
   Fire("wait");
   level_->ClearScene();
@@ -411,6 +427,8 @@ TEST_F(ActionsTest, ChooseSyncRunsTwoDifferentChildrenAtOnceAndLastsTheLongerOfT
   std::set<std::vector<int>> pairs;
   for (int firing = 0; firing < 6; ++firing) {
     SCOPED_TRACE(firing);
+    Fire("sync");
+    // The pair this firing drew (a reload draws anew when the Choose next runs).
     const auto& choose = static_cast<const TA_Choose&>(FirstAction("sync"));
     const std::vector<int> chosen = choose.Indexes();
     ASSERT_EQ(chosen.size(), 2u);
@@ -423,7 +441,6 @@ TEST_F(ActionsTest, ChooseSyncRunsTwoDifferentChildrenAtOnceAndLastsTheLongerOfT
     for (int position : chosen) {
       if (position >= 2) instant += position == 2 ? "c" : "d";
     }
-    Fire("sync");
     EXPECT_EQ(Log(), length == 0 ? instant + "z" : instant);
     Steps(length);
     EXPECT_EQ(Log(), instant + "z");

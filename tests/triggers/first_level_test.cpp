@@ -14,6 +14,7 @@
 #include "level/runtime/platform_runner.h"
 #include "scripted_level_support.h"
 #include "triggers/zone/trigger_runner.h"
+#include "value_views.h"
 
 namespace freerun {
 namespace {
@@ -120,7 +121,7 @@ TEST_F(FirstLevelScriptsTest, TheRunnerLandingOnTheFerrySendsItAcrossOnce) {
   Play({{150, Key::Up}, {264, Key::Up}, {710, Key::Up}, {832, Key::Up}}, 1100);
   EXPECT_EQ(level_->LastEnd(), RunEnd::Win);
   EXPECT_NEAR(deck.XQuad - rest, 150, 0.5);
-  EXPECT_EQ(Zone("FerrySend").GetVar("_done")->ValueInt(), 1);
+  EXPECT_EQ(ReadInt(*Zone("FerrySend").GetVar("_done")), 1);
 }
 
 }  // namespace

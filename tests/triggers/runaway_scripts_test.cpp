@@ -14,6 +14,7 @@
 #include "triggers/trigger_limits.h"
 #include "triggers/values/variable.h"
 #include "triggers/zone/trigger_runner.h"
+#include "value_views.h"
 
 namespace freerun {
 namespace {
@@ -28,48 +29,42 @@ class RunawayScriptsTest : public trigger_testing::ScriptedLevelTest {
   }
 
   int Count(const std::string& zone, const std::string& name = "n") const {
-    return Zone(zone).GetVar("_" + name)->ValueInt();
+    return ReadInt(*Zone(zone).GetVar("_" + name));
   }
 
   engine::LogCapture log_;
 };
 
 TEST_F(RunawayScriptsTest, AnActivationThatFansOutIsCutByItsZonesShareOfTheStep) {
-  // Each firing of Fan runs three actions, two of them Activate actions that fire it again (nested at most
-  // kActivateNesting deep); the zone's share of the step's actions cuts the fan-out, and the rest of each
-  // list it was running waits for the next step.
+  // Each firing of Fan runs three actions, two of them Activate actions that set it off again. A run that
+  // sets itself off waits until its actions have returned, so the fan-out spreads through the action
+  // runner's pass, where the zone's share of the step's actions cuts it; what is cut waits for the next step.
   Zone("Fan").CheckEvent(TE_Activate("fan"), nullptr);
-  const ZoneStepWork fan = Triggers().Work().Of(Zone("Fan"));
-  EXPECT_EQ(fan.actions, kZoneStepActions);
-  EXPECT_LE(fan.loopTests, kZoneStepLoopTests);
+  EXPECT_EQ(Count("Fan"), 1);
+  EXPECT_EQ(Triggers().Runner().PendingActions(Zone("Fan")), 2) << "its two runs set off again";
+
+  Step();
   EXPECT_GE(Count("Fan"), kZoneStepActions / 3);
   EXPECT_LE(Count("Fan"), kZoneStepActions / 2);
-  EXPECT_GT(Triggers().Runner().PendingActions(Zone("Fan")), 0);
-  EXPECT_LE(Triggers().Runner().PendingActions(Zone("Fan")), kZonePendingActions);
-  EXPECT_EQ(log_.CountAny("Trigger \"Fan\" (TRIG_RUNAWAY.xml): its trigger actions ran 1024 times in one step"), 1);
-  EXPECT_EQ(log_.CountAny("Trigger \"Fan\" (TRIG_RUNAWAY.xml): Activate actions nest more than"), 1);
-
-  // A check between steps counts in the next step, whose share it spent: Fan waits through it.
-  Step();
-  EXPECT_EQ(Triggers().Work().LastStep().actions, kZoneStepActions + 4)
+  EXPECT_LE(Triggers().Work().LastStep().actions, kZoneStepActions + 4)
       << "beside Fan's, Clock's own: the SetTimer of its Enter, its tick's two and its Activate";
-  // In the steps after, the waiting rests and Clock set Fan off again, each step within its share, and
-  // nothing more is logged for Fan.
-  for (int step = 0; step < 3; ++step) {
+  EXPECT_EQ(log_.CountAny("Trigger \"Fan\" (TRIG_RUNAWAY.xml): its trigger actions ran 1024 times in one step"), 1);
+  // In the steps after, the waiting runs and Clock set Fan off again, each step within its share, and
+  // nothing more is logged for Fan but the checks its fan-out raises faster than it can make them.
+  for (int step = 0; step < 4; ++step) {
     const int before = Count("Fan");
     Step();
     EXPECT_GT(Count("Fan") - before, kZoneStepActions / 4);
     EXPECT_LE(Count("Fan") - before, kZoneStepActions / 2);
+    EXPECT_LE(Triggers().Runner().PendingActions(Zone("Fan")), kZonePendingActions);
   }
-  // Beside its nesting and its share of actions, one line for the checks its fan-out raises faster than
-  // it can make them.
   EXPECT_EQ(log_.CountAny("Trigger \"Fan\" (TRIG_RUNAWAY.xml): its checks waiting for later steps would pass 64"), 1);
-  EXPECT_EQ(log_.CountAny("Trigger \"Fan\""), 3);
+  EXPECT_EQ(log_.CountAny("Trigger \"Fan\""), 2);
 
-  // A new run logs its cuts again: in its first step, its nesting and its share of actions.
+  // A new run logs its cuts again.
   level_->Reload();
-  Step();
-  EXPECT_EQ(log_.CountAny("Trigger \"Fan\""), 5);
+  Steps(2);
+  EXPECT_EQ(log_.CountAny("Trigger \"Fan\""), 3);
 }
 
 TEST_F(RunawayScriptsTest, ALevelWhoseScriptsRunAwayPlaysSixHundredStepsWithBoundedWorkAndLog) {

@@ -105,7 +105,7 @@ TEST_F(EventsTest, AHorizontalLineFiresOnEveryCrossingOfItsHeight) {
   int expected = 0;
   for (const auto& s : samples) {
     bob.MoveNode("COM", 0, s.y);
-    line.Check(bob);
+    Sample(line, bob);
     expected += s.fires;
     EXPECT_EQ(zone.Fired("crossed"), expected) << s.y;
   }
@@ -134,17 +134,17 @@ TEST_F(EventsTest, AVerticalLineSideIsPositionAgainstLineXorMovingRight) {
   int expected = 0;
   for (const auto& s : samples) {
     bob.MoveNode("NPivot", s.x, 0);
-    line.Check(bob);
+    Sample(line, bob);
     expected += s.fires;
     EXPECT_EQ(zone.Fired("crossed"), expected) << s.x << ": " << s.why;
   }
   // The position is read at every sample: moving the line past the still figure is a crossing too.
   bob.MoveNode("NPivot", 128, 0);
   zone.Var("at").setValue(40);
-  line.Check(bob);
+  Sample(line, bob);
   EXPECT_EQ(zone.Fired("crossed"), expected);
   zone.Var("at").setValue(20);
-  line.Check(bob);
+  Sample(line, bob);
   EXPECT_EQ(zone.Fired("crossed"), expected + 1);
 }
 
@@ -156,7 +156,7 @@ TEST_F(EventsTest, TwoLineEventsInOneZoneFireOnlyTheirOwnLoops) {
   const auto sample = [&](double x) {
     zone.Step([&] {
       bob.MoveNode("COM", x, 0);
-      for (const auto& line : zone.script.Lines()) line->Check(bob);
+      for (const auto& line : zone.script.Lines()) Sample(*line, bob);
     });
   };
   for (double x = 100; x <= 400; x += 20) sample(x);
@@ -171,19 +171,19 @@ TEST_F(EventsTest, LineSidesArePerFigureAndForgottenOnlyByReset) {
   TriggerLine& line = *zone.script.Lines()[0];
   bob.MoveNode("COM", 0, 300);
   eve.MoveNode("COM", 0, 100);
-  line.Check(bob);
-  line.Check(eve);
+  Sample(line, bob);
+  Sample(line, eve);
   eve.MoveNode("COM", 0, 300);
-  line.Check(eve);
+  Sample(line, eve);
   EXPECT_EQ(zone.Fired("crossed"), 1);
   // Eve's side stays recorded (she may leave the zone and come back); a reload forgets it.
   zone.script.Reset();
   eve.MoveNode("COM", 0, 100);
-  line.Check(eve);
+  Sample(line, eve);
   EXPECT_EQ(zone.Fired("crossed"), 1);
   // A figure without the tested node is not sampled.
   eve.nodes.erase("COM");
-  line.Check(eve);
+  Sample(line, eve);
   EXPECT_EQ(zone.Fired("crossed"), 1);
 }
 
@@ -198,7 +198,7 @@ TEST_F(EventsTest, KeyLoopsReadTheKeyFromKeyEvenWhenTheirConditionsFail) {
   zone.script.CheckEvent(TE_Key("Down"), &bob);
   EXPECT_EQ(zone.Fired("up"), 1);
   EXPECT_EQ(zone.Fired("any"), 2);
-  EXPECT_EQ(zone.Var("$Key").ValueString(), "Down");
+  EXPECT_EQ(ReadText(zone.Var("$Key")), "Down");
 }
 
 TEST_F(EventsTest, ActivateLoopsMatchEveryIdAndPassAShutZone) {
@@ -233,7 +233,7 @@ TEST_F(EventsTest, AChangedWatchedValueFiresEveryStepUntilItsBaselineIsDropped) 
   zone.Step(sample);  // 4: a new baseline
   zone.Step(sample);
   EXPECT_EQ(zone.StepsFired("moved"), (std::vector<int>{2, 3}));
-  EXPECT_EQ(zone.Var("$Model").ValueString(), "");
+  EXPECT_EQ(ReadText(zone.Var("$Model")), "");
 }
 
 TEST_F(EventsTest, EveryChangedValueFiresEveryValueChangeLoop) {
@@ -264,7 +264,7 @@ TEST_F(EventsTest, AllConditionsAreTestedBeforeAnyActionRuns) {
   EXPECT_EQ(zone.Fired("second"), 1);
   zone.script.CheckEvent(TE_Enter(), &bob);
   EXPECT_EQ(zone.Fired("second"), 1);
-  EXPECT_EQ(zone.Var("y").ValueInt(), 1);
+  EXPECT_EQ(ReadInt(zone.Var("y")), 1);
 }
 
 TEST_F(EventsTest, AFigureInRagDollPhysicsRaisesOnlyCollisions) {
@@ -282,12 +282,12 @@ TEST_F(EventsTest, ModelNamesTheCheckedFigureOnlyDuringTheCheck) {
                  "<Loop Name=\"bob\"><Events><Enter/></Events>"
                  "<Conditions><Equal Value1=\"_$Model\" Value2=\"Bob\"/></Conditions></Loop>"));
   // A declared $Model keeps its value until the first check ends; $Key and $ActionID start as " ".
-  EXPECT_EQ(zone.Var("$Model").ValueString(), "Bob");
-  EXPECT_EQ(zone.Var("$Key").ValueString(), " ");
-  EXPECT_EQ(zone.Var("$ActionID").ValueString(), " ");
+  EXPECT_EQ(ReadText(zone.Var("$Model")), "Bob");
+  EXPECT_EQ(ReadText(zone.Var("$Key")), " ");
+  EXPECT_EQ(ReadText(zone.Var("$ActionID")), " ");
   zone.script.CheckEvent(TE_Enter(), &eve);
   EXPECT_EQ(zone.Fired("bob"), 0);
-  EXPECT_EQ(zone.Var("$Model").ValueString(), "");
+  EXPECT_EQ(ReadText(zone.Var("$Model")), "");
   zone.script.CheckEvent(TE_Enter(), &bob);
   EXPECT_EQ(zone.Fired("bob"), 1);
   EXPECT_EQ(zone.script.CheckedModel(), nullptr);
@@ -308,7 +308,7 @@ TEST_F(EventsTest, ResetStopsTheTimerAndRestoresEveryVariable) {
   for (int step = 1; step < 100; ++step) zone.Step();
   EXPECT_EQ(zone.Fired("tick"), 0);
   EXPECT_EQ(zone.Var("x").Type(), VariableTypeE::VT_INT);
-  EXPECT_EQ(zone.Var("x").ValueInt(), 7);
+  EXPECT_EQ(ReadInt(zone.Var("x")), 7);
 }
 
 }  // namespace

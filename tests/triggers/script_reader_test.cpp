@@ -86,7 +86,7 @@ TEST_F(ReaderTest, PrefixedBlocksRenameTheirDirectChildrensReferencesOnly) {
   EXPECT_EQ(left.Actions[3].Value("Frames"), script.GetVar("_speed"));
   // Defaults are bound as literals; the ShowLog action is dropped without a word.
   EXPECT_EQ(left.Actions[6].Kind, "EndGame");
-  EXPECT_EQ(left.Actions[6].Value("Frames")->ValueInt(), 80);
+  EXPECT_EQ(ReadInt(*left.Actions[6].Value("Frames")), 80);
   EXPECT_EQ(left.Actions[6].Value("Model"), script.GetVar("_$Model"));
 }
 
@@ -221,8 +221,8 @@ TEST(ReaderErrorTest, FaultsAreLoggedWithTheirPlace) {
     if (*c.attribute) {
       EXPECT_NE(text.find("attribute \"" + std::string(c.attribute) + "\""), std::string::npos) << text;
     }
-    EXPECT_EQ(zone.Var("a").ValueInt(), 1);
-    EXPECT_TRUE(zone.script.IsActive());
+    EXPECT_EQ(ReadInt(zone.Var("a")), 1);
+    EXPECT_TRUE(ReadInt(zone.script.ActiveVar()) == 1);
   }
 }
 
@@ -275,7 +275,7 @@ TEST(ReaderErrorTest, ATextInTheFileIsKeptToTheBoundOfAWrittenTextWithAFaultForE
   EXPECT_EQ(log.CountAny("element \"Content/Loop/Actions/SetVariable\", attribute \"Value\""), 1);
   for (const engine::LogRecord& record : log.Records()) EXPECT_LT(record.text.size(), 1000u);
   zone.script.CheckEvent(TE_Activate("x"), nullptr);
-  EXPECT_EQ(zone.Var("u").ValueString(), zone.Var("t").ValueString());
+  EXPECT_EQ(ReadText(zone.Var("u")), ReadText(zone.Var("t")));
 }
 
 TEST(ReaderErrorTest, UnknownElementsAreSkippedAndKnownOnesKeptWhateverIsWrongInThem) {
@@ -288,10 +288,10 @@ TEST(ReaderErrorTest, UnknownElementsAreSkippedAndKnownOnesKeptWhateverIsWrongIn
   const TriggerLoop& loop = *zone.script.Loops()[0];
   EXPECT_EQ(loop.Events.size(), 2u);  // a position that is a text is kept: it reads as its hash
   ASSERT_EQ(loop.Conditions.size(), 2u);
-  EXPECT_EQ(static_cast<const TC_Compare&>(*loop.Conditions[0]).Value1()->ValueInt(), 0);
+  EXPECT_EQ(ReadInt(*static_cast<const TC_Compare&>(*loop.Conditions[0]).Value1()), 0);
   ASSERT_EQ(loop.Actions.size(), 2u);
   EXPECT_EQ(loop.Actions[0].Kind, "Wait");
-  EXPECT_EQ(loop.Actions[0].Value("Frames")->ValueInt(), 0);
+  EXPECT_EQ(ReadInt(*loop.Actions[0].Value("Frames")), 0);
   EXPECT_EQ(loop.Actions[1].Kind, "Sound");
   EXPECT_EQ(log.Errors(), 4);
 }
@@ -323,7 +323,7 @@ TEST(ReaderErrorTest, AnActionWhoseValueCannotBeBuiltWritesWhatItReads) {
     EXPECT_EQ(log.Errors(), 1);
     ASSERT_EQ(zone.script.Loops()[0]->Actions.size(), 1u);
     zone.script.CheckEvent(TE_Enter(), nullptr);
-    EXPECT_EQ(zone.Var("x").ValueInt(), c.writes);
+    EXPECT_EQ(ReadInt(zone.Var("x")), c.writes);
   }
 
   engine::LogCapture log;
@@ -345,13 +345,13 @@ TEST(ReaderErrorTest, ADeclarationWhoseValueCannotBeBuiltDeclaresWhatItReads) {
       <Actions><SetVariable Name="broken" Value="_sum"/></Actions></Loop></Content>)");
   EXPECT_EQ(log.Errors(), 3);
   // The operand declared below reads 0 in the expression.
-  EXPECT_EQ(declared.Var("sum").ValueInt(), 3);
-  EXPECT_EQ(declared.Var("broken").ValueInt(), 0);
-  EXPECT_EQ(declared.Var("none").ValueInt(), 0);
+  EXPECT_EQ(ReadInt(declared.Var("sum")), 3);
+  EXPECT_EQ(ReadInt(declared.Var("broken")), 0);
+  EXPECT_EQ(ReadInt(declared.Var("none")), 0);
   // References to them bind the declared variables.
   declared.script.CheckEvent(TE_Enter(), nullptr);
   EXPECT_EQ(declared.Fired("L"), 1);
-  EXPECT_EQ(declared.Var("broken").ValueInt(), 3);
+  EXPECT_EQ(ReadInt(declared.Var("broken")), 3);
 }
 
 // A name declared again in Init sets the current value when the new one is an integer or a text; the first
@@ -384,15 +384,15 @@ TEST(DeclarationTest, ARepeatedDeclarationSetsTheCurrentValueAndAReloadReturnsTo
     Variable& v = zone.Var("v");
     EXPECT_EQ(v.Type(), c.currentType);
     if (c.currentText) {
-      EXPECT_EQ(v.ValueString(), c.currentText);
+      EXPECT_EQ(ReadText(v), c.currentText);
     }
-    EXPECT_EQ(v.ValueInt(), c.currentType == VariableTypeE::VT_STRING ? NameHash(c.currentText) : c.currentInt);
+    EXPECT_EQ(ReadInt(v), c.currentType == VariableTypeE::VT_STRING ? NameHash(c.currentText) : c.currentInt);
 
     zone.script.Reset();
     const auto first = Variable::createVariable(c.first, "v", nullptr);
     EXPECT_EQ(v.Type(), first->Type());
-    EXPECT_EQ(v.ValueInt(), first->ValueInt());
-    EXPECT_EQ(v.Text(), first->Text());
+    EXPECT_EQ(ReadInt(v), ReadInt(*first));
+    EXPECT_EQ(VariableProbe::Held(v), VariableProbe::Held(*first));
   }
   // The zone's gate follows a repeated $Active too.
   FakeZone gate;
@@ -409,7 +409,7 @@ TEST(ReaderErrorTest, AZoneWithoutActiveIsReportedAndStaysShut) {
   FakeZone zone;
   zone.Read(R"(<Content><Loop Name="L"><Events><Enter/></Events></Loop></Content>)");
   EXPECT_TRUE(log.Contains("declares no $Active"));
-  EXPECT_FALSE(zone.script.IsActive());
+  EXPECT_FALSE(ReadInt(zone.script.ActiveVar()) == 1);
   EXPECT_EQ(zone.script.Loops().size(), 1u);
 }
 

@@ -6,6 +6,7 @@
 #include "scripted_level_support.h"
 #include "triggers/trigger_limits.h"
 #include "triggers/zone/trigger_runner.h"
+#include "value_views.h"
 
 namespace freerun {
 namespace {
@@ -23,8 +24,8 @@ TEST_F(TextGrowthTest, ATextDoubledInEveryStepStopsAtItsBoundAndTheLevelPlaysOn)
 
   EXPECT_EQ(level_->LastEnd(), RunEnd::None);
   // The timer kept re-arming: the loop ran in (nearly) every step.
-  EXPECT_GE(growth->GetVar("_steps")->ValueInt(), 590);
-  EXPECT_EQ(growth->GetVar("_text")->ValueString().size(), static_cast<std::size_t>(trigger_limits::kTextLength));
+  EXPECT_GE(ReadInt(*growth->GetVar("_steps")), 590);
+  EXPECT_EQ(ReadText(*growth->GetVar("_text")).size(), static_cast<std::size_t>(trigger_limits::kTextLength));
   EXPECT_EQ(log_.CountAny("would pass 65536 bytes"), 1);
   std::size_t logged = 0;
   for (const engine::LogRecord& record : log_.Records()) logged += record.text.size();

@@ -20,12 +20,16 @@
 #include "scripted_level_support.h"
 #include "triggers/trigger_limits.h"
 #include "triggers/values/variable.h"
+#include "triggers/zone/controller_trigger.h"
 #include "triggers/zone/trigger_runner.h"
+#include "value_views.h"
+#include "waiting_work_levels.h"
 
 namespace freerun {
 namespace {
 
 namespace levels = runaway_levels;
+namespace waiting = waiting_work_levels;
 using namespace trigger_limits;
 
 class ScriptWorkTest : public trigger_testing::ScriptedLevelTest {
@@ -59,7 +63,7 @@ class ScriptWorkTest : public trigger_testing::ScriptedLevelTest {
   }
 
   int Count(const std::string& zone, const std::string& name) const {
-    return Zone(zone).GetVar("_" + name)->ValueInt();
+    return ReadInt(*Zone(zone).GetVar("_" + name));
   }
   std::vector<int> MessageSteps(const std::string& text) const {
     std::vector<int> steps;
@@ -133,20 +137,15 @@ TEST_F(ScriptWorkTest, AZonesActivateActionsReachTheirZonesOnTimeBesideAZoneThat
   EXPECT_EQ(log_.Errors(), 2) << Logged();
 }
 
-TEST_F(ScriptWorkTest, RunawayZonesTakeTurnsAtTheStepsTotalLessTheShareLeftToTheOthers) {
-  // Five hogs would spend more than the step's total. Once each has reached its share it is busy, and the
-  // busy zones spend at most three shares together, taking turns; Clock and Steady, which do nothing
-  // wrong, run on time in the share left to them.
+TEST_F(ScriptWorkTest, RunawayZonesTakeTurnsAtWhatPassesTheirFloors) {
+  // Five hogs would spend more than the step's total. Past their own parts of the step they share three
+  // shares, taking turns; Clock and Steady, which do nothing wrong, run on time within their own parts.
   Start("WORK_HOGS.xml", levels::HogsBesideSteady(5));
   Steps(10);
-  int mostBusy = 0;
-  for (int step = 10; step < 600; ++step) {
-    StepsWatched(1);
-    mostBusy = std::max(mostBusy, Triggers().Work().LastBusy().actions);
-  }
+  for (int step = 10; step < 600; ++step) StepsWatched(1);
   ASSERT_EQ(level_->LastEnd(), RunEnd::None);
-  EXPECT_EQ(mostBusy, kStepActions - kZoneStepActions);
-  EXPECT_LE(most_.actions, kStepActions - kZoneStepActions + 32) << "the hogs' turns and the others' few";
+  EXPECT_LE(most_.actions, kStepActions);
+  EXPECT_GE(most_.actions, kStepActions - kZoneStepActions) << "the hogs spend what the others leave";
   EXPECT_LE(mostPending_, kPendingActions);
   EXPECT_GE(Count("Clock", "ticks"), 595);
   EXPECT_GE(Count("Steady", "shown"), 585);
@@ -481,6 +480,104 @@ TEST_F(ScriptWorkTest, AZoneThatDoesNothingWrongRunsOnTimeBesideAnyNumberOfRunaw
   }
 }
 
+TEST_F(ScriptWorkTest, AZoneThatDoesLittleRunsOnTimeBesideZonesThatSpendTheStepWithoutPassingTheirShares) {
+  // Door, entered by the runner, waits 5 steps and shows its message. Beside it, zones that each stay
+  // within their shares but together spend the step's total before any figure moves; or zones whose texts
+  // reach the level's bound and whose appends spend the step's text. Each zone keeps its own part of every
+  // step, so Door's contact, check and Wait run as they would alone.
+  ASSERT_TRUE(Replay("WORK_DOOR.xml", waiting::NearShareSpendersBesideDoor(0)));
+  ASSERT_TRUE(StepUntil([this] { return !MessageSteps("door").empty(); }, 1200));
+  const int alone = MessageSteps("door").front();
+  const struct {
+    const char* name;
+    std::string level;
+  } cases[] = {
+      {"four zones just below their shares and a filler", waiting::NearShareSpendersBesideDoor(4)},
+      {"fifteen zones at a quarter of their shares and a filler", waiting::QuarterShareSpendersBesideDoor(15)},
+      {"three hundred zones doubling their texts", waiting::DoublingTextsBesideDoor(300)},
+      {"a thousand zones doubling their texts", waiting::DoublingTextsBesideDoor(1000)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(Replay("WORK_DOOR.xml", c.level));
+    StepsWatched(alone + 3);
+    EXPECT_EQ(MessageSteps("door"), std::vector<int>{alone});
+    EXPECT_EQ(Count("Door", "shown"), 1);
+    EXPECT_LE(most_.reads, kStepReads);
+    EXPECT_LE(most_.textBytes, kStepTextBytes);
+    EXPECT_FALSE(log_.Contains("\"Door\"")) << Logged();
+  }
+}
+
+TEST_F(ScriptWorkTest, AnActivationGivesEveryReceiverItsFigureHoweverManyStepsItsWalkTakes) {
+  // Walker's Activate, set off by the runner's Enter, walks 9,000 objects before Ear's: its reads run out
+  // and the walk goes on in the next step, when no check of Walker names the runner any more.
+  ASSERT_TRUE(Replay("WORK_WALKER.xml", waiting::AnActivationCutOnItsWay(9000)));
+  StepsWatched(10);
+  EXPECT_TRUE(log_.Contains("Trigger \"Walker\" (WORK_WALKER.xml): its scripts would read more than 8192"))
+      << Logged();
+  EXPECT_EQ(Count("Ear", "heard"), 1) << "the walk reached Ear with the runner as its figure";
+}
+
+TEST_F(ScriptWorkTest, ALineCrossedWhileItsZonesReadsAreSpentIsHeardLateNotLost) {
+  // Liner's own Waits spend its reads in every step until about step 300, long after the runner crossed its
+  // line at x 800; the first sample its line was due to take was before the line.
+  ASSERT_TRUE(Replay("WORK_LINER.xml", waiting::ALineCrossedWhileItsZonesReadsAreSpent(200)));
+  StepsWatched(150);
+  EXPECT_GT(ComX("Runner"), 900) << "the runner crossed the line while Liner's reads were spent";
+  EXPECT_EQ(Count("Liner", "crossed"), 0);
+  StepsWatched(300);
+  EXPECT_EQ(Count("Liner", "crossed"), 1);
+}
+
+TEST_F(ScriptWorkTest, AFigureThatAZonesEnterSendsAwayIsNotInsideThatZone) {
+  // Sender's Enter respawns the runner far along the roof: the runner left the zone, which must not hear
+  // its keys or an Exit from there.
+  ASSERT_TRUE(Replay("WORK_SENDER.xml", waiting::AnEnterThatSendsTheRunnerAway()));
+  StepsWatched(3);
+  ASSERT_EQ(Count("Sender", "entered"), 1);
+  ASSERT_GT(ComX("Runner"), 10000);
+  const auto* contacts = static_cast<const ControllerTrigger*>(Model("Runner").ControllerTrigger());
+  EXPECT_TRUE(std::find(contacts->ActiveTriggers().begin(), contacts->ActiveTriggers().end(), &Zone("Sender")) ==
+              contacts->ActiveTriggers().end());
+  Model("Runner").ReportKeyToTriggers("Up");
+  StepsWatched(30);
+  EXPECT_EQ(Count("Sender", "keys"), 0);
+  EXPECT_EQ(Count("Sender", "exited"), 0);
+  EXPECT_EQ(Count("Sender", "entered"), 1);
+}
+
+TEST_F(ScriptWorkTest, TheEnginesOwnReadsOfAZonesValuesAreWorkOfThatZone) {
+  // Each offer of a zone reads its $AI and $Node, each check of an event other than Timeout and Activate
+  // its $Active; declared as values of thousands of reads, they are paid for by their zone's share like
+  // any other read.
+  const std::string wide = waiting::ValueOfReads("wide", "_a", 63);
+  const std::string watcher = levels::Zone(
+      "Watcher",
+      R"(<SetVariable Name="a" Value="1"/>)" + wide +
+          R"(<SetVariable Name="$Node" Value="?Random[_wide:0]"/><SetVariable Name="n" Value="0"/>)",
+      R"(<Loop Name="enter"><Events><Enter/></Events><Actions><AppendValue Name="n" Value="1"/></Actions></Loop>)",
+      levels::kOverTheRoof);
+  // Gated's $Active reads wide, so it is declared after it, in place of the one every zone declares first.
+  std::string gated = levels::Zone(
+      "Gated", R"(<SetVariable Name="a" Value="0"/>)" + wide + R"(<SetVariable Name="seen" Value="0"/>)",
+      R"(<Loop Name="watch"><Events><ValueChange Value="?Random[0:1000000]"/></Events><Actions>)"
+      R"(<AppendValue Name="seen" Value="1"/></Actions></Loop>)",
+      levels::kOverTheRoof);
+  const std::string active = R"(<SetVariable Name="$Active" Value="1"/>)";
+  gated.replace(gated.find(active), active.size(), "");
+  gated.insert(gated.find("</Init>"), R"(<SetVariable Name="$Active" Value="{_wide*0+1}"/>)");
+  ASSERT_TRUE(Replay("WORK_ENGINE_READS.xml", levels::Level("", "", {watcher, gated})));
+  for (int step = 0; step < 20; ++step) {
+    StepsWatched(1);
+    if (step < 2) continue;
+    EXPECT_GE(Zone("Watcher").StepWork().reads, 4035) << "its offer read $Node in step " << step;
+    EXPECT_GE(Zone("Gated").StepWork().reads, 4035) << "its check read $Active in step " << step;
+  }
+  EXPECT_GT(Count("Gated", "seen"), 15);
+  EXPECT_EQ(Count("Watcher", "n"), 0) << "a $Node that names no node: the runner is never inside";
+}
+
 TEST_F(ScriptWorkTest, AnActivateThatACutStopsReachesTheRestOfItsZonesInTheNextStep) {
   // In every step Walker's Activate walks 9,000 objects before the one that holds Ear: more than its share
   // of reads, so each walk stops where they run out and goes on in the next step, and Ear hears each.
@@ -532,12 +629,14 @@ TEST_F(ScriptWorkTest, TheLevelsTextsHoldAtMostTheirBoundTogetherAndShortTextsAl
         "the texts of the level's variables would hold more than 8388608 bytes past the first 256 of each; its "
         "writes to texts keep what fits");
     // Unless the level's log budget ran out first.
-    if (Triggers().Log().Open()) EXPECT_GE(cut, c.fewestCut) << Logged();
+    if (Triggers().Log().Open()) {
+      EXPECT_GE(cut, c.fewestCut) << Logged();
+    }
     EXPECT_LE(cut, c.mostCut);
     if (c.mostCut == 1) {
       // A short text fits whatever the others hold.
       EXPECT_EQ(Count("Steady", "shown"), 600);
-      EXPECT_EQ(Zone("Steady").GetVar("_who")->ValueString(), "a name of a few dozen bytes, kept whole");
+      EXPECT_EQ(ReadText(*Zone("Steady").GetVar("_who")), "a name of a few dozen bytes, kept whole");
     }
     // A reload gives the texts their declared values back, and their room with it.
     level_->Reload();
@@ -570,13 +669,13 @@ TEST_F(ScriptWorkTest, AppendingToATextAtItsBoundCostsNothingMore) {
   // its bound, and the appends run but write nothing.
   Start("WORK_BOUND.xml", levels::AppendsToATextAtItsBound(1000));
   Steps(2);
-  EXPECT_EQ(Zone("Clock").GetVar("_t")->ValueString().size(), static_cast<std::size_t>(kTextLength));
+  EXPECT_EQ(ReadText(*Zone("Clock").GetVar("_t")).size(), static_cast<std::size_t>(kTextLength));
   most_ = {};
   StepsWatched(598);
   EXPECT_GE(Count("Clock", "ticks"), 590);
   EXPECT_GE(most_.actions, 1000) << "the appends ran, in every step";
   EXPECT_EQ(most_.textBytes, 0);
-  EXPECT_EQ(Zone("Clock").GetVar("_t")->ValueInt(), NameHash(Zone("Clock").GetVar("_t")->ValueString()));
+  EXPECT_EQ(ReadInt(*Zone("Clock").GetVar("_t")), NameHash(ReadText(*Zone("Clock").GetVar("_t"))));
   EXPECT_EQ(log_.CountAny("Trigger \"Clock\": the text of variable \"t\" would pass 65536 bytes"), 1) << Logged();
   EXPECT_LE(log_.Errors(), 3) << Logged();
 }
@@ -593,7 +692,7 @@ TEST_F(ScriptWorkTest, AZoneThatCopiesLongTextsStopsAtItsShareOfTextAndGoesOnNex
   EXPECT_EQ(level_->LastEnd(), RunEnd::None);
   EXPECT_LE(most_.textBytes, kZoneStepTextBytes + kTextLength);
   EXPECT_GE(most_.textBytes, kZoneStepTextBytes);
-  EXPECT_EQ(Zone("Clock").GetVar("_u")->ValueString().size(), static_cast<std::size_t>(kTextLength));
+  EXPECT_EQ(ReadText(*Zone("Clock").GetVar("_u")).size(), static_cast<std::size_t>(kTextLength));
   EXPECT_GT(Count("Clock", "ticks"), 5) << "its waiting rests re-arm the timer in later steps";
   EXPECT_EQ(log_.CountAny("Trigger \"Clock\" (WORK_COPIES.xml): its scripts would handle more than 65536 bytes of "
                           "text in one step"),

@@ -21,8 +21,15 @@
 #include "triggers/values/trigger_scope.h"
 #include "triggers/values/variable.h"
 #include "triggers/world/trigger_world.h"
+#include "value_views.h"
 
 namespace freerun::trigger_testing {
+
+// One sample of a line watcher, outside any step's work.
+inline void Sample(TriggerLine& line, TriggerFigure& figure) {
+  ValueReads reads = ValueReads::Unmetered();
+  line.Check(figure, reads);
+}
 
 class FakeFigure : public TriggerFigure {
  public:
@@ -163,7 +170,7 @@ class FakeZone : public TriggerScriptHost {
     for (const TriggerActionSpec& action : loop.Actions) {
       if (action.Kind == "SetVariable") Assign(*action.Value("Name"), *action.Value("Value"), false);
       if (action.Kind == "AppendValue") Assign(*action.Value("Name"), *action.Value("Value"), true);
-      if (action.Kind == "SetTimer") script.SetTimer(action.Value("Frames")->ValueInt());
+      if (action.Kind == "SetTimer") script.SetTimer(ReadInt(*action.Value("Frames")));
     }
   }
   void LoopsFired(TriggerFigure& model) override { statisticFor.push_back(model.Name()); }
@@ -179,13 +186,13 @@ class FakeZone : public TriggerScriptHost {
   static void Assign(Variable& target, const Variable& value, bool append) {
     switch (value.Type()) {
       case VariableTypeE::VT_STRING:
-        append ? target.appendValue(std::string_view(value.ValueString())) : target.setValue(std::string_view(value.ValueString()));
+        append ? target.appendValue(std::string_view(ReadText(value))) : target.setValue(std::string_view(ReadText(value)));
         break;
       case VariableTypeE::VT_DOUBLE:
-        append ? target.appendValue(value.ValueFloat()) : target.setValue(value.ValueFloat());
+        append ? target.appendValue(ReadFloat(value)) : target.setValue(ReadFloat(value));
         break;
       default:
-        append ? target.appendValue(value.ValueInt()) : target.setValue(value.ValueInt());
+        append ? target.appendValue(ReadInt(value)) : target.setValue(ReadInt(value));
         break;
     }
   }

@@ -78,11 +78,11 @@ TEST(ExpressionTest, NumbersOnlyEvaluateByTheGrammarsPriorities) {
     const auto value = Variable::createVariable(c.text, "e", nullptr);
     ASSERT_EQ(value->Type(), VariableTypeE::VT_EXPRESSION);
     if (std::isinf(c.asFloat)) {
-      EXPECT_EQ(value->ValueFloat(), c.asFloat);
+      EXPECT_EQ(ReadFloat(*value), c.asFloat);
     } else {
-      EXPECT_FLOAT_EQ(value->ValueFloat(), c.asFloat);
+      EXPECT_FLOAT_EQ(ReadFloat(*value), c.asFloat);
     }
-    EXPECT_EQ(value->ValueInt(), c.asInt);
+    EXPECT_EQ(ReadInt(*value), c.asInt);
   }
 }
 
@@ -90,8 +90,8 @@ TEST(ExpressionTest, NotANumberReadsAsZero) {
   for (const char* text : {"{0/0}", "{5%0}", "{1/0-1/0}"}) {
     SCOPED_TRACE(text);
     const auto value = Variable::createVariable(text, "e", nullptr);
-    EXPECT_TRUE(std::isnan(value->ValueFloat()));
-    EXPECT_EQ(value->ValueInt(), 0);
+    EXPECT_TRUE(std::isnan(ReadFloat(*value)));
+    EXPECT_EQ(ReadInt(*value), 0);
   }
 }
 
@@ -99,8 +99,8 @@ TEST(ExpressionTest, TextViewHasNoBracesOrSpaces) {
   FakeScope scope;
   scope.Declare("a", "2");
   const auto value = Variable::createVariable("{ _a * (2 + 1) }", "e", &scope);
-  EXPECT_EQ(value->ValueString(), "_a*(2+1)");
-  EXPECT_EQ(value->ValueInt(), 6);
+  EXPECT_EQ(ReadText(*value), "_a*(2+1)");
+  EXPECT_EQ(ReadInt(*value), 6);
 }
 
 TEST(ExpressionTest, NamesReadTheZonesVariablesByTheirKind) {
@@ -114,22 +114,22 @@ TEST(ExpressionTest, NamesReadTheZonesVariablesByTheirKind) {
   scope.Declare("word", "Up");
   scope.Declare("sum", "{_a+_c+0.9}");
 
-  EXPECT_EQ(Variable::createVariable("{_a-_b-_c}", "", &scope)->ValueInt(), 9);
+  EXPECT_EQ(ReadInt(*Variable::createVariable("{_a-_b-_c}", "", &scope)), 9);
   const auto scaled = Variable::createVariable("{_x*0.5}", "", &scope);
-  EXPECT_FLOAT_EQ(scaled->ValueFloat(), 2.5f);
-  EXPECT_EQ(scaled->ValueInt(), 2);
+  EXPECT_FLOAT_EQ(ReadFloat(*scaled), 2.5f);
+  EXPECT_EQ(ReadInt(*scaled), 2);
   // A decimal contributes its float view even while its integer view is 0.
-  EXPECT_FLOAT_EQ(Variable::createVariable("{_half*2}", "", &scope)->ValueFloat(), 3);
+  EXPECT_FLOAT_EQ(ReadFloat(*Variable::createVariable("{_half*2}", "", &scope)), 3);
   // A text contributes its hash, an expression variable its truncated integer.
-  EXPECT_FLOAT_EQ(Variable::createVariable("{_word}", "", &scope)->ValueFloat(),
+  EXPECT_FLOAT_EQ(ReadFloat(*Variable::createVariable("{_word}", "", &scope)),
                   static_cast<float>(NameHash("Up")));
-  EXPECT_FLOAT_EQ(Variable::createVariable("{_sum*2}", "", &scope)->ValueFloat(), 24);
+  EXPECT_FLOAT_EQ(ReadFloat(*Variable::createVariable("{_sum*2}", "", &scope)), 24);
 
   // Names are read at every evaluation, so writes show.
   x.setValue(9);
-  EXPECT_FLOAT_EQ(scaled->ValueFloat(), 4.5f);
+  EXPECT_FLOAT_EQ(ReadFloat(*scaled), 4.5f);
   half.setValue(4);  // now an integer
-  EXPECT_FLOAT_EQ(Variable::createVariable("{_half*2}", "", &scope)->ValueFloat(), 8);
+  EXPECT_FLOAT_EQ(ReadFloat(*Variable::createVariable("{_half*2}", "", &scope)), 8);
 }
 
 TEST(ExpressionTest, ConstantExpressionsAreCachedAndOthersEvaluateOnEveryRead) {
@@ -139,12 +139,12 @@ TEST(ExpressionTest, ConstantExpressionsAreCachedAndOthersEvaluateOnEveryRead) {
 
   const auto constant = Variable::createVariable("{2*(3+4)}", "", &scope);
   EXPECT_TRUE(static_cast<TriggerExpression&>(*constant).IsCached());
-  EXPECT_EQ(constant->ValueInt(), 14);
+  EXPECT_EQ(ReadInt(*constant), 14);
 
   const auto named = Variable::createVariable("{_n+1}", "", &scope);
   EXPECT_FALSE(static_cast<TriggerExpression&>(*named).IsCached());
   scope.FindVar("_n")->setValue(41);
-  EXPECT_EQ(named->ValueInt(), 42);
+  EXPECT_EQ(ReadInt(*named), 42);
   EXPECT_FALSE(static_cast<TriggerExpression&>(*named).IsCached());
 
   // A function inside draws anew at every read, left operand first.
@@ -153,7 +153,7 @@ TEST(ExpressionTest, ConstantExpressionsAreCachedAndOthersEvaluateOnEveryRead) {
   for (int read = 0; read < 3; ++read) {
     const int high = DrawInclusive(expected, 1, 1000);
     const int low = DrawInclusive(expected, 1, 1000);
-    EXPECT_EQ(random->ValueInt(), high * 1000 + low);
+    EXPECT_EQ(ReadInt(*random), high * 1000 + low);
   }
 }
 
@@ -201,7 +201,7 @@ TEST(ExpressionTest, ExpressionsOverExpressionsAreBoundedInDepth) {
   }
   ASSERT_GT(declared, 100);
   // The deepest accepted value still reads.
-  EXPECT_EQ(scope.FindVar("_v" + std::to_string(declared))->ValueInt(), declared + 1);
+  EXPECT_EQ(ReadInt(*scope.FindVar("_v" + std::to_string(declared))), declared + 1);
 }
 
 TEST(ExpressionTest, AReadCostsTheValuesItReadsAndTooWideAValueIsRefusedAsItIsMade) {
@@ -238,7 +238,7 @@ TEST(ExpressionTest, AReadCostsTheValuesItReadsAndTooWideAValueIsRefusedAsItIsMa
   scope.Declare("e0", sumOf("_a", 60));
   const Variable& e1 = scope.Declare("e1", sumOf("_e0", 60));
   EXPECT_EQ(e1.ReadCost(), 1 + 60 * 61);
-  EXPECT_EQ(e1.ValueInt(), 60 * 60 * 2);
+  EXPECT_EQ(ReadInt(e1), 60 * 60 * 2);
   EXPECT_THAT(ContentErrorOf([&] { scope.Declare("e2", sumOf("_e1", 60)); }),
               HasSubstr("reads too widely (one read of it would read 219661 values, more than 4096)"));
 }

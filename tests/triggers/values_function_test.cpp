@@ -34,7 +34,7 @@ class FunctionTest : public ::testing::Test {
     bob.frame = 17;
     world.Add("Eve").controlled = false;
   }
-  int Read(std::string_view text) { return Variable::createVariable(text, "", &scope)->ValueInt(); }
+  int Read(std::string_view text) { return ReadInt(*Variable::createVariable(text, "", &scope)); }
 
   engine::LogCapture log;
   FakeWorld world;
@@ -73,59 +73,59 @@ TEST_F(FunctionTest, DirectionAndFlagsFollowTheFigure) {
   const auto follow = Variable::createVariable("?getModel[Bob].isCameraFollow", "", &scope);
   FakeFigure& bob = *world.figures[0];
   bob.MoveNode("COM", 350.7, 0);  // standing still
-  EXPECT_EQ(direction->ValueInt(), -1);
+  EXPECT_EQ(ReadInt(*direction), -1);
   bob.MoveNode("COM", 300, 0);  // moving left
-  EXPECT_EQ(direction->ValueInt(), -1);
+  EXPECT_EQ(ReadInt(*direction), -1);
   bob.MoveNode("COM", 301, 0);
-  EXPECT_EQ(direction->ValueInt(), 1);
+  EXPECT_EQ(ReadInt(*direction), 1);
   bob.cameraFollow = true;
-  EXPECT_EQ(follow->ValueInt(), 1);
-  EXPECT_EQ(follow->ValueString(), "1");
-  EXPECT_FLOAT_EQ(follow->ValueFloat(), 1);
+  EXPECT_EQ(ReadInt(*follow), 1);
+  EXPECT_EQ(ReadText(*follow), "1");
+  EXPECT_FLOAT_EQ(ReadFloat(*follow), 1);
 }
 
 TEST_F(FunctionTest, TheModelArgumentMayFollowAVariable) {
   Variable& model = scope.Declare("$Model", "Bob");
   const auto ai = Variable::createVariable("?getModel[_$Model].AI", "", &scope);
-  EXPECT_EQ(ai->ValueInt(), 2);
+  EXPECT_EQ(ReadInt(*ai), 2);
   world.figures[1]->ai = 5;
   model.setValue(std::string_view("Eve"));
-  EXPECT_EQ(ai->ValueInt(), 5);
+  EXPECT_EQ(ReadInt(*ai), 5);
 }
 
 TEST_F(FunctionTest, WritingToAFunctionDoesNotChangeWhatItReads) {
   const auto frame = Variable::createVariable("?getModel[Bob].animationFrame", "", &scope);
   frame->setValue(99);
-  EXPECT_EQ(frame->ValueInt(), 17);
+  EXPECT_EQ(ReadInt(*frame), 17);
 }
 
 TEST_F(FunctionTest, AMissingFigureOrNodeGivesZeroAndIsReportedOnceWhileItStaysMissing) {
   const auto nobody = Variable::createVariable("?getModel[Nobody].worldPositionX", "", &scope);
-  for (int step = 0; step < 50; ++step) EXPECT_EQ(nobody->ValueInt(), 0);
+  for (int step = 0; step < 50; ++step) EXPECT_EQ(ReadInt(*nobody), 0);
   EXPECT_EQ(log.Count(engine::LogLevel::Error, "No model named = \"Nobody\" in trigger \"zone\""), 1);
   EXPECT_EQ(nobody->DebugStringValue(), "Model=null");
 
   // Found again, then missing again: reported again.
   Variable& name = scope.Declare("who", "Bob");
   const auto who = Variable::createVariable("?getModel[_who].AI", "", &scope);
-  EXPECT_EQ(who->ValueInt(), 2);
+  EXPECT_EQ(ReadInt(*who), 2);
   name.setValue(std::string_view("Gone"));
-  EXPECT_EQ(who->ValueInt(), 0);
-  EXPECT_EQ(who->ValueInt(), 0);
+  EXPECT_EQ(ReadInt(*who), 0);
+  EXPECT_EQ(ReadInt(*who), 0);
   name.setValue(std::string_view("Bob"));
-  EXPECT_EQ(who->ValueInt(), 2);
+  EXPECT_EQ(ReadInt(*who), 2);
   name.setValue(std::string_view("Gone"));
-  EXPECT_EQ(who->ValueInt(), 0);
+  EXPECT_EQ(ReadInt(*who), 0);
   EXPECT_EQ(log.CountAny("No model named = \"Gone\""), 2);
 
   const auto node = Variable::createVariable("?getModel[Bob].getNode[NHand].worldPositionX", "", &scope);
-  EXPECT_EQ(node->ValueInt(), 0);
-  EXPECT_EQ(node->ValueInt(), 0);
+  EXPECT_EQ(ReadInt(*node), 0);
+  EXPECT_EQ(ReadInt(*node), 0);
   EXPECT_EQ(log.CountAny("No node named = \"NHand\" in model \"Bob\" in trigger \"zone\""), 1);
 
   // Outside a level nothing is found.
   FakeScope noLevel;
-  EXPECT_EQ(Variable::createVariable("?getModel[Bob].AI", "", &noLevel)->ValueInt(), 0);
+  EXPECT_EQ(ReadInt(*Variable::createVariable("?getModel[Bob].AI", "", &noLevel)), 0);
 }
 
 TEST_F(FunctionTest, AGetterReadsItsNamesWithoutACopyWhetherTheFigureIsFoundOrNot) {
@@ -156,13 +156,13 @@ TEST_F(FunctionTest, AGetterReadsItsNamesWithoutACopyWhetherTheFigureIsFoundOrNo
   const auto hand = Variable::createVariable("?getModel[_who].getNode[_node].worldPositionX", "", &names);
   const auto readAll = [&] {
     for (int read = 0; read < 100; ++read) {
-      EXPECT_EQ(ai->ValueInt(), 0);
-      EXPECT_EQ(hand->ValueInt(), 0);
+      EXPECT_EQ(ReadInt(*ai), 0);
+      EXPECT_EQ(ReadInt(*hand), 0);
     }
   };
   // No figure has the name, then one has it but lacks the node.
   readAll();
-  world.Add(names.who.ValueString()).ai = 0;
+  world.Add(ReadText(names.who)).ai = 0;
   names.who.copies = 0;
   readAll();
   EXPECT_EQ(names.who.copies, 0);
@@ -175,11 +175,11 @@ TEST_F(FunctionTest, AGetterReadsItsNamesWithoutACopyWhetherTheFigureIsFoundOrNo
 
 TEST_F(FunctionTest, RandomDrawsFromTheLevelsGeneratorBothBoundsIncluded) {
   const auto fixed = Variable::createVariable("?Random[2:2]", "", &scope);
-  for (int i = 0; i < 20; ++i) EXPECT_EQ(fixed->ValueInt(), 2);
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(ReadInt(*fixed), 2);
 
   const auto small = Variable::createVariable("?Random[ 1 : 3 ]", "", &scope);
   std::set<int> seen;
-  for (int i = 0; i < 200; ++i) seen.insert(small->ValueInt());
+  for (int i = 0; i < 200; ++i) seen.insert(ReadInt(*small));
   EXPECT_EQ(seen, (std::set<int>{1, 2, 3}));
   EXPECT_EQ(small->DebugStringValue(), "Random[1:3]");
 
@@ -187,7 +187,7 @@ TEST_F(FunctionTest, RandomDrawsFromTheLevelsGeneratorBothBoundsIncluded) {
   scope.Declare("lo", "-4");
   const auto reversed = Variable::createVariable("?Random[5:_lo]", "", &scope);
   for (int i = 0; i < 100; ++i) {
-    const int value = reversed->ValueInt();
+    const int value = ReadInt(*reversed);
     EXPECT_GE(value, -4);
     EXPECT_LE(value, 5);
   }
@@ -199,7 +199,7 @@ TEST_F(FunctionTest, RandomDrawsFromTheLevelsGeneratorBothBoundsIncluded) {
   FakeScope secondScope(&second);
   const auto a = Variable::createVariable("?Random[0:1000000]", "", &firstScope);
   const auto b = Variable::createVariable("?Random[0:1000000]", "", &secondScope);
-  for (int i = 0; i < 10; ++i) EXPECT_EQ(a->ValueInt(), b->ValueInt());
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(ReadInt(*a), ReadInt(*b));
 }
 
 TEST(DrawInclusiveTest, CoversTheWholeRangeWithoutOverflow) {

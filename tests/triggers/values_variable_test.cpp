@@ -61,8 +61,8 @@ TEST(VariableTest, ValueTextsAreClassifiedAndReadByTheirKind) {
     EXPECT_EQ(Variable::GetTypeByValue(c.text), c.type);
     const auto value = Variable::createVariable(c.text, "v", &scope);
     EXPECT_EQ(value->Type(), c.type);
-    EXPECT_EQ(value->ValueInt(), c.asInt);
-    EXPECT_FLOAT_EQ(value->ValueFloat(), c.asFloat);
+    EXPECT_EQ(ReadInt(*value), c.asInt);
+    EXPECT_FLOAT_EQ(ReadFloat(*value), c.asFloat);
   }
 }
 
@@ -112,13 +112,13 @@ TEST(VariableTest, WritesSetTheKindAndViewsAsTabled) {
     const auto value = Variable::createVariable(c.start, "v", nullptr);
     c.write(*value);
     EXPECT_EQ(value->Type(), c.type);
-    EXPECT_EQ(value->ValueInt(), c.asInt);
-    EXPECT_FLOAT_EQ(value->ValueFloat(), c.asFloat);
-    EXPECT_EQ(value->Text(), c.text);
+    EXPECT_EQ(ReadInt(*value), c.asInt);
+    EXPECT_FLOAT_EQ(ReadFloat(*value), c.asFloat);
+    EXPECT_EQ(VariableProbe::Held(*value), c.text);
   }
   const auto value = Variable::createVariable("1", "v", nullptr);
   value->setValue(nan);
-  EXPECT_EQ(value->ValueInt(), 0);
+  EXPECT_EQ(ReadInt(*value), 0);
 }
 
 TEST(VariableTest, ResetRestoresKindViewsAndText) {
@@ -127,23 +127,23 @@ TEST(VariableTest, ResetRestoresKindViewsAndText) {
   number->appendValue(std::string_view("!"));
   number->resetValues();
   EXPECT_EQ(number->Type(), VT::VT_INT);
-  EXPECT_EQ(number->ValueInt(), 12);
-  EXPECT_FLOAT_EQ(number->ValueFloat(), 12);
-  EXPECT_EQ(number->Text(), std::nullopt);
+  EXPECT_EQ(ReadInt(*number), 12);
+  EXPECT_FLOAT_EQ(ReadFloat(*number), 12);
+  EXPECT_EQ(VariableProbe::Held(*number), std::nullopt);
 
   const auto decimal = Variable::createVariable("1.5", "d", nullptr);
   decimal->setValue(4);
   decimal->resetValues();
   EXPECT_EQ(decimal->Type(), VT::VT_DOUBLE);
-  EXPECT_EQ(decimal->ValueInt(), 0);
-  EXPECT_FLOAT_EQ(decimal->ValueFloat(), 1.5f);
+  EXPECT_EQ(ReadInt(*decimal), 0);
+  EXPECT_FLOAT_EQ(ReadFloat(*decimal), 1.5f);
 
   const auto text = Variable::createVariable("open", "t", nullptr);
   text->setValue(2.5f);
   text->resetValues();
   EXPECT_EQ(text->Type(), VT::VT_STRING);
-  EXPECT_EQ(text->ValueString(), "open");
-  EXPECT_FLOAT_EQ(text->ValueFloat(), 0);
+  EXPECT_EQ(ReadText(*text), "open");
+  EXPECT_FLOAT_EQ(ReadFloat(*text), 0);
 }
 
 TEST(VariableTest, ATextIsCutAtItsBoundWithOneErrorPerVariable) {
@@ -152,28 +152,28 @@ TEST(VariableTest, ATextIsCutAtItsBoundWithOneErrorPerVariable) {
   FakeScope scope;
   // Appended to itself in every step, a text would double until memory ran out.
   Variable& grown = scope.Declare("grown", "ab");
-  for (int step = 0; step < 40; ++step) grown.appendValue(std::string_view(grown.ValueString()));
-  EXPECT_EQ(grown.ValueString().size(), kLength);
-  EXPECT_EQ(grown.ValueInt(), NameHash(grown.ValueString()));
+  for (int step = 0; step < 40; ++step) grown.appendValue(std::string_view(ReadText(grown)));
+  EXPECT_EQ(ReadText(grown).size(), kLength);
+  EXPECT_EQ(ReadInt(grown), NameHash(ReadText(grown)));
   EXPECT_EQ(log.Errors(), 1);
   EXPECT_TRUE(log.Contains("Trigger \"zone\": the text of variable \"grown\" would pass 65536 bytes"));
 
   // A set is cut the same way, before a character that would be split; each variable reports its own cut.
   Variable& set = scope.Declare("set", "x");
   set.setValue(std::string_view("a" + std::string(kLength, 'b')));
-  EXPECT_EQ(set.ValueString().size(), kLength);
+  EXPECT_EQ(ReadText(set).size(), kLength);
   std::string accents = "a";
   while (accents.size() <= kLength) accents += "\xC3\xA9";  // é, two bytes from an odd position
   set.setValue(std::string_view(accents));
-  EXPECT_EQ(set.ValueString().size(), kLength - 1);
-  EXPECT_EQ(set.ValueString().substr(kLength - 3), "\xC3\xA9");
+  EXPECT_EQ(ReadText(set).size(), kLength - 1);
+  EXPECT_EQ(ReadText(set).substr(kLength - 3), "\xC3\xA9");
   EXPECT_EQ(log.Errors(), 2);
 
   // A reload gives the declared text back; a text at the bound is kept whole.
   grown.resetValues();
-  EXPECT_EQ(grown.ValueString(), "ab");
+  EXPECT_EQ(ReadText(grown), "ab");
   grown.setValue(std::string_view(std::string(kLength, 'c')));
-  EXPECT_EQ(grown.ValueString().size(), kLength);
+  EXPECT_EQ(ReadText(grown).size(), kLength);
   EXPECT_EQ(log.Errors(), 2);
 }
 
@@ -183,8 +183,8 @@ TEST(VariableTest, AppendsCarryTheTextAndItsHashOnAndATextAtItsBoundTakesNoMore)
   FakeScope scope;
   Variable& text = scope.Declare("text", "");
   const auto holds = [&text](const std::string& expected) {
-    EXPECT_EQ(text.ValueString(), expected);
-    EXPECT_EQ(text.ValueInt(), NameHash(expected));
+    EXPECT_EQ(ReadText(text), expected);
+    EXPECT_EQ(ReadInt(text), NameHash(expected));
   };
   // Each append hashes only what it adds, and the hash is the whole text's.
   text.appendValue(std::string_view("ab"));
@@ -193,13 +193,13 @@ TEST(VariableTest, AppendsCarryTheTextAndItsHashOnAndATextAtItsBoundTakesNoMore)
   holds("ab\xC3\xA9");
   // Appended to itself (the value read is a view of the text being written).
   std::string scratch;
-  text.appendValue(text.ValueStringView(scratch));
+  text.appendValue(VariableProbe::View(text, scratch));
   holds("ab\xC3\xA9" "ab\xC3\xA9");
   // An integer append moves the integer view off the text's hash; the next text append gives it back.
   text.appendValue(5);
   text.appendValue(std::string_view("c"));
   holds("ab\xC3\xA9" "ab\xC3\xA9" "c");
-  text.setValue(text.ValueStringView(scratch));
+  text.setValue(VariableProbe::View(text, scratch));
   holds("ab\xC3\xA9" "ab\xC3\xA9" "c");
   text.resetValues();
   holds("");
@@ -208,17 +208,17 @@ TEST(VariableTest, AppendsCarryTheTextAndItsHashOnAndATextAtItsBoundTakesNoMore)
   // characters.
   text.setValue(std::string_view(std::string(kLength - 3, 'a')));
   text.appendValue(std::string_view("b\xC3\xA9\xC3\xA9"));
-  EXPECT_EQ(text.ValueString().size(), kLength);
-  EXPECT_EQ(text.ValueString().substr(kLength - 3), "b\xC3\xA9");
-  EXPECT_EQ(text.ValueInt(), NameHash(text.ValueString()));
+  EXPECT_EQ(ReadText(text).size(), kLength);
+  EXPECT_EQ(ReadText(text).substr(kLength - 3), "b\xC3\xA9");
+  EXPECT_EQ(ReadInt(text), NameHash(ReadText(text)));
   EXPECT_EQ(log.Errors(), 1);
 
   // At the bound an append leaves the text as it is, in the same place: nothing is copied or hashed again.
-  const char* const held = text.Text()->data();
-  for (int append = 0; append < 1000; ++append) text.appendValue(text.ValueStringView(scratch));
-  EXPECT_EQ(text.Text()->data(), held);
-  EXPECT_EQ(text.ValueString().size(), kLength);
-  EXPECT_EQ(text.ValueInt(), NameHash(text.ValueString()));
+  const char* const held = VariableProbe::Held(text)->data();
+  for (int append = 0; append < 1000; ++append) text.appendValue(VariableProbe::View(text, scratch));
+  EXPECT_EQ(VariableProbe::Held(text)->data(), held);
+  EXPECT_EQ(ReadText(text).size(), kLength);
+  EXPECT_EQ(ReadInt(text), NameHash(ReadText(text)));
   EXPECT_EQ(log.Errors(), 1) << "the cut is logged once per variable";
 }
 
@@ -235,26 +235,27 @@ TEST(VariableTest, ALogLineQuotesAScriptsTextShortCutBetweenCharacters) {
 }
 
 TEST(VariableTest, ComparisonsUseIntegerViews) {
+  ValueReads reads = ValueReads::Unmetered();
   const auto one = Variable::createVariable("1", "", nullptr);
   const auto textOne = Variable::createVariable("x", "", nullptr);
   textOne->setValue(std::string_view("1"));
-  EXPECT_FALSE(one->isEquale(*textOne));  // the text 1 compares by its hash
+  EXPECT_FALSE(one->isEquale(*textOne, reads));  // the text 1 compares by its hash
 
   const auto up1 = Variable::createVariable("Up", "", nullptr);
   const auto up2 = Variable::createVariable("Up", "", nullptr);
   const auto down = Variable::createVariable("Down", "", nullptr);
-  EXPECT_TRUE(up1->isEquale(*up2));
-  EXPECT_FALSE(up1->isEquale(*down));
+  EXPECT_TRUE(up1->isEquale(*up2, reads));
+  EXPECT_FALSE(up1->isEquale(*down, reads));
 
   const auto zero = Variable::createVariable("0", "", nullptr);
   const auto x = Variable::createVariable("1.5", "x", nullptr);
-  EXPECT_TRUE(x->isEquale(*zero));
+  EXPECT_TRUE(x->isEquale(*zero, reads));
   x->setValue(1.5f);
-  EXPECT_FALSE(x->isEquale(*zero));
-  EXPECT_TRUE(x->isGreater(*zero));
-  EXPECT_TRUE(x->isGreaterEqual(*one));
-  EXPECT_TRUE(x->isLessEqual(*one));
-  EXPECT_FALSE(x->isLess(*one));
+  EXPECT_FALSE(x->isEquale(*zero, reads));
+  EXPECT_TRUE(x->isGreater(*zero, reads));
+  EXPECT_TRUE(x->isGreaterEqual(*one, reads));
+  EXPECT_TRUE(x->isLessEqual(*one, reads));
+  EXPECT_FALSE(x->isLess(*one, reads));
 }
 
 TEST(VariableTest, SaturatingIntTruncatesTowardZeroWithinRange) {

@@ -59,11 +59,11 @@ TEST_F(LocationWorldTest, TheLevelsTriggerWorldAnswersForItsFigures) {
 
   // Functions read the level through it.
   trigger_testing::FakeScope scope(&world);
-  EXPECT_EQ(Variable::createVariable("?getModel[Runner].animationName", "", &scope)->ValueInt(),
+  EXPECT_EQ(ReadInt(*Variable::createVariable("?getModel[Runner].animationName", "", &scope)),
             NameHash(runner->AnimationName()));
-  EXPECT_EQ(Variable::createVariable("?getModel[Runner].worldPositionX", "", &scope)->ValueInt(),
+  EXPECT_EQ(ReadInt(*Variable::createVariable("?getModel[Runner].worldPositionX", "", &scope)),
             static_cast<int>(com->Start->X));
-  EXPECT_EQ(Variable::createVariable("?getModel[Runner].isCameraFollow", "", &scope)->ValueInt(), 1);
+  EXPECT_EQ(ReadInt(*Variable::createVariable("?getModel[Runner].isCameraFollow", "", &scope)), 1);
 }
 
 }  // namespace

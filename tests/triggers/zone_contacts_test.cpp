@@ -12,6 +12,7 @@
 #include "scripted_level_support.h"
 #include "triggers/zone/controller_trigger.h"
 #include "triggers/zone/trigger_runner.h"
+#include "value_views.h"
 
 namespace freerun {
 namespace {
@@ -72,8 +73,8 @@ TEST_F(ZoneContactsTest, EachFigureRaisesItsOwnEventsWithItsName) {
 
 TEST_F(ZoneContactsTest, AGlassZoneCountsABrokenGlassEachTimeItFiresForThePlayerOnly) {
   ASSERT_TRUE(StepUntil([&] { return ComX("Chaser") > 950; }));
-  EXPECT_EQ(Zone("Pane").GetVar("_entered")->ValueInt(), 2) << "its loop fired for both figures";
-  EXPECT_EQ(Zone("Frosted").GetVar("_entered")->ValueInt(), 2);
+  EXPECT_EQ(ReadInt(*Zone("Pane").GetVar("_entered")), 2) << "its loop fired for both figures";
+  EXPECT_EQ(ReadInt(*Zone("Frosted").GetVar("_entered")), 2);
   EXPECT_EQ(Model("Runner").controllerStatistics().brokenGlass(), 1) << "\"glass\" is not \"Glass\"";
   EXPECT_EQ(Model("Chaser").controllerStatistics().brokenGlass(), 0);
 }

@@ -143,7 +143,7 @@ void PrimitiveAnimatedRunner::PlayReaction(std::span<const std::string> parts) {
 }
 
 void PrimitiveAnimatedRunner::Play() {
-  const std::unique_ptr<AnimationReaction> reaction = std::move(reaction_);
+  const std::shared_ptr<const AnimationReaction> reaction = std::move(reaction_);
   if (controllerAnimation_) {
     controllerAnimation_->Play(Animations::Animation().Find(reaction->Name), false, reaction->FirstFrame);
   }

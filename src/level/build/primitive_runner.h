@@ -103,6 +103,8 @@ class PrimitiveAnimatedRunner : public PrimitiveRunner, private PlayerOwner {
   // The move "name|frame[|reverse]" starts on the prop's next step. Pieces that make no reaction are logged
   // and ignored.
   void PlayReaction(std::span<const std::string> parts);
+  // The same for a move read once for many props, which share it.
+  void PlayReaction(std::shared_ptr<const AnimationReaction> reaction) { reaction_ = std::move(reaction); }
   // Starts the waiting move (from the moves file's table), not reversed, at its first frame.
   void Play();
 
@@ -129,7 +131,7 @@ class PrimitiveAnimatedRunner : public PrimitiveRunner, private PlayerOwner {
   void SetVelocityQuads(const Vector3d& value) override { velocityQuad_ = value; }
 
   std::unique_ptr<freerun::ControllerAnimations> controllerAnimation_;
-  std::unique_ptr<AnimationReaction> reaction_;
+  std::shared_ptr<const AnimationReaction> reaction_;
   Vector3d velocityQuad_;
 };
 

@@ -23,14 +23,14 @@ std::unique_ptr<TriggerAction> TA_Wait::Copy() {
   return copy;
 }
 
-bool TA_Wait::AskFrames(int& frames) {
-  if (!SpendReads(1 + (_FrameVar ? _FrameVar->ReadCost() : 0))) return false;
-  frames = IntOf(_FrameVar);
+bool TA_Wait::AskFrames(int& frames, ValueReads& reads) {
+  if (!reads.Spend(1 + (_FrameVar ? _FrameVar->ReadCost() : 0))) return false;
+  frames = reads.Int(_FrameVar);
   return true;
 }
 
-void TA_Wait::Activate(bool& isRunNext) {
-  if (_CurrentFrame < IntOf(_FrameVar)) {
+void TA_Wait::Activate(bool& isRunNext, ValueReads& reads) {
+  if (_CurrentFrame < reads.Int(_FrameVar)) {
     ++_CurrentFrame;
     isRunNext = false;
     return;
@@ -41,7 +41,7 @@ void TA_Wait::Activate(bool& isRunNext) {
 
 // --- SetVariable and AppendValue ------------------------------------------------------------------------
 
-void TA_SetVariable::Activate(bool& isRunNext) {
+void TA_SetVariable::Activate(bool& isRunNext, ValueReads& reads) {
   isRunNext = true;
   if (!_SetVar || !_ValueVar) return;
   switch (_ValueVar->Type()) {
@@ -49,7 +49,7 @@ void TA_SetVariable::Activate(bool& isRunNext) {
       // Read without a copy: what the write keeps is the work, so appending to a text at its bound costs
       // nothing more.
       std::string scratch;
-      std::string_view text = _ValueVar->ValueStringView(scratch);
+      std::string_view text = reads.Text(*_ValueVar, scratch);
       const std::size_t held = _SetVar->TextBytes();
       const std::size_t kept = append_ ? held : 0;
       // Within the level's bound on all its texts, then the variable's own.
@@ -59,27 +59,34 @@ void TA_SetVariable::Activate(bool& isRunNext) {
       Zone().TextChanged(held, _SetVar->TextBytes());
       break;
     }
-    case VariableTypeE::VT_DOUBLE:
-      append_ ? _SetVar->appendValue(_ValueVar->ValueFloat()) : _SetVar->setValue(_ValueVar->ValueFloat());
+    case VariableTypeE::VT_DOUBLE: {
+      const float value = reads.Float(*_ValueVar);
+      append_ ? _SetVar->appendValue(value) : _SetVar->setValue(value);
       break;
-    default:
-      append_ ? _SetVar->appendValue(_ValueVar->ValueInt()) : _SetVar->setValue(_ValueVar->ValueInt());
+    }
+    default: {
+      const int value = reads.Int(*_ValueVar);
+      append_ ? _SetVar->appendValue(value) : _SetVar->setValue(value);
       break;
+    }
   }
 }
 
 std::size_t TA_SetVariable::TextCost() const {
   if (!_SetVar || !_ValueVar || _ValueVar->Type() != VariableTypeE::VT_STRING) return 0;
   constexpr auto kLength = static_cast<std::size_t>(trigger_limits::kTextLength);
-  const std::size_t kept = append_ ? std::min(_SetVar->TextBytes(), kLength) : 0;
-  return std::min(_ValueVar->TextBytes(), kLength - kept);
+  const std::size_t held = _SetVar->TextBytes();
+  // What the variable may hold after the write: its own bound, and the level's on all its texts.
+  const std::size_t room = std::min(kLength, Zone().Level().TextFits(held));
+  const std::size_t kept = append_ ? std::min(held, room) : 0;
+  return std::min(_ValueVar->TextBytes(), room - kept);
 }
 
 // --- SetTimer -------------------------------------------------------------------------------------------
 
-void TA_SetTimer::Activate(bool& isRunNext) {
+void TA_SetTimer::Activate(bool& isRunNext, ValueReads& reads) {
   isRunNext = true;
-  Zone().Script().SetTimer(IntOf(_FramesVar));
+  Zone().Script().SetTimer(reads.Int(_FramesVar));
 }
 
 // --- Activate -------------------------------------------------------------------------------------------
@@ -92,17 +99,24 @@ std::unique_ptr<TriggerAction> TA_Activate::Copy() {
 
 void TA_Activate::Reset() {
   event_.reset();
+  figure_ = nullptr;
   objects_.Clear();
   block_ = nullptr;
   next_ = 0;
 }
 
-std::size_t TA_Activate::TextCost() const { return event_ ? 0 : TextBytesOf(_ActivationID); }
+WorkCost TA_Activate::Cost() const {
+  if (event_) return {1, 0, 0, 0};
+  return {1, AttributeReads() + ModelReads(), 0, TextBytesOf(_ActivationID)};
+}
 
-void TA_Activate::Activate(bool& isRunNext) {
+void TA_Activate::Activate(bool& isRunNext, ValueReads& reads) {
   isRunNext = true;
   if (!event_) {
-    event_.emplace(TextOf(_ActivationID));
+    std::string scratch;
+    event_.emplace(std::string(reads.Text(_ActivationID, scratch)));
+    // Every receiver is checked with the figure $Model names now, however many steps the walk takes.
+    figure_ = GetModel(reads);
     const Elements* block = Zone().ParentElements;
     const ObjectRunner* object = block ? block->ParentObject() : nullptr;
     // Without an object, the zone's own element set alone.
@@ -113,7 +127,7 @@ void TA_Activate::Activate(bool& isRunNext) {
   TriggerLevel& level = Zone().Level();
   bool done = true;
   if (level.EnterActivate(Zone())) {
-    done = Walk();
+    done = Walk(reads);
     level.LeaveActivate();
   }
   if (!done) {
@@ -123,20 +137,19 @@ void TA_Activate::Activate(bool& isRunNext) {
   Reset();
 }
 
-bool TA_Activate::Walk() {
+bool TA_Activate::Walk(ValueReads& reads) {
   TriggerLevel& level = Zone().Level();
   while (true) {
     for (; block_ && next_ < block_->Triggers.size(); ++next_) {
       auto* zone = dynamic_cast<TriggerRunner*>(block_->Triggers[next_]);
       if (!zone) continue;
       if (!level.SpendActivateChecks(Zone(), *zone)) return false;
-      // Each receiver is checked with the figure the acting zone's $Model names at that moment.
-      zone->CheckEvent(*event_, GetModel());
+      zone->CheckEvent(*event_, figure_);
     }
     block_ = nullptr;
     if (objects_.AtEnd()) return true;
     // Each object walked is a read, with or without zones.
-    if (!SpendReads(1)) return false;
+    if (!reads.Spend(1)) return false;
     block_ = &objects_.Next()->Element();
     next_ = 0;
   }
@@ -147,10 +160,16 @@ bool TA_Activate::Walk() {
 TA_Choose::TA_Choose(TriggerRunner& zone, Variable* set, Variable* order, TriggerActionList children)
     : TriggerAction(zone), _SetVar(set), _OrderVar(order), _Actions(std::move(children)) {
   const int count = static_cast<int>(_Actions.size());
-  if (_SetVar && (_SetVar->ValueInt() == 0 || _SetVar->ValueInt() > count)) _SetVar->setValue(count);
+  // Read while the level loads.
+  ValueReads loading = ValueReads::Unmetered();
+  if (_SetVar) {
+    const int setNow = loading.Int(*_SetVar);
+    if (setNow == 0 || setNow > count) _SetVar->setValue(count);
+  }
   for (const auto& child : _Actions) actionCount_ += child->ActionCount();
+  settleReads_ = count + (_SetVar ? _SetVar->ReadCost() : 0) + (_OrderVar ? _OrderVar->ReadCost() : 0);
   undrawn_.Reset(count);
-  DrawSelection();
+  DrawSelection(loading);
 }
 
 TA_Choose::TA_Choose(const TA_Choose& other)
@@ -166,10 +185,15 @@ TA_Choose::TA_Choose(const TA_Choose& other)
       _Random(other._Random),
       _Activated(other._Activated),
       actionCount_(other.actionCount_),
+      settlePending_(other.settlePending_),
+      settleReads_(other.settleReads_),
+      lastOrder_(other.lastOrder_),
       syncStarted_(other.syncStarted_),
       syncAsked_(other.syncAsked_),
       syncNext_(other.syncNext_),
       asking_(other.asking_),
+      askedOrder_(other.askedOrder_),
+      askCount_(other.askCount_),
       asked_(other.asked_),
       askedFrames_(other.askedFrames_) {
   _Actions.reserve(other._Actions.size());
@@ -182,18 +206,22 @@ std::unique_ptr<TriggerAction> TA_Choose::Copy() {
   return copy;
 }
 
-TA_Choose::Order TA_Choose::OrderNow() const {
+WorkCost TA_Choose::Cost() const {
+  return {1, AttributeReads() + (settlePending_ ? settleReads_ : 0), 0, 0};
+}
+
+TA_Choose::Order TA_Choose::OrderNow(ValueReads& reads) const {
   std::string scratch;
-  const std::string_view order = ViewOf(_OrderVar, scratch);
+  const std::string_view order = reads.Text(_OrderVar, scratch);
   if (order == "Sync") return Order::Sync;
   if (order == "Straight") return Order::Straight;
   if (order == "Random") return Order::Random;
   return Order::None;
 }
 
-int TA_Choose::SetNow() const {
+int TA_Choose::SetNow(ValueReads& reads) const {
   const int count = static_cast<int>(_Actions.size());
-  const int set = IntOf(_SetVar);
+  const int set = reads.Int(_SetVar);
   if (set == 0 || set > count) return count;
   return std::max(set, 0);
 }
@@ -202,11 +230,11 @@ int TA_Choose::DrawFree(FreePositions& free) const {
   return free.Take(Zone().Level().GetRandom().NextInt(0, free.Free()));
 }
 
-void TA_Choose::DrawSelection() {
+void TA_Choose::DrawSelection(ValueReads& reads) {
   _Indexes.clear();
   const int count = static_cast<int>(_Actions.size());
-  const int set = SetNow();
-  const Order order = OrderNow();
+  const int set = SetNow(reads);
+  const Order order = OrderNow(reads);
   if (set == count || order == Order::Random) {
     for (int position = 0; position < count; ++position) _Indexes.push_back(position);
     return;
@@ -218,21 +246,42 @@ void TA_Choose::DrawSelection() {
   if (order == Order::Straight) std::sort(_Indexes.begin(), _Indexes.end());
 }
 
-bool TA_Choose::AskFrames(int& frames) {
-  const Order order = OrderNow();
-  const std::size_t chosen = std::min(static_cast<std::size_t>(SetNow()), _Indexes.size());
-  // Random has every child chosen.
-  const std::size_t asked = order == Order::Random ? _Indexes.size() : chosen;
+void TA_Choose::Settle(ValueReads& reads) {
+  settlePending_ = false;
+  _CurrentFrame = -1;
+  syncStarted_ = 0;
+  syncAsked_ = false;
+  syncNext_ = 0;
+  asking_ = false;
+  asked_ = 0;
+  askedFrames_ = 0;
+  _SyncIndexes.clear();
+  _ActivActions.clear();
+  undrawn_.Reset(static_cast<int>(_Actions.size()));
+  _Activated = true;
+  _Frame = 0;
+  for (const auto& child : _Actions) child->Reset();
+  DrawSelection(reads);
+}
+
+bool TA_Choose::AskFrames(int& frames, ValueReads& reads) {
   if (!asking_) {
-    if (!SpendReads(1)) return false;
+    // The order and the number of children to ask are read once, when the asking begins.
+    const int begin = 1 + AttributeReads() + (settlePending_ ? settleReads_ : 0);
+    if (!reads.Spend(begin)) return false;
+    if (settlePending_) Settle(reads);
+    askedOrder_ = OrderNow(reads);
+    const std::size_t chosen = std::min(static_cast<std::size_t>(SetNow(reads)), _Indexes.size());
+    // Random has every child chosen.
+    askCount_ = askedOrder_ == Order::Random ? _Indexes.size() : chosen;
     asking_ = true;
     asked_ = 0;
     askedFrames_ = 0;
   }
-  for (; asked_ < asked; ++asked_) {
+  for (; asked_ < askCount_; ++asked_) {
     int child = 0;
-    if (!_Actions[static_cast<std::size_t>(_Indexes[asked_])]->AskFrames(child)) return false;
-    if (order == Order::Sync) {
+    if (!_Actions[static_cast<std::size_t>(_Indexes[asked_])]->AskFrames(child, reads)) return false;
+    if (askedOrder_ == Order::Sync) {
       askedFrames_ = std::max(askedFrames_, child);
     } else {
       askedFrames_ = SaturatingInt(static_cast<double>(askedFrames_) + child);
@@ -243,30 +292,32 @@ bool TA_Choose::AskFrames(int& frames) {
   return true;
 }
 
-void TA_Choose::Activate(bool& isRunNext) {
-  switch (OrderNow()) {
+void TA_Choose::Activate(bool& isRunNext, ValueReads& reads) {
+  if (settlePending_) Settle(reads);
+  lastOrder_ = OrderNow(reads);
+  switch (lastOrder_) {
     case Order::Sync:
-      return ActivateSync(isRunNext);
+      return ActivateSync(isRunNext, reads);
     case Order::Straight:
-      return ActivateStraight(isRunNext);
+      return ActivateStraight(isRunNext, reads);
     case Order::Random:
-      return ActivateRandom(isRunNext);
+      return ActivateRandom(isRunNext, reads);
     case Order::None:
       break;
   }
   isRunNext = true;
 }
 
-void TA_Choose::ActivateSync(bool& isRunNext) {
+void TA_Choose::ActivateSync(bool& isRunNext, ValueReads& reads) {
   isRunNext = false;
   if (_CurrentFrame == -1) {
-    const std::size_t chosen = std::min(static_cast<std::size_t>(SetNow()), _Indexes.size());
+    const std::size_t chosen = std::min(static_cast<std::size_t>(SetNow(reads)), _Indexes.size());
     for (; syncStarted_ < chosen; ++syncStarted_) {
       const int position = _Indexes[syncStarted_];
       TriggerAction& child = *_Actions[static_cast<std::size_t>(position)];
       if (!syncAsked_) {
         int frames = 0;
-        if (!child.AskFrames(frames)) return;
+        if (!child.AskFrames(frames, reads)) return;
         _Frame = std::max(_Frame, frames);
         syncAsked_ = true;
       }
@@ -278,7 +329,7 @@ void TA_Choose::ActivateSync(bool& isRunNext) {
       // Only a child Choose that runs its children one after another needs further activations; the time of
       // the other unfinished children is covered by the count.
       const auto* choose = dynamic_cast<const TA_Choose*>(&child);
-      if (!finished && choose && choose->OrderNow() != Order::Sync) _SyncIndexes.push_back(position);
+      if (!finished && choose && choose->lastOrder_ != Order::Sync) _SyncIndexes.push_back(position);
     }
     syncStarted_ = 0;
     _CurrentFrame = 0;
@@ -298,8 +349,8 @@ void TA_Choose::ActivateSync(bool& isRunNext) {
   ++_CurrentFrame;
 }
 
-void TA_Choose::ActivateStraight(bool& isRunNext) {
-  const int chosen = static_cast<int>(std::min(static_cast<std::size_t>(SetNow()), _Indexes.size()));
+void TA_Choose::ActivateStraight(bool& isRunNext, ValueReads& reads) {
+  const int chosen = static_cast<int>(std::min(static_cast<std::size_t>(SetNow(reads)), _Indexes.size()));
   for (; _Frame < chosen; ++_Frame) {
     bool finished = true;
     // Refused, or unfinished: this child goes on in the next step.
@@ -313,9 +364,9 @@ void TA_Choose::ActivateStraight(bool& isRunNext) {
   isRunNext = true;
 }
 
-void TA_Choose::ActivateRandom(bool& isRunNext) {
+void TA_Choose::ActivateRandom(bool& isRunNext, ValueReads& reads) {
   const int count = static_cast<int>(_Actions.size());
-  const int set = SetNow();
+  const int set = SetNow(reads);
   for (; _Frame < set; ++_Frame) {
     if (_Activated) {
       // Every child was drawn since the last reset: a new round.
@@ -337,23 +388,6 @@ void TA_Choose::ActivateRandom(bool& isRunNext) {
   }
   _Frame = 0;
   isRunNext = true;
-}
-
-void TA_Choose::Reset() {
-  _CurrentFrame = -1;
-  syncStarted_ = 0;
-  syncAsked_ = false;
-  syncNext_ = 0;
-  asking_ = false;
-  asked_ = 0;
-  askedFrames_ = 0;
-  _SyncIndexes.clear();
-  _ActivActions.clear();
-  undrawn_.Reset(static_cast<int>(_Actions.size()));
-  _Activated = true;
-  _Frame = 0;
-  for (const auto& child : _Actions) child->Reset();
-  DrawSelection();
 }
 
 }  // namespace freerun

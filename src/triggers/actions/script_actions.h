@@ -22,9 +22,9 @@ class TA_Wait : public TriggerAction {
   TA_Wait(TriggerRunner& zone, Variable* frames) : TriggerAction(zone), _FrameVar(frames) {}
 
   // Its value, read within the zone's reads.
-  bool AskFrames(int& frames) override;
+  bool AskFrames(int& frames, ValueReads& reads) override;
   std::unique_ptr<TriggerAction> Copy() override;
-  void Activate(bool& isRunNext) override;
+  void Activate(bool& isRunNext, ValueReads& reads) override;
   void Reset() override { _CurrentFrame = 0; }
 
   int CurrentFrame() const { return _CurrentFrame; }
@@ -43,11 +43,11 @@ class TA_SetVariable : public TriggerAction {
       : TriggerAction(zone), _SetVar(target), _ValueVar(value), append_(append) {}
 
   std::unique_ptr<TriggerAction> Copy() override { return std::unique_ptr<TriggerAction>(new TA_SetVariable(*this)); }
-  void Activate(bool& isRunNext) override;
+  void Activate(bool& isRunNext, ValueReads& reads) override;
 
  protected:
-  // The bytes the write keeps: a text value's, within the variable's bound (an append to a text at its
-  // bound keeps none).
+  // The bytes the write keeps: a text value's, within the variable's bound and the level's on all its
+  // texts (an append to a text at either bound keeps none).
   std::size_t TextCost() const override;
 
  private:
@@ -64,7 +64,7 @@ class TA_SetTimer : public TriggerAction {
   TA_SetTimer(TriggerRunner& zone, Variable* frames) : TriggerAction(zone), _FramesVar(frames) {}
 
   std::unique_ptr<TriggerAction> Copy() override { return std::unique_ptr<TriggerAction>(new TA_SetTimer(*this)); }
-  void Activate(bool& isRunNext) override;
+  void Activate(bool& isRunNext, ValueReads& reads) override;
 
  private:
   TA_SetTimer(const TA_SetTimer&) = default;
@@ -73,31 +73,32 @@ class TA_SetTimer : public TriggerAction {
 };
 
 // Checks an Activate event with ActionID on every zone of the acting zone's object, then depth first on the
-// zones of its descendant objects, each with the figure the acting zone's $Model names at that moment.
-// Activations that reach further activations nest at most TriggerLevel::kActivateNesting deep (deeper ones
-// do nothing). Each object walked is a read of the acting zone and each zone reached costs its loop tests
-// (TriggerLevel::SpendActivateChecks): where the acting zone's work of the step runs out, the action is
-// unfinished and goes on with the same event, from the zone it stopped at, in the next step.
+// zones of its descendant objects, each with the figure the acting zone's $Model names when the action
+// starts. Activations that reach further activations nest at most TriggerLevel::kActivateNesting deep
+// (deeper ones do nothing). Each object walked is a read of the acting zone and each zone reached costs its
+// loop tests (TriggerLevel::SpendActivateChecks): where the acting zone's work of the step runs out, the
+// action is unfinished and goes on with the same event and the same figure, from the zone it stopped at, in
+// the next step.
 class TA_Activate : public TriggerAction {
  public:
   TA_Activate(TriggerRunner& zone, Variable* actionId) : TriggerAction(zone), _ActivationID(actionId) {}
 
   std::unique_ptr<TriggerAction> Copy() override;
-  void Activate(bool& isRunNext) override;
+  void Activate(bool& isRunNext, ValueReads& reads) override;
   void Reset() override;
-
- protected:
-  // The id, copied into the event (once per event, not again where the walk goes on).
-  std::size_t TextCost() const override;
+  // A walk starts by reading ActionID and $Model and copying the id; one that goes on reads nothing.
+  WorkCost Cost() const override;
+  int MostReads() const override { return AttributeReads() + ModelReads(); }
 
  private:
   TA_Activate(const TA_Activate&) = default;
   // Goes on with the walk: false when the acting zone's work ran out first.
-  bool Walk();
+  bool Walk(ValueReads& reads);
 
   Variable* _ActivationID;
-  // The event of the walk under way, none between walks.
+  // The event of the walk under way and the figure it is checked with; none between walks.
   std::optional<TE_Activate> event_;
+  ModelHuman* figure_ = nullptr;
   ObjectWalk objects_;
   // The element set whose zones are being reached, and the position of the next of them.
   const Elements* block_ = nullptr;
@@ -116,20 +117,27 @@ class TA_Activate : public TriggerAction {
 // length counts in the zone's work of the step; once that is spent, the Choose is unfinished and goes on in
 // the next step where it stopped (a Sync Choose with the child it was asking or starting, or its pass over
 // the children it steps), so no child is left out or activated twice in one of the Choose's steps.
+//
+// Reset costs nothing at once: the Choose notes it and settles it (its children reset, a new selection
+// drawn from Set and Order) at its next activation or asking, which pays for it (a read for each child, and
+// the reads of Set and Order), so resetting a Choose of thousands of children, at a reload or for a rest
+// that is dropped, is work of the step that next uses it.
 class TA_Choose : public TriggerAction {
  public:
   TA_Choose(TriggerRunner& zone, Variable* set, Variable* order, TriggerActionList children);
 
   // Sync: the largest of the chosen children's; otherwise the sum of theirs (Random: of every child's),
   // at most the largest int.
-  bool AskFrames(int& frames) override;
+  bool AskFrames(int& frames, ValueReads& reads) override;
   int ActionCount() const override { return actionCount_; }
   std::unique_ptr<TriggerAction> Copy() override;
-  void Activate(bool& isRunNext) override;
-  void Reset() override;
+  void Activate(bool& isRunNext, ValueReads& reads) override;
+  void Reset() override { settlePending_ = true; }
+  WorkCost Cost() const override;
+  int MostReads() const override { return AttributeReads() + settleReads_; }
 
   const TriggerActionList& Children() const { return _Actions; }
-  // The chosen child positions.
+  // The chosen child positions (drawn anew when a reset is settled).
   const std::vector<int>& Indexes() const { return _Indexes; }
 
  private:
@@ -137,15 +145,17 @@ class TA_Choose : public TriggerAction {
 
   TA_Choose(const TA_Choose& other);
 
-  Order OrderNow() const;
+  Order OrderNow(ValueReads& reads) const;
   // Set, bounded: every child when it is 0 or more than there are children.
-  int SetNow() const;
-  void DrawSelection();
+  int SetNow(ValueReads& reads) const;
+  // The reset noted last, done: paid in `reads` (settleReads_).
+  void Settle(ValueReads& reads);
+  void DrawSelection(ValueReads& reads);
   // One of the positions `free` holds, drawn uniformly, and taken from it.
   int DrawFree(FreePositions& free) const;
-  void ActivateSync(bool& isRunNext);
-  void ActivateStraight(bool& isRunNext);
-  void ActivateRandom(bool& isRunNext);
+  void ActivateSync(bool& isRunNext, ValueReads& reads);
+  void ActivateStraight(bool& isRunNext, ValueReads& reads);
+  void ActivateRandom(bool& isRunNext, ValueReads& reads);
 
   Variable* _SetVar;
   Variable* _OrderVar;
@@ -161,14 +171,22 @@ class TA_Choose : public TriggerAction {
   bool _Activated = true;
   // The Choose and its children, counted once: the tree does not change.
   int actionCount_ = 1;
+  // A reset waits to be settled, and what settling it reads.
+  bool settlePending_ = false;
+  int settleReads_ = 0;
+  // The order its last activation read, for a Sync Choose above it.
+  Order lastOrder_ = Order::None;
   // Sync, where a cut of the zone's work stopped it: the chosen children started so far by its first
   // activation, whether the next one was asked its length already, and the position reached in a pass over
   // _SyncIndexes.
   std::size_t syncStarted_ = 0;
   bool syncAsked_ = false;
   std::size_t syncNext_ = 0;
-  // AskFrames, where a cut stopped it: the children asked so far and what they gave.
+  // AskFrames, where a cut stopped it: the order and the number of children to ask, read when it began, the
+  // children asked so far and what they gave.
   bool asking_ = false;
+  Order askedOrder_ = Order::None;
+  std::size_t askCount_ = 0;
   std::size_t asked_ = 0;
   int askedFrames_ = 0;
 };

@@ -12,12 +12,6 @@
 
 namespace freerun {
 
-int IntOf(const Variable* value) { return value ? value->ValueInt() : 0; }
-float FloatOf(const Variable* value) { return value ? value->ValueFloat() : 0.0f; }
-std::string TextOf(const Variable* value) { return value ? value->ValueString() : std::string(); }
-std::string_view ViewOf(const Variable* value, std::string& scratch) {
-  return value ? value->ValueStringView(scratch) : std::string_view();
-}
 std::size_t TextBytesOf(const Variable* value) { return value ? value->TextBytes() : 0; }
 
 std::string TriggerAction::ToString() const { return spec_ ? spec_->ToString() : "Unknown TriggerAction"; }
@@ -32,33 +26,34 @@ void TriggerAction::SetSpec(const TriggerActionSpec* spec) {
 }
 
 bool TriggerAction::Run(bool& isRunNext) {
-  if (!zone_->Level().Work().Spend(*zone_, Cost())) return false;
-  Activate(isRunNext);
+  ValueReads reads(*zone_);
+  if (!reads.SpendWork(Cost())) return false;
+  Activate(isRunNext, reads);
   return true;
 }
 
-bool TriggerAction::AskFrames(int& frames) {
-  if (!SpendReads(1)) return false;
+bool TriggerAction::AskFrames(int& frames, ValueReads& reads) {
+  if (!reads.Spend(1)) return false;
   frames = 0;
   return true;
 }
 
-int TriggerAction::SpendReadsUpTo(int reads) const { return zone_->Level().Work().SpendReadsUpTo(*zone_, reads); }
-
-bool TriggerAction::SpendReads(int reads) const { return zone_->Level().Work().SpendReads(*zone_, reads); }
-
 bool TriggerAction::ZoneCut() const { return zone_->Level().Work().Refused(*zone_); }
 
-ModelHuman* TriggerAction::GetModel() const {
+int TriggerAction::ModelReads() const { return zone_->Script().ModelVar().ReadCost(); }
+
+ModelHuman* TriggerAction::GetModel(ValueReads& reads) const {
   std::string scratch;
-  return zone_->Level().FindModel(zone_->Script().ModelVar().ValueStringView(scratch));
+  return zone_->Level().FindModel(reads.Text(zone_->Script().ModelVar(), scratch));
 }
 
-ModelHuman* TriggerAction::GetModel(std::string_view name) const {
+std::optional<ModelHuman*> TriggerAction::GetModel(std::string_view name, ValueReads& reads) const {
   if (name.empty() || name.front() != '_') return zone_->Level().FindModel(name);
   const Variable* variable = zone_->GetVar(name);
+  if (!variable) return nullptr;
+  if (!reads.Spend(variable->ReadCost())) return std::nullopt;
   std::string scratch;
-  return variable ? zone_->Level().FindModel(variable->ValueStringView(scratch)) : nullptr;
+  return zone_->Level().FindModel(reads.Text(*variable, scratch));
 }
 
 void TriggerAction::NoModel(std::string_view action, std::string_view name) const {
@@ -128,9 +123,9 @@ std::unique_ptr<TriggerAction> CreateAction(const TriggerActionSpec& spec, Trigg
   }
   action->SetSpec(&spec);
   // Its activation is done whole or not at all, so it must fit a zone's share of a step's reads.
-  if (action->ValueReads() > trigger_limits::kZoneStepReads) {
+  if (action->MostReads() > trigger_limits::kZoneStepReads) {
     zone.Log()->Error("Trigger " + Quoted(zone.Name) + ": the action " + ShortText(spec.Kind) + " (" + spec.File +
-                      ", " + spec.Element() + ") would read " + std::to_string(action->ValueReads()) +
+                      ", " + spec.Element() + ") would read " + std::to_string(action->MostReads()) +
                       " values in one activation, more than a zone reads in a step (" +
                       std::to_string(trigger_limits::kZoneStepReads) + "); it is left out");
     return nullptr;

@@ -11,11 +11,13 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "triggers/level/script_work.h"
+#include "triggers/values/value_reads.h"
 
 namespace freerun {
 
@@ -36,19 +38,22 @@ class TriggerAction {
   void SetSpec(const TriggerActionSpec* spec);
   const TriggerActionSpec* Spec() const { return spec_; }
   // What reading each of its attribute values once costs.
-  int ValueReads() const { return reads_; }
-  // The action's length in steps, asked by a Choose within the zone's work of the step: each action asked
-  // costs a read (a Wait its value's reads as well, a Transform each object it searches, a Choose each child
-  // it asks). False when the zone's work ran out first: asked again in a later step, the action goes on
-  // where it stopped.
-  virtual bool AskFrames(int& frames);
+  int AttributeReads() const { return reads_; }
+  // The most reads one activation pays before it runs (Cost), which must fit a zone's share of a step.
+  virtual int MostReads() const { return reads_; }
+  // The action's length in steps, asked by a Choose within the zone's work of the step, paid in `reads`:
+  // each action asked costs a read (a Wait its value's reads as well, a Transform its name's and each
+  // object it searches, a Choose each child it asks). False when the zone's work ran out first: asked again
+  // in a later step, the action goes on where it stopped.
+  virtual bool AskFrames(int& frames, ValueReads& reads);
   // The actions this one is made of, itself included (a Choose holds its children).
   virtual int ActionCount() const { return 1; }
   virtual std::unique_ptr<TriggerAction> Copy() = 0;
   // One activation: `isRunNext` true when the action has finished and the next may run now, false when it
   // wants to be activated again in the next step (an action that walks the level's elements also stops
-  // there when the zone's reads run out, and goes on where it stopped).
-  virtual void Activate(bool& isRunNext) = 0;
+  // there when the zone's reads run out, and goes on where it stopped). `reads` holds what Cost paid for
+  // its values, and pays for its walks.
+  virtual void Activate(bool& isRunNext, ValueReads& reads) = 0;
   // What one activation is known to cost before it runs: 1 action, the reads of its attribute values and
   // the text it keeps or looks up.
   virtual WorkCost Cost() const { return {1, reads_, 0, TextCost()}; }
@@ -56,8 +61,11 @@ class TriggerAction {
   // False, with nothing done, when its cost does not fit what is left (the action then waits for the next
   // step).
   [[nodiscard]] bool Run(bool& isRunNext);
-  // Back to the initial state.
+  // Back to the initial state (a reload).
   virtual void Reset() {}
+  // As a copy leaves the action it copies: what it had begun is handed over, so it starts afresh at its
+  // next activation. The same as Reset, but for an action whose Reset also undoes what it did to the level.
+  virtual void Restart() { Reset(); }
 
   TriggerRunner& Zone() const { return *zone_; }
 
@@ -65,20 +73,19 @@ class TriggerAction {
   TriggerAction(const TriggerAction&) = default;
   TriggerAction& operator=(const TriggerAction&) = default;
 
-  // The figure the zone's $Model names now, or none.
-  ModelHuman* GetModel() const;
+  // What reading the zone's $Model costs (GetModel).
+  int ModelReads() const;
+  // The figure the zone's $Model names now, or none; the read is paid in `reads` first (ModelReads).
+  ModelHuman* GetModel(ValueReads& reads) const;
   // The figure of that name; a text beginning with "_" is first replaced by the text of the zone variable
-  // of exactly that key (none when the zone declares no such variable).
-  ModelHuman* GetModel(std::string_view name) const;
+  // of exactly that key (none when the zone declares no such variable). Reading that variable is paid in
+  // `reads`: nullopt when it cannot be, and the action then waits for the next step.
+  std::optional<ModelHuman*> GetModel(std::string_view name, ValueReads& reads) const;
   // Logs, naming the zone, that the action found no figure for `name` and does nothing: once per action as
   // read and run.
   void NoModel(std::string_view action, std::string_view name) const;
   // The bytes of text one activation keeps or looks up (Cost).
   virtual std::size_t TextCost() const { return 0; }
-  // As many of `reads` (at least 1) of the zone's reads of the step as are left; 0 when none is (the zone's
-  // work then stops for the step).
-  int SpendReadsUpTo(int reads) const;
-  bool SpendReads(int reads) const;
   // Some of the zone's work was refused in this step (so an unfinished action may have been cut midway).
   bool ZoneCut() const;
 
@@ -96,12 +103,7 @@ std::unique_ptr<TriggerAction> CreateAction(const TriggerActionSpec& spec, Trigg
 // The runnable actions of a list, in order.
 TriggerActionList CreateActions(const std::vector<TriggerActionSpec>& specs, TriggerRunner& zone);
 
-// The integer, float and text views of a value that may be missing (0, 0 and ""); the text view without a
-// copy where the value holds its text (`scratch` holds it otherwise), and its bytes.
-int IntOf(const Variable* value);
-float FloatOf(const Variable* value);
-std::string TextOf(const Variable* value);
-std::string_view ViewOf(const Variable* value, std::string& scratch);
+// The bytes of text a value that may be missing holds (none: 0).
 std::size_t TextBytesOf(const Variable* value);
 
 }  // namespace freerun

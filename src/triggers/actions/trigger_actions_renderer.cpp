@@ -19,10 +19,25 @@ class ResumeChecks final : public TriggerAction {
   explicit ResumeChecks(TriggerRunner& zone) : TriggerAction(zone) {}
   std::unique_ptr<TriggerAction> Copy() override { return std::make_unique<ResumeChecks>(Zone()); }
   WorkCost Cost() const override { return {}; }
-  void Activate(bool& isRunNext) override {
+  void Activate(bool& isRunNext, ValueReads&) override {
     isRunNext = Zone().Script().ResumeChecks();
     if (isRunNext) Zone().ChecksResumed();
   }
+};
+
+// A loop that fired again while its own actions were running (an Activate of it reaching its own zone): it
+// runs its actions once they have returned, in its check's figure's name (TriggerRunner::FireAgain). Its
+// work is that of the actions, and the figure's name written as $Model.
+class FireAgain final : public TriggerAction {
+ public:
+  FireAgain(TriggerRunner& zone, int loop, TriggerFigure* figure) : TriggerAction(zone), loop_(loop), figure_(figure) {}
+  std::unique_ptr<TriggerAction> Copy() override { return std::make_unique<FireAgain>(Zone(), loop_, figure_); }
+  WorkCost Cost() const override { return {0, 0, 0, figure_ ? figure_->Name().size() : 0}; }
+  void Activate(bool& isRunNext, ValueReads&) override { isRunNext = Zone().FireAgain(loop_, figure_); }
+
+ private:
+  int loop_;
+  TriggerFigure* figure_;
 };
 
 }  // namespace
@@ -42,34 +57,38 @@ void TriggerActionsRenderer::AddActions(const TriggerActionList& actions) {
 void TriggerActionsRenderer::ResumeChecksOf(TriggerRunner& zone) {
   Chain chain{{}, &zones_[&zone], 0};
   chain.actions.push_back(std::make_unique<ResumeChecks>(zone));
-  ++chain.zone->pending;
-  ++pendingActions_;
+  Hold(*chain.zone, 1);
   _DelayActions.push_back(std::move(chain));
 }
 
+void TriggerActionsRenderer::FireLater(TriggerRunner& zone, int loop, TriggerFigure* figure) {
+  TriggerActionList later;
+  later.push_back(std::make_unique<FireAgain>(zone, loop, figure));
+  CopyActionToDelay(later, 0, false);
+}
+
 void TriggerActionsRenderer::CopyActionToDelay(const TriggerActionList& actions, std::size_t from, bool ran) {
-  using trigger_limits::kPendingActions;
-  using trigger_limits::kZonePendingActions;
   TriggerRunner& zone = actions[from]->Zone();
   ZoneChains& chains = zones_[&zone];
   // What the rest holds, counted only as far as the room left (the list may be far longer).
-  const int room = std::min(kZonePendingActions - chains.pending, kPendingActions - pendingActions_);
+  const int room = pendingRoom_.Room(chains.pending);
   int held = 0;
   for (std::size_t i = from; i < actions.size() && held <= room; ++i) held += actions[i]->ActionCount();
   if (held > room) {
     if (zone.FirstCut(ScriptCut::Pending)) {
-      const bool zoneFull = kZonePendingActions - chains.pending <= kPendingActions - pendingActions_;
+      const bool zoneFull = chains.pending + held > pendingRoom_.Share();
       zone.Log()->Error(zone.Label() + ": " +
                         (zoneFull ? "its trigger actions waiting for later steps would pass " +
-                                        std::to_string(kZonePendingActions)
+                                        std::to_string(pendingRoom_.Share())
                                   : "the level's trigger actions waiting for later steps would pass " +
-                                        std::to_string(kPendingActions)) +
+                                        std::to_string(pendingRoom_.Shared()) + " past the zones' own parts (each " +
+                                        "zone keeps room for " + std::to_string(pendingRoom_.Floor()) + ")") +
                         "; the unfinished rest of this loop, and of each of its loops fired while they would, is "
                         "dropped");
     }
     // As a copy would have left it: the loop's own action starts afresh at the next firing (one that did not
     // run is fresh already).
-    if (ran) actions[from]->Reset();
+    if (ran) actions[from]->Restart();
     return;
   }
   Chain chain{{}, &chains, 0};
@@ -77,8 +96,7 @@ void TriggerActionsRenderer::CopyActionToDelay(const TriggerActionList& actions,
   // The unfinished action is copied last: its copy takes over its progress and the loop's own action starts
   // afresh.
   for (std::size_t i = actions.size(); i-- > from;) chain.actions.push_back(actions[i]->Copy());
-  chains.pending += held;
-  pendingActions_ += held;
+  Hold(chains, held);
   _DelayActions.push_back(std::move(chain));
 }
 
@@ -87,11 +105,9 @@ void TriggerActionsRenderer::Render() {
   const std::uint64_t pass = ++passes_;
   bool waited = false;
   // The count is read anew before each visit: a chain fired during the pass steps in it too.
+  // Every chain is visited, whatever the others spent: a zone that does little has its part of each step
+  // (ScriptWork), and only its own refusal stops its chains.
   for (std::size_t i = 0; i < _DelayActions.size(); ++i) {
-    if (work_.StepSpent()) {
-      waited = true;
-      break;
-    }
     // A zone whose work of this step ran out leaves its chain as it is (a chain in the list is never empty
     // before its visit).
     if (work_.Refused(_DelayActions[i].actions.back()->Zone())) {
@@ -113,9 +129,7 @@ void TriggerActionsRenderer::Render() {
       chain.steppedIn = pass;
       chain.zone->steppedIn = pass;
       if (!isRunNext) break;
-      const int count = action.ActionCount();
-      chain.zone->pending -= count;
-      pendingActions_ -= count;
+      Hold(*chain.zone, -action.ActionCount());
       chain.actions.pop_back();
     }
     _DelayActions[i] = std::move(chain);
@@ -151,7 +165,14 @@ void TriggerActionsRenderer::Reset() {
   ordered_.clear();
   zones_.clear();
   pendingActions_ = 0;
+  pendingRoom_.Clear();
   ++resets_;
+}
+
+void TriggerActionsRenderer::Hold(ZoneChains& zone, int actions) {
+  pendingRoom_.Change(zone.pending, actions);
+  zone.pending += actions;
+  pendingActions_ += actions;
 }
 
 int TriggerActionsRenderer::PendingActions(const TriggerRunner& zone) const {

@@ -12,15 +12,17 @@
 // Bounds (trigger_limits.h), so no script can keep a step going for ever or fill memory:
 // - Each action it runs first spends its known cost from the zone's work of the step (ScriptWork::Spend).
 //   When that does not fit, the zone's work stops for the step: the rest of a fired list waits as a pending
-//   chain, and its pending chains wait, all going on in the next step. Other zones run on. The checks of a
-//   zone that wait for a later step go on through a pending step of their own.
+//   chain, and its pending chains wait, all going on in the next step. Other zones run on: a pass visits
+//   every chain, so a zone that does little runs within its part of the step whatever the others spend. The
+//   checks of a zone that wait for a later step go on through a pending step of their own.
 // - A pass that left chains waiting (a zone's share or the step's total ran out) starts the next pass where
 //   it stopped: the chains of the zones that did no work in it come first, then the chains it left waiting,
 //   then those it stepped, each group in its order. So every zone, and every chain of a zone, advances in
 //   turn, even when runaway zones keep the step's total spent.
-// - Each zone holds at most kZonePendingActions actions pending, and all zones together kPendingActions; the
-//   unfinished rest of a fired list that does not fit is dropped. A zone that fills its share so drops only
-//   its own later lists.
+// - Each zone holds at most kZonePendingActions actions pending, and all zones together kPendingActions, of
+//   which one zone's share is kept apart as each zone's own room (ZoneFloors); the unfinished rest of a
+//   fired list that does not fit is dropped. A zone that fills its share so drops only its own later lists,
+//   and zones that fill the level's room leave every other zone its own.
 // Each cut is logged once per zone and run, naming the zone.
 
 #include <cstddef>
@@ -30,21 +32,29 @@
 
 #include "level/play/location_parts.h"
 #include "triggers/actions/trigger_action.h"
+#include "triggers/level/zone_floors.h"
+#include "triggers/trigger_limits.h"
 
 namespace freerun {
 
 class ScriptWork;
+class TriggerFigure;
 
 class TriggerActionsRenderer : public LocationTriggerActions {
  public:
   explicit TriggerActionsRenderer(ScriptWork& work) : work_(work) {}
 
+  // The level holds `zones` zones, each with room of its own for pending actions.
+  void SetZones(std::size_t zones) { pendingRoom_.SetZones(zones); }
   // Runs a fired loop's actions, keeping copies from the first unfinished one on (or from the first its
   // zone may not run in this step).
   void AddActions(const TriggerActionList& actions);
   // Keeps a pending step for `zone`, whose checks wait: in each step it goes on with them until none is
   // left (it is not bounded by the pending actions: the zone and the level bound its waiting checks).
   void ResumeChecksOf(TriggerRunner& zone);
+  // Keeps a pending step that fires the loop at `loop` of `zone` again, with `figure`, once its own actions
+  // have returned (TriggerRunner::FireAgain); bounded like any pending action.
+  void FireLater(TriggerRunner& zone, int loop, TriggerFigure* figure);
   // One step of every pending chain, those fired during the pass included; finished chains are removed at
   // its end.
   void Render() override;
@@ -80,12 +90,16 @@ class TriggerActionsRenderer : public LocationTriggerActions {
   // After a pass: drops the finished chains, and when the pass left chains waiting, orders the rest as the
   // next pass visits them.
   void EndPass(bool waited);
+  // `zone`'s chains hold `actions` more (or fewer, when negative).
+  void Hold(ZoneChains& zone, int actions);
 
   ScriptWork& work_;
   std::vector<Chain> _DelayActions;
   // The chains being put in order at the end of a pass (kept to spare its memory from pass to pass).
   std::vector<Chain> ordered_;
   int pendingActions_ = 0;
+  ZoneFloors pendingRoom_{trigger_limits::kZonePendingActions, trigger_limits::kPendingActions,
+                          trigger_limits::kZonePendingActions};
   // By zone; entries stay once made (a level has a bounded number of zones).
   std::unordered_map<const TriggerRunner*, ZoneChains> zones_;
   // Counts resets, so a pass notices one made by an action it ran.

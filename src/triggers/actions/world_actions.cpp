@@ -4,6 +4,7 @@
 #include "character/input/key_variables.h"
 #include "character/model/model_human.h"
 #include "character/model/model_object.h"
+#include "character/animation/animation_loader.h"
 #include "character/model/node_names.h"
 #include "engine/log.h"
 #include "level/build/animation_runner.h"
@@ -34,54 +35,72 @@ ObjectRunner* ZoneObject(const TriggerRunner& zone) {
 
 // --- Figures ------------------------------------------------------------------------------------------------
 
-void TA_Press::Activate(bool& isRunNext) {
+void TA_Press::Activate(bool& isRunNext, ValueReads& reads) {
   isRunNext = true;
   std::string scratch;
-  const std::string_view name = ViewOf(_ModelNameVar, scratch);
-  ModelHuman* model = GetModel(name);
-  if (!model) return NoModel("Press", name);
+  const std::string_view name = reads.Text(_ModelNameVar, scratch);
+  const std::optional<ModelHuman*> model = GetModel(name, reads);
+  if (!model) {
+    isRunNext = false;
+    return;
+  }
+  if (!*model) return NoModel("Press", name);
   std::string keyScratch;
-  model->ControllerKeys().SetKeyVariable_force(KeyVariables(ViewOf(_KeyVar, keyScratch)));
+  (*model)->ControllerKeys().SetKeyVariable_force(KeyVariables(reads.Text(_KeyVar, keyScratch)));
 }
 
-void TA_ForceAnimation::Activate(bool& isRunNext) {
+void TA_ForceAnimation::Activate(bool& isRunNext, ValueReads& reads) {
   isRunNext = true;
   std::string scratch;
-  const std::string_view name = ViewOf(_ModelNameVar, scratch);
-  ModelHuman* model = GetModel(name);
-  if (!model) return NoModel("ForceAnimation", name);
+  const std::string_view name = reads.Text(_ModelNameVar, scratch);
+  const std::optional<ModelHuman*> model = GetModel(name, reads);
+  if (!model) {
+    isRunNext = false;
+    return;
+  }
+  if (!*model) return NoModel("ForceAnimation", name);
   std::string moveScratch;
-  model->PlayAnimation(ViewOf(_NameVar, moveScratch), IntOf(_DirectionVar) == 1, IntOf(_FramesVar));
+  const std::string_view move = reads.Text(_NameVar, moveScratch);
+  const bool reversed = reads.Int(_DirectionVar) == 1;
+  (*model)->PlayAnimation(move, reversed, reads.Int(_FramesVar));
 }
 
-void TA_Control::Activate(bool& isRunNext) {
+void TA_Control::Activate(bool& isRunNext, ValueReads& reads) {
   isRunNext = true;
   std::string scratch;
-  const std::string_view name = ViewOf(_ModelNameVar, scratch);
-  ModelHuman* model = GetModel(name);
-  if (!model) return NoModel("Control", name);
+  const std::string_view name = reads.Text(_ModelNameVar, scratch);
+  const std::optional<ModelHuman*> model = GetModel(name, reads);
+  if (!model) {
+    isRunNext = false;
+    return;
+  }
+  if (!*model) return NoModel("Control", name);
   std::string switchScratch;
-  model->ControllerKeys().SetEnable(ViewOf(_SwitchVar, switchScratch) == "On");
-  model->ControllerKeys().ClearAnimation();
+  (*model)->ControllerKeys().SetEnable(reads.Text(_SwitchVar, switchScratch) == "On");
+  (*model)->ControllerKeys().ClearAnimation();
 }
 
-void TA_EndGame::Activate(bool& isRunNext) {
+void TA_EndGame::Activate(bool& isRunNext, ValueReads& reads) {
   isRunNext = true;
   std::string resultScratch;
-  const std::string_view result = ViewOf(_ResultVar, resultScratch);
+  const std::string_view result = reads.Text(_ResultVar, resultScratch);
   if (result != "Win" && result != "Loss" && result != "Death") return;
   std::string scratch;
-  const std::string_view name = ViewOf(_ModelVar, scratch);
-  ModelHuman* model = GetModel(name);
-  if (!model) return NoModel("EndGame " + std::string(result), name);
-  const float delay = static_cast<float>(IntOf(_TimeVar)) / 60.0f;
+  const std::string_view name = reads.Text(_ModelVar, scratch);
+  const std::optional<ModelHuman*> model = GetModel(name, reads);
+  if (!model) {
+    isRunNext = false;
+    return;
+  }
+  if (!*model) return NoModel("EndGame " + std::string(result), name);
+  const float delay = static_cast<float>(reads.Int(_TimeVar)) / 60.0f;
   LevelMainController& level = Zone().Level().Level();
   if (result == "Win") {
-    level.Win(*model, delay);
+    level.Win(**model, delay);
   } else if (result == "Loss") {
-    level.Loss(*model, delay);
+    level.Loss(**model, delay);
   } else {
-    level.Death(*model, delay);
+    level.Death(**model, delay);
   }
 }
 
@@ -91,17 +110,19 @@ std::unique_ptr<TriggerAction> TA_Spawn::Copy() {
   return copy;
 }
 
-void TA_Spawn::Activate(bool& isRunNext) {
+void TA_Spawn::Activate(bool& isRunNext, ValueReads& reads) {
   isRunNext = true;
+  std::string spawnScratch;
+  const std::string_view wanted = reads.Text(_SpawnVar, spawnScratch);
+  std::string scratch;
+  const std::string_view name = reads.Text(_ModelVar, scratch);
   // The spawn point first, as much of the search as the zone's reads allow.
   const SpawnRunner* spawn = nullptr;
   if (const Elements* block = Zone().ParentElements) {
-    std::string scratch;
-    const std::string_view wanted = ViewOf(_SpawnVar, scratch);
     const std::vector<SpawnRunner*>& spawns = block->Spawns;
     while (!spawn && searched_ < spawns.size()) {
-      const std::size_t granted = static_cast<std::size_t>(
-          SpendReadsUpTo(static_cast<int>(std::min<std::size_t>(spawns.size() - searched_, 1 << 20))));
+      const auto granted = static_cast<std::size_t>(
+          reads.SpendUpTo(static_cast<int>(std::min<std::size_t>(spawns.size() - searched_, 1 << 20))));
       if (granted == 0) {
         isRunNext = false;
         return;
@@ -114,41 +135,47 @@ void TA_Spawn::Activate(bool& isRunNext) {
       }
     }
   }
+  const std::optional<ModelHuman*> model = GetModel(name, reads);
+  if (!model) {
+    // The search is done again when the figure's read can be paid.
+    searched_ = 0;
+    isRunNext = false;
+    return;
+  }
   searched_ = 0;
-  std::string scratch;
-  const std::string_view name = ViewOf(_ModelVar, scratch);
-  ModelHuman* model = GetModel(name);
-  if (!model) return NoModel("Spawn", name);
-  model->Reset();
-  model->SetIsVisible(true);
-  model->SetIsDelayEnd(true);
+  if (!*model) return NoModel("Spawn", name);
+  (*model)->Reset();
+  (*model)->SetIsVisible(true);
+  (*model)->SetIsDelayEnd(true);
   if (!spawn) return;
   const Vector3f& position = spawn->Position();
   const SpawnPoint point{Vector3d(position.X, position.Y, 0), spawn->Reaction.get()};
-  model->Play(&point);
+  (*model)->Play(&point);
 }
 
-void TA_Kill::Activate(bool& isRunNext) {
+void TA_Kill::Activate(bool& isRunNext, ValueReads& reads) {
   isRunNext = true;
   std::string scratch;
-  const std::string_view name = ViewOf(_ModelVar, scratch);
-  ModelHuman* model = GetModel(name);
-  if (!model) return NoModel("Kill", name);
-  model->StartPhysics();
+  const std::string_view name = reads.Text(_ModelVar, scratch);
+  const std::optional<ModelHuman*> model = GetModel(name, reads);
+  if (!model) {
+    isRunNext = false;
+    return;
+  }
+  if (!*model) return NoModel("Kill", name);
+  (*model)->StartPhysics();
 }
 
 // --- Moving objects and decorations -------------------------------------------------------------------------
 
-bool TA_Transformation::Find(Search& search, bool run) {
+bool TA_Transformation::Find(Search& search, std::string_view name, bool run, ValueReads& reads) {
   if (!search.started) {
     search.started = true;
     search.objects.Start(ZoneObject(Zone()));
     search.frames = 0;
   }
-  std::string scratch;
-  const std::string_view name = ViewOf(_NameVar, scratch);
   while (!search.objects.AtEnd()) {
-    if (!SpendReads(1)) return false;
+    if (!reads.Spend(1)) return false;
     const ObjectRunner* object = search.objects.Next();
     const auto found = object->TransformationDictionary.find(name);
     if (found == object->TransformationDictionary.end()) continue;
@@ -168,9 +195,11 @@ bool TA_Transformation::Find(Search& search, bool run) {
   return true;
 }
 
-bool TA_Transformation::AskFrames(int& frames) {
-  if (!asking_.started && !SpendReads(1)) return false;
-  if (!Find(asking_, false)) return false;
+bool TA_Transformation::AskFrames(int& frames, ValueReads& reads) {
+  // Each time it is asked it reads its name; the first time also costs the asking.
+  if (!reads.Spend((asking_.started ? 0 : 1) + AttributeReads())) return false;
+  std::string scratch;
+  if (!Find(asking_, reads.Text(_NameVar, scratch), false, reads)) return false;
   frames = asking_.frames;
   return true;
 }
@@ -181,10 +210,11 @@ std::unique_ptr<TriggerAction> TA_Transformation::Copy() {
   return copy;
 }
 
-void TA_Transformation::Activate(bool& isRunNext) {
+void TA_Transformation::Activate(bool& isRunNext, ValueReads& reads) {
   if (_CurrentFrame == -1) {
     // Cut midway, the search goes on in the next step.
-    if (!Find(running_, true)) {
+    std::string scratch;
+    if (!Find(running_, reads.Text(_NameVar, scratch), true, reads)) {
       isRunNext = false;
       return;
     }
@@ -211,18 +241,18 @@ std::unique_ptr<TriggerAction> TA_Execute::Copy() {
   return copy;
 }
 
-void TA_Execute::Activate(bool& isRunNext) {
+void TA_Execute::Activate(bool& isRunNext, ValueReads& reads) {
   isRunNext = true;
   const Elements* block = Zone().ParentElements;
   if (!block) return;
-  const ModelHuman* model = GetModel();
+  const ModelHuman* model = GetModel(reads);
   const ModelNode* pivot = model ? model->GetNode(NodeName::Pivot) : nullptr;
   const std::size_t particles = block->Particles.size();
   const std::size_t animations = block->Animations.size();
   const std::size_t all = particles + animations + block->Visuals.size();
   while (done_ < all) {
     const auto granted =
-        static_cast<std::size_t>(SpendReadsUpTo(static_cast<int>(std::min<std::size_t>(all - done_, 1 << 20))));
+        static_cast<std::size_t>(reads.SpendUpTo(static_cast<int>(std::min<std::size_t>(all - done_, 1 << 20))));
     if (granted == 0) {
       isRunNext = false;
       return;
@@ -239,6 +269,7 @@ void TA_Execute::Activate(bool& isRunNext) {
         block->Animations[done_ - particles]->PlayAnimation();
       } else if (VisualRunner* visual = block->Visuals[done_ - particles - animations]; visual->IsVanishing()) {
         visual->SetIsEnabled(false);
+        *hid_ = true;
       }
     }
   }
@@ -248,7 +279,9 @@ void TA_Execute::Activate(bool& isRunNext) {
 void TA_Execute::Reset() {
   done_ = 0;
   const Elements* block = Zone().ParentElements;
-  if (!block) return;
+  // Only an Execute that hid images walks them again.
+  if (!block || !*hid_) return;
+  *hid_ = false;
   for (VisualRunner* visual : block->Visuals) {
     if (visual->IsVanishing()) visual->SetIsEnabled(true);
   }
@@ -256,19 +289,24 @@ void TA_Execute::Reset() {
 
 std::unique_ptr<TriggerAction> TA_ModelExecute::Copy() {
   auto copy = std::unique_ptr<TA_ModelExecute>(new TA_ModelExecute(*this));
-  done_ = 0;
+  Reset();
   return copy;
 }
 
-void TA_ModelExecute::Activate(bool& isRunNext) {
+void TA_ModelExecute::Activate(bool& isRunNext, ValueReads& reads) {
   isRunNext = true;
   const Elements* block = Zone().ParentElements;
   if (!block) return;
-  const std::string parts[] = {TextOf(_AnimVar), std::to_string(IntOf(_FrameVar))};
+  // The move is read once for the walk, and every prop shares it.
+  if (!move_) {
+    std::string scratch;
+    const std::string parts[] = {std::string(reads.Text(_AnimVar, scratch)), std::to_string(reads.Int(_FrameVar))};
+    move_ = AnimationLoader::ParseReaction(parts);
+  }
   const std::vector<PrimitiveRunner*>& props = block->Primitives;
   while (done_ < props.size()) {
     const auto granted = static_cast<std::size_t>(
-        SpendReadsUpTo(static_cast<int>(std::min<std::size_t>(props.size() - done_, 1 << 20))));
+        reads.SpendUpTo(static_cast<int>(std::min<std::size_t>(props.size() - done_, 1 << 20))));
     if (granted == 0) {
       isRunNext = false;
       return;
@@ -276,10 +314,10 @@ void TA_ModelExecute::Activate(bool& isRunNext) {
     for (const std::size_t end = done_ + granted; done_ < end; ++done_) {
       PrimitiveRunner* prop = props[done_];
       if (prop->Type != ModelType::PrimitiveAnimated) continue;
-      if (auto* animated = dynamic_cast<PrimitiveAnimatedRunner*>(prop)) animated->PlayReaction(parts);
+      if (auto* animated = dynamic_cast<PrimitiveAnimatedRunner*>(prop)) animated->PlayReaction(move_);
     }
   }
-  done_ = 0;
+  Reset();
 }
 
 // --- The player's eyes and ears ----------------------------------------------------------------------------
@@ -289,33 +327,38 @@ TA_MessageOnScreen::Animation TA_MessageOnScreen::GetTypeByString(std::string_vi
   return Animation::Fade;
 }
 
-void TA_MessageOnScreen::Activate(bool& isRunNext) {
+void TA_MessageOnScreen::Activate(bool& isRunNext, ValueReads& reads) {
   isRunNext = true;
   LevelMainController& level = Zone().Level().Level();
   std::string scratch;
-  const std::string_view text = ViewOf(_TextVariable, scratch);
+  const std::string_view text = reads.Text(_TextVariable, scratch);
+  const int frames = reads.Int(_TimeVariable);
   if (LevelSceneController* scene = level.levelSceneController()) {
-    scene->MessageOnScreen(text, IntOf(_TimeVariable), _Color);
+    scene->MessageOnScreen(text, frames, _Color);
   } else {
-    level.Services().ShowMessage(text, IntOf(_TimeVariable), _Color);
+    level.Services().ShowMessage(text, frames, _Color);
   }
 }
 
-void TA_Sound::Activate(bool& isRunNext) {
+void TA_Sound::Activate(bool& isRunNext, ValueReads& reads) {
   isRunNext = true;
   std::string scratch;
-  Zone().Level().Level().Services().PlaySound(ViewOf(_SoundVar, scratch));
+  Zone().Level().Level().Services().PlaySound(reads.Text(_SoundVar, scratch));
 }
 
-void TA_Camera::Activate(bool& isRunNext) {
+void TA_Camera::Activate(bool& isRunNext, ValueReads& reads) {
   isRunNext = true;
   LocationCamera& camera = Zone().Level().Level().Camera();
   if (_FollowVar) {
     std::string scratch;
-    const std::string_view name = ViewOf(_FollowVar, scratch);
-    ModelHuman* model = GetModel(name);
-    if (model && model->ModelObject()) {
-      camera.SetNode(model->ModelObject()->CameraNode());
+    const std::string_view name = reads.Text(*_FollowVar, scratch);
+    const std::optional<ModelHuman*> model = GetModel(name, reads);
+    if (!model) {
+      isRunNext = false;
+      return;
+    }
+    if (*model && (*model)->ModelObject()) {
+      camera.SetNode((*model)->ModelObject()->CameraNode());
     } else {
       NoModel("Camera Follow (the camera stops)", name);
       camera.Stop();
@@ -323,16 +366,16 @@ void TA_Camera::Activate(bool& isRunNext) {
   }
   if (_SmoothnessVar) {
     if (_SmoothnessVar->Type() == VariableTypeE::VT_DOUBLE) {
-      camera.SetFluencyCurrent(_SmoothnessVar->ValueFloat());
+      camera.SetFluencyCurrent(reads.Float(*_SmoothnessVar));
     } else if (_SmoothnessVar->Type() == VariableTypeE::VT_INT) {
-      camera.SetFluencyCurrent(static_cast<float>(_SmoothnessVar->ValueInt()));
+      camera.SetFluencyCurrent(static_cast<float>(reads.Int(*_SmoothnessVar)));
     }
   }
   if (_ZoomVar) {
     if (_ZoomVar->Type() == VariableTypeE::VT_DOUBLE) {
-      camera.Zooming(camera.CurrentZoom() * _ZoomVar->ValueFloat(), false);
+      camera.Zooming(camera.CurrentZoom() * reads.Float(*_ZoomVar), false);
     } else if (_ZoomVar->Type() == VariableTypeE::VT_INT) {
-      camera.Zooming(camera.CurrentZoom() * static_cast<float>(_ZoomVar->ValueInt()), false);
+      camera.Zooming(camera.CurrentZoom() * static_cast<float>(reads.Int(*_ZoomVar)), false);
     }
   }
   if (_IsStopVar) camera.Stop();

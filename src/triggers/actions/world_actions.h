@@ -14,6 +14,7 @@
 
 namespace freerun {
 
+class AnimationReaction;
 class ScriptLog;
 
 // Holds Key ("Up", "Down", "Left", "Right"; any other text no key) for figure Model, as if the player had
@@ -22,7 +23,7 @@ class TA_Press : public TriggerAction {
  public:
   TA_Press(TriggerRunner& zone, Variable* model, Variable* key) : TriggerAction(zone), _ModelNameVar(model), _KeyVar(key) {}
   std::unique_ptr<TriggerAction> Copy() override { return std::unique_ptr<TriggerAction>(new TA_Press(*this)); }
-  void Activate(bool& isRunNext) override;
+  void Activate(bool& isRunNext, ValueReads& reads) override;
 
  private:
   TA_Press(const TA_Press&) = default;
@@ -37,7 +38,7 @@ class TA_ForceAnimation : public TriggerAction {
   TA_ForceAnimation(TriggerRunner& zone, Variable* frame, Variable* name, Variable* model, Variable* reversed)
       : TriggerAction(zone), _FramesVar(frame), _NameVar(name), _ModelNameVar(model), _DirectionVar(reversed) {}
   std::unique_ptr<TriggerAction> Copy() override { return std::unique_ptr<TriggerAction>(new TA_ForceAnimation(*this)); }
-  void Activate(bool& isRunNext) override;
+  void Activate(bool& isRunNext, ValueReads& reads) override;
 
  protected:
   // The move's name, looked up.
@@ -56,7 +57,7 @@ class TA_Control : public TriggerAction {
  public:
   TA_Control(TriggerRunner& zone, Variable* model, Variable* onOff) : TriggerAction(zone), _ModelNameVar(model), _SwitchVar(onOff) {}
   std::unique_ptr<TriggerAction> Copy() override { return std::unique_ptr<TriggerAction>(new TA_Control(*this)); }
-  void Activate(bool& isRunNext) override;
+  void Activate(bool& isRunNext, ValueReads& reads) override;
 
  private:
   TA_Control(const TA_Control&) = default;
@@ -71,7 +72,7 @@ class TA_EndGame : public TriggerAction {
   TA_EndGame(TriggerRunner& zone, Variable* frames, Variable* result, Variable* model)
       : TriggerAction(zone), _TimeVar(frames), _ResultVar(result), _ModelVar(model) {}
   std::unique_ptr<TriggerAction> Copy() override { return std::unique_ptr<TriggerAction>(new TA_EndGame(*this)); }
-  void Activate(bool& isRunNext) override;
+  void Activate(bool& isRunNext, ValueReads& reads) override;
 
  private:
   TA_EndGame(const TA_EndGame&) = default;
@@ -87,7 +88,7 @@ class TA_Spawn : public TriggerAction {
  public:
   TA_Spawn(TriggerRunner& zone, Variable* spawn, Variable* model) : TriggerAction(zone), _SpawnVar(spawn), _ModelVar(model) {}
   std::unique_ptr<TriggerAction> Copy() override;
-  void Activate(bool& isRunNext) override;
+  void Activate(bool& isRunNext, ValueReads& reads) override;
   void Reset() override { searched_ = 0; }
 
  private:
@@ -106,9 +107,9 @@ class TA_Transformation : public TriggerAction {
  public:
   TA_Transformation(TriggerRunner& zone, Variable* name) : TriggerAction(zone), _NameVar(name) {}
   // The named transformation's frame count (the largest among those found).
-  bool AskFrames(int& frames) override;
+  bool AskFrames(int& frames, ValueReads& reads) override;
   std::unique_ptr<TriggerAction> Copy() override;
-  void Activate(bool& isRunNext) override;
+  void Activate(bool& isRunNext, ValueReads& reads) override;
   void Reset() override;
 
  private:
@@ -120,9 +121,9 @@ class TA_Transformation : public TriggerAction {
   };
 
   TA_Transformation(const TA_Transformation&) = default;
-  // Goes on with `search` (started at the zone's object), running or counting each transformation found:
-  // false when the zone's reads ran out first.
-  bool Find(Search& search, bool run);
+  // Goes on with `search` (started at the zone's object) for the transformation `name`, running or counting
+  // each one found: false when the zone's reads ran out first.
+  bool Find(Search& search, std::string_view name, bool run, ValueReads& reads);
 
   Variable* _NameVar;
   int _Frame = 0;
@@ -139,13 +140,21 @@ class TA_Execute : public TriggerAction {
  public:
   explicit TA_Execute(TriggerRunner& zone) : TriggerAction(zone) {}
   std::unique_ptr<TriggerAction> Copy() override;
-  void Activate(bool& isRunNext) override;
+  void Activate(bool& isRunNext, ValueReads& reads) override;
+  // The particles are thrown from the figure $Model names.
+  WorkCost Cost() const override { return {1, ModelReads(), 0, 0}; }
+  int MostReads() const override { return ModelReads(); }
+  // Shows again the vanishing images it or a copy of it hid since the last reset.
   void Reset() override;
+  // Leaves the images as they are.
+  void Restart() override { done_ = 0; }
 
  private:
   TA_Execute(const TA_Execute&) = default;
   // The elements done so far.
   std::size_t done_ = 0;
+  // It or a copy hid vanishing images since the last reset (shared by the copies).
+  std::shared_ptr<bool> hid_ = std::make_shared<bool>(false);
 };
 
 // Every animated prop of the zone's element set plays the move AnimName from frame AnimFrame on its next
@@ -155,18 +164,22 @@ class TA_ModelExecute : public TriggerAction {
  public:
   TA_ModelExecute(TriggerRunner& zone, Variable* anim, Variable* frame) : TriggerAction(zone), _AnimVar(anim), _FrameVar(frame) {}
   std::unique_ptr<TriggerAction> Copy() override;
-  void Activate(bool& isRunNext) override;
-  void Reset() override { done_ = 0; }
+  void Activate(bool& isRunNext, ValueReads& reads) override;
+  void Reset() override {
+    done_ = 0;
+    move_.reset();
+  }
 
  protected:
-  // The move's name, copied for the props.
+  // The move's name, copied once for the props.
   std::size_t TextCost() const override { return TextBytesOf(_AnimVar); }
 
  private:
   TA_ModelExecute(const TA_ModelExecute&) = default;
   Variable* _AnimVar;
   Variable* _FrameVar;
-  // The props done so far.
+  // The move of the walk under way, which the props share, and the props done so far.
+  std::shared_ptr<const AnimationReaction> move_;
   std::size_t done_ = 0;
 };
 
@@ -175,7 +188,7 @@ class TA_Kill : public TriggerAction {
  public:
   TA_Kill(TriggerRunner& zone, Variable* model) : TriggerAction(zone), _ModelVar(model) {}
   std::unique_ptr<TriggerAction> Copy() override { return std::unique_ptr<TriggerAction>(new TA_Kill(*this)); }
-  void Activate(bool& isRunNext) override;
+  void Activate(bool& isRunNext, ValueReads& reads) override;
 
  private:
   TA_Kill(const TA_Kill&) = default;
@@ -197,7 +210,7 @@ class TA_MessageOnScreen : public TriggerAction {
   static Animation GetTypeByString(std::string_view text, ScriptLog* log = nullptr);
 
   std::unique_ptr<TriggerAction> Copy() override { return std::unique_ptr<TriggerAction>(new TA_MessageOnScreen(*this)); }
-  void Activate(bool& isRunNext) override;
+  void Activate(bool& isRunNext, ValueReads& reads) override;
 
  protected:
   // The text, which the message keeps.
@@ -217,7 +230,7 @@ class TA_Sound : public TriggerAction {
  public:
   TA_Sound(TriggerRunner& zone, Variable* name) : TriggerAction(zone), _SoundVar(name) {}
   std::unique_ptr<TriggerAction> Copy() override { return std::unique_ptr<TriggerAction>(new TA_Sound(*this)); }
-  void Activate(bool& isRunNext) override;
+  void Activate(bool& isRunNext, ValueReads& reads) override;
 
  protected:
   // The sound's name, looked up.
@@ -240,7 +253,7 @@ class TA_Camera : public TriggerAction {
       : TriggerAction(zone), _FollowVar(follow), _ZoomVar(zoom), _SmoothnessVar(smoothness), _EffectVar(effect),
         _FramesVar(frames), _IsStopVar(stop) {}
   std::unique_ptr<TriggerAction> Copy() override { return std::unique_ptr<TriggerAction>(new TA_Camera(*this)); }
-  void Activate(bool& isRunNext) override;
+  void Activate(bool& isRunNext, ValueReads& reads) override;
 
  private:
   TA_Camera(const TA_Camera&) = default;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "triggers/level/zone_floors.h"
 #include "triggers/script_log.h"
 #include "triggers/trigger_limits.h"
 #include "triggers/zone/trigger_runner.h"
@@ -12,7 +13,8 @@ namespace {
 
 using namespace trigger_limits;
 
-// The four kinds of work a meter counts, with their shares, totals and the words of their cuts.
+// The four kinds of work a meter counts, with their shares, totals and the words of their cuts. Of each
+// total, one share is kept for the zones' floors; the rest is shared.
 struct Meter {
   int ZoneStepWork::*spent;
   int share;
@@ -22,6 +24,8 @@ struct Meter {
   // Around the bound: "<subject><before>N<after> in one step".
   const char* before;
   const char* after;
+
+  int Shared() const { return total - share; }
 };
 
 constexpr Meter kMeters[] = {
@@ -33,6 +37,7 @@ constexpr Meter kMeters[] = {
     {&ZoneStepWork::reads, kZoneStepReads, kStepReads, ScriptCut::Reads, "scripts", " would read more than ",
      " values, loops, events and elements"},
 };
+constexpr const Meter& kReadMeter = kMeters[3];
 
 // A cost as counts of the four kinds.
 ZoneStepWork CountsOf(const WorkCost& cost) {
@@ -41,48 +46,41 @@ ZoneStepWork CountsOf(const WorkCost& cost) {
   return ZoneStepWork{0, cost.actions, text, cost.loopTests, cost.reads};
 }
 
-// Where a cost does not fit, the zone's share first.
-enum class Bound { None, Zone, Level, Busy };
+// Where a cost does not fit: the zone's share, or the shared part of the step.
+enum class Bound { None, Zone, Level };
 
-Bound Misfit(const ZoneStepWork& work, const ZoneStepWork& total, const ZoneStepWork& busy, const Meter& meter,
+Bound Misfit(const ZoneStepWork& work, const ZoneStepWork& shared, const ZoneStepWork& floor, const Meter& meter,
              int cost) {
   if (cost == 0) return Bound::None;
   if (work.*meter.spent + cost > meter.share) return Bound::Zone;
-  if (total.*meter.spent + cost > meter.total) return Bound::Level;
-  if (work.busy && busy.*meter.spent + cost > meter.total - meter.share) return Bound::Busy;
+  if (shared.*meter.spent + PastFloor(work.*meter.spent, cost, floor.*meter.spent) > meter.Shared()) {
+    return Bound::Level;
+  }
   return Bound::None;
 }
 
 }  // namespace
 
-void ScriptWork::NextStep() {
-  last_ = total_;
-  lastBusy_ = busy_;
-  ++step_;
-  total_ = ZoneStepWork{step_};
-  busy_ = ZoneStepWork{step_};
+void ScriptWork::SetZones(std::size_t zones) {
+  const int count = static_cast<int>(std::clamp<std::size_t>(zones, 1, kLevelZones));
+  for (const Meter& meter : kMeters) floor_.*meter.spent = meter.share / count;
 }
 
-ZoneStepWork ScriptWork::Fresh(const TriggerRunner& zone) const {
-  const ZoneStepWork& old = zone.StepWork();
-  ZoneStepWork work{step_};
-  // Busy once it reached its share, for as long as work of it waits.
-  work.busy = (old.busy || old.reachedShare) && zone.HasWaitingWork();
-  return work;
+void ScriptWork::NextStep() {
+  last_ = total_;
+  ++step_;
+  total_ = ZoneStepWork{step_};
+  shared_ = ZoneStepWork{step_};
 }
 
 ZoneStepWork& ScriptWork::Current(TriggerRunner& zone) {
   ZoneStepWork& work = zone.StepWork();
-  if (work.step != step_) work = Fresh(zone);
+  if (work.step != step_) work = ZoneStepWork{step_};
   return work;
 }
 
 ZoneStepWork ScriptWork::Of(const TriggerRunner& zone) const {
-  return zone.StepWork().step == step_ ? zone.StepWork() : Fresh(zone);
-}
-
-bool ScriptWork::StepSpent() const {
-  return total_.actions >= kStepActions || total_.textBytes >= kStepTextBytes || total_.reads >= kStepReads;
+  return zone.StepWork().step == step_ ? zone.StepWork() : ZoneStepWork{step_};
 }
 
 bool ScriptWork::Refused(const TriggerRunner& zone) const {
@@ -92,9 +90,17 @@ bool ScriptWork::Refused(const TriggerRunner& zone) const {
 }
 
 int ScriptWork::ReadRoom(const ZoneStepWork& work) const {
-  int room = std::min(kZoneStepReads - work.reads, kStepReads - total_.reads);
-  if (work.busy) room = std::min(room, kStepReads - kZoneStepReads - busy_.reads);
-  return room;
+  const int inFloor = std::max(0, floor_.reads - work.reads);
+  return std::min(kZoneStepReads - work.reads, inFloor + kReadMeter.Shared() - shared_.reads);
+}
+
+void ScriptWork::Count(ZoneStepWork& work, const ZoneStepWork& spent) {
+  for (const Meter& meter : kMeters) {
+    const int cost = spent.*meter.spent;
+    shared_.*meter.spent += PastFloor(work.*meter.spent, cost, floor_.*meter.spent);
+    work.*meter.spent += cost;
+    total_.*meter.spent += cost;
+  }
 }
 
 bool ScriptWork::Spend(TriggerRunner& zone, const WorkCost& cost) {
@@ -102,18 +108,12 @@ bool ScriptWork::Spend(TriggerRunner& zone, const WorkCost& cost) {
   if (work.refused) return false;
   const ZoneStepWork spent = CountsOf(cost);
   for (const Meter& meter : kMeters) {
-    if (Misfit(work, total_, busy_, meter, spent.*meter.spent) != Bound::None) {
+    if (Misfit(work, shared_, floor_, meter, spent.*meter.spent) != Bound::None) {
       Refuse(zone, work, cost);
       return false;
     }
   }
-  for (ZoneStepWork* counts : {&work, &total_, work.busy ? &busy_ : nullptr}) {
-    if (!counts) continue;
-    counts->actions += spent.actions;
-    counts->textBytes += spent.textBytes;
-    counts->loopTests += spent.loopTests;
-    counts->reads += spent.reads;
-  }
+  Count(work, spent);
   return true;
 }
 
@@ -125,9 +125,9 @@ bool ScriptWork::SpendReads(TriggerRunner& zone, int reads) {
     Refuse(zone, work, {0, reads, 0, 0});
     return false;
   }
+  shared_.reads += PastFloor(work.reads, reads, floor_.reads);
   work.reads += reads;
   total_.reads += reads;
-  if (work.busy) busy_.reads += reads;
   return true;
 }
 
@@ -151,29 +151,19 @@ void ScriptWork::Refuse(TriggerRunner& zone, ZoneStepWork& work, const WorkCost&
   work.refused = true;
   const ZoneStepWork asked = CountsOf(cost);
   for (const Meter& meter : kMeters) {
-    const Bound bound = Misfit(work, total_, busy_, meter, asked.*meter.spent);
+    const Bound bound = Misfit(work, shared_, floor_, meter, asked.*meter.spent);
     if (bound == Bound::None) continue;
-    // A zone that reached its own share is busy from the next step on; one that only found the step's
-    // total spent by others is not.
-    if (bound == Bound::Zone) work.reachedShare = true;
     if (!zone.FirstCut(meter.cut)) return;
-    std::string whose;
-    int limit = meter.share;
+    std::string line;
     if (bound == Bound::Zone) {
-      whose = "its " + std::string(meter.subject);
-    } else if (bound == Bound::Level) {
-      whose = "the level's " + std::string(meter.subject);
-      limit = meter.total;
+      line = "its " + std::string(meter.subject) + meter.before + std::to_string(meter.share) + meter.after +
+             " in one step";
     } else {
-      whose = "the " + std::string(meter.subject) + " of the zones that ran past their shares";
-      limit = meter.total - meter.share;
+      line = "the level's " + std::string(meter.subject) + meter.before + std::to_string(meter.Shared()) +
+             meter.after + " past the zones' own parts in one step (each zone keeps " +
+             std::to_string(floor_.*meter.spent) + " a step)";
     }
-    std::string line =
-        zone.Label() + ": " + whose + meter.before + std::to_string(limit) + meter.after + " in one step";
-    if (bound == Bound::Busy) {
-      line += " (the step's last " + std::to_string(meter.share) + " are left to the other zones)";
-    }
-    zone.Log()->Error(line + "; its work waits for the next step and goes on there");
+    zone.Log()->Error(zone.Label() + ": " + line + "; its work waits for the next step and goes on there");
     return;
   }
 }

@@ -56,7 +56,8 @@ bool TriggerLevel::InView(const TriggerRunner& zone) {
 std::unique_ptr<QuadRunner> TriggerLevel::CreateTrigger(float x, float y, float width, float height,
                                                         pugi::xml_node node, const std::string& file) {
   loadBudget_.CountZone();
-  return std::make_unique<TriggerRunner>(x, y, width, height, node, file, *this);
+  const auto index = static_cast<std::size_t>(loadBudget_.Zones() - 1);
+  return std::make_unique<TriggerRunner>(x, y, width, height, node, file, *this, index);
 }
 
 void TriggerLevel::InitTriggers(const std::vector<QuadRunner*>& triggers) {
@@ -71,6 +72,9 @@ void TriggerLevel::InitTriggers(const std::vector<QuadRunner*>& triggers) {
     triggers_.push_back(zone);
     if (zone->HasVisibility()) watched_.push_back(zone);
   }
+  work_.SetZones(triggers_.size());
+  actions_.SetZones(triggers_.size());
+  waitingRoom_.SetZones(triggers_.size());
 }
 
 // --- Figures --------------------------------------------------------------------------------------------
@@ -125,23 +129,27 @@ bool TriggerLevel::SpendActivateChecks(TriggerRunner& acting, const TriggerRunne
 }
 
 bool TriggerLevel::KeepWaitingCheck(TriggerRunner& zone, std::size_t zoneWaiting) {
-  using trigger_limits::kWaitingChecks;
-  using trigger_limits::kZoneWaitingChecks;
-  const bool zoneFull = zoneWaiting >= static_cast<std::size_t>(kZoneWaitingChecks);
-  if (!zoneFull && waitingChecks_ < static_cast<std::size_t>(kWaitingChecks)) {
-    ++waitingChecks_;
+  const int waiting = static_cast<int>(zoneWaiting);
+  if (waitingRoom_.Room(waiting) > 0) {
+    waitingRoom_.Change(waiting, 1);
     return true;
   }
   if (zone.FirstCut(ScriptCut::Checks)) {
-    zone.Log()->Error(zone.Label() + ": " + (zoneFull ? "its" : "the level's") +
-                      " checks waiting for later steps would pass " +
-                      std::to_string(zoneFull ? kZoneWaitingChecks : kWaitingChecks) +
+    const bool zoneFull = waiting >= waitingRoom_.Share();
+    zone.Log()->Error(zone.Label() + ": " +
+                      (zoneFull ? "its checks waiting for later steps would pass " +
+                                      std::to_string(waitingRoom_.Share())
+                                : "the level's checks waiting for later steps would pass " +
+                                      std::to_string(waitingRoom_.Shared()) + " past the zones' own parts (each " +
+                                      "zone keeps room for " + std::to_string(waitingRoom_.Floor()) + ")") +
                       "; the events it gets while they would are not checked");
   }
   return false;
 }
 
-void TriggerLevel::WaitingChecksEnded(std::size_t count) { waitingChecks_ -= std::min(count, waitingChecks_); }
+void TriggerLevel::WaitingChecksEnded(std::size_t zoneWaiting, std::size_t count) {
+  waitingRoom_.Change(static_cast<int>(zoneWaiting), -static_cast<int>(std::min(count, zoneWaiting)));
+}
 
 // --- The factory ----------------------------------------------------------------------------------------
 

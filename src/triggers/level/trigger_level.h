@@ -28,6 +28,8 @@
 #include "level/play/level_scripting.h"
 #include "triggers/actions/trigger_actions_renderer.h"
 #include "triggers/level/script_work.h"
+#include "triggers/level/zone_floors.h"
+#include "triggers/trigger_limits.h"
 #include "triggers/script/script_load_budget.h"
 #include "triggers/script_log.h"
 #include "triggers/world/trigger_world.h"
@@ -100,10 +102,10 @@ class TriggerLevel : public LevelScripting, public TriggerZoneFactory, public Tr
   bool SpendActivateChecks(TriggerRunner& acting, const TriggerRunner& receiver);
 
   // A check of `zone` is to wait, behind `zoneWaiting` of its checks: false when that would pass
-  // kZoneWaitingChecks or the level's kWaitingChecks (logged once per zone and run); and `count` waiting
-  // checks ended.
+  // kZoneWaitingChecks or the level's kWaitingChecks, of which each zone keeps its own room (logged once per
+  // zone and run); and `count` of the `zoneWaiting` checks of a zone ended.
   bool KeepWaitingCheck(TriggerRunner& zone, std::size_t zoneWaiting);
-  void WaitingChecksEnded(std::size_t count);
+  void WaitingChecksEnded(std::size_t zoneWaiting, std::size_t count);
 
   // The texts of the level's variables hold at most kLevelTextBytes together past the first kTextAllowance
   // bytes of each: the most bytes a text now `held` bytes long may hold, and a text's change from `before`
@@ -130,7 +132,8 @@ class TriggerLevel : public LevelScripting, public TriggerZoneFactory, public Tr
   std::vector<TriggerRunner*> watched_;
   int activateDepth_ = 0;
   long long textHeld_ = 0;
-  std::size_t waitingChecks_ = 0;
+  ZoneFloors waitingRoom_{trigger_limits::kZoneWaitingChecks, trigger_limits::kWaitingChecks,
+                          trigger_limits::kWaitingChecks / 2};
 };
 
 class TriggerScripting : public LevelScriptingFactory {

@@ -1,32 +1,20 @@
 #include "triggers/script/trigger_condition.h"
 
-#include "triggers/script/trigger_script.h"
-
 namespace freerun {
-
-bool CheckReads::Spend(int reads) {
-  if (!cut_ && host_ && !host_->SpendReads(reads)) cut_ = true;
-  return !cut_;
-}
-
-bool CheckReads::SpendText(std::size_t bytes) {
-  if (!cut_ && host_ && bytes > 0 && !host_->SpendText(bytes)) cut_ = true;
-  return !cut_;
-}
 
 std::string TriggerCondition::ToString() const { return (_IsNot ? "Not " : "") + Describe(); }
 
-bool TC_Compare::Test(CheckReads& reads, ConditionPath&, std::size_t) const {
+bool TC_Compare::Test(ValueReads& reads, ConditionPath&, std::size_t) const {
   if (!reads.Spend(reads_)) return false;
   // The two reads are separate statements: the operands of one comparison may be read in either order,
   // and the order decides what values that draw random numbers give.
   if (Type() == ConditionsType::TCT_Equal) {
-    const int second = _Value2->ValueInt();
-    const int first = _Value1->ValueInt();
+    const int second = reads.Int(*_Value2);
+    const int first = reads.Int(*_Value1);
     return first == second;
   }
-  const int first = _Value1->ValueInt();
-  const int second = _Value2->ValueInt();
+  const int first = reads.Int(*_Value1);
+  const int second = reads.Int(*_Value2);
   switch (Type()) {
     case ConditionsType::TCT_Greater: return first > second;
     case ConditionsType::TCT_Less: return first < second;
@@ -49,12 +37,12 @@ std::string TC_Compare::Describe() const {
   return std::string(name) + " Value1=" + _Value1.Text() + " Value2=" + _Value2.Text();
 }
 
-bool TC_Operator::Test(CheckReads& reads, ConditionPath& path, std::size_t depth) const {
+bool TC_Operator::Test(ValueReads& reads, ConditionPath& path, std::size_t depth) const {
   const bool isOr = Type() == ConditionsType::TCT_OperatorOr;
   return TestInOrder(_Conditions, isOr, reads, path, depth, 1);
 }
 
-bool TestInOrder(const std::vector<std::unique_ptr<TriggerCondition>>& conditions, bool isOr, CheckReads& reads,
+bool TestInOrder(const std::vector<std::unique_ptr<TriggerCondition>>& conditions, bool isOr, ValueReads& reads,
                  ConditionPath& path, std::size_t depth, int ownReads) {
   // A list met for the first time spends its own reads and starts at its first condition; one a cut
   // stopped goes on at the condition it stopped at.

@@ -2,40 +2,44 @@
 // The conditions of a loop: comparisons of two values' integer views and the Or / And of child conditions.
 // Every condition may be inverted by its Not attribute.
 
+#include <algorithm>
+#include <array>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "triggers/trigger_limits.h"
+#include "triggers/values/value_reads.h"
 #include "triggers/values/value_ref.h"
 
 namespace freerun {
 
-class TriggerScriptHost;
-
-// The work one check of a zone may do, spent before each part of the check does it
-// (TriggerScriptHost::SpendReads and SpendText). Once a spend is refused the check is cut: what the test
-// that asked answers must not be used, and the check waits for the next step (see CheckCursor).
-class CheckReads {
- public:
-  // Counts for `host`; none counts nothing and refuses nothing.
-  explicit CheckReads(TriggerScriptHost* host) : host_(host) {}
-
-  // False, and the check cut, when the zone may do no more in this step.
-  bool Spend(int reads);
-  bool SpendText(std::size_t bytes);
-  bool Cut() const { return cut_; }
-
- private:
-  TriggerScriptHost* host_;
-  bool cut_ = false;
-};
-
 // Where a cut stopped a test of conditions: at each level of Or and And, from the loop's own list down,
 // the position of the condition being tested. The conditions before each position went the way that lets
-// the test go on, so the test can go on from there.
-using ConditionPath = std::vector<std::uint32_t>;
+// the test go on, so the test can go on from there. Or and And nest at most trigger_limits::kReadNesting
+// deep (the reader refuses deeper ones), so the path lives in place and a check allocates nothing.
+class ConditionPath {
+ public:
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  void clear() { size_ = 0; }
+  void push_back(std::uint32_t position) {
+    assert(size_ < at_.size());
+    if (size_ < at_.size()) at_[size_++] = position;
+  }
+  // Back to the first `size` places (a path only ever shrinks this way).
+  void resize(std::size_t size) { size_ = std::min(size, size_); }
+  std::uint32_t& operator[](std::size_t place) { return at_[place]; }
+  std::uint32_t operator[](std::size_t place) const { return at_[place]; }
+
+ private:
+  // The loop's own list and one place for each Or and And above the deepest condition.
+  std::array<std::uint32_t, trigger_limits::kReadNesting + 2> at_{};
+  std::size_t size_ = 0;
+};
 
 class TriggerCondition {
  public:
@@ -56,14 +60,14 @@ class TriggerCondition {
   virtual std::string ToString() const;
   // The test, inverted when Not is set.
   bool Check() const {
-    CheckReads uncounted(nullptr);
+    ValueReads uncounted = ValueReads::Unmetered();
     ConditionPath path;
     return Check(uncounted, path, 0);
   }
   // The same, spending in `reads` what it reads first and going on from `path`, where this condition has
   // the place `depth` (see ConditionPath). When `reads` is cut the answer means nothing and `path` keeps
   // where the test stopped; otherwise `path` is left as it came.
-  bool Check(CheckReads& reads, ConditionPath& path, std::size_t depth) const {
+  bool Check(ValueReads& reads, ConditionPath& path, std::size_t depth) const {
     return Test(reads, path, depth) != _IsNot;
   }
 
@@ -72,7 +76,7 @@ class TriggerCondition {
 
  protected:
   TriggerCondition(ConditionsType type, bool isNot) : _Type(type), _IsNot(isNot) {}
-  virtual bool Test(CheckReads& reads, ConditionPath& path, std::size_t depth) const = 0;
+  virtual bool Test(ValueReads& reads, ConditionPath& path, std::size_t depth) const = 0;
   virtual std::string Describe() const = 0;
 
  private:
@@ -95,7 +99,7 @@ class TC_Compare : public TriggerCondition {
 
  protected:
   // Spends what its two values cost to read (at most a share of a step: each is at most half of one).
-  bool Test(CheckReads& reads, ConditionPath& path, std::size_t depth) const override;
+  bool Test(ValueReads& reads, ConditionPath& path, std::size_t depth) const override;
   std::string Describe() const override;
 
  private:
@@ -115,14 +119,14 @@ class TC_Operator : public TriggerCondition {
 
  protected:
   // Spends 1, then its children spend as they are tested.
-  bool Test(CheckReads& reads, ConditionPath& path, std::size_t depth) const override;
+  bool Test(ValueReads& reads, ConditionPath& path, std::size_t depth) const override;
   std::string Describe() const override;
 };
 
 // Tests `conditions` in order from `path` (the list has the place `depth`), stopping at the first that
 // holds for an Or, at the first that does not for an And: the answer of the Or or And. A list met for the
 // first time first spends `ownReads`.
-bool TestInOrder(const std::vector<std::unique_ptr<TriggerCondition>>& conditions, bool isOr, CheckReads& reads,
+bool TestInOrder(const std::vector<std::unique_ptr<TriggerCondition>>& conditions, bool isOr, ValueReads& reads,
                  ConditionPath& path, std::size_t depth, int ownReads);
 
 }  // namespace freerun

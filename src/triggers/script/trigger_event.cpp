@@ -28,8 +28,8 @@ bool TE_Line::IsEqual(const TriggerEvent& other) const {
 
 std::string TE_Line::ToString() const { return "Line " + _TypeStr + " Position=" + _LineText; }
 
-bool TE_ChangeVar::IsChange() {
-  const int now = _Var->ValueInt();
+bool TE_ChangeVar::IsChange(ValueReads& reads) {
+  const int now = reads.Int(*_Var);
   if (!_IsInit) {
     _IsInit = true;
     _OldValue = now;

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "triggers/values/value_reads.h"
 #include "triggers/values/value_ref.h"
 
 namespace freerun {
@@ -112,8 +113,9 @@ class TE_ChangeVar : public TriggerEvent {
       : TriggerEvent(EventType::TET_VAR_CHANGE, parent), _Var(std::move(value)) {}
 
   // The first call after a reset stores the value's integer view and answers false; later calls answer
-  // whether the integer view now differs from it (the baseline stays until the next reset).
-  bool IsChange();
+  // whether the integer view now differs from it (the baseline stays until the next reset). The read is
+  // paid in `reads` first.
+  bool IsChange(ValueReads& reads);
   // Drops the baseline.
   void Reset() { _IsInit = false; }
   std::string ToString() const override;

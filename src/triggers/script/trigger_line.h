@@ -7,12 +7,20 @@
 // stops or starts moving right changes side without crossing. A figure's first sample only records its
 // side; a later sample on another side makes the zone check a Line event with this watcher's id. Sides
 // are kept while a figure is outside the zone and forgotten only by Reset.
+//
+// A sample reads the line's position, work of the zone that it pays for first; a sample it cannot pay for
+// is not taken. So that no crossing is lost to that, a figure's first side is that of the first sample the
+// zone was due to take of it (TriggerScript::FirstLineSample), placed against the position read when the
+// watcher first pays: a crossing made before then is heard late.
 
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "foundation/geometry/point.h"
+#include "triggers/values/value_reads.h"
 #include "triggers/values/value_ref.h"
+#include "triggers/world/trigger_world.h"
 
 namespace freerun {
 
@@ -29,14 +37,13 @@ class TriggerLine {
   // "Vertical", "Horizontal", anything else NONE.
   static TriggerLineType GetLineType(std::string_view text);
 
-  // One sample of `model`; a figure lacking the tested node is not sampled.
-  void Check(TriggerFigure& model);
+  // One sample of `model`, its position's read paid in `reads`; a figure lacking the tested node (the one
+  // $Node read last) is not sampled.
+  void Check(TriggerFigure& model, ValueReads& reads);
   void Reset() { _StatusModel.clear(); }
 
   bool IsVertical() const { return _Type == TriggerLineType::VERTICAL; }
   TriggerLineType Type() const { return _Type; }
-  // The position's integer view now.
-  int GetValue() const { return _Line->ValueInt(); }
   const ValueRef& Position() const { return _Line; }
   int EventID() const { return _EventID; }
 
@@ -44,6 +51,9 @@ class TriggerLine {
   TriggerLineType _Type;
   ValueRef _Line;
   int _EventID;
+  // The side of `node` against the line at `position`, for a zone whose corner is at `corner`.
+  bool SideOf(const TriggerFigure::NodePosition& node, int position, const Pointd& corner) const;
+
   TriggerScript& _Parent;
   // The side each figure was last seen on.
   std::vector<std::pair<const TriggerFigure*, bool>> _StatusModel;

@@ -4,7 +4,7 @@
 
 namespace freerun {
 
-bool TriggerLoop::CheckEvent(const TriggerEvent& event, CheckCursor& at, CheckReads& reads) {
+bool TriggerLoop::CheckEvent(const TriggerEvent& event, CheckCursor& at, ValueReads& reads) {
   if (!at.loopCounted) {
     if (!reads.Spend(1)) return false;
     at.loopCounted = true;
@@ -25,7 +25,7 @@ bool TriggerLoop::CheckEvent(const TriggerEvent& event, CheckCursor& at, CheckRe
   return false;
 }
 
-bool TriggerLoop::CheckConditions(CheckReads& reads, ConditionPath& path) const {
+bool TriggerLoop::CheckConditions(ValueReads& reads, ConditionPath& path) const {
   if (conditionsUnreadable_) return false;
   return TestInOrder(Conditions, false, reads, path, 0, 0) && !reads.Cut();
 }

@@ -23,6 +23,8 @@ struct CheckCursor {
   std::size_t event = 0;
   bool eventCounted = false;
   ConditionPath conditions;
+  // The event passed the zone's $Active.
+  bool gatePassed = false;
   // The check's special variables were written ($Model, and $ActionID or $Key).
   bool varsWritten = false;
 
@@ -48,13 +50,13 @@ class TriggerLoop {
   // walk stops, once they all hold; a loop with two matching events may test its conditions twice. The
   // loop spends a read, each event it compares a read and each condition what it reads, all in `reads`;
   // once `reads` is cut the loop does not fire and `at` keeps where the walk stopped.
-  bool CheckEvent(const TriggerEvent& event, CheckCursor& at, CheckReads& reads);
+  bool CheckEvent(const TriggerEvent& event, CheckCursor& at, ValueReads& reads);
   // False without testing anything when the conditions could not be read as written, and when `reads` is cut (`path`
   // then keeps where the test stopped).
-  bool CheckConditions(CheckReads& reads, ConditionPath& path) const;
+  bool CheckConditions(ValueReads& reads, ConditionPath& path) const;
   // The same, counting nothing.
   bool CheckConditions() const {
-    CheckReads uncounted(nullptr);
+    ValueReads uncounted = ValueReads::Unmetered();
     ConditionPath path;
     return CheckConditions(uncounted, path);
   }

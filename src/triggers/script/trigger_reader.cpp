@@ -270,7 +270,11 @@ void TriggerScriptReader::Redeclare(Variable& declared, pugi::xml_node declarati
   if (!value) throw ContentError("required attribute is missing", {}, "Value");
   const std::string_view text = value.value();
   switch (Variable::GetTypeByValue(text)) {
-    case VariableTypeE::VT_INT: declared.setValue(Literal(text, nullptr, "Value")->ValueInt()); break;
+    case VariableTypeE::VT_INT: {
+      ValueReads loading = ValueReads::Unmetered();
+      declared.setValue(loading.Int(*Literal(text, nullptr, "Value")));
+      break;
+    }
     case VariableTypeE::VT_STRING: declared.setValue(text); break;
     default: break;
   }
@@ -420,7 +424,8 @@ std::unique_ptr<TriggerEvent> TriggerScriptReader::CreateEvent(pugi::xml_node no
       if (type.front() == '_') {
         const Variable* variable = script_.GetVar(type);
         if (!variable) throw ContentError("variable " + Quoted(type) + " is not declared by the trigger", {}, "Type");
-        type = variable->ValueString();
+        ValueReads loading = ValueReads::Unmetered();
+        type = loading.String(variable);
       }
       const int id = script_.NextLineId();
       TriggerLine& line = script_.AddLine(

@@ -1,6 +1,7 @@
 #include "triggers/script/trigger_script.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "foundation/content_error.h"
 #include "triggers/quoted_text.h"
@@ -56,6 +57,9 @@ Variable& TriggerScript::Declare(std::string key, std::unique_ptr<Variable> vari
 void TriggerScript::BindReservedVariables() {
   if (Variable* ai = GetVar(kAI)) _AIvar = ai;
   _nodeVar = GetVar(kNode);
+  // The node read last starts as the declared one, read while the level loads.
+  ValueReads loading = ValueReads::Unmetered();
+  ReadTestedNode(loading);
   actionIdVar_ = &Declare(std::string(kActionID), std::make_unique<Variable>(" ", "$ActionID", this));
   if (Variable* model = GetVar(kModel)) {
     _modelVar = model;
@@ -100,7 +104,29 @@ Variable* TriggerScript::GetVar(std::string_view key) const {
   return it == vars.end() ? nullptr : it->second;
 }
 
-std::string TriggerScript::NodeName() const { return _nodeVar ? _nodeVar->ValueString() : std::string("COM"); }
+std::string_view TriggerScript::ReadTestedNode(ValueReads& reads) {
+  if (!_nodeVar) return testedNode_;
+  std::string scratch;
+  const std::string_view name = reads.Text(*_nodeVar, scratch);
+  // Kept only as long as a node's name can be, so keeping it copies little.
+  const std::string_view kept = name.size() <= static_cast<std::size_t>(trigger_limits::kNameBytes) ? name : "";
+  if (kept != testedNode_) testedNode_.assign(kept);
+  return testedNode_;
+}
+
+void TriggerScript::NoteFirstLineSample(const TriggerFigure& model) {
+  if (FirstLineSample(model)) return;
+  if (const std::optional<TriggerFigure::NodePosition> node = model.Node(testedNode_)) {
+    firstLineSamples_.emplace_back(&model, *node);
+  }
+}
+
+const TriggerFigure::NodePosition* TriggerScript::FirstLineSample(const TriggerFigure& model) const {
+  for (const auto& [figure, sample] : firstLineSamples_) {
+    if (figure == &model) return &sample;
+  }
+  return nullptr;
+}
 
 void TriggerScript::SetText(Variable& variable, std::string_view text) {
   const std::size_t held = variable.TextBytes();
@@ -119,11 +145,12 @@ void TriggerScript::SetActionIdVar(std::string_view id) { SetText(*actionIdVar_,
 
 class TriggerScript::CheckScope {
  public:
-  CheckScope(TriggerScript& script, TriggerFigure* model)
+  // `outerModelName`: a nested check's $Model, which the outer check gets back.
+  CheckScope(TriggerScript& script, TriggerFigure* model, std::string outerModelName = {})
       : script_(script),
         nested_(script.checkDepth_ > 0),
         outerModel_(script._checkedModel),
-        outerModelName_(nested_ ? script._modelVar->ValueString() : std::string()) {
+        outerModelName_(std::move(outerModelName)) {
     ++script_.checkDepth_;
     script_._checkedModel = model;
   }
@@ -142,30 +169,42 @@ class TriggerScript::CheckScope {
   std::string outerModelName_;
 };
 
+TriggerScript::Gate TriggerScript::TestGate(const TriggerEvent& event) {
+  if (event.IsTimeOutOrActivate()) return Gate::Open;
+  ValueReads reads(host_);
+  if (!reads.Spend(_activeVar->ReadCost())) return Gate::Unpaid;
+  return reads.Int(*_activeVar) == 1 ? Gate::Open : Gate::Closed;
+}
+
 void TriggerScript::CheckEvent(const TriggerEvent& event, TriggerFigure* model) {
-  if (!IsActive() && !event.IsTimeOutOrActivate()) return;
+  // Known at once, whatever waits.
   if (model && model->IsPhysics() && !event.IsCollision()) return;
-  if (!waiting_.empty()) return Wait(event, model, {}, {});
+  CheckCursor at;
+  const Gate gate = TestGate(event);
+  if (gate == Gate::Closed) return;
+  at.gatePassed = gate == Gate::Open;
+  if (!waiting_.empty() || !at.gatePassed) return Wait(event, model, std::move(at), {});
+  std::string outerModelName;
   if (checkDepth_ > 0) {
-    // A nested check keeps the outer check's $Model and gives it back: text of the check.
-    CheckReads reads(&host_);
+    // A nested check keeps the outer check's $Model and gives it back: a read and text of the check.
+    ValueReads reads(host_);
     const std::size_t kept = std::min<std::size_t>(2 * _modelVar->TextBytes(), trigger_limits::kZoneStepTextBytes);
-    if (!reads.SpendText(kept)) return Wait(event, model, {}, {});
+    if (!reads.SpendWork({0, _modelVar->ReadCost(), 0, kept})) return Wait(event, model, std::move(at), {});
+    outerModelName = reads.String(_modelVar);
   }
   // The list is kept between checks (a nested check uses a list of its own).
   std::vector<TriggerLoop*> ownList;
   std::vector<TriggerLoop*>& fired = checkDepth_ > 0 ? ownList : fired_;
   fired.clear();
-  CheckCursor at;
   {
-    CheckScope scope(*this, model);
+    CheckScope scope(*this, model, std::move(outerModelName));
     if (TestLoops(event, at, fired)) return Fire(fired, model);
   }
   Wait(event, model, std::move(at), fired);
 }
 
 bool TriggerScript::TestLoops(const TriggerEvent& event, CheckCursor& at, std::vector<TriggerLoop*>& fired) {
-  CheckReads reads(&host_);
+  ValueReads reads(host_);
   // A check that goes on where it stopped writes its special variables again: they were emptied while it
   // waited.
   if (at.varsWritten && !WriteEventVars(event, reads)) return false;
@@ -190,20 +229,38 @@ void TriggerScript::Wait(const TriggerEvent& event, TriggerFigure* model, CheckC
   if (waiting_.size() == 1) host_.ChecksWaiting();
 }
 
+void TriggerScript::FireAgain(TriggerLoop& loop, TriggerFigure* model) {
+  assert(checkDepth_ == 0);
+  CheckScope scope(*this, model);
+  SetModelVar();
+  host_.RunLoopActions(loop);
+}
+
 bool TriggerScript::ResumeChecks() {
   while (!waiting_.empty()) {
     WaitingCheck& check = waiting_.front();
+    if (!check.at.gatePassed) {
+      const Gate gate = TestGate(*check.event);
+      if (gate == Gate::Unpaid) return false;
+      check.at.gatePassed = true;
+      if (gate == Gate::Closed) {
+        host_.WaitingChecksEnded(waiting_.size(), 1);
+        waiting_.pop_front();
+        continue;
+      }
+    }
+    // The fired loops run within the check, which $Model names the figure for.
     CheckScope scope(*this, check.model);
     if (!TestLoops(*check.event, check.at, check.fired)) return false;
     const WaitingCheck done = std::move(check);
+    host_.WaitingChecksEnded(waiting_.size(), 1);
     waiting_.pop_front();
-    host_.WaitingChecksEnded(1);
     Fire(done.fired, done.model);
   }
   return true;
 }
 
-bool TriggerScript::WriteEventVars(const TriggerEvent& event, CheckReads& reads) {
+bool TriggerScript::WriteEventVars(const TriggerEvent& event, ValueReads& reads) {
   std::string_view text;
   if (event.Type() == TriggerEvent::EventType::TET_ACTIVATE) {
     text = static_cast<const TE_Activate&>(event).ActionID;
@@ -226,8 +283,9 @@ bool TriggerScript::WriteEventVars(const TriggerEvent& event, CheckReads& reads)
 void TriggerScript::CheckRenderEvent(TriggerFigure& model) {
   // Each check that a change starts writes the figure's name as $Model itself; between them nothing reads it.
   for (TE_ChangeVar* event : _renderEvents) {
-    if (!host_.SpendReads(event->Value().ReadCost())) break;
-    if (!event->IsChange()) continue;
+    ValueReads reads(host_);
+    if (!reads.Spend(event->Value().ReadCost())) break;
+    if (!event->IsChange(reads)) continue;
     CheckEvent(*event, &model);
   }
   SetText(*_modelVar, {});
@@ -239,7 +297,7 @@ void TriggerScript::ResetRenderEvents() {
 
 void TriggerScript::Reset() {
   _timer.Reset();
-  if (!waiting_.empty()) host_.WaitingChecksEnded(waiting_.size());
+  if (!waiting_.empty()) host_.WaitingChecksEnded(waiting_.size(), waiting_.size());
   waiting_.clear();
   for (auto& [key, variable] : vars) {
     const std::size_t before = variable->TextBytes();
@@ -247,6 +305,7 @@ void TriggerScript::Reset() {
     host_.TextChanged(before, variable->TextBytes());
   }
   for (auto& line : _lines) line->Reset();
+  firstLineSamples_.clear();
 }
 
 }  // namespace freerun

@@ -23,6 +23,8 @@
 #include "triggers/script/trigger_loop.h"
 #include "triggers/script/trigger_timer.h"
 #include "triggers/values/trigger_scope.h"
+#include "triggers/values/value_reads.h"
+#include "triggers/world/trigger_world.h"
 
 namespace freerun {
 
@@ -33,7 +35,7 @@ class TemplateModule;
 class TriggerFigure;
 class TriggerWorld;
 
-class TriggerScriptHost {
+class TriggerScriptHost : public ReadPayer {
  public:
   virtual ~TriggerScriptHost() = default;
   // The zone's name, for messages.
@@ -47,17 +49,10 @@ class TriggerScriptHost {
   virtual void RunLoopActions(TriggerLoop& loop) = 0;
   // At least one loop fired for an event with `model` (the zone counts its statistic for the player).
   virtual void LoopsFired(TriggerFigure& model) = 0;
-  // A check of the zone is about to make `reads` reads, or to write `bytes` of text ($Model, $ActionID):
-  // false when the zone's work of the step does not cover them, and the check then stops where it is and
-  // waits (see CheckReads). A host that counts no work allows everything.
-  virtual bool SpendReads(int reads) {
-    (void)reads;
-    return true;
-  }
-  virtual bool SpendText(std::size_t bytes) {
-    (void)bytes;
-    return true;
-  }
+  // --- ReadPayer: the zone's work of the step. A check that is refused stops where it is and waits (see
+  // CheckEvent). A host that counts no work allows everything.
+  bool PayWork(const WorkCost&) override { return true; }
+  int PayReadsUpTo(int reads) override { return reads > 0 ? reads : 1; }
   // A check of the zone is to wait for a later step, behind `waiting` checks of the zone that wait already:
   // false when the zone's or the level's bound on waiting checks is reached (the host logs it), and the
   // event is then not checked.
@@ -65,8 +60,12 @@ class TriggerScriptHost {
     (void)waiting;
     return true;
   }
-  // `count` checks that waited ended (went on to their end, or were dropped by a reload).
-  virtual void WaitingChecksEnded(std::size_t count) { (void)count; }
+  // `count` of the zone's `waiting` checks that waited ended (went on to their end, or were dropped by a
+  // reload).
+  virtual void WaitingChecksEnded(std::size_t waiting, std::size_t count) {
+    (void)waiting;
+    (void)count;
+  }
   // The zone's first check to wait began waiting: the host has TriggerScript::ResumeChecks called in each
   // later step until it reports that none is left.
   virtual void ChecksWaiting() {}
@@ -106,7 +105,9 @@ class TriggerScript : public TriggerScope {
 
   // --- Events --------------------------------------------------------------------------------------
   // Checks one event; `model` may be none. Dropped while $Active is not 1 (except Timeout and Activate),
-  // and for a figure in rag-doll physics (except Collision). The check spends its work through the host;
+  // and for a figure in rag-doll physics (except Collision); reading $Active is work of the check, so a
+  // check that cannot pay for it waits with its gate still to pass. The check spends its work through the
+  // host;
   // when the host refuses some of it, the check keeps the event and the loops it found holding, and waits:
   // it goes on where it stopped in a later step (ResumeChecks), and only once it has tested every loop do
   // the loops it found fire, so no event is lost to a cut and one loop's actions still never change what
@@ -119,11 +120,14 @@ class TriggerScript : public TriggerScope {
   // Goes on with the checks that wait, oldest first, each firing its loops once it ends: true when none is
   // left, false when the zone's work of the step ran out first.
   bool ResumeChecks();
+  // Runs the actions of `loop`, which a check of `model` fired while they were running, as that check would
+  // have: $Model names the figure meanwhile. Outside any check of the zone (the action runner's pass).
+  void FireAgain(TriggerLoop& loop, TriggerFigure* model);
   std::size_t WaitingChecks() const { return waiting_.size(); }
   // Writes the special variables for `event`, the event of the check running now: $Model (the name of the
   // figure being checked), and $ActionID or $Key from the event. The names and ids written are text of the
   // check (at most a share of it); false, with nothing written, when `reads` is cut first.
-  bool WriteEventVars(const TriggerEvent& event, CheckReads& reads);
+  bool WriteEventVars(const TriggerEvent& event, ValueReads& reads);
   // The watched values for one figure inside the zone: each that changed checks its ValueChange event.
   // Sampling a value spends what it reads; once the host refuses, no further value is sampled. $Model is
   // "" afterwards.
@@ -147,9 +151,19 @@ class TriggerScript : public TriggerScope {
   Variable& AIVar() const { return *_AIvar; }
   Variable& ModelVar() const { return *_modelVar; }
   Variable& ActiveVar() const { return *_activeVar; }
-  // $Node's text, or "COM" when it is not declared.
-  std::string NodeName() const;
-  bool IsActive() const { return _activeVar->ValueInt() == 1; }
+  // The node of the figures the zone tests: $Node's text, or "COM" when it is not declared. Reading it
+  // costs TestedNodeReads(), paid in `reads` first; each read is kept (LastTestedNode), so work that cannot
+  // pay for a read of its own (a contact offer that waits, a line sample) goes on with the node read last.
+  // A text longer than any node's name can be names no node: the empty name.
+  int TestedNodeReads() const { return _nodeVar ? _nodeVar->ReadCost() : 0; }
+  std::string_view ReadTestedNode(ValueReads& reads);
+  std::string_view LastTestedNode() const { return testedNode_; }
+  // The first sample of `model`'s tested node that the zone's line watchers were due to take: taken in
+  // the first step the figure's lines were checked and kept until Reset, so a watcher that could not pay
+  // for that sample compares its first paid one with it, and a crossing made while the zone's work was
+  // spent is heard late instead of never.
+  void NoteFirstLineSample(const TriggerFigure& model);
+  const TriggerFigure::NodePosition* FirstLineSample(const TriggerFigure& model) const;
   // $Model := the name of the figure being checked (nothing outside a check).
   void SetModelVar();
   void SetKeyVar(std::string_view key);
@@ -204,6 +218,10 @@ class TriggerScript : public TriggerScope {
     TriggerScript& script_;
   };
 
+  enum class Gate { Open, Closed, Unpaid };
+  // Whether `event` passes the zone's $Active, paying for the read.
+  Gate TestGate(const TriggerEvent& event);
+
   // A check that waits for a later step: its event, its figure, where it stopped and the loops it found.
   struct WaitingCheck {
     std::unique_ptr<TriggerEvent> event;
@@ -235,6 +253,9 @@ class TriggerScript : public TriggerScope {
   Variable* actionIdVar_ = nullptr;
   Variable* keyVar_ = nullptr;
   TriggerFigure* _checkedModel = nullptr;
+  // What $Node read last (see LastTestedNode).
+  std::string testedNode_ = "COM";
+  std::vector<std::pair<const TriggerFigure*, TriggerFigure::NodePosition>> firstLineSamples_;
   std::map<std::string, Variable*, std::less<>> vars;
   // Every variable the script made, declared or not (a replaced declaration stays alive for the values
   // that bound it).

@@ -19,10 +19,17 @@ bool TriggerTimer::Render() {
     _Counter = count - 1;
     return false;
   }
+  // The Timeout is checked with the figure $Model names: reading it is work of the zone, and a tick that
+  // cannot pay for it fires at a later tick instead.
+  TriggerFigure* model = nullptr;
+  if (TriggerWorld* world = _Parent.World()) {
+    ValueReads reads(_Parent.Host());
+    if (!reads.Spend(_Parent.ModelVar().ReadCost())) return false;
+    std::string scratch;
+    model = world->FindFigure(reads.Text(_Parent.ModelVar(), scratch));
+  }
   _Counter = 0;
   _IsActiv = false;
-  TriggerWorld* world = _Parent.World();
-  TriggerFigure* model = world ? world->FindFigure(_Parent.ModelVar().ValueString()) : nullptr;
   _Parent.CheckEvent(TE_Timeout(), model);
   return !_IsActiv;
 }

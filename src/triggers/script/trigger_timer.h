@@ -2,7 +2,8 @@
 // A zone's frame timer. Started with n, it is ticked once at the end of every step (the zone sits in the
 // level's list of per-tick runners meanwhile) and raises Timeout on the tick that finds the count at 1:
 // started during a step's figures' pass, n = 1 fires in that same step and n fires n - 1 steps later;
-// restarted by the actions of its own Timeout, it fires n steps later. n <= 0 behaves like 1.
+// restarted by the actions of its own Timeout, it fires n steps later. n <= 0 behaves like 1. A tick whose
+// zone cannot pay for reading $Model fires at the next tick that can.
 
 namespace freerun {
 

@@ -25,7 +25,7 @@ TriggerExpression::TriggerExpression(std::string_view value, std::string_view na
     : Variable(WithoutBracesAndSpaces(value), std::string(name), zone) {
   SetKind(VariableTypeE::VT_EXPRESSION);
   KeepAsDefault();
-  const std::string text = ValueString();
+  const std::string text = Text().value_or(std::string());
   std::string whyNot;
   try {
     _Parser = ExprParser::Create(text, zone, whyNot, faults);

@@ -21,12 +21,6 @@ class TriggerExpression : public Variable {
   TriggerExpression(std::string_view value, std::string_view name, TriggerScope* zone,
                     ValueFaults* faults = nullptr);
 
-  // The result truncated toward zero (saturating; NaN gives 0).
-  int ValueInt() const override { return SaturatingInt(CalculateExpression()); }
-  float ValueFloat() const override { return CalculateExpression(); }
-
-  // The stored result when it may be reused, else a new evaluation.
-  float CalculateExpression() const;
   // The result is kept (the expression holds no name and no function).
   bool IsCached() const { return _IsCalculated; }
   const ExprParser& Parser() const { return *_Parser; }
@@ -36,6 +30,12 @@ class TriggerExpression : public Variable {
   EvaluationCost CountEvaluationCost() const override;
 
  private:
+  // The result truncated toward zero (saturating; NaN gives 0).
+  int ValueInt() const override { return SaturatingInt(CalculateExpression()); }
+  float ValueFloat() const override { return CalculateExpression(); }
+  // The stored result when it may be reused, else a new evaluation.
+  float CalculateExpression() const;
+
   std::unique_ptr<ExprParser> _Parser;
   // What the names the zone does not declare read.
   Variable undeclared_{0, std::string()};

@@ -125,9 +125,9 @@ ValueRef TriggerFunction::InitFuncVar(TriggerScope* zone, std::string_view argum
 
 // --- TF_ModelNode ----------------------------------------------------------------------------------
 
-std::optional<int> TF_ModelNode::GetValue(const TriggerFigure& model, TriggerScope* zone) const {
-  std::string scratch;
-  const std::optional<TriggerFigure::NodePosition> node = model.Node(_ParamVar->ValueStringView(scratch));
+std::optional<int> TF_ModelNode::GetValue(const TriggerFigure& model, std::string_view nodeName,
+                                          TriggerScope* zone) const {
+  const std::optional<TriggerFigure::NodePosition> node = model.Node(nodeName);
   if (!node) return std::nullopt;
   switch (_Geter) {
     case Getter::localPositionX: return SaturatingInt(node->X - zone->ZoneCorner().value_or(Pointd()).X);
@@ -167,7 +167,7 @@ TF_Model::TF_Model(std::string_view value, std::string_view name, TriggerScope* 
 
 TriggerFigure* TF_Model::GetModel() const {
   std::string scratch;
-  return FindModel(paramVar->ValueStringView(scratch));
+  return FindModel(NestedText(*paramVar, scratch));
 }
 
 TriggerFigure* TF_Model::FindModel(std::string_view name) const {
@@ -196,7 +196,7 @@ int TF_Model::ValueInt() const {
   if (!_NodeFunc && !_Geter) return 0;
   // The names are read without a copy: a read costs what its arguments cost, whatever their length.
   std::string modelScratch;
-  const std::string_view modelName = paramVar->ValueStringView(modelScratch);
+  const std::string_view modelName = NestedText(*paramVar, modelScratch);
   const TriggerFigure* model = FindModel(modelName);
   if (!model) {
     Report(Missing::Model, modelName, {});
@@ -206,8 +206,8 @@ int TF_Model::ValueInt() const {
   std::string nodeScratch;
   std::string_view node = "COM";
   if (_NodeFunc) {
-    node = _NodeFunc->NodeArgument().ValueStringView(nodeScratch);
-    value = _NodeFunc->GetValue(*model, Parent());
+    node = NestedText(_NodeFunc->NodeArgument(), nodeScratch);
+    value = _NodeFunc->GetValue(*model, node, Parent());
   } else {
     value = ModelValue(*model);
   }
@@ -264,15 +264,15 @@ TF_Random::TF_Random(std::string_view value, std::string_view name, TriggerScope
 }
 
 int TF_Random::ValueInt() const {
-  const int lo = _Min->ValueInt();
-  const int hi = _Max->ValueInt();
+  const int lo = NestedInt(*_Min);
+  const int hi = NestedInt(*_Max);
   TriggerWorld* world = Parent() ? Parent()->World() : nullptr;
   if (!world) return std::min(lo, hi);
   return DrawInclusive(world->GetRandom(), lo, hi);
 }
 
 std::string TF_Random::DebugStringValue() const {
-  return "Random[" + std::to_string(_Min->ValueInt()) + ":" + std::to_string(_Max->ValueInt()) + "]";
+  return "Random[" + std::to_string(NestedInt(*_Min)) + ":" + std::to_string(NestedInt(*_Max)) + "]";
 }
 
 Variable::EvaluationCost TF_Random::CountEvaluationCost() const {

@@ -32,14 +32,16 @@ class TriggerFunction : public Variable {
   // other text `createVariable(argument, "", zone)`.
   static ValueRef InitFuncVar(TriggerScope* zone, std::string_view argument, ValueFaults* faults);
 
+
+ protected:
+  TriggerFunction(std::string_view value, std::string_view name, TriggerScope* zone);
+
+ private:
   // A function makes its text anew at each read.
   std::string_view ValueStringView(std::string& scratch) const override {
     scratch = ValueString();
     return scratch;
   }
-
- protected:
-  TriggerFunction(std::string_view value, std::string_view name, TriggerScope* zone);
 };
 
 // A node getter of ?getModel.
@@ -49,8 +51,8 @@ class TF_ModelNode {
 
   TF_ModelNode(ValueRef node, Getter getter) : _ParamVar(std::move(node)), _Geter(getter) {}
 
-  // The getter on `model`; none when the model lacks the node.
-  std::optional<int> GetValue(const TriggerFigure& model, TriggerScope* zone) const;
+  // The getter on the node `node` of `model` (the text NodeArgument read); none when the model lacks it.
+  std::optional<int> GetValue(const TriggerFigure& model, std::string_view node, TriggerScope* zone) const;
   const Variable& NodeArgument() const { return *_ParamVar; }
 
  private:
@@ -76,22 +78,21 @@ class TF_Model : public TriggerFunction {
 
   TF_Model(std::string_view value, std::string_view name, TriggerScope* zone, ValueFaults* faults);
 
-  // The getter's value; 0 (with a log that repeats only when what is missing changes) when no figure has
-  // the name, or the figure lacks the node; 0 without a word when the function has no getter.
-  int ValueInt() const override;
-  float ValueFloat() const override { return static_cast<float>(ValueInt()); }
-  std::string ValueString() const override { return std::to_string(ValueInt()); }
   // "Model=null" when no figure has the name, else the value.
   std::string DebugStringValue() const override;
-
-  // The figure named by the model argument now, or none.
-  TriggerFigure* GetModel() const;
 
  protected:
   // A read reads each argument at most twice.
   EvaluationCost CountEvaluationCost() const override;
 
  private:
+  // The getter's value; 0 (with a log that repeats only when what is missing changes) when no figure has
+  // the name, or the figure lacks the node; 0 without a word when the function has no getter.
+  int ValueInt() const override;
+  float ValueFloat() const override { return static_cast<float>(ValueInt()); }
+  std::string ValueString() const override { return std::to_string(ValueInt()); }
+  // The figure named by the model argument now, or none.
+  TriggerFigure* GetModel() const;
   enum class Missing { Nothing, Model, Node };
 
   // None when the figure lacks its centre of mass.
@@ -111,11 +112,6 @@ class TF_Random : public TriggerFunction {
  public:
   TF_Random(std::string_view value, std::string_view name, TriggerScope* zone, ValueFaults* faults);
 
-  // A new draw from min to max, both included (bounds given the wrong way round are swapped); min when
-  // the zone is in no level.
-  int ValueInt() const override;
-  float ValueFloat() const override { return static_cast<float>(ValueInt()); }
-  std::string ValueString() const override { return std::to_string(ValueInt()); }
   // "Random[min:max]".
   std::string DebugStringValue() const override;
 
@@ -123,6 +119,11 @@ class TF_Random : public TriggerFunction {
   EvaluationCost CountEvaluationCost() const override;
 
  private:
+  // A new draw from min to max, both included (bounds given the wrong way round are swapped); min when
+  // the zone is in no level.
+  int ValueInt() const override;
+  float ValueFloat() const override { return static_cast<float>(ValueInt()); }
+  std::string ValueString() const override { return std::to_string(ValueInt()); }
   ValueRef _Min;
   ValueRef _Max;
 };

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "foundation/content_error.h"
+#include "triggers/values/value_reads.h"
 
 namespace freerun {
 
@@ -67,17 +68,10 @@ class Variable {
   static std::unique_ptr<Variable> createVariable(std::string_view value, std::string_view name,
                                                   TriggerScope* parent, ValueFaults* faults = nullptr);
 
-  // --- Views ---------------------------------------------------------------------------------
-  // "name Type: INT Value: 5" and the like.
+  // --- Views: read through ValueReads only, which pays for each read ------------------------
+  // "name Type: INT Value: 5" and the like: a debug description, read outside any step's work.
   virtual std::string ToString() const;
-  virtual int ValueInt() const { return value.asInt; }
-  virtual float ValueFloat() const { return value.asFloat; }
-  // The text view; "" when the value has no text.
-  virtual std::string ValueString() const { return strValue.value_or(std::string()); }
-  // The text view without a copy where the value holds its text; a value that makes its text on each read
-  // (a function) makes it into `scratch`.
-  virtual std::string_view ValueStringView(std::string& scratch) const;
-  // The value as a debug text by its kind.
+  // The value as a debug text by its kind (also read outside any step's work).
   virtual std::string DebugStringValue() const;
 
   // --- Writes: setValue changes the kind, appendValue keeps it ----------------------------------
@@ -96,19 +90,17 @@ class Variable {
   // text kind would leave a text variable holding no text, which a SetVariable from it would copy as "".
   void resetValues();
 
-  // --- Comparisons of integer views --------------------------------------------------------------
-  bool isEquale(const Variable& other) const { return ValueInt() == other.ValueInt(); }
-  bool isGreater(const Variable& other) const { return ValueInt() > other.ValueInt(); }
-  bool isGreaterEqual(const Variable& other) const { return ValueInt() >= other.ValueInt(); }
-  bool isLess(const Variable& other) const { return ValueInt() < other.ValueInt(); }
-  bool isLessEqual(const Variable& other) const { return ValueInt() <= other.ValueInt(); }
+  // --- Comparisons of integer views, each reading both values ----------------------------------
+  bool isEquale(const Variable& other, ValueReads& reads) const { return reads.Int(*this) == reads.Int(other); }
+  bool isGreater(const Variable& other, ValueReads& reads) const { return reads.Int(*this) > reads.Int(other); }
+  bool isGreaterEqual(const Variable& other, ValueReads& reads) const { return reads.Int(*this) >= reads.Int(other); }
+  bool isLess(const Variable& other, ValueReads& reads) const { return reads.Int(*this) < reads.Int(other); }
+  bool isLessEqual(const Variable& other, ValueReads& reads) const { return reads.Int(*this) <= reads.Int(other); }
 
   VariableTypeE Type() const { return type; }
   bool IsStringVar() const { return type == VariableTypeE::VT_STRING; }
   const std::string& getName() const { return name; }
   TriggerScope* Parent() const { return parent; }
-  // The text the value holds, or none (values made as integers or decimals).
-  const std::optional<std::string>& Text() const { return strValue; }
   // The bytes of that text (none: 0).
   std::size_t TextBytes() const { return strValue ? strValue->size() : 0; }
   // What one read of this value costs, counted once when the factory makes it (an expression and the
@@ -132,8 +124,32 @@ class Variable {
   // The current state becomes the state resetValues restores.
   void KeepAsDefault();
   void SetKind(VariableTypeE kind) { type = kind; }
+  // The text the value holds, or none (values made as integers or decimals): the text view of a text,
+  // read only while values are made.
+  const std::optional<std::string>& Text() const { return strValue; }
+  // A read nested inside one read of this value (an argument of a function): what this value's read costs
+  // counts it already (CountEvaluationCost).
+  static int NestedInt(const Variable& value) { return value.ValueInt(); }
+  static std::string_view NestedText(const Variable& value, std::string& scratch) {
+    return value.ValueStringView(scratch);
+  }
+
+  // The three views (see ValueReads).
+  virtual int ValueInt() const { return value.asInt; }
+  virtual float ValueFloat() const { return value.asFloat; }
+  // The text view; "" when the value has no text.
+  virtual std::string ValueString() const { return strValue.value_or(std::string()); }
+  // The text view without a copy where the value holds its text; a value that makes its text on each read
+  // (a function) makes it into `scratch`.
+  virtual std::string_view ValueStringView(std::string& scratch) const;
 
  private:
+  friend class ValueReads;
+  // An expression reads its operands within its own read.
+  friend class ExprParser;
+  // Tests look at what a value holds.
+  friend struct VariableProbe;
+
   // The text view and its hash: as much of `text` as the text bound leaves room for after the first `kept`
   // bytes of the text held now (all of them for an append, none for a set).
   void StoreText(std::size_t kept, std::string_view text);

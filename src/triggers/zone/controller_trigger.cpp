@@ -6,6 +6,7 @@
 #include "character/model/model_node.h"
 #include "triggers/level/trigger_level.h"
 #include "triggers/script/trigger_event.h"
+#include "triggers/trigger_limits.h"
 #include "triggers/zone/trigger_runner.h"
 
 namespace freerun {
@@ -19,6 +20,10 @@ void Remove(std::vector<TriggerRunner*>& list, const TriggerRunner* trigger) {
 
 }  // namespace
 
+// A level holds at most kLevelZones zones, each with its index, so the lookups are made once for all of them.
+ControllerTrigger::ControllerTrigger(ModelHuman& model)
+    : active_(trigger_limits::kLevelZones, false), waitingAt_(trigger_limits::kLevelZones, -1), _Model(model) {}
+
 // The lists are walked by index with their size read anew, because the events may change them (an action
 // that respawns the figure resets it).
 
@@ -26,26 +31,28 @@ void ControllerTrigger::Check(QuadRunner& quad) {
   auto* trigger = dynamic_cast<TriggerRunner*>(&quad);
   if (!trigger) return;
   // A zone whose offer waits hears the figure in order: this offer joins the waiting one.
-  if (waitingAt_.count(trigger) != 0) {
-    Wait(*trigger, GetInside(*trigger));
+  if (waitingAt_[trigger->Index()] >= 0) {
+    Wait(*trigger, GetInside(*trigger, trigger->Script().LastTestedNode()));
   } else {
     Offer(*trigger);
   }
 }
 
 void ControllerTrigger::Offer(TriggerRunner& trigger, bool wasInside) {
-  const bool inside = GetInside(trigger);
-  // The lookup and the zone's AI number are work of the zone's step.
-  if (trigger.SpendReads(1 + trigger.Script().AIVar().ReadCost())) {
-    Apply(trigger, inside, wasInside);
+  // The lookup, the zone's AI number and its $Node are work of the zone's step.
+  ValueReads reads(trigger);
+  const TriggerScript& script = trigger.Script();
+  if (reads.Spend(1 + script.AIVar().ReadCost() + script.TestedNodeReads())) {
+    const bool inside = GetInside(trigger, trigger.Script().ReadTestedNode(reads));
+    Apply(trigger, inside, wasInside, CheckAI(trigger, reads));
   } else {
-    Wait(trigger, wasInside || inside);
+    Wait(trigger, wasInside || GetInside(trigger, script.LastTestedNode()));
   }
 }
 
-void ControllerTrigger::Apply(TriggerRunner& trigger, bool inside, bool wasInside) {
+void ControllerTrigger::Apply(TriggerRunner& trigger, bool inside, bool wasInside, bool watched) {
   const bool active = GetIsActive(trigger);
-  if (CheckAI(trigger)) {
+  if (watched) {
     // A figure that came inside while the offer waited enters, then leaves if it is outside by now.
     if ((inside || wasInside) && !active) Activate(trigger);
     if (!inside && GetIsActive(trigger)) DeActivate(trigger, true);
@@ -55,46 +62,51 @@ void ControllerTrigger::Apply(TriggerRunner& trigger, bool inside, bool wasInsid
 }
 
 void ControllerTrigger::Wait(TriggerRunner& trigger, bool inside) {
-  const auto [at, added] = waitingAt_.try_emplace(&trigger, waiting_.size());
-  if (added) {
+  int& at = waitingAt_[trigger.Index()];
+  if (at < 0) {
+    at = static_cast<int>(waiting_.size());
     waiting_.push_back({&trigger, inside});
   } else {
-    waiting_[at->second].wasInside |= inside;
+    waiting_[static_cast<std::size_t>(at)].wasInside |= inside;
   }
 }
 
 void ControllerTrigger::OfferWaiting() {
   if (waiting_.empty()) return;
-  std::vector<WaitingOffer> offers;
-  offers.swap(waiting_);
-  waitingAt_.clear();
-  for (const WaitingOffer& offer : offers) Offer(*offer.trigger, offer.wasInside);
+  // Swapped with a list kept from step to step, so offering allocates nothing.
+  offering_.swap(waiting_);
+  waiting_.clear();
+  for (const WaitingOffer& offer : offering_) waitingAt_[offer.trigger->Index()] = -1;
+  for (const WaitingOffer& offer : offering_) Offer(*offer.trigger, offer.wasInside);
+  offering_.clear();
 }
 
-bool ControllerTrigger::CheckAI(const TriggerRunner& trigger) const {
-  const int ai = trigger.Script().AIVar().ValueInt();
+bool ControllerTrigger::CheckAI(const TriggerRunner& trigger, ValueReads& reads) const {
+  const int ai = reads.Int(trigger.Script().AIVar());
   return ai == -1 || ai == _Model.AI();
 }
 
-bool ControllerTrigger::GetInside(const TriggerRunner& trigger) const {
-  const ModelNode* node = _Model.GetNode(trigger.Script().NodeName());
-  return node && trigger.Hit(node->Start->X, node->Start->Y, false);
+bool ControllerTrigger::GetInside(const TriggerRunner& trigger, std::string_view node) const {
+  const ModelNode* found = _Model.GetNode(node);
+  return found && trigger.Hit(found->Start->X, found->Start->Y, false);
 }
 
-bool ControllerTrigger::GetIsActive(const TriggerRunner& trigger) const { return active_.count(&trigger) != 0; }
+bool ControllerTrigger::GetIsActive(const TriggerRunner& trigger) const { return active_[trigger.Index()]; }
 
 void ControllerTrigger::Activate(TriggerRunner& trigger) {
+  const std::uint64_t resets = resets_;
   trigger.CheckEvent(TE_Enter(), &_Model);
   trigger.CheckEvent(TE_Collision(), &_Model);
-  // Listed once, whatever its events did meanwhile.
-  if (!active_.insert(&trigger).second) return;
+  // Listed once, whatever its events did meanwhile; not at all when they reset the figure.
+  if (resets != resets_ || GetIsActive(trigger)) return;
+  active_[trigger.Index()] = true;
   _ActiveTriggers.push_back(&trigger);
   if (trigger.Script().HasLines()) _LineTrggers.push_back(&trigger);
 }
 
 void ControllerTrigger::DeActivate(TriggerRunner& trigger, bool sendEvent) {
   if (sendEvent) trigger.CheckEvent(TE_Exit(), &_Model);
-  active_.erase(&trigger);
+  active_[trigger.Index()] = false;
   Remove(_ActiveTriggers, &trigger);
   Remove(_LineTrggers, &trigger);
   trigger.ResetRenderEvents();
@@ -108,10 +120,14 @@ void ControllerTrigger::CheckLine() {
     TriggerRunner& trigger = *_LineTrggers[i];
     TriggerFigure* figure = trigger.Level().FigureOf(&_Model);
     if (!figure) continue;
+    // What the lines are due to sample first, whether or not the zone can pay for the samples now.
+    trigger.Script().NoteFirstLineSample(*figure);
     const auto& lines = trigger.Script().Lines();
     // Each sample reads the line's position; once the zone's reads of the step are spent, its lines wait.
-    for (std::size_t j = 0; j < lines.size() && trigger.SpendReads(1 + lines[j]->Position()->ReadCost()); ++j) {
-      lines[j]->Check(*figure);
+    for (std::size_t j = 0; j < lines.size(); ++j) {
+      ValueReads reads(trigger);
+      if (!reads.Spend(1 + lines[j]->Position()->ReadCost())) break;
+      lines[j]->Check(*figure, reads);
     }
   }
 }
@@ -130,10 +146,11 @@ void ControllerTrigger::SetKeyEvent(const std::string& key) {
 }
 
 void ControllerTrigger::Reset() {
+  ++resets_;
+  for (const WaitingOffer& offer : waiting_) waitingAt_[offer.trigger->Index()] = -1;
   waiting_.clear();
-  waitingAt_.clear();
+  for (const TriggerRunner* trigger : _ActiveTriggers) active_[trigger->Index()] = false;
   _ActiveTriggers.clear();
-  active_.clear();
   _LineTrggers.clear();
 }
 

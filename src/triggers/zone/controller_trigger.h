@@ -8,16 +8,19 @@
 //
 // A figure whose skeleton lacks the node a zone tests counts as outside that zone.
 //
-// Whether the figure is inside a zone is looked up in constant time, however many zones it is inside. Each
-// offer costs the offered zone's step one read and the reads of its AI number. An offer the zone's share
-// cannot pay waits, and is made again at the start of each of the figure's steps (whether or not the
-// rectangles still meet) until the zone can pay it; a figure that came inside meanwhile then enters, and
-// leaves at once if it is outside by now, so no pass through a zone goes unheard. Passes while one offer
-// waits count as one.
+// Whether the figure is inside a zone is looked up in constant time, however many zones it is inside, and
+// without allocating. Each offer costs the offered zone's step one read and the reads of its AI number and
+// its $Node. An offer the zone's share cannot pay waits, and is made again at the start of each of the
+// figure's steps (whether or not the rectangles still meet) until the zone can pay it; a figure that came
+// inside meanwhile (as the node the zone read last places it) then enters, and leaves at once if it is
+// outside by now, so no pass through a zone goes unheard. Passes while one offer waits count as one.
+//
+// A figure that the actions of a zone's Enter or Collision reset (a respawn) is not inside that zone
+// afterwards: the reset emptied its zones, and the zone is not listed again.
 
+#include <cstdint>
 #include <string>
-#include <unordered_map>
-#include <unordered_set>
+#include <string_view>
 #include <vector>
 
 #include "character/model/model_human_parts.h"
@@ -26,10 +29,11 @@ namespace freerun {
 
 class ModelHuman;
 class TriggerRunner;
+class ValueReads;
 
 class ControllerTrigger : public TriggerContactsPart {
  public:
-  explicit ControllerTrigger(ModelHuman& model) : _Model(model) {}
+  explicit ControllerTrigger(ModelHuman& model);
 
   // --- TriggerContactsPart
   void Check(QuadRunner& trigger) override;
@@ -41,10 +45,10 @@ class ControllerTrigger : public TriggerContactsPart {
 
   // One key event with `key` ("Up", ...) for every zone the figure is inside, in order of entry.
   void SetKeyEvent(const std::string& key);
-  // The zone watches this figure's AI number.
-  bool CheckAI(const TriggerRunner& trigger) const;
-  // The node the zone tests lies inside its rectangle.
-  bool GetInside(const TriggerRunner& trigger) const;
+  // The zone watches this figure's AI number, read in `reads` (paid by the caller).
+  bool CheckAI(const TriggerRunner& trigger, ValueReads& reads) const;
+  // The node the zone tests (`node`, as $Node names it) lies inside its rectangle.
+  bool GetInside(const TriggerRunner& trigger, std::string_view node) const;
   bool GetIsActive(const TriggerRunner& trigger) const;
   void Activate(TriggerRunner& trigger);
   void DeActivate(TriggerRunner& trigger, bool sendEvent);
@@ -55,23 +59,28 @@ class ControllerTrigger : public TriggerContactsPart {
   // Looks the zone's contact with the figure up and raises its events, or leaves the offer waiting when the
   // zone's share cannot pay it; `wasInside`: the figure came inside while an earlier offer waited.
   void Offer(TriggerRunner& trigger, bool wasInside = false);
-  // The contact as the node is `inside` now, having come inside while the offer waited (`wasInside`).
-  void Apply(TriggerRunner& trigger, bool inside, bool wasInside);
+  // The contact as the node is `inside` now, having come inside while the offer waited (`wasInside`), for
+  // a zone that does (`watched`) or does not watch the figure's AI number.
+  void Apply(TriggerRunner& trigger, bool inside, bool wasInside, bool watched);
   void Wait(TriggerRunner& trigger, bool inside);
   // Makes the offers that waited, in the order they came.
   void OfferWaiting();
 
   std::vector<TriggerRunner*> _ActiveTriggers;
-  // The zones of _ActiveTriggers, for lookups.
-  std::unordered_set<const TriggerRunner*> active_;
+  // By the zone's index in its level: the figure is inside it, for lookups.
+  std::vector<bool> active_;
   std::vector<TriggerRunner*> _LineTrggers;
+  // Counts resets, so entering notices one made by the zone's own events.
+  std::uint64_t resets_ = 0;
   // Offers waiting for their zone to pay them, once per zone, and where each zone's stands.
   struct WaitingOffer {
     TriggerRunner* trigger;
     bool wasInside;
   };
   std::vector<WaitingOffer> waiting_;
-  std::unordered_map<const TriggerRunner*, std::size_t> waitingAt_;
+  std::vector<WaitingOffer> offering_;
+  // By the zone's index: where its waiting offer stands in waiting_, or -1.
+  std::vector<int> waitingAt_;
   ModelHuman& _Model;
 };
 

@@ -15,10 +15,11 @@
 namespace freerun {
 
 TriggerRunner::TriggerRunner(float x, float y, float width, float height, pugi::xml_node node, std::string file,
-                             TriggerLevel& level)
+                             TriggerLevel& level, std::size_t index)
     : QuadRunner({x, y, 0}, {x + width, y, 0}, {x + width, y + height, 0}, {x, y + height, 0}, false,
                  node.attribute("Type") ? 1 : 0, node.attribute("Name").value()),
       level_(level),
+      index_(index),
       script_(*this, &level),
       _xmlNode(node.child("Content")),
       file_(std::move(file)) {
@@ -34,12 +35,16 @@ void TriggerRunner::Init() {
   actions_.clear();
   actions_.reserve(script_.Loops().size());
   for (const auto& loop : script_.Loops()) actions_.push_back(CreateActions(loop->Actions, *this));
+  running_.assign(actions_.size(), 0);
 }
 
 std::string TriggerRunner::ToString() const {
-  std::string text = "Trigger: " + Name + "\nVars:$AI:" + std::to_string(script_.AIVar().ValueInt()) +
-                     " $Active:" + std::to_string(script_.ActiveVar().ValueInt()) + " $Node:" + script_.NodeName();
-  if (const Variable* id = script_.GetVar("_$ActionID")) text += " $ActionID:" + id->ValueString();
+  // A debug description, read outside any step's work.
+  ValueReads reads = ValueReads::Unmetered();
+  std::string text = "Trigger: " + Name + "\nVars:$AI:" + std::to_string(reads.Int(script_.AIVar())) +
+                     " $Active:" + std::to_string(reads.Int(script_.ActiveVar())) +
+                     " $Node:" + std::string(script_.LastTestedNode());
+  if (const Variable* id = script_.GetVar("_$ActionID")) text += " $ActionID:" + reads.String(id);
   for (const auto& [key, variable] : script_.Vars()) {
     if (key.find('$') == std::string::npos) text += "\n " + variable->ToString();
   }
@@ -108,18 +113,33 @@ void TriggerRunner::StartTicking() {
   if (Location* location = level_.GetLocation()) location->Runners().Add(this);
 }
 
-void TriggerRunner::RunLoopActions(TriggerLoop& loop) { level_.Runner().AddActions(LoopActions(loop.Index())); }
+void TriggerRunner::RunLoopActions(TriggerLoop& loop) {
+  const auto index = static_cast<std::size_t>(loop.Index());
+  if (running_[index] > 0) return level_.Runner().FireLater(*this, loop.Index(), script_.CheckedModel());
+  ++running_[index];
+  level_.Runner().AddActions(actions_[index]);
+  --running_[index];
+}
 
-bool TriggerRunner::SpendReads(int reads) { return level_.Work().SpendReads(*this, reads); }
+bool TriggerRunner::FireAgain(int loop, TriggerFigure* figure) {
+  if (running_[static_cast<std::size_t>(loop)] > 0) return false;
+  script_.FireAgain(*script_.Loops()[static_cast<std::size_t>(loop)], figure);
+  return true;
+}
 
-bool TriggerRunner::SpendText(std::size_t bytes) { return level_.Work().Spend(*this, {0, 0, 0, bytes}); }
+bool TriggerRunner::PayWork(const WorkCost& cost) {
+  ScriptWork& work = level_.Work();
+  // Reads alone are the most frequent payment.
+  if (cost.actions == 0 && cost.loopTests == 0 && cost.textBytes == 0) return work.SpendReads(*this, cost.reads);
+  return work.Spend(*this, cost);
+}
+
+int TriggerRunner::PayReadsUpTo(int reads) { return level_.Work().SpendReadsUpTo(*this, reads); }
 
 bool TriggerRunner::KeepWaitingCheck(std::size_t waiting) { return level_.KeepWaitingCheck(*this, waiting); }
 
-void TriggerRunner::WaitingChecksEnded(std::size_t count) { level_.WaitingChecksEnded(count); }
-
-bool TriggerRunner::HasWaitingWork() const {
-  return resuming_ || level_.Runner().PendingActions(*this) > 0;
+void TriggerRunner::WaitingChecksEnded(std::size_t waiting, std::size_t count) {
+  level_.WaitingChecksEnded(waiting, count);
 }
 
 void TriggerRunner::ChecksWaiting() {

@@ -34,9 +34,9 @@ class TriggerLevel;
 class TriggerRunner : public QuadRunner, public TriggerScriptHost {
  public:
   // The rectangle, the timer and the Content and Statistic of `node` kept until Init; `file` names the file
-  // that holds `node`.
+  // that holds `node`; `index` is the zone's place among the level's zones (below kLevelZones).
   TriggerRunner(float x, float y, float width, float height, pugi::xml_node node, std::string file,
-                TriggerLevel& level);
+                TriggerLevel& level, std::size_t index);
   ~TriggerRunner() override;
 
   std::string_view ClassName() const override { return "TriggerRunner"; }
@@ -86,6 +86,8 @@ class TriggerRunner : public QuadRunner, public TriggerScriptHost {
   // The runnable actions of the loop at `index` of the script.
   const TriggerActionList& LoopActions(int index) const { return actions_[static_cast<std::size_t>(index)]; }
 
+  // The zone's place among the level's zones, for per-zone lookups of figures.
+  std::size_t Index() const { return index_; }
   TriggerScript& Script() { return script_; }
   const TriggerScript& Script() const { return script_; }
   TriggerLevel& Level() const { return level_; }
@@ -96,20 +98,23 @@ class TriggerRunner : public QuadRunner, public TriggerScriptHost {
   std::string_view ZoneName() const override { return Name; }
   Pointd ZoneCorner() const override { return Pointd(XQuad, YQuad); }
   void StartTicking() override;
+  // A loop whose own actions are running (its Activate reached its own zone and fired it again) must not run
+  // them a second time within their activation: it fires again once they have returned (FireAgain).
   void RunLoopActions(TriggerLoop& loop) override;
   void LoopsFired(TriggerFigure& model) override;
-  // Spent from the zone's work of the step (ScriptWork::Spend).
-  bool SpendReads(int reads) override;
-  bool SpendText(std::size_t bytes) override;
+  // Paid from the zone's work of the step (ScriptWork::Spend).
+  bool PayWork(const WorkCost& cost) override;
+  int PayReadsUpTo(int reads) override;
   // Within kZoneWaitingChecks and the level's kWaitingChecks (TriggerLevel::KeepWaitingCheck).
   bool KeepWaitingCheck(std::size_t waiting) override;
-  void WaitingChecksEnded(std::size_t count) override;
+  void WaitingChecksEnded(std::size_t waiting, std::size_t count) override;
   // The action runner goes on with them in each step (TriggerActionsRenderer::ResumeChecksOf).
   void ChecksWaiting() override;
   // The runner went on with the zone's waiting checks to their end.
   void ChecksResumed() { resuming_ = false; }
-  // Work of the zone waits for a later step: pending actions or checks.
-  bool HasWaitingWork() const;
+  // Runs the actions of the loop at `loop` (a figure's check that fired it waited for them to return, see
+  // RunLoopActions), in a check of `figure`: false, with nothing done, while they still run.
+  bool FireAgain(int loop, TriggerFigure* figure);
   // Within the level's bound on its texts (TriggerLevel::TextFits); a cut is logged once per zone and run.
   std::size_t TextFits(std::size_t held, std::size_t wanted) override;
   void TextChanged(std::size_t before, std::size_t after) override;
@@ -118,12 +123,14 @@ class TriggerRunner : public QuadRunner, public TriggerScriptHost {
 
  private:
   TriggerLevel& level_;
+  std::size_t index_;
   TriggerScript script_;
   pugi::xml_node _xmlNode;
   std::string file_;
   std::optional<std::string> _statistic;
-  // The runnable actions of each loop, by the loop's index.
+  // The runnable actions of each loop, by the loop's index, and how many of their runs are under way.
   std::vector<TriggerActionList> actions_;
+  std::vector<int> running_;
   bool _isVisible = false;
   // The action runner holds a pending step that goes on with the zone's waiting checks.
   bool resuming_ = false;

@@ -1,0 +1,151 @@
+#pragma once
+// Levels of the shape of runaway_levels.h in which work waits across steps or zones spend just up to their
+// shares: beside them a zone that does little, Door, must run as it would alone; and work that waits must
+// keep what it was started with. For the script-work tests and the benchmark of the same shapes.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runaway_levels.h"
+
+namespace freerun::waiting_work_levels {
+
+using runaway_levels::Activate;
+using runaway_levels::kOffTheWay;
+using runaway_levels::kOverTheRoof;
+using runaway_levels::Level;
+using runaway_levels::Object;
+using runaway_levels::OnActivate;
+using runaway_levels::OnEnter;
+using runaway_levels::Repeat;
+using runaway_levels::Zone;
+
+// Declarations of `name`, a value whose one read reads 1 + width * (width + 1) values of `operand`: `width`
+// operands of a value of `width` operands (63 gives 4,033, 45 gives 2,071).
+inline std::string ValueOfReads(std::string_view name, std::string_view operand, int width) {
+  const std::string inner = "_" + std::string(name) + "Inner";
+  std::string sum = std::string(operand);
+  for (int i = 1; i < width; ++i) sum += "+" + std::string(operand);
+  std::string outer = inner;
+  for (int i = 1; i < width; ++i) outer += "+" + inner;
+  return "<SetVariable Name=\"" + inner.substr(1) + "\" Value=\"{" + sum + "}\"/><SetVariable Name=\"" +
+         std::string(name) + "\" Value=\"{" + outer + "}\"/>";
+}
+
+// The zone "Door" on the runner's way from x = 1000: when the runner enters it, it waits 5 steps, shows the
+// message "door" and counts it in `shown`.
+inline std::string Door() {
+  return Zone("Door", R"(<SetVariable Name="shown" Value="0"/>)",
+              OnEnter(R"(<Wait Frames="5"/><MessageOnScreen Text="door" Color="FFFFFFFF" Frames="10"/>)"
+                      R"(<AppendValue Name="shown" Value="1"/>)"),
+              R"(X="1000" Y="0" Width="400" Height="600")");
+}
+
+// The zone "Spender" + name, off the runner's way: the first `waits` times Clock sets it off it starts a
+// Wait on a value of 1 + width * (width + 1) reads that lasts far longer than any run, so from then on the
+// action runner's pass reads that value `waits` times in every step, before any figure moves.
+inline std::string Spender(std::string_view name, int waits, int width) {
+  const std::string init = R"(<SetVariable Name="a" Value="1000"/><SetVariable Name="started" Value="0"/>)" +
+                           ValueOfReads("wide", "_a", width);
+  const std::string loop = "<Loop Name=\"spend\"><Events><Activate/></Events><Conditions>"
+                           "<Equal Value1=\"_$ActionID\" Value2=\"spend\"/><Less Value1=\"_started\" Value2=\"" +
+                           std::to_string(waits) +
+                           "\"/></Conditions><Actions><AppendValue Name=\"started\" Value=\"1\"/>"
+                           "<Wait Frames=\"_wide\"/></Actions></Loop>";
+  return Zone("Spender" + std::string(name), init, loop);
+}
+
+// The zone "Filler", off the runner's way: the first time Clock sets it off, its `waits` loops each start a
+// Wait of one read that lasts far longer than any run, so it reads up to `waits` values a step, as many
+// as the step leaves.
+inline std::string Filler(int waits) {
+  std::string loops = R"(<Loop Name="started"><Events><Activate/></Events><Actions>)"
+                      R"(<SetVariable Name="started" Value="1"/></Actions></Loop>)";
+  for (int i = 0; i < waits; ++i) {
+    loops += "<Loop Name=\"fill" + std::to_string(i) +
+             "\"><Events><Activate/></Events><Conditions><Equal Value1=\"_started\" Value2=\"0\"/></Conditions>"
+             "<Actions><Wait Frames=\"1000000\"/></Actions></Loop>";
+  }
+  return Zone("Filler", R"(<SetVariable Name="started" Value="0"/>)", loops);
+}
+
+// `spenders` Spender zones that each read up to just below their share of the step (two Waits of 4,033
+// reads), Filler, which tops the step's total up, and Door.
+inline std::string NearShareSpendersBesideDoor(int spenders) {
+  std::vector<std::string> zones;
+  for (int i = 0; i < spenders; ++i) zones.push_back(Spender(std::to_string(i), 2, 63));
+  if (spenders > 0) zones.push_back(Filler(600));
+  zones.push_back(Door());
+  return Level("", spenders > 0 ? Activate("spend") : "", zones);
+}
+
+// `spenders` Spender zones that each read about a quarter of their share in every step (one Wait of 2,071
+// reads), Filler and Door.
+inline std::string QuarterShareSpendersBesideDoor(int spenders) {
+  std::vector<std::string> zones;
+  for (int i = 0; i < spenders; ++i) zones.push_back(Spender(std::to_string(i), 1, 45));
+  if (spenders > 0) zones.push_back(Filler(600));
+  zones.push_back(Door());
+  return Level("", spenders > 0 ? Activate("spend") : "", zones);
+}
+
+// `doublers` zones "Doubler0", "Doubler1", ..., which Clock sets off in every step, each doubling its
+// text a step later, in the action runner's pass: their texts reach the level's bound on texts, and their
+// appends the step's total of text. Door beside them.
+inline std::string DoublingTextsBesideDoor(int doublers) {
+  std::vector<std::string> zones;
+  for (int i = 0; i < doublers; ++i) {
+    zones.push_back(Zone("Doubler" + std::to_string(i), R"(<SetVariable Name="t" Value="ab"/>)",
+                         OnActivate("double", R"(<Wait Frames="1"/><AppendValue Name="t" Value="_t"/>)")));
+  }
+  zones.push_back(Door());
+  return Level("", doublers > 0 ? Activate("double") : "", zones);
+}
+
+// The zone "Walker" over the roof: when the runner enters it, an Activate walks `objects` empty objects,
+// more than its share of reads, before the object that holds "Ear", whose loop counts in `heard` the
+// activations that come with the runner as their figure.
+inline std::string AnActivationCutOnItsWay(int objects) {
+  const std::string ear = Zone("Ear", R"(<SetVariable Name="heard" Value="0"/>)",
+                               R"(<Loop Name="hear"><Events><Activate/></Events><Conditions>)"
+                               R"(<Equal Value1="_$Model" Value2="Runner"/></Conditions><Actions>)"
+                               R"(<AppendValue Name="heard" Value="1"/></Actions></Loop>)");
+  const std::string walker = Zone("Walker", "", OnEnter(Activate("ear")), kOverTheRoof);
+  return Level("", "", {Repeat(runaway_levels::kEmptyObject, objects) + Object(ear) + walker});
+}
+
+// The zone "Liner" over the roof, with a vertical line at x 800: when the runner enters, three Waits of a
+// value of 4,036 reads that lasts `frames` steps start at once, so the zone's reads are spent in every step
+// until they end, before its line is sampled. Its Line loop counts the crossings in `crossed`.
+inline std::string ALineCrossedWhileItsZonesReadsAreSpent(int frames) {
+  const std::string init = R"(<SetVariable Name="a" Value="1000"/><SetVariable Name="crossed" Value="0"/>)" +
+                           ValueOfReads("wide", "_a", 63);
+  const std::string wait = "<Wait Frames=\"{_wide*0+" + std::to_string(frames) + "}\"/>";
+  std::string loops;
+  for (int i = 0; i < 3; ++i) {
+    loops += "<Loop Name=\"spend" + std::to_string(i) + "\"><Events><Enter/></Events><Actions>" + wait +
+             "</Actions></Loop>";
+  }
+  // The zone's corner is at x -400: the line at 1,200 from it.
+  loops += R"(<Loop Name="line"><Events><Line Position="1200" Type="Vertical"/></Events><Actions>)"
+           R"(<AppendValue Name="crossed" Value="1"/></Actions></Loop>)";
+  return Level("", "", {Zone("Liner", init, loops, kOverTheRoof)});
+}
+
+// The zone "Sender" at the runner's start: its Enter sends the runner to the spawn point "Far", thousands of
+// units further along the roof, and counts in `entered`; its Exit and KeyPressed loops count in `exited`
+// and `keys`.
+inline std::string AnEnterThatSendsTheRunnerAway() {
+  const std::string sender =
+      Zone("Sender", R"(<SetVariable Name="entered" Value="0"/><SetVariable Name="exited" Value="0"/>)"
+                     R"(<SetVariable Name="keys" Value="0"/>)",
+           OnEnter(R"(<AppendValue Name="entered" Value="1"/><Spawn Model="Runner" Spawn="Far"/>)") +
+               R"(<Loop Name="exit"><Events><Exit/></Events><Actions><AppendValue Name="exited" Value="1"/>)"
+               R"(</Actions></Loop><Loop Name="key"><Events><KeyPressed/></Events><Actions>)"
+               R"(<AppendValue Name="keys" Value="1"/></Actions></Loop>)",
+           R"(X="0" Y="0" Width="400" Height="600")");
+  return Level("", "", {R"(<Spawn Name="Far" X="20000" Y="505.76"/>)" + sender});
+}
+
+}  // namespace freerun::waiting_work_levels
