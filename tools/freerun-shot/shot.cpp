@@ -145,8 +145,10 @@ std::optional<ShotOptions> ParseShotArguments(std::span<const std::string> args,
     error = std::string(hasAt ? "--out" : "--at") + " is required\n" + std::string(kUsage);
     return std::nullopt;
   }
-  if (hasSteps && options.at.back() > options.play.steps) {
-    error = "--at " + std::to_string(options.at.back()) + " lies beyond --steps " + std::to_string(options.play.steps);
+  // Without --steps the run's default limit bounds the steps drawn as well.
+  if (options.at.back() > options.play.steps) {
+    error = "--at " + std::to_string(options.at.back()) + " lies beyond --steps " + std::to_string(options.play.steps) +
+            (hasSteps ? "" : " (the default)");
     return std::nullopt;
   }
   if (hasSheetOnly && !hasSheet) {
