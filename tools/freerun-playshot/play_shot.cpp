@@ -160,7 +160,8 @@ int PlayShotMain(std::span<const std::string> args, std::ostream& out, std::ostr
            "units) and presses the back key at the seconds given, and writes DIR/play-<seconds>.png at each --at\n"
            "moment, drawn by the game's own drawing offscreen. No display or network is needed: the house ad's\n"
            "host is not reached. --lang CODE starts it on a device whose language the game turns into CODE, a\n"
-           "code of the content's language list (eng, ger, rus; as the options' language button chooses).\n";
+           "code of the content's language list (eng, ger, rus; as the options' language button chooses).\n"
+           "Every moment is at most 3600 seconds (an hour of play), every tap on the canvas.\n";
     return 0;
   }
   std::string error;

@@ -188,6 +188,7 @@ int UiShotMain(std::span<const std::string> args, std::ostream& out, std::ostrea
         << "Plays the level headless as freerun-sim does up to --at, holds it there, opens the dialog over it in\n"
            "the language --lang (a code of the content's language list; default eng) and writes the frame as a\n"
            "PNG, drawn by the game's own drawing into a 1280x720 offscreen target. No display is needed.\n"
+           "--at is at most --steps (default 3600, at most 216000).\n"
            "The result screen shows the run's result when the keys win the level before --at (its stars filled),\n"
            "else the run as it stands at --at (its time, points, bonus items and tricks so far);\n"
            "store, tricks, gear, gadgets, coins and freecoins are the store's pages for a fresh save, advideo the\n"

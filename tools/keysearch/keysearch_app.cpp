@@ -28,7 +28,7 @@ constexpr std::string_view kUsage =
     "(a win collects every kind of item unless --collect says otherwise; a failure is the same failure, a\n"
     "death a death, a murder a murder, collecting at least what the file expects), starting from the file's\n"
     "own keys while they still come to it, and rewrites the file, unless the new run would collect less\n"
-    "than the file expects. --out's folder is checked first.\n"
+    "than the file expects. --out's folder is checked first (--out naming a folder is refused).\n"
     "  --steps N      the longest run, in steps (default 3600, at most 216000)\n"
     "  --budget S     seconds of searching (default 120); the search stops with what it has\n"
     "  --spacing N, --window N, --beam N\n"
