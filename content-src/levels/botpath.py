@@ -26,9 +26,7 @@ runner's landing sends the mover over it, while the bots jump it from the mover 
 """
 
 import argparse
-import json
 import re
-import subprocess
 import sys
 import tempfile
 import xml.etree.ElementTree as ET
@@ -39,7 +37,7 @@ HERE = Path(__file__).resolve().parent
 ROOT = HERE.parents[1]
 sys.path.insert(0, str(HERE))
 import levelgen  # noqa: E402
-from calibrate import linked_content  # noqa: E402
+from calibrate import SimulatorError, linked_content, simulate  # noqa: E402
 
 STEP_LIMIT = 6000
 MAX_JOBS = 64
@@ -47,21 +45,12 @@ APPROACH = 360  # a jump's window is searched from this far before its edge (a w
 SETTLE = (60, 100, 160)  # steps after a take-off at which the runner may be seen landed
 
 
-class SimulatorError(Exception):
-    """The simulator could not play a run; its own message."""
-
-
 class Simulator:
     def __init__(self, sim: Path, content: Path, level: str):
         self.base = [str(sim), "--content", str(content), "--level", level, "--mode", "classic", "--seed", "1"]
 
     def play(self, keys, steps):
-        text = ",".join(f"{s}:Up" for s in keys)
-        out = subprocess.run(self.base + ["--keys", text, "--steps", str(steps)], capture_output=True, text=True)
-        if out.returncode != 0:
-            lines = out.stderr.strip().splitlines()
-            raise SimulatorError(lines[-1] if lines else f"{self.base[0]} exited with {out.returncode}")
-        return json.loads(out.stdout)
+        return simulate(self.base + ["--keys", ",".join(f"{s}:Up" for s in keys), "--steps", str(steps)])
 
     def track(self, keys, first, last):
         """The runner's centre of mass x at each step first..last (fewer when the run ends), with its result."""

@@ -54,14 +54,19 @@ class SimulatorError(Exception):
     """The simulator could not play a run; its own message."""
 
 
-def play(sim: Path, content: Path, stem: str, keys: str, steps: int) -> dict:
-    out = subprocess.run([str(sim), "--content", str(content), "--level", f"{stem}.xml", "--mode", "classic",
-                          "--seed", "1", "--keys", keys, "--steps", str(steps)],
-                         capture_output=True, text=True)
+def simulate(command) -> dict:
+    """The report of the freerun-sim run `command` asks for; SimulatorError with the simulator's own last line
+    when it cannot play it."""
+    out = subprocess.run([str(part) for part in command], capture_output=True, text=True)
     if out.returncode != 0:
         lines = out.stderr.strip().splitlines()
-        raise SimulatorError(lines[-1] if lines else f"{sim} exited with {out.returncode}")
+        raise SimulatorError(lines[-1] if lines else f"{command[0]} exited with {out.returncode}")
     return json.loads(out.stdout)
+
+
+def play(sim: Path, content: Path, stem: str, keys: str, steps: int) -> dict:
+    return simulate([sim, "--content", content, "--level", f"{stem}.xml", "--mode", "classic", "--seed", "1",
+                     "--keys", keys, "--steps", steps])
 
 
 def window(sim, content, stem, edge, jobs):

@@ -45,17 +45,12 @@ class LevelFileChecker {
   }
 
  private:
+  // The level files (those with a Track), by their names in LevelXmls, in name order.
   std::vector<std::string> Levels() const {
     std::vector<std::string> levels;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(root_ / Sets::kFolder, ec)) {
-      if (!entry.is_regular_file() || entry.path().extension() != ".xml") continue;
-      pugi::xml_document doc;
-      if (doc.load_file(entry.path().c_str()) && doc.child("Root").child("Track")) {
-        levels.push_back(entry.path().filename().string());
-      }
-    }
-    std::sort(levels.begin(), levels.end());
+    ForEachLevelFile(root_, [&](const pugi::xml_document& doc, const std::string& file) {
+      if (doc.child("Root").child("Track")) levels.push_back(std::filesystem::path(file).filename().string());
+    });
     return levels;
   }
 
