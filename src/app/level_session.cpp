@@ -1,6 +1,5 @@
 #include "app/level_session.h"
 
-
 #include "character/input/keyboard_controller.h"
 #include "character/input/key_variables.h"
 #include "character/input/touch_controller.h"

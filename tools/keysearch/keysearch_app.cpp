@@ -298,7 +298,7 @@ std::optional<KeysearchOptions> ParseKeysearchArguments(std::span<const std::str
       error = "--level (or --remake) is required\n" + usage;
       return std::nullopt;
     }
-    // A search needs a step at least; the simulator's own bound on the rest.
+    // A search needs at least one step, and no more than the simulator takes.
     if (has("--steps")) {
       const std::optional<std::uint32_t> steps = ParseWhole(values["--steps"]);
       if (!steps || *steps == 0 || *steps > SimulationOptions::kMaxSteps) {
