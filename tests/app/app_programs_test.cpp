@@ -302,7 +302,14 @@ TEST_F(BrokenContent, EveryProgramThatPlaysALevelRefusesItInOneLineNamingTheFile
     }
     for (const Program& program : programs) {
       SCOPED_TRACE(std::string(program.name) + " on " + damage.name);
-      std::string command = "SDL_AUDIODRIVER=dummy " + tools_test::Quote(tools_test::ToolPath(program.name).string());
+      std::string command = "SDL_AUDIODRIVER=dummy ";
+      // Under the sanitizers the game's leak check stays off, as the window tests keep it: it would report the
+      // system libraries SDL unloads at exit.
+      const char* sanitizer = std::getenv("ASAN_OPTIONS");
+      if (sanitizer && std::string_view(program.name) == "freerun") {
+        command += "ASAN_OPTIONS=" + tools_test::Quote(std::string(sanitizer) + ":detect_leaks=0") + " ";
+      }
+      command += tools_test::Quote(tools_test::ToolPath(program.name).string());
       for (const std::string& arg : program.args) command += " " + tools_test::Quote(arg);
       const auto result = RunCommand(command);
       EXPECT_EQ(result.exitCode, 1) << result.output;
