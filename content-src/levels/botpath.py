@@ -26,9 +26,7 @@ runner's landing sends the mover over it, while the bots jump it from the mover 
 """
 
 import argparse
-import json
 import re
-import subprocess
 import sys
 import tempfile
 import xml.etree.ElementTree as ET
@@ -39,15 +37,12 @@ HERE = Path(__file__).resolve().parent
 ROOT = HERE.parents[1]
 sys.path.insert(0, str(HERE))
 import levelgen  # noqa: E402
-from calibrate import linked_content  # noqa: E402
+from calibrate import SimulatorError, linked_content, simulate  # noqa: E402
 
 STEP_LIMIT = 6000
+MAX_JOBS = 64
 APPROACH = 360  # a jump's window is searched from this far before its edge (a wall's starts furthest)
 SETTLE = (60, 100, 160)  # steps after a take-off at which the runner may be seen landed
-
-
-class SimulatorError(Exception):
-    """The simulator could not play a run; its own message."""
 
 
 class Simulator:
@@ -55,12 +50,7 @@ class Simulator:
         self.base = [str(sim), "--content", str(content), "--level", level, "--mode", "classic", "--seed", "1"]
 
     def play(self, keys, steps):
-        text = ",".join(f"{s}:Up" for s in keys)
-        out = subprocess.run(self.base + ["--keys", text, "--steps", str(steps)], capture_output=True, text=True)
-        if out.returncode != 0:
-            lines = out.stderr.strip().splitlines()
-            raise SimulatorError(lines[-1] if lines else f"{self.base[0]} exited with {out.returncode}")
-        return json.loads(out.stdout)
+        return simulate(self.base + ["--keys", ",".join(f"{s}:Up" for s in keys), "--steps", str(steps)])
 
     def track(self, keys, first, last):
         """The runner's centre of mass x at each step first..last (fewer when the run ends), with its result."""
@@ -71,6 +61,20 @@ class Simulator:
             if run["result"] != "none":
                 break
         return xs
+
+
+def not_a_level(level_file: Path):
+    """Why `level_file` is no level the paths can be played on, or None: it reads as XML text with a Track, and
+    has the spawn its target starts at."""
+    try:
+        root = ET.fromstring(level_file.read_bytes())
+    except (ET.ParseError, OSError) as error:
+        return f"is not a level file: {error}"
+    if root.find("Track") is None:
+        return "is not a level file: it has no Track"
+    if not any(s.get("Name") == "TargetStart" for s in root.iter("Spawn")):
+        return "has no spawn TargetStart, where the target's path starts"
+    return None
 
 
 def jump_zones(level_file: Path):
@@ -204,9 +208,10 @@ def target_path_content(content: Path, level_file: str, work: Path) -> Path:
     copy = linked_content(content, work)
     path = copy / "LevelXmls" / level_file
     text = path.read_text()
-    target = re.search(r'<Spawn Name="TargetStart" X="([^"]+)" Y="([^"]+)"', text)
+    # not_a_level has made sure the spawn is there.
+    target = next(s for s in ET.fromstring(text).iter("Spawn") if s.get("Name") == "TargetStart")
     text = re.sub(r'<Spawn Name="Start" X="[^"]+" Y="[^"]+"',
-                  f'<Spawn Name="Start" X="{target.group(1)}" Y="{target.group(2)}"', text)
+                  f'<Spawn Name="Start" X="{target.get("X")}" Y="{target.get("Y")}"', text)
     path.unlink()
     path.write_text(text)
     return copy
@@ -249,6 +254,9 @@ def main() -> int:
         for name in levelgen.LOCATIONS:
             module = levelgen.load_location(name)
             levels.update({level.stem: (level, module.STYLE) for level in module.LEVELS})
+    if not 1 <= args.jobs <= MAX_JOBS:
+        print(f"botpath: bad --jobs {args.jobs}: expected 1 to {MAX_JOBS}", file=sys.stderr)
+        return 2
     folder = args.content / "LevelXmls"
     for stem in args.stems:
         if not (folder / f"{stem}.xml").is_file():
@@ -259,6 +267,10 @@ def main() -> int:
             print(f"botpath: no description of {stem} in {', '.join(f'{n}.py' for n in levelgen.LOCATIONS)} to tune",
                   file=sys.stderr)
             return 2
+        why = not_a_level(folder / f"{stem}.xml")
+        if why:
+            print(f"botpath: {folder / f'{stem}.xml'} {why}", file=sys.stderr)
+            return 2
     sim_path = args.build / "bin" / "freerun-sim"
     if not sim_path.is_file():
         print(f"botpath: {sim_path} not found: build first (scripts/build)", file=sys.stderr)
@@ -267,6 +279,9 @@ def main() -> int:
         return 1 if play_levels(args, levels, sim_path) else 0
     except SimulatorError as error:
         print(f"botpath: the simulator cannot play the level: {error}", file=sys.stderr)
+        return 1
+    except OSError as error:
+        print(f"botpath: cannot make the work copy of the content in {args.build}: {error}", file=sys.stderr)
         return 1
 
 

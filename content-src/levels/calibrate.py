@@ -32,6 +32,7 @@ EDGE = 1500  # the take-off roof's length: the runner is at full run long before
 WIDTHS = [100, 120, 140, 160, 200, 240, 280, 320, 360, 400]
 DROPS = [-60, -30, 0, 60, 120, 200]
 WALLS = [160, 180, 200, 220, 240, 260, 280]
+MAX_JOBS = 64
 
 
 def linked_content(content: Path, work: Path) -> Path:
@@ -49,11 +50,23 @@ def write(content: Path, level: Level) -> None:
     (content / "LevelXmls" / f"{level.stem}.xml").write_text(levelgen.level_file(layout))
 
 
-def play(sim: Path, content: Path, stem: str, keys: str, steps: int) -> dict:
-    out = subprocess.run([str(sim), "--content", str(content), "--level", f"{stem}.xml", "--mode", "classic",
-                          "--seed", "1", "--keys", keys, "--steps", str(steps)],
-                         capture_output=True, text=True, check=True)
+class SimulatorError(Exception):
+    """The simulator could not play a run; its own message."""
+
+
+def simulate(command) -> dict:
+    """The report of the freerun-sim run `command` asks for; SimulatorError with the simulator's own last line
+    when it cannot play it."""
+    out = subprocess.run([str(part) for part in command], capture_output=True, text=True)
+    if out.returncode != 0:
+        lines = out.stderr.strip().splitlines()
+        raise SimulatorError(lines[-1] if lines else f"{command[0]} exited with {out.returncode}")
     return json.loads(out.stdout)
+
+
+def play(sim: Path, content: Path, stem: str, keys: str, steps: int) -> dict:
+    return simulate([sim, "--content", content, "--level", f"{stem}.xml", "--mode", "classic", "--seed", "1",
+                     "--keys", keys, "--steps", steps])
 
 
 def window(sim, content, stem, edge, jobs):
@@ -85,6 +98,26 @@ def main() -> int:
     parser.add_argument("--jobs", type=int, default=6)
     args = parser.parse_args()
     sim = args.build / "bin" / "freerun-sim"
+    if not sim.is_file():
+        print(f"calibrate: {sim} not found: build first (scripts/build), or name the build folder with --build",
+              file=sys.stderr)
+        return 2
+    if not 1 <= args.jobs <= MAX_JOBS:
+        print(f"calibrate: bad --jobs {args.jobs}: expected 1 to {MAX_JOBS}", file=sys.stderr)
+        return 2
+    try:
+        measure(sim, args)
+    except SimulatorError as error:
+        print(f"calibrate: the simulator cannot play the calibration level: {error}", file=sys.stderr)
+        return 1
+    except OSError as error:
+        print(f"calibrate: cannot make the work copy of the content in {args.build}: {error}", file=sys.stderr)
+        return 1
+    return 0
+
+
+def measure(sim: Path, args) -> None:
+    """Prints the windows of every gap and wall of the tables."""
     with tempfile.TemporaryDirectory(dir=args.build) as work:
         content = linked_content(ROOT / "content", Path(work))
         print("gaps: width, landing drop -> winning take-offs (centre of mass from the edge)")
@@ -102,7 +135,6 @@ def main() -> int:
                                  hunters=[Hunter(60)]))
             ranges, keyless = window(sim, content, stem, EDGE, args.jobs)
             print(f"  {height:4}  ->  {ranges or 'none'}; without keys: {keyless}", flush=True)
-    return 0
 
 
 if __name__ == "__main__":

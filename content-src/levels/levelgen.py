@@ -1053,6 +1053,21 @@ def write_location(module, out: Path, only=None, quiet=False) -> list:
     return written
 
 
+def unwritable(out: Path):
+    """Why the level files cannot be written into the folder `out` (made when missing), or None: tried before
+    any file is written, so a bad --out writes nothing."""
+    if out.exists() and not out.is_dir():
+        return f"--out {out} is a file, not a folder"
+    try:
+        out.mkdir(parents=True, exist_ok=True)
+        probe = out / ".levelgen-write-test.tmp"
+        probe.write_text("")
+        probe.unlink()
+    except OSError as error:
+        return f"cannot write into --out {out}: {error.strerror or error}"
+    return None
+
+
 def main(argv=None) -> int:
     parser = argparse.ArgumentParser(description="Writes the levels of content/LevelXmls from their descriptions.")
     parser.add_argument("stems", nargs="*", help="levels to write (default: all)")
@@ -1069,6 +1084,11 @@ def main(argv=None) -> int:
             print(f"levelgen: no level {', '.join(unknown)} in {', '.join(f'{n}.py' for n in LOCATIONS)}: a level "
                   "is written from its description in its location's LEVELS", file=sys.stderr)
             return 2
+    if not args.table and not args.check:
+        why = unwritable(args.out)
+        if why:
+            print(f"levelgen: {why}", file=sys.stderr)
+            return 2
     try:
         for name in LOCATIONS:
             module = load_location(name)
@@ -1080,6 +1100,9 @@ def main(argv=None) -> int:
                 write_location(module, args.out, set(args.stems) or None)
     except LayoutError as error:
         print(f"levelgen: {error}", file=sys.stderr)
+        return 1
+    except OSError as error:
+        print(f"levelgen: cannot write {error.filename or args.out}: {error.strerror or error}", file=sys.stderr)
         return 1
     return 1 if SIMULATOR_FAULTS else 0
 

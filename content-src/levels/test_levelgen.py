@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Tests of the level generator: the committed level files are the descriptions' output, the layout rules
-refuse what a runner cannot run, and the generator and botpath.py refuse what they cannot do.
+refuse what a runner cannot run, and the generator, botpath.py and calibrate.py refuse what they cannot do in
+one line.
 
     python3 content-src/levels/test_levelgen.py
 """
@@ -140,6 +141,50 @@ class CommandLine(unittest.TestCase):
         self.assertEqual(err.getvalue().count("freerun-sim: no frames"), 1, err.getvalue())
         self.assertIn("| DOWNTOWN_STORY_01 |", out.getvalue())
         self.assertIn("| ?, ", out.getvalue())
+
+    def test_an_out_folder_that_cannot_be_written_is_said_in_one_line_before_anything_is_written(self):
+        with tempfile.TemporaryDirectory() as scratch:
+            a_file = Path(scratch) / "levels.xml"
+            a_file.write_text("")
+            for out, says in ((a_file, "is a file, not a folder"), (a_file / "LevelXmls", "cannot write into --out")):
+                with self.subTest(out=out):
+                    run = subprocess.run([sys.executable, str(HERE / "levelgen.py"), "DOWNTOWN_STORY_01", "--out",
+                                          str(out)], capture_output=True, text=True)
+                    self.assertEqual(run.returncode, 2, run.stderr)
+                    self.assertEqual(run.stderr.count("\n"), 1, run.stderr)
+                    self.assertIn(f"levelgen: --out {out} " if out == a_file else "levelgen: cannot write", run.stderr)
+                    self.assertEqual(run.stdout, "")
+            self.assertEqual(a_file.read_text(), "")
+
+    def test_botpath_refuses_a_level_file_it_cannot_read_in_one_line(self):
+        with tempfile.TemporaryDirectory() as content:
+            folder = Path(content) / "LevelXmls"
+            folder.mkdir()
+            (folder / "NOISE_01.xml").write_bytes(bytes(range(256)) * 4)
+            (folder / "EMPTY_01.xml").write_bytes(b"")
+            (folder / "FLAT_01.xml").write_text("<Root><Track/></Root>")
+            for stem, says in (("NOISE_01", "is not a level file"), ("EMPTY_01", "is not a level file"),
+                               ("FLAT_01", "has no spawn TargetStart")):
+                with self.subTest(stem=stem):
+                    run = subprocess.run([sys.executable, str(HERE / "botpath.py"), "--content", content, stem],
+                                         capture_output=True, text=True)
+                    self.assertEqual(run.returncode, 2, run.stderr)
+                    self.assertIn(f"botpath: {folder / (stem + '.xml')} {says}", run.stderr)
+                    self.assertEqual(run.stderr.count("\n"), 1, run.stderr)
+
+    def test_calibrate_without_a_simulator_says_so_in_one_line(self):
+        with tempfile.TemporaryDirectory() as tree:
+            # A tree of its own without build/, as a fresh clone has before its first build.
+            levels = Path(tree) / "content-src" / "levels"
+            levels.mkdir(parents=True)
+            for name in ("calibrate.py", "levelgen.py"):
+                (levels / name).write_text((HERE / name).read_text())
+            for args in ([str(levels / "calibrate.py")], [str(HERE / "calibrate.py"), "--build", str(Path(tree) / "no")]):
+                with self.subTest(args=args):
+                    run = subprocess.run([sys.executable] + args, capture_output=True, text=True)
+                    self.assertEqual(run.returncode, 2, run.stderr)
+                    self.assertIn("freerun-sim not found: build first", run.stderr)
+                    self.assertEqual(run.stderr.count("\n"), 1, run.stderr)
 
     def test_botpath_refuses_a_level_it_cannot_find(self):
         # A name with no level file; a file of the folder that no location module describes.

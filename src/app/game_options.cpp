@@ -61,8 +61,9 @@ std::optional<GameOptions> ParseGameArguments(std::span<const std::string> args,
   }
   if (has("--quit-after")) {
     options.quitAfter = ParseWholeNumber(values["--quit-after"]);
-    if (!options.quitAfter) {
-      error = "bad --quit-after \"" + values["--quit-after"] + "\": expected a whole number of steps";
+    if (!options.quitAfter || *options.quitAfter > SimulationOptions::kMaxSteps) {
+      error = "bad --quit-after \"" + values["--quit-after"] + "\": expected a whole number of steps, at most " +
+              std::to_string(SimulationOptions::kMaxSteps);
       return std::nullopt;
     }
   }

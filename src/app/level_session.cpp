@@ -1,36 +1,14 @@
 #include "app/level_session.h"
 
-#include <system_error>
-
 #include "character/input/keyboard_controller.h"
 #include "character/input/key_variables.h"
 #include "character/input/touch_controller.h"
-#include "engine/log.h"
 #include "foundation/resources/resource_manager.h"
-#include "level/build/sets.h"
 #include "level/play/level_main_controller.h"
 #include "level/play/level_scene_controller.h"
+#include "level/play/playable_level.h"
 
 namespace freerun {
-
-namespace {
-
-// Keeps the first error logged while it lives, for the message of a failed start.
-class FirstLoggedError {
- public:
-  FirstLoggedError()
-      : sink_(engine::Log::AddSink([this](const engine::LogRecord& record) {
-          if (text_.empty() && record.level >= engine::LogLevel::Error) text_ = record.text;
-        })) {}
-  ~FirstLoggedError() { engine::Log::RemoveSink(sink_); }
-  std::string Suffix() const { return text_.empty() ? "" : ": " + text_; }
-
- private:
-  std::string text_;
-  int sink_;
-};
-
-}  // namespace
 
 ContentRootScope::ContentRootScope(const std::filesystem::path& root) : saved_(ResourceManager::Root()) {
   ResourceManager::SetRoot(root);
@@ -57,23 +35,9 @@ LevelSession::~LevelSession() {
 std::unique_ptr<LevelSession> LevelSession::Start(const SimulationOptions& options,
                                                   std::unique_ptr<engine::Clock> clock, engine::Input* input,
                                                   std::string& error) {
-  std::error_code ec;
-  if (!std::filesystem::is_directory(options.content, ec)) {
-    error = "content folder \"" + options.content.string() + "\" does not exist";
-    return nullptr;
-  }
+  if (!CheckLevelFile(options.content, options.level, error)) return nullptr;
   std::unique_ptr<LevelSession> session(new LevelSession(options, std::move(clock), input));
-  const std::string levelPath = std::string(Sets::kFolder) + "/" + options.level;
-  if (!ResourceManager::FindResource(levelPath, ResourceManager::Kind::Text)) {
-    error = "level file \"" + levelPath + "\" not found under \"" + options.content.string() + "\"";
-    return nullptr;
-  }
-  const FirstLoggedError firstError;
-  if (!session->library_.Loader().Init()) {
-    error = "cannot read the moves file under \"" + options.content.string() + "\"" + firstError.Suffix();
-    return nullptr;
-  }
-  session->library_.LoadAllFrames();
+  if (!LoadMovesAndFrames(session->library_, options.content, error)) return nullptr;
 
   engine::Engine& engine = *session->engine_;
   KeyboardController* keyboard = nullptr;
@@ -94,12 +58,7 @@ std::unique_ptr<LevelSession> LevelSession::Start(const SimulationOptions& optio
     if (s->draw) s->draw();
   };
   // A first frame builds the level; with a still clock it makes no step.
-  engine.RunFrame();
-  const LevelMainController* level = session->Level();
-  if (!level || !level->IsBuilt()) {
-    error = "cannot build level \"" + options.level + "\"" + firstError.Suffix();
-    return nullptr;
-  }
+  if (!BuildPlayableLevel([&engine] { engine.RunFrame(); }, options.level, error)) return nullptr;
   return session;
 }
 

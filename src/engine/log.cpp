@@ -13,6 +13,8 @@ struct LogState {
   int nextId = 1;
   bool consoleEnabled = true;
   LogLevel consoleLevel = LogLevel::Info;
+  // The lines each live ConsoleHold keeps back, innermost last.
+  std::vector<std::vector<std::string>> held;
 };
 
 LogState& State() {
@@ -37,7 +39,12 @@ void Log::Write(LogLevel level, std::string_view text) {
   std::lock_guard lock(s.mutex);
   LogRecord record{level, std::string(text)};
   if (s.consoleEnabled && level >= s.consoleLevel) {
-    std::fprintf(stderr, "[%s] %s\n", LogLevelName(level), record.text.c_str());
+    std::string line = std::string("[") + LogLevelName(level) + "] " + record.text + "\n";
+    if (s.held.empty()) {
+      std::fputs(line.c_str(), stderr);
+    } else {
+      s.held.back().push_back(std::move(line));
+    }
   }
   for (auto& [id, sink] : s.sinks) sink(record);
 }
@@ -66,6 +73,35 @@ void Log::SetConsoleLevel(LogLevel level) {
   LogState& s = State();
   std::lock_guard lock(s.mutex);
   s.consoleLevel = level;
+}
+
+ConsoleHold::ConsoleHold() {
+  LogState& s = State();
+  std::lock_guard lock(s.mutex);
+  s.held.emplace_back();
+}
+
+ConsoleHold::~ConsoleHold() {
+  if (!holding_) return;
+  LogState& s = State();
+  std::lock_guard lock(s.mutex);
+  s.held.pop_back();
+}
+
+void ConsoleHold::Release() {
+  if (!holding_) return;
+  holding_ = false;
+  LogState& s = State();
+  std::lock_guard lock(s.mutex);
+  std::vector<std::string> lines = std::move(s.held.back());
+  s.held.pop_back();
+  for (std::string& line : lines) {
+    if (s.held.empty()) {
+      std::fputs(line.c_str(), stderr);
+    } else {
+      s.held.back().push_back(std::move(line));
+    }
+  }
 }
 
 LogCapture::LogCapture(bool silenceConsole) {

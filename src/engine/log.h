@@ -41,6 +41,23 @@ class Log {
   static void SetConsoleLevel(LogLevel level);
 };
 
+// Holds back the console's lines while it lives; every sink still gets each record as it comes. Release says the
+// held lines as they would have been said (to an enclosing hold, if any); a hold that ends unreleased forgets
+// them. For work whose failure is told in one line of its own and whose success keeps its lines. Holds nest
+// (an inner one ends first).
+class ConsoleHold {
+ public:
+  ConsoleHold();
+  ~ConsoleHold();
+  ConsoleHold(const ConsoleHold&) = delete;
+  ConsoleHold& operator=(const ConsoleHold&) = delete;
+
+  void Release();
+
+ private:
+  bool holding_ = true;
+};
+
 // Captures every record written while it lives. Used by tests to assert on what was logged.
 class LogCapture {
  public:

@@ -116,6 +116,7 @@ TEST(GameArguments, BadCommandLinesSayWhatIsWrong) {
       {{"--level", "A.xml", "--run", "r.json"}, "cannot be used together"},
       {{"--quit-after", "ten"}, "bad --quit-after \"ten\""},
       {{"--quit-after", "-1"}, "bad --quit-after"},
+      {{"--quit-after", "216001"}, "bad --quit-after \"216001\": expected a whole number of steps, at most 216000"},
       {{"--level", "A.xml", "--mode", "arcade"}, "bad --mode \"arcade\""},
       {{"--level", "A.xml", "--keys", "10:Jump"}, "bad key \"10:Jump\""},
       {{"--run", "/no/such/run.json"}, "cannot be opened"},

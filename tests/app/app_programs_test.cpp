@@ -1,8 +1,14 @@
 // The game's level session against the simulator, and the programs' command lines: freerun's help, its
-// faults and its message without a display, and freerun-shot's pictures. None of these needs a display.
+// faults and its message without a display, freerun-shot's pictures, and every program that plays a level
+// refusing content missing a file the run needs. Only the game's refusal of such content needs a display.
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
 
 #include "program_runner.h"
 #include "app/level_session.h"
@@ -190,6 +196,8 @@ TEST_F(ShotProgram, HelpAndBadArguments) {
                         Case{{"--at", "5,x", "--out", "o"}, "bad --at"},
                         Case{{"--at", "5", "--out", "o", "--size", "0x10"}, "bad --size"},
                         Case{{"--at", "50", "--out", "o", "--steps", "10"}, "beyond --steps 10"},
+                        Case{{"--at", "4000000", "--out", "o"}, "--at 4000000 lies beyond --steps 3600 (the default)"},
+                        Case{{"--at", "5", "--out", "o", "--steps", "216001"}, "bad --steps \"216001\""},
                         Case{{"--at", "5", "--out", "o", "--mode", "x"}, "bad --mode"},
                         Case{{"--at", "5", "--out", "o", "--data", "d"}, "--data is not taken"}}) {
     std::string command = tools_test::Quote(tools_test::ToolPath("freerun-shot").string()) + " --content " +
@@ -203,6 +211,113 @@ TEST_F(ShotProgram, HelpAndBadArguments) {
                                (dir_ / "o").string());
   EXPECT_EQ(missing.exitCode, 1);
   EXPECT_NE(missing.output.find("NOPE.xml\" not found"), std::string::npos);
+}
+
+// Content missing a file the run needs, or holding a damaged one, made once for every program below.
+class BrokenContent : public ::testing::Test {
+ protected:
+  struct Damage {
+    const char* name;
+    std::function<void(const std::filesystem::path& content)> make;
+    // What the refusal says after "<program>: ".
+    std::string says;
+  };
+
+  static const std::vector<Damage>& Damages() {
+    static const std::vector<Damage> damages = {
+        {"objects_missing", [](const auto& c) { std::filesystem::remove(c / "LevelXmls/DOWNTOWN_OBJECTS.xml"); },
+         "level \"DOWNTOWN_STORY_01.xml\" cannot be played: \"LevelXmls/DOWNTOWN_OBJECTS.xml\" is missing"},
+        {"objects_noise", [](const auto& c) { tools_test::WriteFile(c / "LevelXmls/DOWNTOWN_OBJECTS.xml", Noise()); },
+         "level \"DOWNTOWN_STORY_01.xml\" cannot be played: \"LevelXmls/DOWNTOWN_OBJECTS.xml\" is not well-formed XML"},
+        {"templates_missing", [](const auto& c) { std::filesystem::remove(c / "LevelXmls/TriggerTemplates.xml"); },
+         "level \"DOWNTOWN_STORY_01.xml\" cannot be played: \"LevelXmls/TriggerTemplates.xml\" is missing"},
+        {"templates_without_root",
+         [](const auto& c) { tools_test::WriteFile(c / "LevelXmls/TriggerTemplates.xml", "<Root/>"); },
+         "level \"DOWNTOWN_STORY_01.xml\" cannot be played: \"LevelXmls/TriggerTemplates.xml\" lacks the root "
+         "element Templates"},
+        {"frames_missing",
+         [](const auto& c) {
+           std::filesystem::remove_all(c / "Animations/Data");
+           std::filesystem::create_directories(c / "Animations/Data");
+         },
+         "cannot read the moves' frames under \""},
+        {"skin_missing", [](const auto& c) { std::filesystem::remove(c / "Models/1.xml"); },
+         "cannot build level \"DOWNTOWN_STORY_01.xml\": Content error in file \"Models/1.xml\""},
+        {"prop_model_missing", [](const auto& c) { std::filesystem::remove(c / "Models/PROP_BOX.xml"); },
+         "level \"DOWNTOWN_STORY_01.xml\" cannot be played: \"Models/PROP_BOX.xml\" is missing: the model of the "
+         "prop \"PROP_BOX\""},
+    };
+    return damages;
+  }
+
+  static void SetUpTestSuite() {
+    root_ = std::filesystem::temp_directory_path() / ("freerun_broken_content_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(root_);
+    for (const Damage& damage : Damages()) {
+      const std::filesystem::path content = root_ / damage.name;
+      std::filesystem::create_directories(root_);
+      std::filesystem::copy(kContent, content, std::filesystem::copy_options::recursive);
+      damage.make(content);
+    }
+  }
+  static void TearDownTestSuite() { std::filesystem::remove_all(root_); }
+
+  // Bytes that are no XML, the same in every run.
+  static std::string Noise() {
+    std::string bytes;
+    for (int i = 0; i < 1024; ++i) bytes.push_back(static_cast<char>((i * 37 + 11) % 256));
+    return bytes;
+  }
+
+  static std::filesystem::path root_;
+};
+
+std::filesystem::path BrokenContent::root_;
+
+// Every program that plays a level refuses such content in one line naming the file, with exit code 1, before
+// any step: no report, no picture, no run found. The game itself needs a display for that, so without one it
+// is left out here.
+TEST_F(BrokenContent, EveryProgramThatPlaysALevelRefusesItInOneLineNamingTheFile) {
+  const char* display = std::getenv("DISPLAY");
+  for (const Damage& damage : Damages()) {
+    const std::string content = (root_ / damage.name).string();
+    const std::filesystem::path out = root_ / (std::string(damage.name) + "_out");
+    const std::vector<std::string> level{"--content", content, "--level", "DOWNTOWN_STORY_01.xml"};
+    const auto with = [&](std::vector<std::string> more) {
+      more.insert(more.begin(), level.begin(), level.end());
+      return more;
+    };
+    struct Program {
+      const char* name;
+      std::vector<std::string> args;
+    };
+    std::vector<Program> programs = {
+        {"freerun-sim", level},
+        {"freerun-shot", with({"--at", "10", "--out", out.string()})},
+        {"freerun-uishot", with({"--at", "10", "--dialog", "quit", "--out", (out / "quit.png").string()})},
+        {"keysearch", with({"--budget", "5"})},
+    };
+    if (display && *display) {
+      programs.push_back({"freerun", with({"--quit-after", "10", "--data", (root_ / "data").string()})});
+    }
+    for (const Program& program : programs) {
+      SCOPED_TRACE(std::string(program.name) + " on " + damage.name);
+      std::string command = "SDL_AUDIODRIVER=dummy ";
+      // Under the sanitizers the game's leak check stays off, as the window tests keep it: it would report the
+      // system libraries SDL unloads at exit.
+      const char* sanitizer = std::getenv("ASAN_OPTIONS");
+      if (sanitizer && std::string_view(program.name) == "freerun") {
+        command += "ASAN_OPTIONS=" + tools_test::Quote(std::string(sanitizer) + ":detect_leaks=0") + " ";
+      }
+      command += tools_test::Quote(tools_test::ToolPath(program.name).string());
+      for (const std::string& arg : program.args) command += " " + tools_test::Quote(arg);
+      const auto result = RunCommand(command);
+      EXPECT_EQ(result.exitCode, 1) << result.output;
+      EXPECT_EQ(result.output.rfind(std::string(program.name) + ": " + damage.says, 0), 0u) << result.output;
+      EXPECT_EQ(std::count(result.output.begin(), result.output.end(), '\n'), 1) << result.output;
+      EXPECT_FALSE(std::filesystem::exists(out / "DOWNTOWN_STORY_01-10.png")) << "a picture of broken content";
+    }
+  }
 }
 
 }  // namespace

@@ -96,6 +96,37 @@ TEST_F(UiShotProgram, DrawsTheResultOfAWonRunTheStorePagesAndTheAdVideo) {
   for (std::size_t i = 1; i < pictures.size(); ++i) EXPECT_NE(pictures[i], pictures[i - 1]) << i;
 }
 
+// Pixels of about the result screen's filled stars' gold in the box of star `i` (0 to 2).
+int StarGoldPixels(SDL_Surface* picture, int i) {
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_RGBA32, 0);
+  int count = 0;
+  const int centre = 855 + 120 * i;
+  for (int y = 425; y < 515; ++y) {
+    const auto* row = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch;
+    for (int x = centre - 45; x < centre + 45; ++x) {
+      const Uint8* p = row + 4 * x;
+      count += p[0] > 220 && p[1] > 150 && p[1] < 230 && p[2] < 140;
+    }
+  }
+  SDL_FreeSurface(rgba);
+  return count;
+}
+
+// A run the keys have not won by --at shows as it stands: nothing collected, only the screen's own star for
+// reaching it, not the three stars of a result never made.
+TEST_F(UiShotProgram, TheResultOfARunNotWonIsTheRunAsItStands) {
+  const std::filesystem::path file = dir_ / "result.png";
+  const auto result = RunTool("freerun-uishot", "--content", kContent, "--level", "DOWNTOWN_STORY_01.xml", "--at",
+                              "150", "--dialog", "result", "--out", file.string());
+  ASSERT_EQ(result.exitCode, 0) << result.output;
+  SDL_Surface* picture = IMG_Load(file.c_str());
+  ASSERT_TRUE(picture) << file;
+  EXPECT_GT(StarGoldPixels(picture, 0), 1000);
+  EXPECT_LT(StarGoldPixels(picture, 1), 50) << "no star for the bonus items, none collected";
+  EXPECT_LT(StarGoldPixels(picture, 2), 50) << "no star for the trick, none done";
+  SDL_FreeSurface(picture);
+}
+
 // Pixels of about the scarf's red (#D2453A) in the middle of the picture, where the centred card's icon is.
 int ScarfRedPixels(SDL_Surface* picture) {
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_RGBA32, 0);
@@ -141,6 +172,10 @@ TEST_F(UiShotProgram, HelpAndBadArguments) {
                              "--data is not taken"},
                         Case{{"--at", "50", "--steps", "10", "--dialog", "quit", "--out", out},
                              "--at 50 lies beyond --steps 10"},
+                        Case{{"--at", "3601", "--dialog", "quit", "--out", out},
+                             "--at 3601 lies beyond --steps 3600 (the default)"},
+                        Case{{"--at", "4000000000", "--steps", "4000000000", "--dialog", "quit", "--out", out},
+                             "bad --steps \"4000000000\": expected a whole number from 0 to 216000"},
                         Case{{"--at", "5", "--dialog", "quit", "--out", (dir_ / "o.jpg").string()},
                              "must name a .png file"}}) {
     std::vector<std::string> args{"--content", kContent, "--level", "DOWNTOWN_STORY_01.xml"};

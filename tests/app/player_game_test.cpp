@@ -223,9 +223,23 @@ TEST_F(PlayerGameTest, PlayShotDrawsTheGameAsItStarts) {
     SDL_FreeSurface(picture);
   }
   EXPECT_TRUE(std::filesystem::exists(dir_ / "data" / "UserData.data")) << "the consent given by the tap";
-  const auto bad = tools_test::RunTool("freerun-playshot", "--at", "x", "--out", (dir_ / "shots").string());
-  EXPECT_EQ(bad.exitCode, 2);
-  EXPECT_NE(bad.output.find("bad --at"), std::string::npos) << bad.output;
+  // Moments past an hour of play, or taps off the canvas, are refused before the game starts.
+  struct Case {
+    std::vector<std::string> args;
+    const char* says;
+  };
+  for (const Case& c : {Case{{"--at", "x"}, "bad --at \"x\""},
+                        Case{{"--at", "99999999"}, "bad --at \"99999999\": expected seconds from 0 to 3600"},
+                        Case{{"--at", "1", "--back", "3600.5"}, "bad --back \"3600.5\""},
+                        Case{{"--at", "1", "--taps", "4000:10,10"}, "bad --taps \"4000:10,10\""},
+                        Case{{"--at", "1", "--taps", "1:1281,10"}, "bad --taps \"1:1281,10\""}}) {
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--out", (dir_ / "refused").string()});
+    const auto bad = tools_test::RunToolWith("freerun-playshot", args);
+    EXPECT_EQ(bad.exitCode, 2) << c.says;
+    EXPECT_NE(bad.output.find(c.says), std::string::npos) << bad.output;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "refused"));
 }
 
 // --lang takes the codes of the content's language list, as freerun-uishot does; a device tag or another code is

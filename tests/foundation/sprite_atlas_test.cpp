@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -76,6 +77,17 @@ TEST(SpriteAtlasCache, ReadsEachIndexOnceAndRemembersAMissingOne) {
     EXPECT_EQ(cache.Get("LevelContent/Textures/none"), nullptr);
     EXPECT_EQ(cache.Get("LevelContent/Textures/none"), nullptr);
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "none.json"), 1) << "a missing index logs once";
+  }
+  {
+    // Looked up quietly, a missing index is remembered among the missing, with the lookups of any other kind.
+    SpriteAtlasCache cache;
+    LogCapture log;
+    EXPECT_NE(cache.Find("LevelContent/Textures/roof"), nullptr);
+    EXPECT_EQ(cache.Find("LevelContent/Textures/antenna"), nullptr);
+    EXPECT_EQ(cache.Find("LevelContent/Textures/antenna.json"), nullptr);
+    EXPECT_EQ(cache.Get("LevelContent/Textures/none"), nullptr);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "antenna"), 0) << "its user says what it lacks";
+    EXPECT_EQ(cache.Missing(), (std::vector<std::string>{"LevelContent/Textures/antenna", "LevelContent/Textures/none"}));
   }
   {
     // A sheet without its index is not read as one.

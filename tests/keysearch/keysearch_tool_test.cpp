@@ -391,6 +391,9 @@ TEST_F(ToolTest, BadArgumentsAndBadRunFilesFailWithAClearMessage) {
       {{"--content", content, "--remake", broken.string()}, 2, "needs \"level\", \"steps\""},
       {{"--content", content, "--remake", badKeys.string()}, 2, "bad key \"5:Jump\" in --keys"},
       {{"--content", content, "--remake", (scratch_ / "missing.json").string()}, 2, "cannot be opened"},
+      {{"--content", content, "--remake", scratch_.string()}, 2, "is a folder, not a run file"},
+      // Before the search, which would otherwise take the whole budget.
+      {Gaps(content, {"--out", scratch_.string(), "--budget", "600"}), 2, "it is a folder; name the run file"},
       {{"--content", content, "--level", "NO_SUCH_LEVEL.xml"}, 1, "\"LevelXmls/NO_SUCH_LEVEL.xml\" not found"},
       {{"--content", (scratch_ / "nowhere").string(), "--level", "KEYSEARCH_GAPS.xml"}, 1, "does not exist"},
   };

@@ -1,4 +1,5 @@
-// scripts/remake-runs as a level maker runs it: its help, and the runs it cannot remake named with why.
+// scripts/remake-runs as a level maker runs it: its help, the runs it cannot remake named with why, and bad
+// input refused before any search.
 
 #include <string>
 
@@ -36,6 +37,30 @@ TEST_F(RemakeRunsScript, ARunThatCannotBeRemadeIsNamedWithWhyAndKept) {
   EXPECT_NE(remade.output.find("expects \"none\": only a win or a failure can be searched for"), std::string::npos)
       << remade.output;
   EXPECT_EQ(ReadFile(run), text);
+}
+
+// What can be checked is, before any search: a run file that is a folder or missing, and numbers past their
+// bounds, each in one line with exit code 2.
+TEST_F(RemakeRunsScript, BadInputIsOneLineBeforeAnySearch) {
+  const std::string build = Quote(ToolPath("keysearch").parent_path().parent_path().string());
+  struct Case {
+    std::string args;
+    std::string says;
+  } cases[] = {
+      {Quote(dir_.string()), "remake-runs: \"" + dir_.string() + "\" is a folder, not a run file"},
+      {Quote((dir_ / "none.json").string()), "remake-runs: \"" + (dir_ / "none.json").string() + "\" does not exist"},
+      {"--jobs 1000", "remake-runs: bad --jobs \"1000\": expected 1 to 64"},
+      {"--steps 4294967295", "remake-runs: bad --steps \"4294967295\": expected 1 to 216000"},
+      {"--seed 4294967296", "remake-runs: bad --seed \"4294967296\": expected 0 to 4294967295"},
+      {"--budget 0", "remake-runs: bad --budget \"0\": expected seconds above 0, at most 86400"},
+      {"--content " + Quote((dir_ / "nowhere").string()),
+       "remake-runs: content folder \"" + (dir_ / "nowhere").string() + "\" does not exist"},
+  };
+  for (const Case& c : cases) {
+    const ToolResult run = app_testing::RunCommand(Quote(kScript) + " --build " + build + " " + c.args);
+    EXPECT_EQ(run.exitCode, 2) << c.args;
+    EXPECT_EQ(run.output, c.says + "\n");
+  }
 }
 
 }  // namespace

@@ -25,6 +25,12 @@ std::vector<std::string> PlatformNames(const Sets& sets) {
   return names;
 }
 
+std::vector<std::string> FaultTexts(const Sets& sets) {
+  std::vector<std::string> texts;
+  for (const FileFault& fault : sets.FileFaults()) texts.push_back(fault.Text());
+  return texts;
+}
+
 std::vector<std::string> CharacterNames(const Sets& sets) {
   std::vector<std::string> names;
   for (const UserData& entry : sets.UserData()) names.push_back(entry.Name);
@@ -47,6 +53,21 @@ TEST_F(LevelBuildTest, EachFileLoadsOnceAtItsFirstMentionAndLaterDefinitionsWin)
   EXPECT_EQ(log.Errors(), 0);
   EXPECT_EQ(sets->TotalCoins, 12);
   EXPECT_EQ(sets->Music(), "track_downtown");
+  // The level is built without the two, and says so for the programs that refuse to play it.
+  EXPECT_EQ(FaultTexts(*sets), (std::vector<std::string>{
+                                   "\"LevelXmls/broken.xml\" lacks Root, Root/Objects or Root/Sets",
+                                   "\"LevelXmls/missing.xml\" is missing"}));
+}
+
+// The figures' model files (the body, then each skin) that are not there are listed, each once.
+TEST_F(LevelBuildTest, TheFiguresModelFilesThatAreMissingAreListedOnce) {
+  LogCapture log;
+  auto sets = BuildText(Level("", R"(<Models><Runner Name="a" Skins="1|2"/><Bot Name="b" Skins="1"/></Models>)"));
+  ASSERT_NE(sets, nullptr);
+  EXPECT_EQ(FaultTexts(*sets), (std::vector<std::string>{
+                                   "\"Models/0.xml\" is missing: the model of the figure \"a\"",
+                                   "\"Models/1.xml\" is missing: the model of the figure \"a\"",
+                                   "\"Models/2.xml\" is missing: the model of the figure \"a\""}));
 }
 
 TEST_F(LevelBuildTest, ALevelWithoutObjectFilesIsEmpty) {
@@ -132,10 +153,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadLevel{"malformed coin value", "<Root>" + kSets + R"(<Coins Value="many"/><Music/><Track/></Root>)",
                  {"inline.xml", "Root/Coins", "Value"}},
         BadLevel{"build file missing", R"(<Root><Sets><City FileName="nowhere.xml"/></Sets>)" + kTail + "</Root>",
-                 {"nowhere.xml", "Root"}},
+                 {"LevelXmls/nowhere.xml", "the build file is missing"}},
         BadLevel{"build file without Sets",
                  R"(<Root><Sets><City FileName="city_no_sets.xml"/></Sets>)" + kTail + "</Root>",
-                 {"city_no_sets.xml", "Root"}},
+                 {"LevelXmls/city_no_sets.xml", "lacks Root, Root/Objects or Root/Sets"}},
         BadLevel{"build file naming a file without FileName",
                  R"(<Root><Sets><City FileName="city_nameless_set.xml"/></Sets>)" + kTail + "</Root>",
                  {"city_nameless_set.xml", "Root/Sets/Set", "FileName"}},

@@ -71,6 +71,10 @@ TEST_F(PropsTest, APropWhoseModelCannotBeReadHasNoBodyAndTheLevelStillPlays) {
   EXPECT_EQ(Prop().Model(), nullptr);
   EXPECT_FALSE(Prop().IsLoaded);
   EXPECT_FALSE(Prop().IsStrike());
+  // The level lists the file it lacks, for the programs that refuse to play it.
+  ASSERT_EQ(location.Sets().FileFaults().size(), 1u);
+  EXPECT_EQ(location.Sets().FileFaults()[0].Text(),
+            "\"Models/NO_SUCH_MODEL.xml\" is missing: the model of the prop \"NO_SUCH_MODEL\"");
   location.Render();
   location.Reload();
 }

@@ -122,6 +122,7 @@ TEST(SimRunTest, BadArgumentsFailWithAClearMessage) {
       {FirstLevel({"--seed", "-1"}), "bad --seed \"-1\""},
       {FirstLevel({"--steps", "12x"}), "bad --steps \"12x\""},
       {FirstLevel({"--steps", "99999999999"}), "bad --steps"},
+      {FirstLevel({"--steps", "216001"}), "bad --steps \"216001\": expected a whole number from 0 to 216000"},
       {FirstLevel({"--keys", "10:Jump"}), "bad key \"10:Jump\""},
       {FirstLevel({"--keys", "Up"}), "bad key \"Up\""},
       {FirstLevel({"--keys", "5:Up,,6:Down"}), "bad key \"\""},
@@ -134,6 +135,11 @@ TEST(SimRunTest, BadArgumentsFailWithAClearMessage) {
     EXPECT_TRUE(run.out.empty()) << c.message;
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
   }
+  // An hour of play is the most a command line asks for.
+  std::string error;
+  const std::optional<SimulationOptions> hour = ParseSimulationArguments(FirstLevel({"--steps", "216000"}), error);
+  ASSERT_TRUE(hour) << error;
+  EXPECT_EQ(hour->steps, SimulationOptions::kMaxSteps);
 }
 
 TEST(SimRunTest, AMissingOrMalformedLevelNamesTheFile) {

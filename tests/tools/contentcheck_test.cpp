@@ -254,6 +254,52 @@ INSTANTIATE_TEST_SUITE_P(
                        {"LevelXmls/DOWNTOWN_STORY_01.xml: ", "names the clip \"music_calm\", which Music/ lacks"}}),
     [](const ::testing::TestParamInfo<CatalogueFault>& info) { return std::string(info.param.name); });
 
+// A file the levels' builds name that is missing or damaged is one fault under its own name, with the levels
+// that need it, whatever kind of file it is; a damaged one that an earlier check names is not named twice.
+struct NeededFile {
+  const char* name;
+  std::vector<const char*> remove;  // under the content root
+  std::string line;
+  friend void PrintTo(const NeededFile& f, std::ostream* os) { *os << f.name; }
+};
+
+class ContentCheckNeededFiles : public ContentCheckFaults, public ::testing::WithParamInterface<NeededFile> {};
+
+TEST_P(ContentCheckNeededFiles, EachIsOneFaultUnderItsName) {
+  for (const char* file : GetParam().remove) std::filesystem::remove(root_ / file);
+  const ToolResult run = Check(root_);
+  ExpectFaults(run, {GetParam().line});
+  EXPECT_NE(run.output.find("contentcheck: 1 fault(s)"), std::string::npos) << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, ContentCheckNeededFiles,
+    ::testing::Values(
+        NeededFile{"object_file", {"LevelXmls/DOWNTOWN_OBJECTS.xml"},
+                   "LevelXmls/DOWNTOWN_OBJECTS.xml: is missing; needed by 12 levels: DOWNTOWN_BONUS_01.xml, "
+                   "DOWNTOWN_STORY_01.xml, DOWNTOWN_STORY_02.xml and 9 more\n"},
+        NeededFile{"skin", {"Models/1.xml"},
+                   "Models/1.xml: is missing: the model of the figure \"Runner\"; needed by 36 levels: "
+                   "CONSTRUCTION_BONUS_01.xml, "},
+        NeededFile{"prop_model", {"Models/PROP_BOX.xml"},
+                   "Models/PROP_BOX.xml: is missing: the model of the prop \"PROP_BOX\"; needed by "},
+        NeededFile{"texture", {"LevelContent/Textures/roof_antenna.json", "LevelContent/Textures/roof_antenna.png"},
+                   "LevelContent/Textures/roof_antenna.json: is missing: no picture \"roof_antenna\" to show; needed "
+                   "by 12 levels: DOWNTOWN_BONUS_01.xml, "},
+        NeededFile{"facade", {"LevelContent/Textures/downtown_facade_brick.json"},
+                   "LevelContent/Textures/downtown_facade_brick.json: is missing: no picture "}),
+    [](const ::testing::TestParamInfo<NeededFile>& info) { return std::string(info.param.name); });
+
+TEST_F(ContentCheckFaults, ADamagedObjectFileIsNamedOnce) {
+  WriteFile(root_ / "LevelXmls" / "DOWNTOWN_OBJECTS.xml", "<Root><Objects/></Root>");
+  ExpectFaults(Check(root_), {"LevelXmls/DOWNTOWN_OBJECTS.xml: lacks Root, Root/Objects or Root/Sets; needed by 12 "
+                              "levels"});
+  WriteFile(root_ / "LevelXmls" / "DOWNTOWN_OBJECTS.xml", "<Root><Objects>");
+  const ToolResult run = Check(root_);
+  ExpectFaults(run, {"LevelXmls/DOWNTOWN_OBJECTS.xml: is not well-formed XML"});
+  EXPECT_NE(run.output.find("contentcheck: 1 fault(s)"), std::string::npos) << run.output;
+}
+
 TEST_F(ContentCheckFaults, AnEffectTheCodeNamesHasNoClip) {
   std::filesystem::remove(root_ / "Sounds" / "ui_click.wav");
   ExpectFaults(Check(root_), {"Sounds: the code's effects: names the clip \"ui_click\", which Sounds/ lacks"});

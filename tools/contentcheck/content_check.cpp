@@ -1,6 +1,7 @@
 #include "content_check.h"
 
 #include "catalogue_check.h"
+#include "level_check.h"
 #include "localization_check.h"
 #include "sound_check.h"
 #include "trigger_check.h"
@@ -70,6 +71,7 @@ class Checker {
     CheckFrameFolder();
     CheckAtlases();
     CheckLevelFolder();
+    CheckLevelFiles(root_, report_);
     CheckCatalogues(root_, report_);
     CheckLocalization(root_, report_);
     CheckSounds(root_, report_);

@@ -4,7 +4,8 @@
 // nodes, NodesWI nodes, event and reaction groups, trick parts), every frame file decodes with one point per
 // node of the body, and every interval with an OnEnd event ends before its move's last frame (a move never
 // announces its last frame, so such an event would never fire), every sprite atlas index under LevelContent
-// parses and names a sheet that exists, every file of LevelXmls parses, the two catalogues hold together with
+// parses and names a sheet that exists, every file of LevelXmls parses, every file each level names exists
+// and reads (its object files, its figures' and props' models, its pictures: level_check.h), the two catalogues hold together with
 // the pack (catalogue_check.h), the languages have their fonts and every text they are asked for
 // (localization_check.h), every sound clip named exists (sound_check.h), and every level's trigger scripts
 // read and name what exists (trigger_check.h). Each fault names the file and the element.

@@ -27,6 +27,8 @@ constexpr std::string_view kUsage =
     "[--back SECONDS,...] --at SECONDS[,SECONDS...] --out DIR";
 constexpr engine::ViewportSize kSize{1280, 720};
 constexpr int kFramesPerSecond = 60;
+// The latest moment a command line may name: an hour of play, as the level programs' step limit.
+constexpr float kMaxSeconds = 3600;
 
 struct Tap {
   int frame = 0;
@@ -49,10 +51,12 @@ struct PlayShotOptions {
   std::filesystem::path out;
 };
 
-std::optional<float> Number(std::string_view text) {
+// A number from 0 to `most`.
+std::optional<float> Number(std::string_view text, float most) {
   float value = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value < 0) {
+  if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value < 0 ||
+      value > most) {
     return std::nullopt;
   }
   return value;
@@ -75,9 +79,11 @@ bool ParseTaps(std::string_view text, std::vector<Tap>& taps) {
   for (std::string_view entry : Split(text, ';')) {
     const std::size_t colon = entry.find(':');
     const std::vector<std::string_view> xy = Split(colon == std::string_view::npos ? "" : entry.substr(colon + 1), ',');
-    const std::optional<float> at = Number(entry.substr(0, colon));
-    if (colon == std::string_view::npos || xy.size() != 2 || !at || !Number(xy[0]) || !Number(xy[1])) return false;
-    taps.push_back({FrameAt(*at), *Number(xy[0]), *Number(xy[1])});
+    const std::optional<float> at = Number(entry.substr(0, colon), kMaxSeconds);
+    const std::optional<float> x = xy.size() == 2 ? Number(xy[0], static_cast<float>(kSize.width)) : std::nullopt;
+    const std::optional<float> y = xy.size() == 2 ? Number(xy[1], static_cast<float>(kSize.height)) : std::nullopt;
+    if (colon == std::string_view::npos || !at || !x || !y) return false;
+    taps.push_back({FrameAt(*at), *x, *y});
   }
   return true;
 }
@@ -101,14 +107,15 @@ std::optional<PlayShotOptions> Parse(std::span<const std::string> args, std::str
     if (name == "--lang") options.lang = value;
     if (name == "--out") options.out = value;
     if (name == "--taps" && !ParseTaps(value, options.taps)) {
-      error = "bad --taps \"" + value + "\": expected SECONDS:X,Y;...";
+      error = "bad --taps \"" + value + "\": expected SECONDS:X,Y;... with seconds up to 3600 and X,Y on the 1280x720 "
+              "canvas";
       return std::nullopt;
     }
     if (name == "--back" || name == "--at") {
       for (std::string_view part : Split(value, ',')) {
-        const std::optional<float> at = Number(part);
+        const std::optional<float> at = Number(part, kMaxSeconds);
         if (!at) {
-          error = "bad " + name + " \"" + value + "\": expected seconds, comma-separated";
+          error = "bad " + name + " \"" + value + "\": expected seconds from 0 to 3600, comma-separated";
           return std::nullopt;
         }
         if (name == "--back") options.backs.push_back(FrameAt(*at));
@@ -153,7 +160,8 @@ int PlayShotMain(std::span<const std::string> args, std::ostream& out, std::ostr
            "units) and presses the back key at the seconds given, and writes DIR/play-<seconds>.png at each --at\n"
            "moment, drawn by the game's own drawing offscreen. No display or network is needed: the house ad's\n"
            "host is not reached. --lang CODE starts it on a device whose language the game turns into CODE, a\n"
-           "code of the content's language list (eng, ger, rus; as the options' language button chooses).\n";
+           "code of the content's language list (eng, ger, rus; as the options' language button chooses).\n"
+           "Every moment is at most 3600 seconds (an hour of play), every tap on the canvas.\n";
     return 0;
   }
   std::string error;

@@ -145,8 +145,10 @@ std::optional<ShotOptions> ParseShotArguments(std::span<const std::string> args,
     error = std::string(hasAt ? "--out" : "--at") + " is required\n" + std::string(kUsage);
     return std::nullopt;
   }
-  if (hasSteps && options.at.back() > options.play.steps) {
-    error = "--at " + std::to_string(options.at.back()) + " lies beyond --steps " + std::to_string(options.play.steps);
+  // Without --steps the run's default limit bounds the steps drawn as well.
+  if (options.at.back() > options.play.steps) {
+    error = "--at " + std::to_string(options.at.back()) + " lies beyond --steps " + std::to_string(options.play.steps) +
+            (hasSteps ? "" : " (the default)");
     return std::nullopt;
   }
   if (hasSheetOnly && !hasSheet) {
@@ -172,7 +174,8 @@ int ShotMain(std::span<const std::string> args, std::ostream& out, std::ostream&
         << "Plays the level headless as freerun-sim does (the same content, mode, seed and keys give the same\n"
            "run) and writes DIR/<level stem>-<step>.png after each step of --at, drawn by the game's own drawing\n"
            "into an offscreen target of --size pixels (default 1280x720). No display is needed.\n"
-           "--at takes steps and ranges: 40, 40-60 (every step), 40-60/3 (every third step).\n\n"
+           "--at takes steps and ranges: 40, 40-60 (every step), 40-60/3 (every third step), none past --steps\n"
+           "(default 3600, at most 216000). Content missing a file the run needs is refused in one line naming it.\n\n"
            "--sheet COLUMNS draws the steps instead as one contact sheet, DIR/<level stem>-sheet.png: a tile per\n"
            "step, COLUMNS a row, each tile --size pixels (default 240x240) centred on the figure named by --follow\n"
            "(default: the player) and showing --span level units top to bottom (default 360, two figures' height),\n"

@@ -5,7 +5,8 @@
 //   freerun-shot --content DIR --level FILE [--mode classic|hunter] [--seed N] [--keys "STEP:KEY,..."]
 //                [--steps N] --at STEPS --out DIR [--size WxH] [--sheet COLUMNS [--span UNITS] [--follow NAME]]
 //
-// STEPS: steps and ranges separated by commas: 40, 40-60 (every step), 40-60/3 (every third).
+// STEPS: steps and ranges separated by commas: 40, 40-60 (every step), 40-60/3 (every third), none past
+// --steps (its default when not given).
 // With --sheet the steps go into one contact sheet, DIR/<level stem>-sheet.png (contact_sheet.h), and --size
 // is the size of one tile.
 

@@ -121,8 +121,10 @@ std::optional<UiShotOptions> Parse(std::span<const std::string> args, std::strin
     error = "--at, --dialog and --out are required";
     return std::nullopt;
   }
-  if (hasSteps && options.at > options.play.steps) {
-    error = "--at " + std::to_string(options.at) + " lies beyond --steps " + std::to_string(options.play.steps);
+  // Without --steps the run's default limit bounds the step as well.
+  if (options.at > options.play.steps) {
+    error = "--at " + std::to_string(options.at) + " lies beyond --steps " + std::to_string(options.play.steps) +
+            (hasSteps ? "" : " (the default)");
     return std::nullopt;
   }
   std::string extension = options.out.extension().string();
@@ -186,7 +188,9 @@ int UiShotMain(std::span<const std::string> args, std::ostream& out, std::ostrea
         << "Plays the level headless as freerun-sim does up to --at, holds it there, opens the dialog over it in\n"
            "the language --lang (a code of the content's language list; default eng) and writes the frame as a\n"
            "PNG, drawn by the game's own drawing into a 1280x720 offscreen target. No display is needed.\n"
-           "The result screen shows the run's result when the keys win the level before --at (its stars filled);\n"
+           "--at is at most --steps (default 3600, at most 216000).\n"
+           "The result screen shows the run's result when the keys win the level before --at (its stars filled),\n"
+           "else the run as it stands at --at (its time, points, bonus items and tricks so far);\n"
            "store, tricks, gear, gadgets, coins and freecoins are the store's pages for a fresh save, advideo the\n"
            "ad stand-in's video over the level.\n";
     return 0;
@@ -235,6 +239,11 @@ int UiShotMain(std::span<const std::string> args, std::ostream& out, std::ostrea
   while (session->Steps() < options->at) {
     time.Advance(engine::GameTime::kFixedDeltaTime);
     session->RunFrame();
+  }
+  // A run the keys have not won by now shows on the result screen as it stands, not as the last win (or a
+  // blank result, which would count every star).
+  if (LevelMainController* level = session->Level(); level && options->dialog == "result" && !level->IsWin()) {
+    LevelResult::LastLevelResult = level->ResultSoFar();
   }
   // The screens read the catalogue and a save; a fresh one, kept in memory.
   StoreManager::Init();

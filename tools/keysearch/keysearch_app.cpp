@@ -28,7 +28,7 @@ constexpr std::string_view kUsage =
     "(a win collects every kind of item unless --collect says otherwise; a failure is the same failure, a\n"
     "death a death, a murder a murder, collecting at least what the file expects), starting from the file's\n"
     "own keys while they still come to it, and rewrites the file, unless the new run would collect less\n"
-    "than the file expects. --out's folder is checked first.\n"
+    "than the file expects. --out's folder is checked first (--out naming a folder is refused).\n"
     "  --steps N      the longest run, in steps (default 3600, at most 216000)\n"
     "  --budget S     seconds of searching (default 120); the search stops with what it has\n"
     "  --spacing N, --window N, --beam N\n"
@@ -79,9 +79,13 @@ std::filesystem::path TemporaryBeside(const std::filesystem::path& path) { retur
 
 // Whether the file can be written where it is to go, tried before a search that may take minutes.
 bool CanWriteBeside(const std::filesystem::path& path, std::string& error) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    error = "cannot write --out \"" + path.string() + "\": it is a folder; name the run file to write";
+    return false;
+  }
   const std::filesystem::path temporary = TemporaryBeside(path);
   const bool writable = static_cast<bool>(std::ofstream(temporary, std::ios::binary | std::ios::trunc));
-  std::error_code ec;
   std::filesystem::remove(temporary, ec);
   if (!writable) error = "cannot write --out \"" + path.string() + "\": its folder is missing or not writable";
   return writable;
@@ -123,6 +127,12 @@ struct RunFile {
 std::optional<RunFile> ReadRunFile(const std::filesystem::path& path, const std::string& content,
                                    std::string& error) {
   const std::string name = "run \"" + path.string() + "\": ";
+  // A folder opens as a stream on Linux, and reading it throws.
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    error = name + "is a folder, not a run file";
+    return std::nullopt;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     error = name + "cannot be opened";
@@ -288,6 +298,14 @@ std::optional<KeysearchOptions> ParseKeysearchArguments(std::span<const std::str
       error = "--level (or --remake) is required\n" + usage;
       return std::nullopt;
     }
+    // A search needs at least one step, and no more than the simulator takes.
+    if (has("--steps")) {
+      const std::optional<std::uint32_t> steps = ParseWhole(values["--steps"]);
+      if (!steps || *steps == 0 || *steps > SimulationOptions::kMaxSteps) {
+        error = "bad --steps \"" + values["--steps"] + "\": expected 1 to " + std::to_string(SimulationOptions::kMaxSteps);
+        return std::nullopt;
+      }
+    }
     std::vector<std::string> level{"--content", content, "--level", values["--level"]};
     for (const char* name : {"--mode", "--seed", "--steps"}) {
       if (has(name)) level.insert(level.end(), {name, values[name]});
@@ -307,9 +325,9 @@ std::optional<KeysearchOptions> ParseKeysearchArguments(std::span<const std::str
       options.search.goal = goal == "win" ? Goal::Win : Goal::Fail;
     }
   }
-  if (options.level.steps == 0 || options.level.steps > KeysearchOptions::kMaxSteps) {
-    error = "bad --steps \"" + std::to_string(options.level.steps) + "\": expected 1 to " +
-            std::to_string(KeysearchOptions::kMaxSteps);
+  if (options.level.steps == 0) {
+    error = "run \"" + options.remake.string() + "\": \"steps\" must be 1 to " +
+            std::to_string(SimulationOptions::kMaxSteps);
     return std::nullopt;
   }
   options.search.steps = options.level.steps;

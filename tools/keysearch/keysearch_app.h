@@ -20,7 +20,6 @@
 namespace freerun::keysearch {
 
 struct KeysearchOptions {
-  static constexpr std::uint32_t kMaxSteps = 216000;  // an hour of play
   static constexpr double kDefaultBudget = 120;
 
   // The level, mode, seed and step limit (no keys).

@@ -119,9 +119,34 @@ std::optional<SpriteAtlas> ParseSpriteAtlas(std::string_view json, std::string_v
   return std::nullopt;
 }
 
-const SpriteAtlas* SpriteAtlasCache::Get(std::string_view name) {
+namespace {
+
+std::string IndexKey(std::string_view name) {
   std::string key(name);
   if (key.size() > 5 && key.compare(key.size() - 5, 5, ".json") == 0) key.resize(key.size() - 5);
+  return key;
+}
+
+}  // namespace
+
+const SpriteAtlas* SpriteAtlasCache::Find(std::string_view name) {
+  std::string key = IndexKey(name);
+  if (const auto it = atlases_.find(key); it != atlases_.end()) return it->second.get();
+  if (ResourceManager::FindExact(key + ".json")) return Get(key);
+  atlases_.emplace(std::move(key), nullptr);
+  return nullptr;
+}
+
+std::vector<std::string> SpriteAtlasCache::Missing() const {
+  std::vector<std::string> missing;
+  for (const auto& [key, atlas] : atlases_) {
+    if (!atlas) missing.push_back(key);
+  }
+  return missing;
+}
+
+const SpriteAtlas* SpriteAtlasCache::Get(std::string_view name) {
+  std::string key = IndexKey(name);
   if (const auto it = atlases_.find(key); it != atlases_.end()) return it->second.get();
   std::unique_ptr<SpriteAtlas> atlas;
   // The index's own name only: the lookup's other steps would take the sheet beside it for the index.

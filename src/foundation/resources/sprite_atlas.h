@@ -62,6 +62,11 @@ class SpriteAtlasCache {
  public:
   // The atlas whose index is `name` (with or without ".json"), or none.
   const SpriteAtlas* Get(std::string_view name);
+  // As Get, but an index that does not exist is no error here (its user says what it lacks); it is remembered
+  // among the missing all the same.
+  const SpriteAtlas* Find(std::string_view name);
+  // The names looked up (without ".json") whose index does not exist or does not parse, in name order.
+  std::vector<std::string> Missing() const;
   void Clear() { atlases_.clear(); }
 
  private:

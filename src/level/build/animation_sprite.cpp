@@ -1,14 +1,12 @@
 #include "level/build/animation_sprite.h"
 
 #include "engine/object.h"
-#include "foundation/resources/resource_manager.h"
 #include "foundation/resources/sprite_atlas.h"
 
 namespace freerun {
 
 const SpriteAtlas* FindSpriteAtlas(SpriteAtlasCache* atlases, const std::string& path) {
-  if (!atlases || !ResourceManager::FindExact(path + ".json")) return nullptr;
-  return atlases->Get(path);
+  return atlases ? atlases->Find(path) : nullptr;
 }
 
 void AnimationSprite::Init(const SpriteAtlas* atlas, engine::SpriteRenderer* renderer) {

@@ -30,6 +30,8 @@ struct Named {
   pugi::xml_node by;
 };
 
+std::string LibraryPath(std::string_view file) { return std::string(Sets::kFolder) + "/" + std::string(file); }
+
 // Appends `file` unless `seen` already holds it (the lists keep their first-mention order).
 void AddOnce(std::vector<Named>& list, std::unordered_set<std::string>& seen, pugi::xml_node by,
              const BuildContext& context) {
@@ -112,12 +114,10 @@ void Sets::LoadLevel(BuildContext& context, const LevelBuildOptions& options) {
                  "FileName");
   };
   for (const Named& build : filesBuilds) {
-    const pugi::xml_node objects = OpenLibrary(build.file, context);
+    std::string fault;
+    const pugi::xml_node objects = OpenLibrary(build.file, context, fault);
     refuseTheLevelItself(build, static_cast<bool>(objects));
-    if (!objects) {
-      throw ContentError("build file cannot be opened or lacks Root, Root/Objects or Root/Sets", "Root", {},
-                         build.file);
-    }
+    if (!objects) throw ContentError("the build file " + fault, {}, {}, LibraryPath(build.file));
     xmlBuilds_.push_back(objects);
     for (pugi::xml_node child = objects.parent().child("Sets").first_child(); child; child = child.next_sibling()) {
       if (child.type() == pugi::node_element) AddOnce(filesObjects, seenObjects, child, context);
@@ -126,23 +126,32 @@ void Sets::LoadLevel(BuildContext& context, const LevelBuildOptions& options) {
   // A level that names no object file has nothing more to read.
   if (filesObjects.empty()) return;
   for (const Named& object : filesObjects) {
-    const pugi::xml_node objects = OpenLibrary(object.file, context);
+    std::string fault;
+    const pugi::xml_node objects = OpenLibrary(object.file, context, fault);
     refuseTheLevelItself(object, static_cast<bool>(objects));
     if (objects) {
       xmlObjects_.push_back(objects);
     } else {
+      // The level is built without it, as the game builds it; a program that plays the level refuses it.
       engine::Log::Info("Empty node from file \"" + object.file + "\"!");
+      fileFaults_.push_back({LibraryPath(object.file), fault});
     }
   }
   Parse(context, options);
 }
 
-pugi::xml_node Sets::OpenLibrary(const std::string& file, BuildContext& context) {
+pugi::xml_node Sets::OpenLibrary(const std::string& file, BuildContext& context, std::string& fault) {
   auto document = XmlUtils::OpenXMLDocument(kFolder, file, XmlUtils::OpenXmlType::Normal, true);
-  if (!document) return {};
+  if (!document) {
+    fault = UnreadXmlReason(LibraryPath(file));
+    return {};
+  }
   const pugi::xml_node root = document->child("Root");
   const pugi::xml_node objects = root.child("Objects");
-  if (!objects || !root.child("Sets")) return {};
+  if (!objects || !root.child("Sets")) {
+    fault = "lacks Root, Root/Objects or Root/Sets";
+    return {};
+  }
   context.AddFile(*document, file);
   libraries_.push_back(std::move(document));
   loadedFiles_.push_back(file);
@@ -160,11 +169,35 @@ void Sets::Parse(BuildContext& context, const LevelBuildOptions& options) {
   music_ = XmlUtils::ParseString(XmlUtils::RequireChild(root, "Music").attribute("Name"), "");
   CreateObjects(XmlUtils::RequireChild(root, "Track"), context);
   for (const auto& object : Objects) GetElements(*object);
-  if (options.triggers) options.triggers->InitTriggers(Triggers);
+  if (options.triggers) {
+    options.triggers->InitTriggers(Triggers);
+    for (FileFault& fault : options.triggers->FileFaults()) fileFaults_.push_back(std::move(fault));
+  }
   for (ParticleRunner* particle : Particles) particle->Init();
   for (AnimationRunner* animation : Animations) animation->Init();
-  for (PrimitiveRunner* prop : Primitives) prop->Load();
+  for (PrimitiveRunner* prop : Primitives) {
+    prop->Load();
+    // A prop without its body does nothing: the model file's own error names what is wrong.
+    if (!prop->IsLoaded) AddModelFault(prop->Name + ".xml", "the prop \"" + prop->Name + "\"");
+  }
+  // The figures are made from these files once the level is built; a missing one fails that.
+  for (const freerun::UserData& entry : userData_) {
+    for (const std::string& file : entry.Skins) AddModelFault(file, "the figure \"" + entry.Name + "\"", true);
+  }
 }
+
+void Sets::AddModelFault(const std::string& file, const std::string& user, bool onlyWhenMissing) {
+  const std::string path = std::string(kModelsFolder) + "/" + file;
+  const bool exists = ResourceManager::FindResource(path, ResourceManager::Kind::Text).has_value();
+  if (onlyWhenMissing && exists) return;
+  const std::string fileName = path.ends_with(".xml") ? path : path + ".xml";
+  for (const FileFault& known : fileFaults_) {
+    if (known.file == fileName) return;
+  }
+  fileFaults_.push_back({fileName, (exists ? "does not load as the model of " : "is missing: the model of ") + user});
+}
+
+std::vector<std::string> Sets::MissingPictures() const { return atlases_.Missing(); }
 
 void Sets::ParseChoices(pugi::xml_node root, BuildContext& context, bool hunterMode) {
   for (pugi::xml_node choice = root.child("Choises").first_child(); choice; choice = choice.next_sibling()) {

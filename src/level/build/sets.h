@@ -33,6 +33,7 @@
 #include "character/settings/user_data.h"
 #include "foundation/resources/sprite_atlas.h"
 #include "level/build/elements.h"
+#include "level/build/file_fault.h"
 #include "level/build/object_runner.h"
 #include "level/build/object_transformation.h"
 #include "level/build/visual_container.h"
@@ -63,6 +64,8 @@ class Sets : public RunnerLists {
  public:
   // The folder of level, build and object files.
   static constexpr std::string_view kFolder = "LevelXmls";
+  // The folder of the figures' and props' model files.
+  static constexpr std::string_view kModelsFolder = "Models";
 
   // Opens `levelFile` from kFolder and builds it. nullptr, with one logged error naming the file (and the
   // element and attribute) when it cannot be opened or its content is bad.
@@ -95,6 +98,14 @@ class Sets : public RunnerLists {
   const std::map<std::string, std::string, std::less<>>& ChoisesDictionary() const { return choises_; }
   // The files loaded, in load order: build files, then object files.
   const std::vector<std::string>& LoadedFiles() const { return loadedFiles_; }
+  // Every file the level names that it was built without, in the order they were met: object files that are
+  // missing or damaged (skipped, as the format says), the model files of its props and figures that are
+  // missing or do not load (a figure's fails the level once the figures are made), and the files its trigger
+  // factory could not read. A program that plays the level refuses it when any is here.
+  const std::vector<FileFault>& FileFaults() const { return fileFaults_; }
+  // The pictures (sprite atlases, by resource name without ".json") the level's images, animations and items
+  // looked up and did not find: the level plays the same without them, unseen.
+  std::vector<std::string> MissingPictures() const;
 
   int TotalCoins = 0;
   // The top-level objects, one per Track child.
@@ -109,8 +120,12 @@ class Sets : public RunnerLists {
   Sets() = default;
 
   void LoadLevel(BuildContext& context, const LevelBuildOptions& options);
-  // The Objects element of a file that opens and has Root, Root/Objects and Root/Sets; nothing otherwise.
-  pugi::xml_node OpenLibrary(const std::string& file, BuildContext& context);
+  // The Objects element of a file that opens and has Root, Root/Objects and Root/Sets; nothing otherwise,
+  // with `fault` saying what is wrong.
+  pugi::xml_node OpenLibrary(const std::string& file, BuildContext& context, std::string& fault);
+  // Lists the model file `file` (of Models, ".xml" optional) that `user` names as a file fault, once: as
+  // missing, or (unless `onlyWhenMissing`) as not loading when it exists.
+  void AddModelFault(const std::string& file, const std::string& user, bool onlyWhenMissing = false);
   void Parse(BuildContext& context, const LevelBuildOptions& options);
   void ParseChoices(pugi::xml_node root, BuildContext& context, bool hunterMode);
   void ParseDefinitions(const std::vector<pugi::xml_node>& objects, BuildContext& context);
@@ -128,6 +143,7 @@ class Sets : public RunnerLists {
   // The build and object files, kept open: runners keep their element nodes.
   std::vector<std::unique_ptr<pugi::xml_document>> libraries_;
   std::vector<std::string> loadedFiles_;
+  std::vector<FileFault> fileFaults_;
   std::vector<pugi::xml_node> xmlObjects_;
   std::vector<pugi::xml_node> xmlBuilds_;
   std::map<std::string, std::string, std::less<>> choises_;

@@ -9,6 +9,8 @@
 
 #include <pugixml.hpp>
 
+#include "level/build/file_fault.h"
+
 namespace freerun {
 
 class QuadRunner;
@@ -24,6 +26,9 @@ class TriggerZoneFactory {
   // Every object of the level exists: each zone made here reads its script, in the order of `triggers`
   // (the level's trigger list, tree order).
   virtual void InitTriggers(const std::vector<QuadRunner*>& triggers) = 0;
+  // After InitTriggers: the files the zones' scripts read that were missing or could not be used (the
+  // templates file); the level is listed as built without them.
+  virtual std::vector<FileFault> FileFaults() const { return {}; }
 };
 
 }  // namespace freerun

@@ -280,6 +280,14 @@ void LevelMainController::CheckInputBeen() {
   }
 }
 
+LevelResult LevelMainController::ResultSoFar() const {
+  LevelResult::Collected collected;
+  if (const ModelHuman* player = location_ ? location_->GetUserModel() : nullptr) {
+    collected = {player->CollectedPoints(), player->collectedBonusesCount(), player->collectedTricksCount()};
+  }
+  return location_ ? LevelResult(location_->Sets(), collected, frameCount_) : LevelResult();
+}
+
 void LevelMainController::Win(ModelHuman& model, float time) {
   if (!isBuilt_ || isCleared_ || isWin_) return;
   // The win holds: a failure end before it does not reload the level under the result.
@@ -291,11 +299,7 @@ void LevelMainController::Win(ModelHuman& model, float time) {
   lastEnd_ = RunEnd::Win;
   Track("Win");
   if (services_.HasSave()) services_.AddRunStatistics(model.controllerStatistics());
-  LevelResult::Collected collected;
-  if (const ModelHuman* player = location_->GetUserModel()) {
-    collected = {player->CollectedPoints(), player->collectedBonusesCount(), player->collectedTricksCount()};
-  }
-  LevelResult::LastLevelResult = LevelResult(location_->Sets(), collected, frameCount_);
+  LevelResult::LastLevelResult = ResultSoFar();
   winScene_ = services_.Delay(time, [this] {
     winScene_ = {};
     GoToWinScene();

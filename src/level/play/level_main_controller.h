@@ -17,6 +17,7 @@
 #include "engine/tween.h"
 #include "foundation/util/color_utils.h"
 #include "foundation/util/random.h"
+#include "level/build/level_result.h"
 #include "level/runtime/location_camera.h"
 
 namespace freerun {
@@ -105,6 +106,10 @@ class LevelMainController {
   void Loss(ModelHuman& model, float time);
   void Arrest(ModelHuman& model);
   void Murder(ModelHuman& model);
+
+  // The run as it stands: the time so far and what the player's figure collected, against the level's
+  // totals (a win keeps it as LevelResult::LastLevelResult).
+  LevelResult ResultSoFar() const;
 
   // Every trick area of the level asks again whether its trick is owned (after a purchase).
   void RefreshTricks();

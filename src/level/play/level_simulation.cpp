@@ -14,11 +14,11 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "foundation/resources/resource_manager.h"
-#include "level/build/sets.h"
 #include "level/play/level_main_controller.h"
 #include "level/play/level_scene_controller.h"
 #include "level/play/level_services.h"
 #include "level/play/location.h"
+#include "level/play/playable_level.h"
 
 namespace freerun {
 
@@ -27,6 +27,12 @@ namespace {
 constexpr std::string_view kUsage =
     "usage: freerun-sim --content DIR --level FILE [--mode classic|hunter] [--seed N] "
     "[--keys \"STEP:KEY,...\"] [--steps N] [--data DIR]";
+constexpr std::string_view kHelp =
+    "Plays the level headless from the key script (Up, Down, Left or Right pressed at each STEP) for at most\n"
+    "--steps steps (default 3600, at most 216000: an hour of play) and prints the run as one JSON object.\n"
+    "Content missing a file the run needs (the level, its build and object files, the templates its scripts\n"
+    "use, a model, the moves or a frame file) is refused in one line naming the file, before any step.\n"
+    "Exit 0: played; 1: the content or the level cannot be played; 2: bad arguments.";
 
 std::optional<std::uint32_t> ParseCount(std::string_view text) {
   std::uint32_t value = 0;
@@ -113,24 +119,6 @@ void AddMessages(const HeadlessLevelServices& services, std::size_t& from, std::
   }
 }
 
-// Keeps the first error logged while it lives, for the message, and counts them all.
-class FirstError {
- public:
-  FirstError()
-      : sink_(engine::Log::AddSink([this](const engine::LogRecord& record) {
-          if (record.level < engine::LogLevel::Error) return;
-          if (count_++ == 0) text_ = record.text;
-        })) {}
-  ~FirstError() { engine::Log::RemoveSink(sink_); }
-  const std::string& Text() const { return text_; }
-  int Count() const { return count_; }
-
- private:
-  std::string text_;
-  int count_ = 0;
-  int sink_;
-};
-
 // The content root for the run, restoring the previous one afterwards.
 class RootScope {
  public:
@@ -216,9 +204,10 @@ std::optional<SimulationOptions> ParseSimulationArguments(std::span<const std::s
       }
       options.hunterMode = value == "hunter";
     } else if (name == "--seed" || name == "--steps") {
+      const std::uint32_t most = name == "--seed" ? UINT32_MAX : SimulationOptions::kMaxSteps;
       const std::optional<std::uint32_t> number = ParseCount(value);
-      if (!number) {
-        error = "bad " + name + " \"" + value + "\": expected a whole number from 0 to 4294967295";
+      if (!number || *number > most) {
+        error = "bad " + name + " \"" + value + "\": expected a whole number from 0 to " + std::to_string(most);
         return std::nullopt;
       }
       (name == "--seed" ? options.seed : options.steps) = *number;
@@ -235,26 +224,6 @@ std::optional<SimulationOptions> ParseSimulationArguments(std::span<const std::s
   return options;
 }
 
-namespace {
-
-// The content folder and the level file exist; otherwise `error` says which is missing.
-bool CheckLevelFile(const std::filesystem::path& content, const std::string& level, std::string& error) {
-  std::error_code ec;
-  if (!std::filesystem::is_directory(content, ec)) {
-    error = "content folder \"" + content.string() + "\" does not exist";
-    return false;
-  }
-  const RootScope root(content);
-  const std::string levelPath = std::string(Sets::kFolder) + "/" + level;
-  if (!ResourceManager::FindResource(levelPath, ResourceManager::Kind::Text)) {
-    error = "level file \"" + levelPath + "\" not found under \"" + content.string() + "\"";
-    return false;
-  }
-  return true;
-}
-
-}  // namespace
-
 LevelSimulator::LevelSimulator(std::filesystem::path content)
     : content_(std::move(content)), library_(std::make_unique<AnimationLibrary>()) {}
 
@@ -267,22 +236,8 @@ std::unique_ptr<LevelSimulator> LevelSimulator::Open(const std::filesystem::path
     return nullptr;
   }
   const RootScope root(content);
-  const FirstError firstError;
   std::unique_ptr<LevelSimulator> simulator(new LevelSimulator(content));
-  if (!simulator->library_->Loader().Init()) {
-    error = "cannot read the moves file under \"" + content.string() + "\"" +
-            (firstError.Text().empty() ? "" : ": " + firstError.Text());
-    return nullptr;
-  }
-  // A move without its frames freezes the figure, and the run would report a result the game never gives.
-  const FirstError frameError;
-  simulator->library_->LoadAllFrames();
-  if (frameError.Count() > 0) {
-    error = "cannot read the moves' frames under \"" + content.string() + "\": " + frameError.Text() +
-            (frameError.Count() > 1 ? " (" + std::to_string(frameError.Count()) + " errors in all)" : "") +
-            "; the build makes the frame files";
-    return nullptr;
-  }
+  if (!LoadMovesAndFrames(*simulator->library_, content, error)) return nullptr;
   return simulator;
 }
 
@@ -297,7 +252,6 @@ std::optional<nlohmann::ordered_json> LevelSimulator::Run(const SimulationOption
     return std::nullopt;
   }
   const RootScope root(content_);
-  const FirstError firstError;
 
   // Before the engine, so the scene (and the level) still find them while the engine tears down.
   std::unique_ptr<LevelServices> services;
@@ -317,13 +271,8 @@ std::optional<nlohmann::ordered_json> LevelSimulator::Run(const SimulationOption
   engine::Object& sceneRoot = engine.CreateObject("Level");
   sceneRoot.AddComponent<LevelSceneController>(*services, options.seed, nullptr, nullptr, scripting);
   // A frame without time: the scene starts and builds the level, no step yet.
-  engine.RunFrame();
+  if (!BuildPlayableLevel([&engine] { engine.RunFrame(); }, options.level, error)) return std::nullopt;
   LevelMainController* level = LevelMainController::current();
-  if (!level || !level->IsBuilt()) {
-    error = "cannot build level \"" + options.level + "\"" +
-            (firstError.Text().empty() ? "" : ": " + firstError.Text());
-    return std::nullopt;
-  }
 
   // Services that record nothing give an empty list.
   const auto* recording = dynamic_cast<const HeadlessLevelServices*>(services.get());
@@ -364,7 +313,7 @@ std::optional<nlohmann::ordered_json> RunSimulation(const SimulationOptions& opt
 int SimulationMain(std::span<const std::string> args, std::ostream& out, std::ostream& err,
                    const SimulationServicesFactory& services, LevelScriptingFactory* scripting) {
   if (std::find(args.begin(), args.end(), "--help") != args.end()) {
-    out << kUsage << "\n";
+    out << kUsage << "\n\n" << kHelp << "\n";
     return 0;
   }
   std::string error;

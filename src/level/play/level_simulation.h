@@ -6,6 +6,8 @@
 //   freerun-sim --content DIR --level FILE [--mode classic|hunter] [--seed N] [--keys "STEP:KEY,..."] [--steps N]
 //               [--data DIR]
 //
+// --steps is at most SimulationOptions::kMaxSteps (an hour of play).
+//
 // With --data the run plays against the player's save in DIR (read at the start, written as the game writes
 // it); the services for that come from the layer above, through a factory. The level's trigger scripts
 // come from above too (a LevelScriptingFactory); without one the trigger zones have no scripts.
@@ -45,6 +47,8 @@ struct SimulationKey {
 
 struct SimulationOptions {
   static constexpr std::uint32_t kDefaultSteps = 3600;
+  // The longest run a command line may ask for: an hour of play.
+  static constexpr std::uint32_t kMaxSteps = 216000;
 
   std::filesystem::path content = "content";
   std::string level;
@@ -103,7 +107,8 @@ class LevelSimulator {
   std::unique_ptr<AnimationLibrary> library_;
 };
 
-// The options of a command line without the program name; nothing, with `error` set, for a bad one.
+// The options of a command line without the program name; nothing, with `error` set, for a bad one (--steps
+// past kMaxSteps is one).
 std::optional<SimulationOptions> ParseSimulationArguments(std::span<const std::string> args, std::string& error);
 
 // Runs the level; the report, or nothing with `error` set when the content or the level cannot be read.

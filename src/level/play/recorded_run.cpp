@@ -94,7 +94,7 @@ RecordedRun ReadRun(std::string_view text, const std::filesystem::path& content)
     } else if (member == "seed") {
       run.options.seed = static_cast<std::uint32_t>(WholeNumber(value, member, kMaxCount));
     } else if (member == "steps") {
-      run.options.steps = static_cast<std::uint32_t>(WholeNumber(value, member, kMaxCount));
+      run.options.steps = static_cast<std::uint32_t>(WholeNumber(value, member, SimulationOptions::kMaxSteps));
       if (run.options.steps == 0) Fail("\"steps\" must be at least 1");
       hasSteps = true;
     } else if (member == "keys") {

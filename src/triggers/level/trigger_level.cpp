@@ -77,6 +77,11 @@ void TriggerLevel::InitTriggers(const std::vector<QuadRunner*>& triggers) {
   waitingRoom_.SetZones(triggers_.size());
 }
 
+std::vector<FileFault> TriggerLevel::FileFaults() const {
+  if (templates_.Fault().empty()) return {};
+  return {{templates_.File(), templates_.Fault()}};
+}
+
 // --- Figures --------------------------------------------------------------------------------------------
 
 TriggerFigure* TriggerLevel::FindFigure(std::string_view name) { return world_ ? world_->FindFigure(name) : nullptr; }

@@ -67,6 +67,7 @@ class TriggerLevel : public LevelScripting, public TriggerZoneFactory, public Tr
   std::unique_ptr<QuadRunner> CreateTrigger(float x, float y, float width, float height, pugi::xml_node node,
                                             const std::string& file) override;
   void InitTriggers(const std::vector<QuadRunner*>& triggers) override;
+  std::vector<FileFault> FileFaults() const override;
 
   // --- TriggerWorld
   TriggerFigure* FindFigure(std::string_view name) override;

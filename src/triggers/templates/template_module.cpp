@@ -3,6 +3,7 @@
 #include "engine/log.h"
 #include "foundation/content_error.h"
 #include "foundation/xml/xml_utils.h"
+#include "level/build/file_fault.h"
 #include "triggers/quoted_text.h"
 #include "triggers/script_log.h"
 
@@ -33,6 +34,7 @@ void TemplateModule::Load(ScriptLog* log) {
   ++reads_;
   document = loader_();
   if (!document) {
+    fault_ = UnreadXmlReason(file_);
     ScriptLog::Write(log, engine::LogLevel::Error,
                      "[TemplateModule]: the trigger templates file " + Quoted(file_) +
                          " cannot be read; every template reference fails");
@@ -40,6 +42,7 @@ void TemplateModule::Load(ScriptLog* log) {
   }
   const pugi::xml_node root = document->document_element();
   if (std::string_view(root.name()) != "Templates") {
+    fault_ = "lacks the root element Templates";
     LogError(log, "the root element is not Templates; no template is read", root, file_);
     return;
   }

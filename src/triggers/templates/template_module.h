@@ -44,6 +44,9 @@ class TemplateModule {
   const std::string& File() const { return file_; }
   // How many times the file was read: 0 before the first lookup, then 1.
   int Reads() const { return reads_; }
+  // What made the file read unusable (missing, not well-formed, another root than Templates); empty when it
+  // was read whole or not yet.
+  const std::string& Fault() const { return fault_; }
 
  private:
   void Load(ScriptLog* log);
@@ -51,6 +54,7 @@ class TemplateModule {
   Loader loader_;
   std::string file_;
   int reads_ = 0;
+  std::string fault_;
   struct Template {
     pugi::xml_node node;
     // The first Loop of each Name, so a reference costs a lookup however many loops the template holds.

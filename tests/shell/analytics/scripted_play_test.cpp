@@ -29,6 +29,9 @@ class ScriptedPlayTest : public AdsTest {
     content_ = data_ / "content";
     fs::copy(FREERUN_CONTENT_DIR, content_, fs::copy_options::recursive);
     fs::copy_file(kShellData / "LevelXmls" / "SHELL_CATCH.xml", content_ / "LevelXmls" / "SHELL_CATCH.xml");
+    // The pieces it is built on: a level without a file it names is not played.
+    fs::copy_file(fs::path(FREERUN_TEST_DATA_DIR) / "play" / "LevelXmls" / "PLAY_PIECES.xml",
+                  content_ / "LevelXmls" / "PLAY_PIECES.xml");
     play_ = data_ / "play";
     fs::create_directories(play_);
     WriteText(play_ / ServiceSettings::kFileName, kServices);
