@@ -326,7 +326,8 @@ int GameMain(std::span<const std::string> args, std::ostream& out, std::ostream&
            "keys as freerun-sim takes them) and --run a recorded run (tests/runs/X.json, which quits once the\n"
            "run has ended and fails when it does not come out as recorded); there Escape quits. Mouse drags and\n"
            "the arrow keys are swipes; --quit-after STEPS quits after that many fixed steps (60 a second).\n"
-           "--data DIR keeps the game's data there instead of the user's folder.\n";
+           "--data DIR keeps the game's data there instead of the user's folder. A session whose progress the\n"
+           "save could not keep (the player is told at the start) ends with exit code 4.\n";
     return 0;
   }
   engine::Log::SetConsoleLevel(engine::LogLevel::Warning);

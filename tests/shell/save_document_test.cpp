@@ -199,7 +199,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadSave{"nested_too_deep",
                 [](const Bytes&) { return Enciphered(R"({"V": 1, "Extra": )" + Nested(100000) + "}"); }},
         BadSave{"section_string_nested_too_deep",
-                [](const Bytes&) { return WithSection(R"({"GameStats": {"TrackStats": ")" + Nested(100000) + R"("}})"); }}),
+                [](const Bytes&) {
+                  return WithSection(R"({"GameStats": {"TrackStats": "{\"A\": {\"Points\": )" + Nested(100000) + R"(}}"}})");
+                }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The bound on nesting leaves room for what the game does not know: a member nested up to it is kept and

@@ -90,8 +90,7 @@ void UserDataManager::LoadDocument() {
       engine::Log::Warning("UserDataManager: starting afresh");
     } else {
       // Writing the fresh document would destroy the only copy.
-      StopWriting(NotKept::CannotRead,
-                  "the unreadable save in \"" + settings_.dataFolder.string() + "\" cannot be set aside");
+      StopWriting(NotKept::CannotRead, TheSave("cannot be read and cannot be set aside"));
       engine::Log::Warning(
           "UserDataManager: the unreadable save stays where it is; progress of this run is not written");
     }
@@ -119,8 +118,7 @@ std::string UserDataManager::ReadFile(std::string& bad) {
     if (e.code() == std::errc::no_such_file_or_directory) return {};
     // The file may be sound; it stays as it is and this run writes nothing over it.
     ReportReadError(e.what());
-    StopWriting(NotKept::CannotRead, "the save in \"" + settings_.dataFolder.string() + "\" cannot be read (" +
-                                         e.code().message() + ")");
+    StopWriting(NotKept::CannotRead, TheSave("cannot be read (" + e.code().message() + ")"));
     engine::Log::Warning("UserDataManager: the save is left untouched; progress of this run is not written");
   }
   return {};
@@ -135,6 +133,10 @@ void UserDataManager::MakeHolders() {
   oldData_ = std::make_unique<freerun::OldData>(*this);
   _allHolder = {mainData_.get(), stats_.get(), options_.get(), gameStats_.get(), shopData_.get(), oldData_.get()};
   for (BaseUserHolder* holder : _allHolder) holder->ParseInternal();
+}
+
+std::string UserDataManager::TheSave(const std::string& what) const {
+  return "the save in \"" + settings_.dataFolder.string() + "\" " + what;
 }
 
 void UserDataManager::StopWriting(NotKept kind, std::string reason) {
@@ -175,8 +177,7 @@ bool UserDataManager::SaveUserDate() {
     engine::Log::Error(std::string("Error write data: ") + e.what() + "; the previous save is kept");
     const auto* fileError = dynamic_cast<const fs::filesystem_error*>(&e);
     notKept_ = NotKept::CannotWrite;
-    notKeptReason_ = "the save in \"" + settings_.dataFolder.string() + "\" cannot be written (" +
-                     (fileError ? fileError->code().message() : std::string(e.what())) + ")";
+    notKeptReason_ = TheSave("cannot be written (" + (fileError ? fileError->code().message() : e.what()) + ")");
     return false;
   }
   notKept_ = NotKept::No;

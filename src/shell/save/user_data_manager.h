@@ -133,6 +133,8 @@ class UserDataManager : public AbstractManager<UserDataManager> {
   void ReportReadError(const std::string& reason);
   // This run writes nothing over the save, for `reason`.
   void StopWriting(NotKept kind, std::string reason);
+  // "the save in "<data folder>" " + what: a reason for NotKeptReason.
+  std::string TheSave(const std::string& what) const;
   // The bytes of an older save to import. Nothing when there is no file; when it cannot be read right now
   // (reported, left for the next start); and when the document records its import (`deleteOlderSave` runs
   // again).
