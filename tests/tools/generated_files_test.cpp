@@ -29,19 +29,26 @@ struct Generator {
 
 void PrintTo(const Generator& g, std::ostream* out) { *out << g.name; }
 
-class GeneratedFiles : public ScratchDir, public ::testing::WithParamInterface<Generator> {};
+class GeneratedFiles : public ScratchDir, public ::testing::WithParamInterface<Generator> {
+ protected:
+  // Writes the recipes; the generator's arguments.
+  std::vector<std::string> Prepare() const {
+    for (const auto& [file, text] : GetParam().recipes) WriteFile(dir_ / file, text);
+    std::vector<std::string> args;
+    for (std::string arg : GetParam().args) {
+      if (const auto at = arg.find("{dir}"); at != std::string::npos) arg.replace(at, 5, dir_.string());
+      args.push_back(arg);
+    }
+    return args;
+  }
+};
 
 TEST_P(GeneratedFiles, AreReplacedWholeUnderTheirName) {
-  for (const auto& [file, text] : GetParam().recipes) WriteFile(dir_ / file, text);
+  const std::vector<std::string> args = Prepare();
   const fs::path output = dir_ / "out" / GetParam().output;
   const fs::path reader = dir_ / "reader";
   WriteFile(output, "the old file");
   fs::create_hard_link(output, reader);
-  std::vector<std::string> args;
-  for (std::string arg : GetParam().args) {
-    if (const auto at = arg.find("{dir}"); at != std::string::npos) arg.replace(at, 5, dir_.string());
-    args.push_back(arg);
-  }
   const ToolResult run = RunToolWith(GetParam().name, args);
   ASSERT_EQ(run.exitCode, 0) << run.output;
   EXPECT_EQ(ReadFile(reader), "the old file") << "the old file was written over in place";
@@ -55,12 +62,7 @@ TEST_P(GeneratedFiles, AreReplacedWholeUnderTheirName) {
 // Generated files are read by everyone who uses the checkout: they take the mode the umask gives, as any other
 // program's new file, never owner-only.
 TEST_P(GeneratedFiles, TakeTheModeTheUmaskGives) {
-  for (const auto& [file, text] : GetParam().recipes) WriteFile(dir_ / file, text);
-  std::vector<std::string> args;
-  for (std::string arg : GetParam().args) {
-    if (const auto at = arg.find("{dir}"); at != std::string::npos) arg.replace(at, 5, dir_.string());
-    args.push_back(arg);
-  }
+  const std::vector<std::string> args = Prepare();
   const fs::path output = dir_ / "out" / GetParam().output;
   for (const auto& [umask, mode] : {std::pair{mode_t{022}, fs::perms{0644}}, std::pair{mode_t{002}, fs::perms{0664}},
                                     std::pair{mode_t{077}, fs::perms{0600}}}) {

@@ -22,9 +22,9 @@ namespace freerun::ui {
 
 void Preloader::Awake() {
   // Every text of the interface comes from the language files: without them nothing could be asked or said.
-  const LocalizationManager* localization = LocalizationManager::Init();
-  if (!localization || !localization->Fault().empty()) {
-    Fail("the game's texts cannot be read (" + (localization ? localization->Fault() : std::string("no languages")) + ")");
+  const LocalizationManager& localization = *LocalizationManager::Init();
+  if (!localization.Fault().empty()) {
+    Fail("the game's texts cannot be read (" + localization.Fault() + ")");
     return;
   }
   UserDataManager::Init(context_.save);
