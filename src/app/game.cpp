@@ -13,6 +13,7 @@
 #include "app/level_drawing.h"
 #include "app/level_session.h"
 #include "app/player_game.h"
+#include "character/animation/animation_loader.h"
 #include "engine/devices/devices.h"
 #include "engine/log.h"
 #include "engine/headless/headless_audio.h"
@@ -23,7 +24,9 @@
 #include "engine/sdl/sdl_input.h"
 #include "engine/sdl/sdl_video.h"
 #include "engine/sdl/sdl_window_renderer.h"
+#include "level/build/sets.h"
 #include "level/play/level_main_controller.h"
+#include "shell/save/data_folder.h"
 #include "shell/services/sound_startup.h"
 #include "shell/sound/sounds_manager.h"
 #include "ui/ad_placeholder_view.h"
@@ -91,13 +94,33 @@ void WaitOutFrame(const engine::SdlWindowRenderer& window, Uint64 frameStart) {
   if (spent < kFrameSeconds) SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000.0));
 }
 
-// A content folder that is not there is a fault of the command line: it is said before anything opens or is
-// made (the window, the data folder, the sound device), with a display or without one.
-bool ContentFolderExists(const GameOptions& options, std::ostream& err) {
+// Faults of the command line are said before anything opens or is made (the window, the sound device), with
+// a display or without one: a content folder that is no content pack (it lacks the moves file every start
+// reads, or the level a level start plays), then a --data folder that cannot be made.
+bool CheckFolders(const GameOptions& options, std::ostream& err) {
+  namespace fs = std::filesystem;
+  const fs::path& content = options.play.content;
   std::error_code ec;
-  if (std::filesystem::is_directory(options.play.content, ec)) return true;
-  err << "freerun: content folder \"" << options.play.content.string() << "\" does not exist\n";
-  return false;
+  if (!fs::is_directory(content, ec)) {
+    err << "freerun: content folder \"" << content.string() << "\" does not exist\n";
+    return false;
+  }
+  const fs::path moves = fs::path(AnimationLoader::kFolder) / AnimationLoader::kFile;
+  if (!fs::is_regular_file(content / moves, ec)) {
+    err << "freerun: \"" << content.string() << "\" is no content pack: it has no " << moves.string() << "\n";
+    return false;
+  }
+  const fs::path level = fs::path(Sets::kFolder) / options.play.level;
+  if (!options.playerStart && !fs::is_regular_file(content / level, ec)) {
+    err << "freerun: level file \"" << level.string() << "\" not found under \"" << content.string() << "\"\n";
+    return false;
+  }
+  std::string error;
+  if (!options.dataFolder.empty() && !MakeDataFolder(options.dataFolder, error)) {
+    err << "freerun: " << error << "\n";
+    return false;
+  }
+  return true;
 }
 
 // The window and the devices on it, as both ways of starting the game open them.
@@ -128,7 +151,7 @@ std::unique_ptr<GameWindow> OpenGameWindow(const GameOptions& options, std::ostr
 
 int RunGame(const GameOptions& options, std::ostream& out, std::ostream& err, const GameHooks& hooks) {
   const ErrorCount errors;
-  if (!ContentFolderExists(options, err)) return 1;
+  if (!CheckFolders(options, err)) return 1;
   const std::unique_ptr<GameWindow> opened = OpenGameWindow(options, err);
   if (!opened) return kExitNoWindow;
   engine::SdlWindowRenderer* const window = opened->window.get();
@@ -222,7 +245,7 @@ void DrawPlayerFrame(LevelDrawing& drawing, PlayerGame& game) {
 
 int RunPlayerGame(const GameOptions& options, std::ostream&, std::ostream& err, const PlayerGameHooks& hooks) {
   const ErrorCount errors;
-  if (!ContentFolderExists(options, err)) return 1;
+  if (!CheckFolders(options, err)) return 1;
   const std::unique_ptr<GameWindow> opened = OpenGameWindow(options, err);
   if (!opened) return kExitNoWindow;
   engine::SdlWindowRenderer* const window = opened->window.get();
@@ -247,6 +270,7 @@ int RunPlayerGame(const GameOptions& options, std::ostream&, std::ostream& err, 
   on.video = &video;
   std::uint32_t steps = 0;
   std::optional<std::string> startFailure;
+  std::optional<std::string> progressNotKept;
   {
     PlayerGame game(on, options.play.content, std::make_unique<engine::SteadyClock>(), options.play.seed);
     LevelDrawing drawing(*window, options.play.content);
@@ -273,11 +297,16 @@ int RunPlayerGame(const GameOptions& options, std::ostream&, std::ostream& err, 
     }
     steps = game.Steps();
     startFailure = game.StartFailure();
+    progressNotKept = game.ProgressNotKept();
   }
   err << "freerun: played " << steps << " steps; " << errors.Count() << " errors logged\n";
   if (startFailure) {
     err << "freerun: the game could not start: " << *startFailure << "\n";
     return 1;
+  }
+  if (progressNotKept) {
+    err << "freerun: the progress of this session was not kept: " << *progressNotKept << "\n";
+    return kExitProgressNotKept;
   }
   return 0;
 }
@@ -296,9 +325,14 @@ int GameMain(std::span<const std::string> args, std::ostream& out, std::ostream&
            "quits. For level makers, --level plays a level straight away (with its mode, seed and key script,\n"
            "keys as freerun-sim takes them) and --run a recorded run (tests/runs/X.json, which quits once the\n"
            "run has ended and fails when it does not come out as recorded); there Escape quits. Mouse drags and\n"
-           "the arrow keys are swipes; --quit-after STEPS quits after that many fixed steps (60 a second; at most\n"
-           "216000, an hour). A level whose content lacks a file its run needs is refused in one line naming it.\n"
-           "--data DIR keeps the game's data there instead of the user's folder.\n";
+           "the arrow keys are swipes; --quit-after STEPS quits after that many fixed steps (60 a second; at most
+"
+           "216000, an hour). A level whose content lacks a file its run needs is refused in one line naming it.
+"
+           "--data DIR keeps the game's data there instead of the user's folder. A session whose progress the
+"
+           "save could not keep (the player is told at the start) ends with exit code 4.
+";
     return 0;
   }
   engine::Log::SetConsoleLevel(engine::LogLevel::Warning);

@@ -23,10 +23,14 @@
 
 namespace freerun {
 
-// Exit codes beyond 0 (success) and 1 (a content folder that is not there, a start-up that stopped, a level
-// that cannot be played, or a recorded run that did not come out as expected).
+// Exit codes beyond 0 (success) and 1 (a content folder that is no content pack, a --data folder that cannot
+// be made, a start-up that stopped, a level that cannot be played, or a recorded run that did not come out as
+// expected).
 inline constexpr int kExitBadArguments = 2;
 inline constexpr int kExitNoWindow = 3;
+// A player's session whose progress the save file does not hold at its end (the save could not be read or
+// written); the player was told at the start.
+inline constexpr int kExitProgressNotKept = 4;
 
 class LevelDrawing;
 class LevelSession;
@@ -58,7 +62,8 @@ struct PlayerGameHooks {
 void DrawPlayerFrame(LevelDrawing& drawing, PlayerGame& game);
 
 // The game as a player starts it, until it ends; the exit code. A summary of steps played and errors logged
-// goes to `err`, and so does the reason of a start-up that stopped (the exit code is then 1).
+// goes to `err`, and so does the reason of a start-up that stopped (the exit code is then 1) or, naming the
+// folder, of progress that was not kept (kExitProgressNotKept).
 int RunPlayerGame(const GameOptions& options, std::ostream& out, std::ostream& err, const PlayerGameHooks& hooks = {});
 
 // A level straight from the command line, until the game ends; the exit code. The level's outcome (a recorded

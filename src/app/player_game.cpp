@@ -153,6 +153,13 @@ ui::ScreenManager* PlayerGame::Screens() const { return ui::Game::Instance().Scr
 
 LevelMainController* PlayerGame::Level() const { return LevelMainController::current(); }
 
+std::optional<std::string> PlayerGame::ProgressNotKept() const {
+  if (!UserDataManager::IsInited()) return std::nullopt;
+  const UserDataManager& save = *UserDataManager::Instance();
+  if (save.ProgressNotKept() == UserDataManager::NotKept::No) return std::nullopt;
+  return save.NotKeptReason();
+}
+
 void PlayerGame::RouteInput() {
   if (devices_.input) inputFrame_.Drain(*devices_.input);
   const std::span<const engine::InputEvent> events = inputFrame_.Events();

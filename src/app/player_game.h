@@ -98,6 +98,9 @@ class PlayerGame {
   bool QuitRequested() const { return quit_; }
   // Why the start-up stopped; nothing while it has not.
   const std::optional<std::string>& StartFailure() const { return startFailure_; }
+  // Why the save file does not hold the session's progress now, naming the folder; nothing while it does (or
+  // before the save is read).
+  std::optional<std::string> ProgressNotKept() const;
   AnalyticsServices& Analytics() { return *analytics_; }
   AdServices& Ads() { return *ads_; }
   // The local ad stand-in's video while one plays; the window draws it over everything.

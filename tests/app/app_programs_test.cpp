@@ -106,31 +106,97 @@ TEST_F(FreerunProgramWithoutDisplay, ItSaysSoAndFails) {
 
 class FreerunProgramWithWrongContent : public ScratchDir {};
 
-// A content folder that is not there is said before anything opens or is made: the data folder stays unmade
-// and no sound device is tried (with an audio driver that does not exist, a try would log "No sound"). The
-// same as a player starts the game, straight into a level and with a recorded run, with the display the tests
-// run on and without one.
+// A content folder that is not there, or is no content pack (it lacks the moves file every start reads), is said
+// before anything opens or is made: the data folder stays unmade and no sound device is tried (with an audio
+// driver that does not exist, a try would log "No sound"). The same as a player starts the game, straight into
+// a level and with a recorded run, with the display the tests run on and without one.
 TEST_F(FreerunProgramWithWrongContent, ItSaysSoBeforeTheDataFolderIsMadeOrTheSoundOpened) {
-  const std::filesystem::path content = dir_ / "WRONG";
+  const std::filesystem::path missing = dir_ / "WRONG";
+  const std::filesystem::path notAPack = dir_ / "NOT_A_PACK";
+  std::filesystem::create_directories(notAPack / "LevelXmls");
+  const struct {
+    std::filesystem::path content;
+    std::string says;
+  } contents[] = {{missing, "freerun: content folder \"" + missing.string() + "\" does not exist\n"},
+                  {notAPack, "freerun: \"" + notAPack.string() + "\" is no content pack: it has no Animations/moves.xml\n"}};
   const std::filesystem::path run = std::filesystem::path(FREERUN_RUNS_DIR) / "DOWNTOWN_STORY_01.classic.coins.json";
   int folder = 0;
   const std::string starts[] = {"", " --level DOWNTOWN_STORY_01.xml", " --run " + tools_test::Quote(run.string())};
-  for (const std::string& start : starts) {
-    for (const char* display : {"", "-u DISPLAY -u WAYLAND_DISPLAY "}) {
-      SCOPED_TRACE((start.empty() ? "a player's start" : start) +
-                   (*display ? ", without a display" : ", with the tests' display, if any"));
-      const std::filesystem::path data = dir_ / ("data" + std::to_string(folder++));
-      const std::string program = tools_test::Quote(tools_test::ToolPath("freerun").string());
-      const auto result = RunCommand(std::string("timeout 60 env ") + display + "SDL_AUDIODRIVER=none " + program +
-                                     start + " --content " + tools_test::Quote(content.string()) + " --data " +
-                                     tools_test::Quote(data.string()) + " --quit-after 1");
-      EXPECT_EQ(result.exitCode, 1) << result.output;
-      EXPECT_NE(result.output.find("content folder \"" + content.string() + "\" does not exist"), std::string::npos)
-          << result.output;
-      EXPECT_EQ(result.output.find("No sound"), std::string::npos) << result.output;
-      EXPECT_FALSE(std::filesystem::exists(data)) << "the data folder is made";
+  for (const auto& [content, says] : contents) {
+    for (const std::string& start : starts) {
+      for (const char* display : {"", "-u DISPLAY -u WAYLAND_DISPLAY "}) {
+        SCOPED_TRACE(content.filename().string() + ", " + (start.empty() ? "a player's start" : start) +
+                     (*display ? ", without a display" : ", with the tests' display, if any"));
+        const std::filesystem::path data = dir_ / ("data" + std::to_string(folder++));
+        const std::string program = tools_test::Quote(tools_test::ToolPath("freerun").string());
+        const auto result = RunCommand(std::string("timeout 60 env ") + display + "SDL_AUDIODRIVER=none " + program +
+                                       start + " --content " + tools_test::Quote(content.string()) + " --data " +
+                                       tools_test::Quote(data.string()) + " --quit-after 1");
+        EXPECT_EQ(result.exitCode, 1) << result.output;
+        EXPECT_EQ(result.output, says);
+        EXPECT_FALSE(std::filesystem::exists(data)) << "the data folder is made";
+      }
     }
   }
+}
+
+// A --data folder that cannot be made (under /proc, where nothing can be made, even by root; a file; a folder
+// inside a file) is refused in one line naming it, before any step: before the window, the sound device or the
+// level, in every program that plays with a save.
+TEST_F(FreerunProgramWithWrongContent, ADataFolderThatCannotBeMadeIsRefusedInOneLineBeforeAnyStep) {
+  tools_test::WriteFile(dir_ / "file", "not a folder");
+  const std::filesystem::path run = std::filesystem::path(FREERUN_RUNS_DIR) / "DOWNTOWN_STORY_01.classic.coins.json";
+  const struct {
+    const char* program;
+    std::string arguments;
+    int exitCode;
+  } programs[] = {
+      {"freerun", "", 1},
+      {"freerun", " --level DOWNTOWN_STORY_01.xml", 1},
+      {"freerun", " --run " + tools_test::Quote(run.string()), 1},
+      {"freerun-sim", " --level DOWNTOWN_STORY_01.xml", 1},
+      {"freerun-playshot", " --at 1 --out " + tools_test::Quote((dir_ / "shots").string()), 2},
+  };
+  const struct {
+    std::filesystem::path folder;
+    const char* why;
+  } folders[] = {{"/proc/freerun-no-such-folder", "No such file or directory"},
+                 {dir_ / "file", "Not a directory"},
+                 {dir_ / "file" / "inner", "Not a directory"}};
+  for (const auto& [program, arguments, exitCode] : programs) {
+    for (const auto& [folder, why] : folders) {
+      SCOPED_TRACE(program + arguments + " --data " + folder.string());
+      const auto result = RunCommand("timeout 60 env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=none " +
+                                     tools_test::Quote(tools_test::ToolPath(program).string()) + " --content " +
+                                     tools_test::Quote(kContent) + arguments + " --data " +
+                                     tools_test::Quote(folder.string()));
+      EXPECT_EQ(result.exitCode, exitCode) << result.output;
+      EXPECT_EQ(result.output, std::string(program) + ": cannot make the data folder \"" + folder.string() + "\": " +
+                                   why + "\n");
+    }
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "shots"));
+}
+
+// A --data folder that is there but whose save cannot be read: the simulator refuses the run before its first
+// step, and freerun-playshot's pictures of a session that was not kept end in a failure, as the game's exit does.
+TEST_F(FreerunProgramWithWrongContent, ASaveThatCannotBeKeptIsNoRunAndNoSession) {
+  const std::filesystem::path data = dir_ / "data";
+  std::filesystem::create_directories(data / "UserData.data");
+  const std::string line = "the save in \"" + data.string() + "\" cannot be read (Is a directory)\n";
+  const auto sim = RunTool("freerun-sim", "--content", kContent, "--level", "DOWNTOWN_STORY_01.xml", "--data",
+                           data.string());
+  EXPECT_EQ(sim.exitCode, 1) << sim.output;
+  EXPECT_NE(sim.output.find("freerun-sim: the run's progress could not be kept: " + line), std::string::npos)
+      << sim.output;
+  EXPECT_EQ(sim.output.find("\"result\""), std::string::npos) << "no result";
+  const auto shot = RunTool("freerun-playshot", "--content", kContent, "--data", data.string(), "--at", "0.2",
+                            "--out", (dir_ / "shots").string());
+  EXPECT_EQ(shot.exitCode, 1) << shot.output;
+  EXPECT_NE(shot.output.find("freerun-playshot: the progress of this session was not kept: " + line),
+            std::string::npos)
+      << shot.output;
+  EXPECT_TRUE(std::filesystem::is_directory(data / "UserData.data")) << "what was there stays";
 }
 
 class ShotProgram : public ScratchDir {};

@@ -7,17 +7,22 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
+#include <functional>
 #include <thread>
 
 #include "app/player_game.h"
+#include "engine/headless/headless_alert.h"
 #include "engine/headless/headless_devices.h"
 #include "engine/log.h"
 #include "engine/sdl/sdl_image_codec.h"
+#include "foundation/cipher/file_utils.h"
 #include "level/play/level_main_controller.h"
 #include "level/play/location.h"
 #include "level/runtime/coin_runner.h"
 #include "program_runner.h"
 #include "shell/analytics/analytics_services.h"
+#include "shell/save/user_data_manager.h"
 #include "shell/startup/back_button_manager.h"
 #include "ui/framework/screen_manager.h"
 #include "ui/framework/ui_root.h"
@@ -27,6 +32,7 @@
 #include "ui/screens/gameplay_screen.h"
 #include "ui/screens/lobby_screen.h"
 #include "ui/screens/pre_gameplay_screen.h"
+#include "ui/widgets/translation.h"
 
 namespace freerun {
 namespace {
@@ -38,12 +44,18 @@ class PlayerGameTest : public tools_test::ScratchDir {
  protected:
   // Starts the game with `seed` on the scratch folder (or its subfolder `data`) as its data folder.
   void Launch(std::uint32_t seed = 1, const std::string& data = {}) {
+    LaunchOn(data.empty() ? dir_ : dir_ / data, seed);
+  }
+  // Starts the game on `folder` as its data folder (none when empty) and `content`.
+  void LaunchOn(const std::filesystem::path& folder, std::uint32_t seed = 1,
+                const std::filesystem::path& content = kContent) {
     game_.reset();
-    headless_ = engine::MakeHeadlessDevices(data.empty() ? dir_ : dir_ / data);
-    const PlayerDevices devices = HeadlessPlayerDevices(headless_, &images_);
+    headless_ = engine::MakeHeadlessDevices(folder.empty() ? dir_ : folder);
+    PlayerDevices devices = HeadlessPlayerDevices(headless_, &images_);
+    devices.dataFolder = folder;
     auto clock = std::make_unique<engine::ManualClock>();
     clock_ = clock.get();
-    game_ = std::make_unique<PlayerGame>(devices, kContent, std::move(clock), seed);
+    game_ = std::make_unique<PlayerGame>(devices, content, std::move(clock), seed);
   }
   void TearDown() override {
     game_.reset();
@@ -168,6 +180,79 @@ TEST_F(PlayerGameTest, OneEscapeDuringARunPausesTheLevelAndThePauseScreenStays) 
   EXPECT_TRUE(Shown<ui::CountdownPopup>());
   EXPECT_TRUE(Shown<ui::EmptyScreen>());
   EXPECT_EQ(log_.Errors(), 0);
+}
+
+// A data folder whose save cannot keep the session's progress: the player is told once, in the game's own
+// alert over the lobby (no native box), and the game can say why, naming the folder, when it ends.
+struct UnusableData {
+  const char* name;
+  // Makes the case in the scratch folder; the data folder the game is given.
+  std::function<std::filesystem::path(const std::filesystem::path& scratch)> make;
+  const char* text;
+  const char* reason;  // "{folder}" stands for the data folder
+};
+
+void PrintTo(const UnusableData& c, std::ostream* out) { *out << c.name; }
+
+class UnusableDataFolder : public PlayerGameTest, public ::testing::WithParamInterface<UnusableData> {
+ protected:
+  void TearDown() override {
+    FileUtils::SetWriteFault(std::nullopt);
+    PlayerGameTest::TearDown();
+  }
+};
+
+TEST_P(UnusableDataFolder, IsToldOnceInTheGamesAlertAndNamedAtTheEnd) {
+  const std::filesystem::path folder = GetParam().make(dir_);
+  LaunchOn(folder);
+  ASSERT_TRUE(ToTheLobby());
+  const auto* alert = static_cast<const ui::AlertPopupView*>(game_->Screens()->View<ui::AlertPopup, ui::AlertPayloadData>());
+  ASSERT_TRUE(alert->GetObject().ActiveSelf()) << "the player is told over the lobby";
+  EXPECT_EQ(alert->Title->text, ui::Translate("save_not_kept_title"));
+  EXPECT_EQ(alert->Message->text, ui::Translate(GetParam().text));
+  EXPECT_FALSE(alert->Message->text.empty());
+  EXPECT_TRUE(headless_.alert->Shown().empty()) << "no native box";
+  TapAt(alert->QuitButton->GetObject());
+  EXPECT_FALSE(alert->GetObject().ActiveSelf());
+  for (int i = 0; i < 5 * 60; ++i) Frame();
+  EXPECT_FALSE(alert->GetObject().ActiveSelf()) << "once";
+  EXPECT_FALSE(game_->QuitRequested()) << "the player plays on";
+  std::string reason = GetParam().reason;
+  if (const auto at = reason.find("{folder}"); at != std::string::npos) reason.replace(at, 8, folder.string());
+  EXPECT_EQ(game_->ProgressNotKept(), reason);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnusableDataFolder,
+    ::testing::Values(
+        UnusableData{"none", [](const std::filesystem::path&) { return std::filesystem::path(); },
+                     "save_not_kept_folder", "the system gave no data folder"},
+        UnusableData{"a_file",
+                     [](const std::filesystem::path& scratch) {
+                       std::ofstream(scratch / "file") << "not a folder";
+                       return scratch / "file";
+                     },
+                     "save_not_kept_write", "the save in \"{folder}\" cannot be written (Not a directory)"},
+        UnusableData{"a_save_it_cannot_read",
+                     [](const std::filesystem::path& scratch) {
+                       std::filesystem::create_directories(scratch / "data" / UserDataManager::kFileName);
+                       return scratch / "data";
+                     },
+                     "save_not_kept_read", "the save in \"{folder}\" cannot be read (Is a directory)"},
+        UnusableData{"writes_that_fail",
+                     [](const std::filesystem::path& scratch) {
+                       FileUtils::SetWriteFault(WriteStage::Sync);
+                       return scratch / "data";
+                     },
+                     "save_not_kept_write", "the save in \"{folder}\" cannot be written (Input/output error)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PlayerGameTest, ASaveThatKeepsTheProgressIsNotMentioned) {
+  Launch();
+  ASSERT_TRUE(ToTheLobby());
+  for (int i = 0; i < 60; ++i) Frame();
+  EXPECT_FALSE(game_->Screens()->PopupSlot());
+  EXPECT_EQ(game_->ProgressNotKept(), std::nullopt);
 }
 
 // Which coin spots the level switched on, in level order.

@@ -5,8 +5,11 @@
 
 #include <functional>
 
+#include <sys/stat.h>
+
 #include "foundation/cipher/encrypt_util.h"
 #include "foundation/cipher/encryption_util.h"
+#include "shell/save/save_json.h"
 #include "shell_test_support.h"
 
 namespace freerun::shell_testing {
@@ -119,6 +122,8 @@ Bytes Enciphered(std::string_view text) {
   return EncryptUtil::Encrypt(text, iv);
 }
 
+std::string Nested(std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+
 Bytes WithSection(const std::string& json) {
   Json document = Json::parse(ReadText(kShellData / "golden" / "fresh_save.json"));
   const Json changes = Json::parse(json);
@@ -189,8 +194,33 @@ INSTANTIATE_TEST_SUITE_P(
                 [](const Bytes&) {
                   return WithSection(R"({"ShopData": {"Items": "[{\"id\":\"A\",\"count\":1},{\"id\":\"A\",\"count\":2}]"}})");
                 }},
-        BadSave{"old_data_a_list", [](const Bytes&) { return WithSection(R"({"OldData": {"Data": "[1]"}})"); }}),
+        BadSave{"old_data_a_list", [](const Bytes&) { return WithSection(R"({"OldData": {"Data": "[1]"}})"); }},
+        // Read with a bound on nesting: past it neither the reader nor the writer would see the end of it.
+        BadSave{"nested_too_deep",
+                [](const Bytes&) { return Enciphered(R"({"V": 1, "Extra": )" + Nested(100000) + "}"); }},
+        BadSave{"section_string_nested_too_deep",
+                [](const Bytes&) {
+                  return WithSection(R"({"GameStats": {"TrackStats": "{\"A\": {\"Points\": )" + Nested(100000) + R"(}}"}})");
+                }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The bound on nesting leaves room for what the game does not know: a member nested up to it is kept and
+// written back, one level more sets the save aside.
+TEST_F(SaveDocumentTest, NestingUpToTheBoundIsKeptAndWrittenBack) {
+  const std::size_t inside = save_json::kMaxNesting - 1;  // the root is the first level
+  Json document = Json::parse(ReadText(kShellData / "golden" / "fresh_save.json"));
+  document["Extra"] = Json::parse(Nested(inside));
+  WriteSave(document);
+  Start();
+  EXPECT_EQ(SavedDocument()["Extra"], Json::parse(Nested(inside)));
+  EXPECT_TRUE(SetAside().empty());
+  UserDataManager::Clear();
+  document["Extra"] = Json::parse(Nested(inside + 1));
+  WriteSave(document);
+  Start();
+  EXPECT_FALSE(SavedDocument().contains("Extra"));
+  EXPECT_EQ(SetAside().size(), 1u);
+}
 
 TEST_F(SaveDocumentTest, EveryUnreadableSaveIsKeptUnderANameOfItsOwnTheNewestFew) {
   // Files of the same family that are no numbered copy are not ours to count or delete.
@@ -242,6 +272,109 @@ TEST_F(SaveDocumentTest, APassingReadErrorTouchesNothing) {
   EXPECT_TRUE(SetAside().empty());
 }
 
+// A data folder the save cannot use: the run writes nothing over what is there, and says why, naming the
+// folder, so that the game can tell the player and its exit can say so.
+struct UnusableFolder {
+  const char* name;
+  // Makes the case in the scratch folder; the data folder to start on.
+  std::function<fs::path(const fs::path& scratch)> make;
+  UserDataManager::NotKept kind;
+  // "{folder}" stands for the data folder.
+  const char* reason;
+  // Root reads and writes whatever the modes say.
+  bool onlyForOthersThanRoot = false;
+};
+
+void PrintTo(const UnusableFolder& c, std::ostream* out) { *out << c.name; }
+
+class UnusableFolderTable : public SaveDocumentTest, public ::testing::WithParamInterface<UnusableFolder> {
+ protected:
+  void TearDown() override {
+    FileUtils::SetWriteFault(std::nullopt);
+    std::error_code ec;
+    fs::permissions(data_ / "locked", fs::perms::owner_all, ec);
+    SaveDocumentTest::TearDown();
+  }
+};
+
+TEST_P(UnusableFolderTable, TheRunWritesNothingAndSaysWhy) {
+  if (GetParam().onlyForOthersThanRoot && ::geteuid() == 0) {
+    GTEST_SKIP() << "running as root, whom a folder's mode does not stop";
+  }
+  const fs::path folder = GetParam().make(data_);
+  engine::Log::SetConsoleEnabled(false);
+  UserDataManager* userData = UserDataManager::Init(UserDataSettings{folder, {}, &hooks_});
+  engine::Log::SetConsoleEnabled(true);
+  ASSERT_NE(userData, nullptr);
+  EXPECT_EQ(userData->ProgressNotKept(), GetParam().kind);
+  std::string reason = GetParam().reason;
+  if (const auto at = reason.find("{folder}"); at != std::string::npos) reason.replace(at, 8, folder.string());
+  EXPECT_EQ(userData->NotKeptReason(), reason);
+  // The values in memory still serve the run.
+  userData->MainData().AddCoins(5);
+  EXPECT_EQ(userData->MainData().GetCoins(), 5);
+  EXPECT_EQ(userData->ProgressNotKept(), GetParam().kind);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnusableFolderTable,
+    ::testing::Values(
+        UnusableFolder{"no_folder", [](const fs::path&) { return fs::path(); }, UserDataManager::NotKept::NoFolder,
+                       "the system gave no data folder"},
+        UnusableFolder{"a_file",
+                       [](const fs::path& scratch) {
+                         WriteText(scratch / "file", "not a folder");
+                         return scratch / "file";
+                       },
+                       UserDataManager::NotKept::CannotWrite,
+                       "the save in \"{folder}\" cannot be written (Not a directory)"},
+        UnusableFolder{"a_folder_inside_a_file",
+                       [](const fs::path& scratch) {
+                         WriteText(scratch / "file", "not a folder");
+                         return scratch / "file" / "inner";
+                       },
+                       UserDataManager::NotKept::CannotWrite,
+                       "the save in \"{folder}\" cannot be written (Not a directory)"},
+        UnusableFolder{"a_save_it_cannot_read",
+                       [](const fs::path& scratch) {
+                         fs::create_directories(scratch / UserDataManager::kFileName);
+                         return scratch;
+                       },
+                       UserDataManager::NotKept::CannotRead, "the save in \"{folder}\" cannot be read (Is a directory)"},
+        UnusableFolder{"a_folder_without_access",
+                       [](const fs::path& scratch) {
+                         fs::create_directories(scratch / "locked");
+                         fs::permissions(scratch / "locked", fs::perms::none);
+                         return scratch / "locked";
+                       },
+                       UserDataManager::NotKept::CannotRead, "the save in \"{folder}\" cannot be read (Permission denied)",
+                       true},
+        UnusableFolder{"a_folder_it_cannot_write",
+                       [](const fs::path& scratch) {
+                         FileUtils::SetWriteFault(WriteStage::Create);
+                         return scratch;
+                       },
+                       UserDataManager::NotKept::CannotWrite,
+                       "the save in \"{folder}\" cannot be written (Input/output error)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A write that fails leaves the file behind the run until one succeeds again.
+TEST_F(SaveDocumentTest, ProgressIsNotKeptFromAFailedWriteUntilTheNextOneSucceeds) {
+  UserDataManager& userData = Start();
+  EXPECT_EQ(userData.ProgressNotKept(), UserDataManager::NotKept::No);
+  FileUtils::SetWriteFault(WriteStage::Rename);
+  engine::Log::SetConsoleEnabled(false);
+  userData.MainData().AddCoins(10);
+  engine::Log::SetConsoleEnabled(true);
+  FileUtils::SetWriteFault(std::nullopt);
+  EXPECT_EQ(userData.ProgressNotKept(), UserDataManager::NotKept::CannotWrite);
+  EXPECT_EQ(userData.NotKeptReason(), "the save in \"" + data_.string() + "\" cannot be written (Input/output error)");
+  userData.MainData().AddCoins(1);
+  EXPECT_EQ(userData.ProgressNotKept(), UserDataManager::NotKept::No);
+  EXPECT_EQ(userData.NotKeptReason(), "");
+  EXPECT_EQ(SavedDocument()["MainData"]["Coins"], 11);
+}
+
 TEST_F(SaveDocumentTest, AFailedWriteKeepsTheOldFileAndTheNextSaveCatchesUp) {
   UserDataManager& userData = Start();
   for (WriteStage stage : {WriteStage::Create, WriteStage::Write, WriteStage::Sync, WriteStage::Close, WriteStage::Rename}) {
@@ -260,6 +393,14 @@ TEST_F(SaveDocumentTest, AFailedWriteKeepsTheOldFileAndTheNextSaveCatchesUp) {
   int files = 0;
   for (const auto& entry : fs::directory_iterator(data_)) files += entry.is_regular_file();
   EXPECT_EQ(files, 1);
+}
+
+// The save is the player's own: generated files follow the umask, the save stays the owner's alone.
+TEST_F(SaveDocumentTest, TheSaveIsTheOwnersAloneWhateverTheUmask) {
+  const mode_t before = ::umask(0);
+  Start();
+  ::umask(before);
+  EXPECT_EQ(fs::status(SavePath()).permissions(), fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST_F(SaveDocumentTest, LeftoversOfCutWritesAreRemovedAtStart) {

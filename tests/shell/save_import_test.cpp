@@ -304,8 +304,8 @@ TEST_F(SaveImportTest, AnOlderSaveOtherThanTheOneRecordedIsImported) {
                    UserDataManager::Fingerprint(FileUtils::ReadAllBytes(kSaves / "Records_broken.dat"))}}));
 }
 
-// An older save that cannot be deciphered or parsed is reported and kept aside beside itself, as the save
-// is; nothing of it is imported, and the next start is clean.
+// An older save that cannot be deciphered or parsed, or holds nothing this game reads, is reported and kept
+// aside beside itself, as the save is; nothing of it is imported, and the next start is clean.
 struct UnreadableOlderSave {
   const char* name;
   bool legacy;
@@ -313,6 +313,8 @@ struct UnreadableOlderSave {
 };
 
 void PrintTo(const UnreadableOlderSave& c, std::ostream* out) { *out << c.name; }
+
+Bytes Plain(std::string_view text) { return Bytes(text.begin(), text.end()); }
 
 class UnreadableOlderSaveTable : public SaveImportTest, public ::testing::WithParamInterface<UnreadableOlderSave> {};
 
@@ -349,7 +351,29 @@ INSTANTIATE_TEST_SUITE_P(
         UnreadableOlderSave{"json_save_undecipherable", false, [] { return Bytes(40, 9); }},
         UnreadableOlderSave{"json_save_empty", false, [] { return Bytes{}; }},
         UnreadableOlderSave{"json_save_no_json", false, [] { return EncryptUtil::Encrypt("hello, save"); }},
-        UnreadableOlderSave{"json_save_an_array", false, [] { return EncryptUtil::Encrypt("[1, 2]"); }}),
+        UnreadableOlderSave{"json_save_an_array", false, [] { return EncryptUtil::Encrypt("[1, 2]"); }},
+        // Texts that parse but hold nothing this game reads: importing them would delete them for nothing.
+        UnreadableOlderSave{"xml_save_without_root_user", true,
+                            [] { return Plain("<Root><Player Name=\"x\"/></Root>"); }},
+        UnreadableOlderSave{"xml_save_user_without_any_part", true,
+                            [] { return Plain("<Root><User><Profile/></User></Root>"); }},
+        UnreadableOlderSave{"json_save_without_a_known_member", false,
+                            [] { return EncryptUtil::Encrypt(R"({"wallet": {"Coins": 5}})"); }},
+        UnreadableOlderSave{"json_save_every_member_of_the_wrong_type", false,
+                            [] {
+                              return EncryptUtil::Encrypt(R"({"playerDataUser": 1, "playerDataWallet": "lots",
+                                                              "playerDataStats": [1], "playerDataOptions": null})");
+                            }},
+        UnreadableOlderSave{"json_save_without_a_readable_value", false,
+                            [] {
+                              return EncryptUtil::Encrypt(
+                                  R"({"playerDataWallet": {"Coins": "lots"}, "playerDataStats": {"JumpsCount": -0.5}})");
+                            }},
+        UnreadableOlderSave{"json_save_nested_too_deep", false,
+                            [] {
+                              return EncryptUtil::Encrypt("{\"playerDataUser\": " + std::string(100000, '[') +
+                                                          std::string(100000, ']') + "}");
+                            }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SaveImportTest, EveryUnreadableOlderSaveIsKeptUnderANameOfItsOwnTheNewestFew) {

@@ -382,14 +382,17 @@ TEST_P(EveryTextFits, TheDialogs) {
     const char* ok;
     const char* cancel;
   };
-  // Every alert the game opens: the lobby's quit question, the withdrawal of consent, the free-coins offer and
-  // the notices after a video.
+  // Every alert the game opens: the lobby's quit question, the withdrawal of consent, the free-coins offer,
+  // the notices after a video and the notice of a save that cannot keep the progress.
   const Alert alerts[] = {{"the quit question", "msg_quit_tit", "msg_quit", "ctrl_ok", "ctrl_cancel"},
                           {"the consent withdrawal", "terms_of_use_title", "terms_of_use_reject", "withdraw", "ctrl_caps_back"},
                           {"the free-coins offer", "tapjoy_get", "store_getfree_video_text", "ctrl_ok", "ctrl_cancel"},
                           {"the no-video notice", "store_getfree_video_error_title", "store_getfree_video_error_text",
                            "ctrl_ok", nullptr},
-                          {"the coins notice", "store_congrats_title", "store_congrats_text", "ctrl_ok", nullptr}};
+                          {"the coins notice", "store_congrats_title", "store_congrats_text", "ctrl_ok", nullptr},
+                          {"the unusable data folder", "save_not_kept_title", "save_not_kept_folder", "ctrl_ok", nullptr},
+                          {"the unreadable save", "save_not_kept_title", "save_not_kept_read", "ctrl_ok", nullptr},
+                          {"the unwritable save", "save_not_kept_title", "save_not_kept_write", "ctrl_ok", nullptr}};
   for (const Alert& alert : alerts) {
     CheckPopup<AlertPopup, AlertPayloadData>(
         alert.what, {Translate(alert.title), Translate(alert.message), Translate(alert.ok),

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -172,21 +173,40 @@ TEST_F(WindowPlayer, TheFreeCoinsVideoPlaysAsTheAdStandInsPlaceholderAndPays) {
   EXPECT_NE(summary.find(" 0 errors logged"), std::string::npos) << summary;
 }
 
-// The game's content with a store catalogue that does not parse, for as long as it lives.
-class BrokenStoreContent {
+// A copy of the game's content with a change, for as long as it lives.
+class ChangedContent {
  public:
-  explicit BrokenStoreContent(const std::filesystem::path& beside)
+  ChangedContent(const std::filesystem::path& beside, const std::function<void(const std::filesystem::path&)>& change)
       : root_(beside.parent_path() / (beside.filename().string() + "_content")) {
     std::filesystem::copy(FREERUN_CONTENT_DIR, root_, std::filesystem::copy_options::recursive);
-    std::ofstream(root_ / "Commons" / "Shop_payed.xml") << "<Shop><Category";
+    change(root_);
   }
-  ~BrokenStoreContent() { std::filesystem::remove_all(root_); }
-  BrokenStoreContent(const BrokenStoreContent&) = delete;
-  BrokenStoreContent& operator=(const BrokenStoreContent&) = delete;
+  ~ChangedContent() { std::filesystem::remove_all(root_); }
+  ChangedContent(const ChangedContent&) = delete;
+  ChangedContent& operator=(const ChangedContent&) = delete;
   const std::filesystem::path& Root() const { return root_; }
 
  private:
   std::filesystem::path root_;
+};
+
+// The game's content with a store catalogue that does not parse.
+class BrokenStoreContent : public ChangedContent {
+ public:
+  explicit BrokenStoreContent(const std::filesystem::path& beside)
+      : ChangedContent(beside, [](const std::filesystem::path& root) {
+          std::ofstream(root / "Commons" / "Shop_payed.xml") << "<Shop><Category";
+        }) {}
+};
+
+// The native box's stand-in that answers at once and keeps what it was asked.
+class AnsweredAlert final : public engine::Alert {
+ public:
+  void Show(engine::AlertRequest request, engine::AlertCallback onAnswer) override {
+    messages.push_back(request.message);
+    if (onAnswer) onAnswer(engine::AlertAnswer::Dismissed);
+  }
+  std::vector<std::string> messages;
 };
 
 std::vector<ScriptStep> GiveConsent() {
@@ -208,14 +228,7 @@ TEST_F(WindowPlayer, ANativeBoxThatATestReachesIsAFailureItReportsNotAWait) {
 // The same start-up with its box answered: the game closes as a failure, with exit code 1 and the reason on its
 // error stream, so that whatever started it can tell it from a quit.
 TEST_F(WindowPlayer, AStartUpThatStopsEndsTheGameAsAFailureAndSaysWhy) {
-  class AnsweredAlert final : public engine::Alert {
-   public:
-    void Show(engine::AlertRequest request, engine::AlertCallback onAnswer) override {
-      messages.push_back(request.message);
-      if (onAnswer) onAnswer(engine::AlertAnswer::Dismissed);
-    }
-    std::vector<std::string> messages;
-  } alert;
+  AnsweredAlert alert;
   const BrokenStoreContent content(data_);
   content_ = content.Root();
   PlayerGameHooks hooks;
@@ -226,6 +239,48 @@ TEST_F(WindowPlayer, AStartUpThatStopsEndsTheGameAsAFailureAndSaysWhy) {
   EXPECT_NE(err.find("freerun: the game could not start: the store or the location catalogue cannot be read\n"),
             std::string::npos)
       << err;
+}
+
+// Content without its language files stops the start-up as a catalogue that cannot be read does, before the
+// consent is asked (there would be no text to ask it with): the box, its text built in, and exit code 1.
+TEST_F(WindowPlayer, ContentWithoutLanguageFilesStopsTheStartUp) {
+  AnsweredAlert alert;
+  const ChangedContent content(data_, [](const std::filesystem::path& root) {
+    std::filesystem::remove_all(root / LocalizationManager::kFolder);
+  });
+  content_ = content.Root();
+  PlayerGameHooks hooks;
+  hooks.alert = &alert;
+  const std::string err = Play({}, "1500", hooks, 1);
+  ASSERT_EQ(alert.messages.size(), 1u);
+  EXPECT_EQ(alert.messages[0],
+            "the game's texts cannot be read (Localization/localization_list.xml cannot be read). The game cannot "
+            "start and will close.");
+  EXPECT_NE(err.find("freerun: the game could not start: the game's texts cannot be read"), std::string::npos) << err;
+  EXPECT_FALSE(std::filesystem::exists(data_ / UserDataManager::kFileName)) << "nothing was asked or stored";
+}
+
+// A save the game cannot read: the session is played, the player told once in the game's own alert (no native
+// box: the guard would fail the test), and the exit says that the progress was not kept, naming the folder.
+TEST_F(WindowPlayer, ASessionWhoseProgressIsNotKeptEndsSayingSo) {
+  std::filesystem::create_directories(data_ / UserDataManager::kFileName);
+  std::vector<ScriptStep> script = GiveConsent();
+  script.push_back({"the notice", [](PlayerGame& game) { return ShownIn<ui::AlertPopup>(game); },
+                    [](PlayerGame& game) {
+                      EXPECT_EQ(ViewIn<ui::AlertPopupView>(game).Title->text, "Progress will not be saved");
+                      PushClickOn(*ViewIn<ui::AlertPopupView>(game).QuitButton);
+                    }});
+  script.push_back({"the lobby", [](PlayerGame& game) {
+                      return ShownIn<ui::LobbyScreen>(game) && !game.Screens()->PopupSlot();
+                    },
+                    [](PlayerGame&) { PushEscape(); }});
+  for (const ScriptStep& step : QuitFromLobby()) script.push_back(step);
+  const std::string err = Play(script, "3600", {}, kExitProgressNotKept);
+  EXPECT_NE(err.find("freerun: the progress of this session was not kept: the save in \"" + data_.string() +
+                     "\" cannot be read (Is a directory)\n"),
+            std::string::npos)
+      << err;
+  EXPECT_TRUE(std::filesystem::is_directory(data_ / UserDataManager::kFileName)) << "what was there stays";
 }
 
 TEST_F(WindowPlayer, TheProgramStartsAsAPlayerDoesAndQuitsAfterTheStepsGiven) {

@@ -33,7 +33,7 @@ std::vector<std::uint8_t> EncodeFrames(const std::vector<FramePoints>& frames) {
 
 void WriteFrameFile(const std::filesystem::path& path, const std::vector<FramePoints>& frames) {
   if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
-  FileUtils::WriteAllBytes(path, EncodeFrames(frames));
+  FileUtils::WriteAllBytes(path, EncodeFrames(frames), FileAccess::AsUmaskGives);
 }
 
 }  // namespace freerun::tools

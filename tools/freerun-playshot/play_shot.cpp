@@ -16,6 +16,7 @@
 #include "engine/sdl/sdl_image_codec.h"
 #include "engine/sdl/sdl_offscreen_renderer.h"
 #include "shell/localization/localization_manager.h"
+#include "shell/save/data_folder.h"
 #include "ui/framework/ui_root.h"
 
 namespace freerun {
@@ -175,6 +176,10 @@ int PlayShotMain(std::span<const std::string> args, std::ostream& out, std::ostr
     err << "freerun-playshot: content folder \"" << options->content.string() << "\" does not exist\n";
     return 2;
   }
+  if (!options->data.empty() && !MakeDataFolder(options->data, error)) {
+    err << "freerun-playshot: " << error << "\n";
+    return 2;
+  }
   engine::Log::SetConsoleLevel(engine::LogLevel::Error);
   std::unique_ptr<engine::SdlOffscreenRenderer> target = engine::SdlOffscreenRenderer::Create(kSize, error);
   if (!target) {
@@ -236,6 +241,11 @@ int PlayShotMain(std::span<const std::string> args, std::ostream& out, std::ostr
           out << file.string() << "\n";
         }
       }
+    }
+    // As the game does: pictures of a session whose progress was not kept are no session's.
+    if (const std::optional<std::string> notKept = game.ProgressNotKept()) {
+      err << "freerun-playshot: the progress of this session was not kept: " << *notKept << "\n";
+      result = 1;
     }
   }
   return result;

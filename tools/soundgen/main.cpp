@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
   for (const tools::Clip& clip : clips) {
     const std::vector<std::uint8_t> wav = tools::EncodeWav(clip.samples);
     try {
-      FileUtils::WriteAllBytes(folder / (clip.name + ".wav"), wav);
+      FileUtils::WriteAllBytes(folder / (clip.name + ".wav"), wav, FileAccess::AsUmaskGives);
     } catch (const std::filesystem::filesystem_error& e) {
       std::fprintf(stderr, "soundgen: %s\n", e.what());
       return 1;

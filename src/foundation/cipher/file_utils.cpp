@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <random>
 
 #include "foundation/cipher/encrypt_util.h"
 
@@ -55,6 +56,23 @@ struct TemporaryFile {
   }
 };
 
+// Makes a new temporary file beside `path` (its name starts with path + ".tmp-") with the mode `access` asks
+// for; the kernel applies the umask to it as to every new file.
+int CreateTemporaryFile(const std::filesystem::path& path, FileAccess access, std::string& name) {
+  static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  thread_local std::mt19937 random{std::random_device{}()};
+  std::uniform_int_distribution<std::size_t> letter(0, sizeof kLetters - 2);
+  const mode_t mode = access == FileAccess::OwnerOnly ? 0600 : 0666;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    name = path.string() + ".tmp-";
+    for (int i = 0; i < 6; ++i) name += kLetters[letter(random)];
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
 // Makes the rename itself durable; the new file is already in place, so a failure here is ignored.
 void SyncFolder(const std::filesystem::path& file) {
   const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
@@ -80,10 +98,10 @@ std::string FileUtils::ReadAllText(const std::filesystem::path& path, bool useEn
   return std::string(bytes.begin(), bytes.end());
 }
 
-void FileUtils::WriteAllBytes(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
+void FileUtils::WriteAllBytes(const std::filesystem::path& path, std::span<const uint8_t> bytes, FileAccess access) {
   const std::optional<WriteStage> fault = NextWriteFault();
-  TemporaryFile temp{path.string() + ".tmp-XXXXXX"};
-  temp.fd = Faulted(fault, WriteStage::Create) ? -1 : ::mkostemp(temp.path.data(), O_CLOEXEC);
+  TemporaryFile temp;
+  temp.fd = Faulted(fault, WriteStage::Create) ? -1 : CreateTemporaryFile(path, access, temp.path);
   if (temp.fd < 0) ThrowFileError("cannot create a temporary file beside", path, errno);
   temp.exists = true;
 

@@ -16,17 +16,27 @@ namespace freerun {
 // The steps of an atomic write, in order; a failure at any of them leaves the old file untouched.
 enum class WriteStage { Create, Write, Sync, Close, Rename };
 
+// Who may read a file that is written.
+enum class FileAccess {
+  // The player's own files (the save and what the data folder caches): the owner only, whatever the umask.
+  OwnerOnly,
+  // Files that everyone who uses the folder reads (generated content): the mode the umask gives, as any
+  // other program's new file.
+  AsUmaskGives,
+};
+
 // File-system failures throw std::filesystem::filesystem_error (a missing file has the code
 // std::errc::no_such_file_or_directory); a file that does not decipher throws CipherError.
 class FileUtils {
  public:
-  // Replaces the file with the text (UTF-8), enciphered with the save key when `useEncrypt`.
+  // Replaces the file with the text (UTF-8), enciphered with the save key when `useEncrypt`; owner-only.
   static void WriteAllText(const std::filesystem::path& path, std::string_view contents, bool useEncrypt);
   // The file's text, deciphered with the save key when `useEncrypt`.
   static std::string ReadAllText(const std::filesystem::path& path, bool useEncrypt);
 
   // Writes a temporary file beside the target, syncs it to disk and renames it over the target.
-  static void WriteAllBytes(const std::filesystem::path& path, std::span<const uint8_t> bytes);
+  static void WriteAllBytes(const std::filesystem::path& path, std::span<const uint8_t> bytes,
+                            FileAccess access = FileAccess::OwnerOnly);
   static Bytes ReadAllBytes(const std::filesystem::path& path);
   // Deletes the file; one that is already gone counts as deleted. The system's error otherwise.
   static std::error_code DeleteFile(const std::filesystem::path& path);

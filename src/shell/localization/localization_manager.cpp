@@ -38,23 +38,35 @@ LocalizationManager::~LocalizationManager() = default;
 
 bool LocalizationManager::InitInternal() {
   const std::string listFile = std::string(kFolder) + "/" + kListFile;
+  const std::string tableFile = std::string(kFolder) + "/" + kTableFile;
+  const auto fault = [this](const std::string& text) {
+    if (fault_.empty()) fault_ = text;
+  };
   if (const std::unique_ptr<pugi::xml_document> list = OpenLanguageFile(kListFile)) {
     for (pugi::xml_node language : list->child("List").children()) {
       if (language.type() != pugi::node_element) continue;
       _locales.push_back({language.name(), XmlUtils::ParseString(language.attribute("Index"), ""),
                           XmlUtils::ParseString(language.attribute("FontFile"), "")});
     }
-    if (_locales.empty()) engine::Log::Error("Localization: " + listFile + " lists no language");
+    if (_locales.empty()) {
+      engine::Log::Error("Localization: " + listFile + " lists no language");
+      fault(listFile + " lists no language");
+    }
+  } else {
+    fault(listFile + " cannot be read");
   }
   table_ = OpenLanguageFile(kTableFile);
   if (table_) {
     _LocalizationTexts = table_->child("log");
     if (!_LocalizationTexts) {
-      engine::Log::Error(std::string("Localization: ") + kFolder + "/" + kTableFile + " has no log element");
+      engine::Log::Error("Localization: " + tableFile + " has no log element");
+      fault(tableFile + " has no log element");
     }
     for (pugi::xml_node text : _LocalizationTexts.children()) {
       if (text.type() == pugi::node_element) index_.emplace(text.name(), text);
     }
+  } else {
+    fault(tableFile + " cannot be read");
   }
   return true;
 }

@@ -9,7 +9,8 @@
 //
 // A text is looked up in the current language, then in "eng"; a key whose element has neither gives the
 // visible marker "%" + code + "_" + key + "%", and a key without an element gives nothing. Either file
-// missing or malformed is logged naming it; lookups then give nothing.
+// missing or malformed is logged naming it and kept as Fault(); lookups then give nothing, so a game start
+// stops on it as on a catalogue it cannot read.
 
 #include <filesystem>
 #include <map>
@@ -87,6 +88,9 @@ class LocalizationManager : public AbstractManager<LocalizationManager> {
   std::string ListedCodes() const;
   // Every key of the table, in file order (the first element of a key that appears twice).
   std::vector<std::string> Keys() const;
+  // Why the languages or the texts cannot be used (the first file that cannot be read, or lists nothing),
+  // naming the file; empty when both can.
+  const std::string& Fault() const { return fault_; }
 
   // Raised by every ChangeLocale with whether the font changed.
   Multicast<bool> UpdateEvent;
@@ -98,6 +102,7 @@ class LocalizationManager : public AbstractManager<LocalizationManager> {
   void LoadFont(const std::string& fontFile);
 
   std::vector<LanguageData> _locales;
+  std::string fault_;
   std::unique_ptr<pugi::xml_document> table_;
   // The table's `log` element.
   pugi::xml_node _LocalizationTexts;

@@ -8,6 +8,7 @@
 #include "shell/catalogue/location_manager.h"
 #include "shell/catalogue/store_manager.h"
 #include "shell/play/shell_level_services.h"
+#include "shell/save/data_folder.h"
 #include "shell/save/user_data_manager.h"
 
 namespace freerun {
@@ -88,9 +89,19 @@ std::unique_ptr<LevelServices> MakeShellSimulationServices(const SimulationOptio
     error = "cannot read the catalogues: " + logged;
     return nullptr;
   }
+  if (!MakeDataFolder(options.data, error)) {
+    SimulationShellServices::DropManagers();
+    return nullptr;
+  }
   const engine::HeadlessStorage storage(options.data);
   auto analytics = std::make_unique<SimulationAnalytics>(storage.DataFolder());
   UserDataManager* userData = UserDataManager::Init(UserDataSettings{storage.DataFolder(), {}, &analytics->hooks});
+  if (userData->ProgressNotKept() != UserDataManager::NotKept::No) {
+    // A run with a save plays against it and writes what it wins into it: one that could not do so is no run.
+    error = "the run's progress could not be kept: " + userData->NotKeptReason();
+    SimulationShellServices::DropManagers();
+    return nullptr;
+  }
   analytics->Start();
   RuntimeInfo& runtime = UserDataManager::RuntimeInfo();
   runtime.IsHunterMode = options.hunterMode;

@@ -109,7 +109,7 @@ int GameStats::GetAllStars() const {
 }
 
 std::string GameStats::Serialize(const TrackStats& trackStats) {
-  Json map = Json::object();
+  save_values::SortedJson map = save_values::SortedJson::object();
   for (const auto& [id, record] : trackStats) {
     map[id] = {{"Points", record.Points}, {"Stars", record.Stars}, {"TimeSpan", FormatTimeSpan(record.TimeSpan)}};
   }

@@ -1,5 +1,7 @@
 #include "shell/save/legacy_engine_migration.h"
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 #include <system_error>
 
@@ -76,10 +78,21 @@ LegacyEngineMigration::LegacyEngineMigration(std::string_view text) {
   try {
     document_ = XmlUtils::OpenXMLDocFromString(text, true);
   } catch (const ContentError& e) {
-    parseError_ = std::string("the file is no XML document: ") + e.what();
+    unreadable_ = std::string("the file is no XML document: ") + e.what();
     return;
   }
-  if (!User()) Fault("the element Root/User is missing");
+  const pugi::xml_node user = User();
+  if (!user) {
+    unreadable_ = "the element Root/User is missing";
+    return;
+  }
+  static constexpr const char* kParts[] = {"Settings", "GameStats",  "ShopData",  "GadgetsData",
+                                           "ClothesData", "Statistics"};
+  const bool holdsPart = user.attribute("Name") ||
+                         std::any_of(std::begin(kParts), std::end(kParts), [&](const char* part) { return user.child(part); });
+  if (!holdsPart) {
+    unreadable_ = "Root/User holds none of Name, Settings, GameStats, ShopData, GadgetsData, ClothesData and Statistics";
+  }
 }
 
 LegacyEngineMigration::~LegacyEngineMigration() = default;

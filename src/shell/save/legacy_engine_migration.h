@@ -2,7 +2,8 @@
 // The previous engine's XML save "Records.dat" in the application's private files folder. At a start that
 // finds it, its values are copied into the sections and the file is deleted. Values are read entry by entry:
 // a missing required element or attribute, or a number that does not parse, leaves that entry out and is
-// named in Faults(), so a damaged file still gives what it holds. A text that is no XML gives nothing.
+// named in Faults(), so a damaged file still gives what it holds. A text that is no XML, or whose Root/User
+// holds none of the parts the import reads, is no such save (Unreadable()).
 
 #include <filesystem>
 #include <map>
@@ -28,12 +29,13 @@ class LegacyEngineMigration {
   static bool HasOldData(const std::filesystem::path& folder);
   static void Clear(const std::filesystem::path& folder);
 
-  // Parses the file's text; see ParseError() for a text that is no XML.
+  // Parses the file's text; see Unreadable() for a text that holds no such save.
   explicit LegacyEngineMigration(std::string_view text);
   ~LegacyEngineMigration();
 
-  // Why the text is no XML document; empty when it is one.
-  const std::string& ParseError() const { return parseError_; }
+  // Why the text holds no such save (no XML, no Root/User, or a user without any part the import reads);
+  // empty when it holds one.
+  const std::string& Unreadable() const { return unreadable_; }
 
   void GetMainData(MainData& mainData);
   void GetStats(Stats& stats);
@@ -49,7 +51,7 @@ class LegacyEngineMigration {
   void Fault(std::string text) { faults_.push_back(std::move(text)); }
 
   std::unique_ptr<pugi::xml_document> document_;
-  std::string parseError_;
+  std::string unreadable_;
   std::vector<std::string> faults_;
 };
 

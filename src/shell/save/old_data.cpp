@@ -15,7 +15,7 @@ void OldData::ParseData() {
 }
 
 void OldData::WriteData() {
-  Json map = Json::object();
+  save_values::SortedJson map = save_values::SortedJson::object();
   for (const auto& [key, value] : _oldData) map[key] = value;
   Section()["Data"] = save_values::Compact(map);
 }

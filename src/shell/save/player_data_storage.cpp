@@ -6,6 +6,7 @@
 
 #include "engine/log.h"
 #include "foundation/cipher/file_utils.h"
+#include "shell/save/save_json.h"
 #include "shell/save/save_values.h"
 #include "shell/save/time_span.h"
 
@@ -88,15 +89,26 @@ void PlayerDataStorage::Clear(const fs::path& dataFolder) {
 }
 
 bool PlayerDataComponent::InitFromText(std::string_view text) {
-  const Json root = Json::parse(text, nullptr, false);
-  if (root.is_discarded() || !root.is_object()) {
+  Json root;
+  std::string error;
+  if (!save_json::Parse(text, root, error)) {
+    faults.push_back(error);
+    return false;
+  }
+  if (!root.is_object()) {
     faults.push_back("the text is no JSON object");
     return false;
   }
   if (root.empty()) return false;
   Checker check(faults);
 
-  if (const Json* user = check.Object(root, "", "playerDataUser")) {
+  // The four members the older save is made of, each an object: a text with none of them is no such save.
+  const Json* const user = check.Object(root, "", "playerDataUser");
+  const Json* const purse = check.Object(root, "", "playerDataWallet");
+  const Json* const statistics = check.Object(root, "", "playerDataStats");
+  const Json* const from = check.Object(root, "", "playerDataOptions");
+  holdsMember = user || purse || statistics || from;
+  if (user) {
     if (const Json* gameStats = check.Object(*user, "playerDataUser.", "GameStats")) {
       if (const Json* trackStats = check.Object(*gameStats, "playerDataUser.GameStats.", "TrackStats")) {
         for (const auto& [id, value] : trackStats->items()) {
@@ -146,12 +158,12 @@ bool PlayerDataComponent::InitFromText(std::string_view text) {
       }
     }
   }
-  if (const Json* wallet = check.Object(root, "", "playerDataWallet")) {
-    if (const std::optional<int> coins = check.Integer(*wallet, "playerDataWallet.", "Coins", true)) {
+  if (purse) {
+    if (const std::optional<int> coins = check.Integer(*purse, "playerDataWallet.", "Coins", true)) {
       this->wallet["Coins"] = *coins;
     }
   }
-  if (const Json* statistics = check.Object(root, "", "playerDataStats")) {
+  if (statistics) {
     if (const std::optional<float> distance = check.Number(*statistics, "playerDataStats.", "TotalRunningDistance")) {
       stats["TotalRunningDistance"] = save_values::Float(*distance);
     }
@@ -159,7 +171,7 @@ bool PlayerDataComponent::InitFromText(std::string_view text) {
       if (const std::optional<int> value = check.Integer(*statistics, "playerDataStats.", name)) stats[name] = *value;
     }
   }
-  if (const Json* from = check.Object(root, "", "playerDataOptions")) {
+  if (from) {
     for (const char* name : kOptionLevels) {
       if (const std::optional<float> value = check.Number(*from, "playerDataOptions.", name)) {
         options[name] = save_values::Float(*value);
@@ -180,6 +192,17 @@ bool PlayerDataComponent::InitFromText(std::string_view text) {
     }
   }
   return true;
+}
+
+std::string PlayerDataComponent::Unreadable() const {
+  if (!holdsMember) {
+    return "it holds none of the members playerDataUser, playerDataWallet, playerDataStats and playerDataOptions" +
+           (faults.empty() ? std::string() : " as an object (" + faults.front() + ")");
+  }
+  const bool readSomething = !wallet.empty() || !stats.empty() || !options.empty() || !tracks.empty() ||
+                             !items.empty() || misc.has_value();
+  if (readSomething || faults.empty()) return {};
+  return "none of its values can be read (" + faults.front() + ")";
 }
 
 }  // namespace freerun

@@ -33,6 +33,9 @@ struct PlayerDataComponent {
   // Reads the deciphered text; false when it holds no member at all (nothing to import) or, with the reason
   // as the only fault, when it is no JSON object.
   bool InitFromText(std::string_view text);
+  // Why a text that InitFromText read holds nothing of an older save (none of its four members is an object,
+  // or not one value could be read); empty when it holds something, or only members without values.
+  std::string Unreadable() const;
 
   // Each an object of checked values under the section's own key names: "Coins" (wallet); the ten statistics;
   // the nine options (numbers, booleans, "Locale" a string or null).
@@ -44,6 +47,8 @@ struct PlayerDataComponent {
   // Nothing when the older save held no readable map (the section keeps its own).
   std::optional<std::map<std::string, std::string>> misc;
   std::vector<std::string> faults;
+  // One of the four members is there as an object.
+  bool holdsMember = false;
 };
 
 }  // namespace freerun

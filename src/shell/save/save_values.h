@@ -11,6 +11,7 @@
 
 #include "foundation/json/json_utils.h"
 #include "shell/save/base_user_holder.h"
+#include "shell/save/save_json.h"
 
 namespace freerun::save_values {
 
@@ -23,7 +24,14 @@ inline int SaturatingAdd(int a, int b) {
 
 // Compact JSON text for a section string. Text that is no UTF-8 (an older save may bring it) is written with
 // replacement characters instead of failing the save.
-inline std::string Compact(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
+template <class AnyJson>
+std::string Compact(const AnyJson& value) {
+  return value.dump(-1, ' ', false, AnyJson::error_handler_t::replace);
+}
+
+// An object for a map written out in its own (sorted) order: members go in by name without a search through
+// the ones before, as a document's ordered members would need, and come out in the same order.
+using SortedJson = nlohmann::json;
 
 // A float as the JSON number of its shortest decimal text, so 0.4f is written "0.4".
 inline Json Float(float value) {
@@ -48,8 +56,11 @@ inline Json OptionalTextValue(const std::optional<std::string>& text) { return t
 
 // Parses a section string that holds compact JSON; SaveFormatError when it does not parse.
 inline Json ParseEmbedded(std::string_view text, std::string_view what) {
-  Json parsed = Json::parse(text, nullptr, false);
-  if (parsed.is_discarded()) throw SaveFormatError("\"" + std::string(what) + "\" holds no JSON");
+  Json parsed;
+  std::string error;
+  if (!save_json::Parse(text, parsed, error)) {
+    throw SaveFormatError("\"" + std::string(what) + "\" holds no JSON: " + error);
+  }
   return parsed;
 }
 

@@ -15,6 +15,7 @@
 #include "shell/catalogue/location_manager.h"
 #include "shell/save/legacy_engine_migration.h"
 #include "shell/save/player_data_storage.h"
+#include "shell/save/save_json.h"
 #include "shell/save/set_aside.h"
 
 namespace freerun {
@@ -24,7 +25,11 @@ namespace fs = std::filesystem;
 UserDataManager::UserDataManager(UserDataSettings settings)
     : settings_(std::move(settings)), hooks_(settings_.hooks ? settings_.hooks : &defaultHooks_) {
   if (settings_.legacyFolder.empty()) settings_.legacyFolder = settings_.dataFolder;
-  canWrite_ = !settings_.dataFolder.empty();
+  if (settings_.dataFolder.empty()) {
+    canWrite_ = false;
+    notKept_ = NotKept::NoFolder;
+    notKeptReason_ = "the system gave no data folder";
+  }
 }
 
 UserDataManager::~UserDataManager() = default;
@@ -68,12 +73,9 @@ void UserDataManager::LoadDocument() {
   std::string bad;
   const std::string text = ReadFile(bad);
   if (bad.empty() && !text.empty()) {
-    Json parsed = Json::parse(text, nullptr, false);
-    if (parsed.is_discarded()) {
-      bad = "the text is no JSON";
-    } else if (!parsed.is_object()) {
-      bad = "the text is no JSON object";
-    } else {
+    Json parsed;
+    if (save_json::Parse(text, parsed, bad) && !parsed.is_object()) bad = "the text is no JSON object";
+    if (bad.empty()) {
       _userJsonRoot = std::move(parsed);
       try {
         MakeHolders();
@@ -88,7 +90,7 @@ void UserDataManager::LoadDocument() {
       engine::Log::Warning("UserDataManager: starting afresh");
     } else {
       // Writing the fresh document would destroy the only copy.
-      canWrite_ = false;
+      StopWriting(NotKept::CannotRead, TheSave("cannot be read and cannot be set aside"));
       engine::Log::Warning(
           "UserDataManager: the unreadable save stays where it is; progress of this run is not written");
     }
@@ -116,7 +118,7 @@ std::string UserDataManager::ReadFile(std::string& bad) {
     if (e.code() == std::errc::no_such_file_or_directory) return {};
     // The file may be sound; it stays as it is and this run writes nothing over it.
     ReportReadError(e.what());
-    canWrite_ = false;
+    StopWriting(NotKept::CannotRead, TheSave("cannot be read (" + e.code().message() + ")"));
     engine::Log::Warning("UserDataManager: the save is left untouched; progress of this run is not written");
   }
   return {};
@@ -131,6 +133,16 @@ void UserDataManager::MakeHolders() {
   oldData_ = std::make_unique<freerun::OldData>(*this);
   _allHolder = {mainData_.get(), stats_.get(), options_.get(), gameStats_.get(), shopData_.get(), oldData_.get()};
   for (BaseUserHolder* holder : _allHolder) holder->ParseInternal();
+}
+
+std::string UserDataManager::TheSave(const std::string& what) const {
+  return "the save in \"" + settings_.dataFolder.string() + "\" " + what;
+}
+
+void UserDataManager::StopWriting(NotKept kind, std::string reason) {
+  canWrite_ = false;
+  notKept_ = kind;
+  notKeptReason_ = std::move(reason);
 }
 
 void UserDataManager::ReportReadError(const std::string& reason) {
@@ -163,8 +175,13 @@ bool UserDataManager::SaveUserDate() {
     FileUtils::WriteAllText(UserDataFileName(), _userJsonRoot.dump(2, ' ', false, Json::error_handler_t::replace), true);
   } catch (const std::exception& e) {
     engine::Log::Error(std::string("Error write data: ") + e.what() + "; the previous save is kept");
+    const auto* fileError = dynamic_cast<const fs::filesystem_error*>(&e);
+    notKept_ = NotKept::CannotWrite;
+    notKeptReason_ = TheSave("cannot be written (" + (fileError ? fileError->code().message() : e.what()) + ")");
     return false;
   }
+  notKept_ = NotKept::No;
+  notKeptReason_.clear();
   // The file now holds every import of this run, so importing their older saves again would count them twice.
   for (const std::function<void()>& deleteOlderSave : std::exchange(unwrittenImports_, {})) deleteOlderSave();
   return true;
@@ -195,8 +212,8 @@ void UserDataManager::MigrateFromLegacyEngine() {
     const auto deleteOlderSave = [folder] { LegacyEngineMigration::Clear(folder); };
     if (const std::optional<Bytes> bytes = OlderSaveToImport(file, deleteOlderSave)) {
       LegacyEngineMigration migration(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
-      if (!migration.ParseError().empty()) {
-        SetAside(file, migration.ParseError());
+      if (!migration.Unreadable().empty()) {
+        SetAside(file, migration.Unreadable());
       } else {
         Import(
             file, *bytes,
@@ -243,6 +260,11 @@ void UserDataManager::MigrateFromBadFormat() {
   if (!data.InitFromText(text)) {
     // No faults: an object without members, which holds nothing to import.
     if (!data.faults.empty()) SetAside(file, data.faults.front());
+    return;
+  }
+  // Importing it would delete what may be the player's progress in a form this game does not read.
+  if (const std::string unreadable = data.Unreadable(); !unreadable.empty()) {
+    SetAside(file, unreadable);
     return;
   }
   Import(

@@ -14,9 +14,15 @@
 // older save under kImportedKey (its file name and a SHA-256 of its bytes). The older save is deleted only
 // once a save holding its import is written; a start that finds an older save the save has recorded (after a
 // crash before the delete, or a delete that failed) deletes it again without importing it. An older save
-// that cannot be deciphered or parsed is reported and kept aside beside itself the same way as the save
-// ("playerData.dat.bad.<n>", "Records.dat.bad.<n>"); one that cannot be read right now is left as it is and
-// tried again at the next start.
+// that cannot be deciphered or parsed, or that parses but holds nothing this game reads, is reported and kept
+// aside beside itself the same way as the save ("playerData.dat.bad.<n>", "Records.dat.bad.<n>"); one that
+// cannot be read right now is left as it is and tried again at the next start.
+//
+// Every JSON text of a save is read by save_json::Parse: nesting is bounded, and the start is linear in the
+// save's size.
+//
+// When the save file cannot hold this run's progress (no data folder; a save that cannot be read is left as
+// it is; the last write failed), ProgressNotKept says so and why, for the player and the exit.
 
 #include <cstdint>
 #include <filesystem>
@@ -99,6 +105,13 @@ class UserDataManager : public AbstractManager<UserDataManager> {
   std::filesystem::path UserDataFileName() const;
   // False when this run writes nothing (no data folder, or the save could not be read).
   bool CanWrite() const { return canWrite_; }
+
+  // Whether the save file holds the run's progress, and if not why: the run writes nothing (no data folder,
+  // a save that cannot be read is left as it is), or the last write failed.
+  enum class NotKept { No, NoFolder, CannotRead, CannotWrite };
+  NotKept ProgressNotKept() const { return notKept_; }
+  // The reason, naming the folder or the file; empty while the progress is kept.
+  const std::string& NotKeptReason() const { return notKeptReason_; }
   // The set-aside copies of unreadable saves in `dataFolder`, oldest first.
   static std::vector<std::filesystem::path> SetAsideSaves(const std::filesystem::path& dataFolder);
   // The lower-case hexadecimal SHA-256 of an older save's bytes, as kImportedKey records it.
@@ -118,6 +131,10 @@ class UserDataManager : public AbstractManager<UserDataManager> {
   // Reports `file` as unreadable for `reason` and keeps it aside; false when it cannot be moved.
   bool SetAside(const std::filesystem::path& file, const std::string& reason);
   void ReportReadError(const std::string& reason);
+  // This run writes nothing over the save, for `reason`.
+  void StopWriting(NotKept kind, std::string reason);
+  // "the save in "<data folder>" " + what: a reason for NotKeptReason.
+  std::string TheSave(const std::string& what) const;
   // The bytes of an older save to import. Nothing when there is no file; when it cannot be read right now
   // (reported, left for the next start); and when the document records its import (`deleteOlderSave` runs
   // again).
@@ -137,6 +154,8 @@ class UserDataManager : public AbstractManager<UserDataManager> {
   UserDataHooks defaultHooks_;
   UserDataHooks* hooks_;
   bool canWrite_ = true;
+  NotKept notKept_ = NotKept::No;
+  std::string notKeptReason_;
   // While an import copies an older save into the sections, their saves change only the document, so that no
   // write holds part of an import.
   bool holdingSaves_ = false;

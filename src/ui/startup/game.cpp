@@ -7,8 +7,10 @@
 #include "shell/startup/back_button_manager.h"
 #include "ui/framework/screen_manager.h"
 #include "ui/framework/ui_root.h"
+#include "ui/popups/alert_popup.h"
 #include "ui/screens/lobby_screen.h"
 #include "ui/screens/video_screen.h"
+#include "ui/widgets/translation.h"
 
 namespace freerun::ui {
 
@@ -20,6 +22,20 @@ std::unique_ptr<Game>& Slot() {
 }
 
 const ShopData* Shop() { return UserDataManager::IsInited() ? &UserDataManager::Instance()->ShopData() : nullptr; }
+
+// The player's text for why the progress is not kept.
+const char* NotKeptText(UserDataManager::NotKept kind) {
+  switch (kind) {
+    case UserDataManager::NotKept::NoFolder:
+      return "save_not_kept_folder";
+    case UserDataManager::NotKept::CannotRead:
+      return "save_not_kept_read";
+    case UserDataManager::NotKept::CannotWrite:
+    case UserDataManager::NotKept::No:
+      break;
+  }
+  return "save_not_kept_write";
+}
 
 }  // namespace
 
@@ -66,6 +82,18 @@ void Game::AfterIntro() {
   }
   _screenManager->Show<LobbyScreen>(true, false);
   if (SoundsManager* sounds = SoundsManager::Instance()) sounds->PlayBackground(MusicType::menu);
+  TellIfProgressIsNotKept();
+}
+
+void Game::TellIfProgressIsNotKept() {
+  if (!UserDataManager::IsInited()) return;
+  const UserDataManager& save = *UserDataManager::Instance();
+  if (save.ProgressNotKept() == UserDataManager::NotKept::No) return;
+  engine::Log::Warning("Game: the player is told that progress is not kept: " + save.NotKeptReason());
+  ui::ScreenManager& screens = *_screenManager;
+  screens.Popup<AlertPopup, AlertPayloadData>({Translate("save_not_kept_title"),
+                                               Translate(NotKeptText(save.ProgressNotKept())), Translate("ctrl_ok"),
+                                               "", [&screens](bool) { screens.ClosePopup(); }});
 }
 
 bool Game::IsTrickBought(std::string_view trickId) const { return IsItemBought(trickId); }

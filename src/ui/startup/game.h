@@ -1,8 +1,8 @@
 #pragma once
 // The application object: made on first use and kept for the whole run, it owns the screen manager from the
 // first step of its start sequence on, shows the intro clip, connects the device back key and, once the clip
-// has ended, stores the consent, shows the lobby and starts the menu music. It also answers a few questions
-// about the player's items and mode.
+// has ended, stores the consent, shows the lobby and starts the menu music (and tells the player when the save
+// cannot keep their progress). It also answers a few questions about the player's items and mode.
 
 #include <memory>
 #include <string_view>
@@ -48,8 +48,11 @@ class Game {
 
  private:
   Game() = default;
-  // After the intro: consent stored and saved, the lobby, the menu music.
+  // After the intro: consent stored and saved, the lobby, the menu music, and the alert when the save cannot
+  // keep the player's progress.
   void AfterIntro();
+  // Once, over the lobby: the game's alert says that this session's progress will not be kept, and why.
+  void TellIfProgressIsNotKept();
 
   InterfaceContext interface_;
   std::unique_ptr<ui::ScreenManager> _screenManager;

@@ -21,7 +21,12 @@
 namespace freerun::ui {
 
 void Preloader::Awake() {
-  LocalizationManager::Init();
+  // Every text of the interface comes from the language files: without them nothing could be asked or said.
+  const LocalizationManager& localization = *LocalizationManager::Init();
+  if (!localization.Fault().empty()) {
+    Fail("the game's texts cannot be read (" + localization.Fault() + ")");
+    return;
+  }
   UserDataManager::Init(context_.save);
 }
 
@@ -29,6 +34,7 @@ void Preloader::Begin(ProgressBar* progressBar, GDPRPopupView* gdprPopup, engine
   _progressBar = progressBar;
   _gdprPopup = gdprPopup;
   _preloaderUIGO = preloaderUI;
+  if (failed_) return;
   if (UserDataManager::IsInited() && UserDataManager::Instance()->Options().GDPR) {
     StartLoading();
     return;
@@ -65,6 +71,7 @@ void Preloader::SetBar(float value) {
 }
 
 void Preloader::Fail(const std::string& what) {
+  failed_ = true;
   engine::Log::Error("Start-up stopped: " + what);
   if (context_.onFailed) context_.onFailed(what);
   const std::string message = what + ". The game cannot start and will close.";

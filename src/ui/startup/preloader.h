@@ -6,8 +6,9 @@
 // interface scene in place of the start scene (to 1); once that has loaded it starts the application
 // object's start sequence on its own object, which survives the scene loads.
 //
-// A catalogue or moves file that cannot be read ends the start-up: an alert tells the player and the game
-// quits, rather than waiting on a bar that will never fill.
+// Language files, a catalogue or a moves file that cannot be read end the start-up: an alert (its text built
+// in, as the language files may be what is missing) tells the player and the game quits, rather than waiting
+// on a bar that will never fill or asking in a box without text.
 
 #include <functional>
 #include <memory>
@@ -64,7 +65,7 @@ class Preloader : public engine::Component {
   explicit Preloader(StartupContext context) : context_(std::move(context)) {}
 
   // The start-up's first step, in two parts. Awake: localization, then the save (so the start scene's texts,
-  // made next, are translated).
+  // made next, are translated); language files that cannot be read stop the start-up here.
   void Awake() override;
   // Then, with the start scene's bar, consent popup and own interface (which go with that scene): with
   // consent stored the load sequence starts, else the consent popup shows and the bar hides. Without consent
@@ -91,6 +92,7 @@ class Preloader : public engine::Component {
   engine::Ref<engine::Object> _preloaderUIGO;
   float progress_ = 0;
   bool loading_ = false;
+  bool failed_ = false;
 };
 
 // The start scene in the engine's active scene: an interface root with the bar and the consent popup, and the
