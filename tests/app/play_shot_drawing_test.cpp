@@ -41,9 +41,9 @@ int PixelsNear(const std::filesystem::path& file, int top, int bottom, SDL_Color
 TEST_F(PlayShotDrawingTest, ALevelIsDrawnWithItsOwnDisplayAsTheWindowDrawsIt) {
   // The consent, Play, the Story mode, Downtown, its first story, Play: the runner reaches the first level's
   // tutorial area, whose hint stays while the level waits for the swipe.
+  const std::string taps = "1:810,487;6.5:640,330;8.5:390,390;10.5:640,653;12.5:640,653;14.5:640,633";
   const auto result = tools_test::RunTool("freerun-playshot", "--content", kContent, "--data", (dir_ / "data").string(),
-                                          "--taps", "1:810,487;6.5:640,330;8.5:390,390;10.5:640,653;12.5:640,653;14.5:640,633",
-                                          "--at", "26", "--out", (dir_ / "shots").string());
+                                          "--taps", taps, "--at", "26", "--out", (dir_ / "shots").string());
   ASSERT_EQ(result.exitCode, 0) << result.output;
   // The hint's cream text under the runner ("Swipe up" and its line), where the level shows nothing of it.
   const int hint = PixelsNear(dir_ / "shots" / "play-26.png", 530, 620, SDL_Color{255, 233, 200, 255}, 6);

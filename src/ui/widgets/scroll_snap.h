@@ -6,8 +6,8 @@
 // Item i sits at the centre when the centre position equals i x (item width + spacing). The centre is the
 // view's middle moved by focusOffset, so that a short row can stand in the middle with its first item at the
 // centre. Only the children from StartIndex to EndIndex may be selected; the screens put placeholders around
-// their entries, so that a bounce and the arrow keys never step outside the children. A carousel without entries (EndIndex below
-// StartIndex) neither snaps nor selects.
+// their entries, so that a bounce and the arrow keys never step outside the children. A carousel without
+// entries (EndIndex below StartIndex) neither snaps nor selects.
 //
 // - Release of a drag slower than MinVelocity: snaps to the nearest item over _duration.
 // - Faster: moves floor(sqrt(v / 1000)) items against the swipe's direction (a swipe to the left goes toward
