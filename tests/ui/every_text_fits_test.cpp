@@ -1,16 +1,18 @@
 // Every screen and popup of the interface in each language of the content, drawn offscreen by the game's own
-// drawing with the real fonts: each text lies inside its box and its panel, covers no other text, icon or
-// spinner, and breaks no word. The measures are those of the drawn texts, as the renderer placed them.
+// drawing with the real fonts: each text lies inside its box and its panel, covers no other text, icon,
+// spinner or button, runs over no panel's edge, and breaks no word. The measures are those of the drawn texts,
+// as the renderer placed them.
 //
 // The views are shown as a player meets them, with the longest names the content has where a view shows one
 // of several (every story, location and store item in the carousels; the longest story and trick names on the
-// pre-game, pause and result screens).
+// pre-game, pause and result screens), and the wallets with the most coins a save holds.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -59,6 +61,7 @@
 #include "ui/screens/video_screen.h"
 #include "ui/widgets/in_level_display.h"
 #include "ui/widgets/ui_blocker.h"
+#include "ui/widgets/wallet_view.h"
 
 namespace freerun::ui {
 namespace {
@@ -123,10 +126,14 @@ struct DrawnLabel {
   Rect area;                   // canvas units, as drawn
   std::optional<Rect> clip;    // the masks above it (a carousel's viewport)
 };
+// A picture, or a plate: a button's (which a text must not run onto) or a panel's (which a text stands wholly
+// on or keeps clear of).
 struct DrawnIcon {
+  enum class Kind { Picture, Button, Panel };
   const engine::Object* object = nullptr;
   Rect area;
   std::optional<Rect> clip;
+  Kind kind = Kind::Picture;
 };
 
 // The screens' backdrops (pictures of the level behind the menus) are no icons.
@@ -142,6 +149,8 @@ class EveryTextFits : public ::testing::TestWithParam<const char*> {
     // The screens read a save (in memory here, which it warns of) and the catalogues.
     ASSERT_NE(UserDataManager::Init(UserDataSettings{}), nullptr);
     ASSERT_TRUE(StoreManager::Init() && LocationManager::Init());
+    // The coins saturate at the int's range: the widest count a wallet is given.
+    Save().MainData().SetCoins(std::numeric_limits<int>::max());
     localization_->ChangeLocale(GetParam());
     auto clock = std::make_unique<engine::ManualClock>();
     clock_ = clock.get();
@@ -192,9 +201,9 @@ class EveryTextFits : public ::testing::TestWithParam<const char*> {
     const uikit::Canvas& on = canvas ? *canvas : UiRoot::Instance()->GetCanvas();
     std::vector<DrawnLabel> labels;
     std::vector<DrawnIcon> icons;
-    Collect(view, on.ScaleFactor(), 1, std::nullopt, labels, icons);
-    if (alsoOver) Collect(*alsoOver, on.ScaleFactor(), 1, std::nullopt, labels, icons);
     const Rect canvasRect{0, 0, on.Size().x, on.Size().y};
+    Collect(view, on.ScaleFactor(), canvasRect, 1, std::nullopt, labels, icons);
+    if (alsoOver) Collect(*alsoOver, on.ScaleFactor(), canvasRect, 1, std::nullopt, labels, icons);
     const std::string where = what + " [" + GetParam() + "]";
     EXPECT_FALSE(labels.empty()) << where << ": no text drawn";
     for (const DrawnLabel& drawn : labels) {
@@ -227,7 +236,11 @@ class EveryTextFits : public ::testing::TestWithParam<const char*> {
         if (IsAncestor(*icon.object, object) || IsAncestor(object, *icon.object)) continue;
         const std::optional<Rect> b = Visible(icon.area, icon.clip, 0);
         if (!b || !Intersection(*a, *b)) continue;
-        ADD_FAILURE() << where << ": \"" << labels[i].label->text << "\" (" << PathOf(object) << ") covers the picture "
+        if (icon.kind == DrawnIcon::Kind::Panel && Inside(*a, *b)) continue;
+        const char* covers = icon.kind == DrawnIcon::Kind::Button  ? "runs onto the button "
+                             : icon.kind == DrawnIcon::Kind::Panel ? "runs over the edge of the panel "
+                                                                   : "covers the picture ";
+        ADD_FAILURE() << where << ": \"" << labels[i].label->text << "\" (" << PathOf(object) << ") " << covers
                       << PathOf(*icon.object) << ": " << Describe(labels[i].area) << " and " << Describe(icon.area);
       }
     }
@@ -291,7 +304,7 @@ class EveryTextFits : public ::testing::TestWithParam<const char*> {
   std::unique_ptr<engine::SdlOffscreenRenderer> target_;
 
  private:
-  void Collect(const engine::Object& object, float scale, float alpha, std::optional<Rect> clip,
+  void Collect(const engine::Object& object, float scale, const Rect& canvas, float alpha, std::optional<Rect> clip,
                std::vector<DrawnLabel>& labels, std::vector<DrawnIcon>& icons) const {
     if (!object.ActiveSelf()) return;
     if (const auto* fader = object.GetComponent<uikit::GroupFader>()) alpha *= fader->alpha;
@@ -319,12 +332,20 @@ class EveryTextFits : public ::testing::TestWithParam<const char*> {
     // A picture at its own size: a star that pops or a flash that grows for a moment is an effect over the
     // layout, not a part of it.
     const bool atRest = object.LocalScale().x == 1 && object.LocalScale().y == 1;
-    if (const auto* image = object.GetComponent<uikit::Image>(); image && image->Enabled() && !image->atlas.empty() &&
-                                                                 !(image->sliceBorder > 0) && atRest &&
-                                                                 image->color.a * alpha > 0 && !IsBackdrop(object)) {
-      icons.push_back({&object, CanvasRect(object), clip});
+    if (const auto* image = object.GetComponent<uikit::Image>();
+        image && image->Enabled() && atRest && image->color.a * alpha > 0 && !IsBackdrop(object)) {
+      const Rect area = CanvasRect(object);
+      const bool covers = area.width >= canvas.width && area.height >= canvas.height;
+      const auto* button = object.GetComponent<uikit::Button>();
+      if (button && button->Enabled() && !covers) {
+        icons.push_back({&object, area, clip, DrawnIcon::Kind::Button});
+      } else if (image->sliceBorder > 0 && !covers) {
+        icons.push_back({&object, area, clip, DrawnIcon::Kind::Panel});
+      } else if (!image->atlas.empty() && !(image->sliceBorder > 0)) {
+        icons.push_back({&object, area, clip, DrawnIcon::Kind::Picture});
+      }
     }
-    for (const auto& child : object.Children()) Collect(*child, scale, alpha, clip, labels, icons);
+    for (const auto& child : object.Children()) Collect(*child, scale, canvas, alpha, clip, labels, icons);
   }
 
   // The nearest widget above `object` that draws a picture or a plate, less its rim; the canvas for a
@@ -372,6 +393,29 @@ TEST_P(EveryTextFits, TheMenus) {
   manager_->ClosePopup();
   CheckScreen<OptionsScreen>("the options");
   CheckScreen<StatsScreen>("the statistics");
+}
+
+// Every screen's wallet: its coins' box ends before the "+" beside it, so that no count reaches under it.
+TEST_P(EveryTextFits, EveryWalletsCoinsEndBeforeItsBuyButton) {
+  int wallets = 0;
+  for (const auto& view : manager_->Root().ScreensParent->Children()) {
+    std::vector<const WalletView*> found;
+    const std::function<void(const engine::Object&)> find = [&](const engine::Object& object) {
+      if (const auto* wallet = object.GetComponent<WalletView>()) found.push_back(wallet);
+      for (const auto& child : object.Children()) find(*child);
+    };
+    find(*view);
+    const engine::Object* buy = view->FindDeep("BuyCoinsButton");
+    for (const WalletView* wallet : found) {
+      if (!wallet->GetObject().ActiveSelf() || !buy || !buy->ActiveSelf()) continue;
+      ++wallets;
+      const Rect coins = CanvasRect(wallet->CoinsText->GetObject());
+      const Rect button = CanvasRect(*buy);
+      EXPECT_LE(coins.Right() + kGap, button.x + kTolerance)
+          << view->Name() << ": the coins " << Describe(coins) << ", the button " << Describe(button);
+    }
+  }
+  EXPECT_GE(wallets, 10) << "the lobby, options, statistics, selection and store screens";
 }
 
 TEST_P(EveryTextFits, TheDialogs) {

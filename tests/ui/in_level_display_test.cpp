@@ -143,6 +143,25 @@ TEST_F(InLevelDisplayTest, TheMessageActionReachesTheDisplayThroughTheScene) {
   EXPECT_FALSE(MessageShown()) << "0.5 + 1.5 + 0.5 s";
 }
 
+// The pause screen's panel is narrower than a message: a held level's message is not drawn, and keeps its time.
+TEST_F(InLevelDisplayTest, HoldingTheLevelHidesItsMessageWhichKeepsItsTime) {
+  LevelSceneController& scene = MakeScene("UI_NO_BOTS.xml");
+  LevelMainController& level = *scene.Level();
+  scene.MessageOnScreen("msg_gap", 90, Color{0, 1, 0, 1});
+  Frames(FramesOf(0.5));
+  EXPECT_TRUE(MessageText().Enabled());
+  level.SetPauseRender(true);
+  Frames(1);
+  EXPECT_TRUE(MessageShown()) << "still running";
+  EXPECT_FALSE(MessageText().Enabled()) << "not drawn while held";
+  Frames(FramesOf(0.5));
+  level.SetPauseRender(false);
+  Frames(1);
+  EXPECT_TRUE(MessageText().Enabled());
+  Frames(FramesOf(1.5) - 2);
+  EXPECT_FALSE(MessageShown()) << "it ended 2.5 s after it started, the hold included";
+}
+
 // --- The floating trick texts -------------------------------------------------------------------------
 
 TEST_F(InLevelDisplayTest, TricksInQuickSuccessionFloatAsCopiesAndEachGoes1Point7SecondsAfterItStarted) {

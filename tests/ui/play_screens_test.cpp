@@ -53,6 +53,19 @@ class PlayTest : public play_testing::PlayScreensTest {
       UserData().SetClassicMode();
     }
   }
+  // The middle of a widget across the canvas.
+  static float MiddleX(const engine::Object& widget) {
+    engine::Vec2 corners[4];
+    widget.GetComponent<uikit::RectTransform>()->CanvasCorners(corners);
+    return (corners[0].x + corners[2].x) / 2;
+  }
+  // The middle of the row of the carousel's entries.
+  static float RowMiddleX(const ScrollSnap& carousel) {
+    const engine::Object& content = carousel.Content()->GetObject();
+    return (MiddleX(content.GetChild(static_cast<std::size_t>(carousel.StartIndex))) +
+            MiddleX(content.GetChild(static_cast<std::size_t>(carousel.EndIndex)))) /
+           2;
+  }
   // From the pre-game screen of the selected story into its running level, uncovered and stepping.
   LevelMainController& Play() {
     manager_->Show<PreGameplayScreen>(false, false);
@@ -94,6 +107,27 @@ TEST_F(PlayTest, ThePreGameScreenNamesTheStoryAndPutsItsTricksBetweenTenPlacehol
   manager_->Show<PreGameplayScreen>(false, false);
   EXPECT_TRUE(PreGame().GadgetIcon->ActiveSelf()) << "the force blaster is equipped";
   EXPECT_EQ(log_.Errors(), 0);
+}
+
+// A story's tricks stand as a row in the middle of the screen, the first trick current, the Tricks button under
+// the row; so on the pause screen's panel.
+TEST_F(PlayTest, TheTricksOfAStoryStandInTheMiddleWithTheFirstCurrent) {
+  for (const int story : {0, 1}) {
+    SCOPED_TRACE(story);
+    Select(LocationType::Downtown, story);
+    manager_->Show<PreGameplayScreen>(false, false);
+    Frames(2);
+    const ScrollSnap& carousel = *PreGame().ScrollSnap;
+    EXPECT_EQ(carousel.EndIndex - carousel.StartIndex, story) << "one trick, then two";
+    EXPECT_EQ(carousel.CurrentIndex(), carousel.StartIndex);
+    EXPECT_NEAR(RowMiddleX(carousel), 640, 0.5);
+    EXPECT_NEAR(MiddleX(PreGame().SelectTrickButton->GetObject()), 640, 0.5);
+  }
+  Play();
+  Tap(*Display().ButtonPause);
+  Frame();
+  EXPECT_EQ(Pause().ScrollSnap->CurrentIndex(), 10);
+  EXPECT_NEAR(RowMiddleX(*Pause().ScrollSnap), 640, 0.5);
 }
 
 TEST_F(PlayTest, APressCentresATrickAndAPressOnTheCentredTrickBuysItUnlessItIsOwned) {

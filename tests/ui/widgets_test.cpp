@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
+
 #include "shell/save/user_data_manager.h"
 #include "ui/framework/canvas.h"
 #include "ui/framework/graphic.h"
@@ -54,6 +57,18 @@ TEST_F(WalletTest, SpendingCountsDownOverOneSecondSlowlyAtFirst) {
   engine_->Time().SetTimeScale(0);
   Frames(40);
   EXPECT_EQ(Shown(), 700);
+}
+
+// Counts beyond a float's whole numbers end on the coins exactly, the saturated balance included.
+TEST_F(WalletTest, ACountEndsOnTheCoinsExactlyHoweverLarge) {
+  for (const int coins : {16777217, 123456789, std::numeric_limits<int>::max()}) {
+    data_->MainData().SetCoins(coins);
+    Frames(40);
+    EXPECT_EQ(coins_->text, std::to_string(coins));
+  }
+  data_->MainData().AddCoins(1000);
+  Frames(40);
+  EXPECT_EQ(coins_->text, std::to_string(std::numeric_limits<int>::max())) << "the balance stays at its limit";
 }
 
 TEST_F(WalletTest, AHeldWalletKeepsItsAmountUntilReleasedThenCountsFromIt) {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/game.h"
 #include "app/level_drawing.h"
 #include "app/level_session.h"
 #include "app/player_game.h"
@@ -17,7 +18,6 @@
 #include "engine/sdl/sdl_offscreen_renderer.h"
 #include "shell/localization/localization_manager.h"
 #include "shell/save/data_folder.h"
-#include "ui/framework/ui_root.h"
 
 namespace freerun {
 
@@ -205,13 +205,10 @@ int PlayShotMain(std::span<const std::string> args, std::ostream& out, std::ostr
   {
     PlayerGame game(devices, options->content, std::move(clock));
     LevelDrawing drawing(*target, options->content);
-    // Only the frames asked for are drawn.
+    // Only the frames asked for are drawn, as the game's window draws them.
     bool shotFrame = false;
     game.draw = [&] {
-      if (!shotFrame) return;
-      drawing.DrawFrame(game.Engine(), game.Level(), [](engine::Renderer& renderer) {
-        if (const ui::UiRoot* root = ui::UiRoot::Instance()) root->Draw(renderer);
-      });
+      if (shotFrame) DrawPlayerFrame(drawing, game);
     };
     const int last = std::max_element(options->shots.begin(), options->shots.end(),
                                       [](const Shot& a, const Shot& b) { return a.frame < b.frame; })

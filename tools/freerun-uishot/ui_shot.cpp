@@ -252,7 +252,10 @@ int UiShotMain(std::span<const std::string> args, std::ostream& out, std::ostrea
   int result = 0;
   {
     std::unique_ptr<ui::ScreenManager> manager = ui::BuildInterface(session->Engine(), kSize);
-    if (LevelMainController* level = session->Level()) level->SetPauseRender(true);
+    // Held, as the screens over a level hold it; not under the in-level display, which hides the level's
+    // message and hint while the level is held (no time passes for it either way).
+    LevelMainController* level = session->Level();
+    if (level && options->dialog != "display") level->SetPauseRender(true);
     manager->Show<ui::GameplayScreen>(false, false);
     OpenDialog(*manager, *localization, options->dialog);
     // No time passes: the views settle (a screen's PostShow runs in the first frame, its carousel follows in the

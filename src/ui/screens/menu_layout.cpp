@@ -89,11 +89,13 @@ WalletView& WalletBar(engine::Object& screen, uikit::Button** buyCoinsButton) {
   plate.SetSprite(art::kPanel, art::kPanelFrames);
   plate.sliceBorder = art::kSliceBorder;
   plate.raycastTarget = false;
+  // The "+" takes the bar's right end, from 352 units: the coins end before it, with room for the ten digits
+  // of the largest balance a save keeps.
   Picture(bar, "StarIcon", art::kStar, {0, 0.5f}, {46, 46}, {40, 0});
-  uikit::Label& stars = layout::Caption(bar, "StarsText", {0, 0.5f}, {110, 60}, 30, {122, 0});
+  uikit::Label& stars = layout::Caption(bar, "StarsText", {0, 0.5f}, {70, 60}, 30, {101, 0});
   stars.align = engine::TextAlign::Left;
-  Picture(bar, "CoinIcon", art::kCoin, {0, 0.5f}, {46, 46}, {200, 0});
-  uikit::Label& coins = layout::Caption(bar, "CoinsText", {0, 0.5f}, {130, 60}, 30, {292, 0});
+  Picture(bar, "CoinIcon", art::kCoin, {0, 0.5f}, {46, 46}, {162, 0});
+  uikit::Label& coins = layout::Caption(bar, "CoinsText", {0, 0.5f}, {157, 60}, 30, {267.5f, 0});
   coins.align = engine::TextAlign::Left;
   uikit::Button& buy = IconButton(bar, "BuyCoinsButton", kIconPlus, {1, 0.5f}, 64, true, {-36, 0});
   if (buyCoinsButton) *buyCoinsButton = &buy;

@@ -60,11 +60,13 @@ uikit::Button& WalletWithBuyCoins(engine::Object& root) {
   uikit::Image& plate = wallet.AddComponent<uikit::Image>();
   plate.SetSprite(art::kPanel, art::kPanelFrames);
   plate.sliceBorder = art::kSliceBorder;
-  Picture(wallet, "StarIcon", art::kStar, {0, 0.5f}, {40, 40}, {32, 0});
-  uikit::Label& stars = layout::Caption(wallet, "Stars", {0, 0.5f}, {70, 50}, 28, {92, 0});
+  // The "+" stands over the plate's right end, from 277 units: the coins end before it, with room for the
+  // ten digits of the largest balance a save keeps at the least text size.
+  Picture(wallet, "StarIcon", art::kStar, {0, 0.5f}, {36, 36}, {28, 0});
+  uikit::Label& stars = layout::Caption(wallet, "Stars", {0, 0.5f}, {60, 50}, 28, {78, 0});
   stars.align = engine::TextAlign::Left;
-  Picture(wallet, "CoinIcon", art::kCoin, {0, 0.5f}, {40, 40}, {160, 0});
-  uikit::Label& coins = layout::Caption(wallet, "Coins", {0, 0.5f}, {110, 50}, 28, {238, 0});
+  Picture(wallet, "CoinIcon", art::kCoin, {0, 0.5f}, {36, 36}, {130, 0});
+  uikit::Label& coins = layout::Caption(wallet, "Coins", {0, 0.5f}, {119, 50}, 28, {211.5f, 0});
   coins.align = engine::TextAlign::Left;
   coins.color = art::kTitle;
   wallet.AddComponent<WalletView>(&stars, &coins);

@@ -78,6 +78,8 @@ void FillTrickCarousel(ScreenManager& manager, ScrollSnap& carousel, const std::
   for (int i = 0; i < dummies; ++i) selection::MakePlaceholder(content, kTrickDummyName, kEntrySize);
   carousel.StartIndex = dummies;
   carousel.EndIndex = dummies + static_cast<int>(tricks.size()) - 1;
+  // The first trick at the centre puts the row of tricks in the middle of the view.
+  carousel.focusOffset = tricks.empty() ? 0 : -0.5f * static_cast<float>(tricks.size() - 1) * (kEntrySize.x + kSpacing);
   carousel.Recalculate();
 }
 

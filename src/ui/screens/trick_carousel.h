@@ -33,7 +33,8 @@ inline constexpr const char* kTrickDummyName = "HolderItemDummyEmpty";
 ScrollSnap& MakeTrickCarousel(engine::Object& parent, std::string name, engine::Vec2 anchor, engine::Vec2 size,
                               engine::Vec2 offset = {});
 // Refills the carousel: `dummies` placeholders, one entry per trick, as many placeholders again; StartIndex
-// `dummies`, EndIndex `dummies` + tricks - 1; measured again. The purchase popups open on `manager`.
+// `dummies`, EndIndex `dummies` + tricks - 1; its centre where the first trick stands when the row of tricks is
+// in the middle of the view; measured again. The purchase popups open on `manager`.
 void FillTrickCarousel(ScreenManager& manager, ScrollSnap& carousel, const std::vector<const Item*>& tricks,
                        int dummies = kTrickDummies);
 

@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "engine/object.h"
 #include "engine/scene.h"
+#include "level/play/level_main_controller.h"
 #include "render/level_view.h"
 #include "ui/framework/canvas.h"
 #include "ui/framework/graphic.h"
@@ -48,6 +49,7 @@ InLevelDisplay& InLevelDisplay::Create(engine::Scene& scene, engine::ViewportSiz
 
   uikit::Label& message = Text(root, "Message", {0.5f, 0.22f}, {1100, 140}, 40);
   display.message_ = &root.AddComponent<MessageOnScreen>(&message);
+  display.messageText_ = &message;
 
   // Low enough that, risen, it stays clear of a message of two lines.
   uikit::Label& trick = Text(root, "Trick", {0.5f, 0.58f}, {800, 120}, 36);
@@ -82,6 +84,11 @@ void InLevelDisplay::SetViewport(engine::ViewportSize viewport) {
 }
 
 void InLevelDisplay::Draw(engine::Renderer& renderer) const { canvas_->Draw(renderer, kSortOrder); }
+
+void InLevelDisplay::LateUpdate() {
+  const LevelMainController* level = LevelMainController::current();
+  messageText_->SetEnabled(!(level && level->pauseRender()));
+}
 
 void InLevelDisplay::ShowMessage(std::string_view text, int timeInFrame, const Color& color, bool fadeIn,
                                  bool fadeOut) {

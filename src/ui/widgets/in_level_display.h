@@ -17,7 +17,8 @@ class Scene;
 
 namespace freerun::uikit {
 class Canvas;
-}
+class Label;
+}  // namespace freerun::uikit
 
 namespace freerun::ui {
 
@@ -44,6 +45,9 @@ class InLevelDisplay : public engine::Component, public LevelDisplay {
 
   void SetViewport(engine::ViewportSize viewport);
   void Draw(engine::Renderer& renderer) const;
+  // While the running level is held (paused, counting down to resume), its message is not drawn: the pause
+  // screen's panel is narrower than a message, whose ends would show beside it. The message keeps its time.
+  void LateUpdate() override;
 
   uikit::Canvas& GetCanvas() const { return *canvas_; }
   MessageOnScreen& Message() const { return *message_; }
@@ -55,6 +59,7 @@ class InLevelDisplay : public engine::Component, public LevelDisplay {
  private:
   uikit::Canvas* canvas_ = nullptr;
   MessageOnScreen* message_ = nullptr;
+  uikit::Label* messageText_ = nullptr;
   TrickDescription* trick_ = nullptr;
   TutorialUIController* tutorial_ = nullptr;
   engine::Object* tutorialObject_ = nullptr;

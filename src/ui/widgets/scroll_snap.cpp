@@ -69,7 +69,7 @@ int ScrollSnap::GetIndex(float pos) const {
 
 float ScrollSnap::GetCenterPos() const {
   const float normalized = _scrollRect ? _scrollRect->HorizontalNormalizedPosition() : 0;
-  return _contentDeltaWidth * normalized + _scrollWidth * 0.5f - _contentWidth * 0.5f;
+  return _contentDeltaWidth * normalized + _scrollWidth * 0.5f + focusOffset - _contentWidth * 0.5f;
 }
 
 // --- Snapping ------------------------------------------------------------------------------------------
@@ -101,7 +101,8 @@ void ScrollSnap::Snap(int index, float duration, bool instant) {
   }
   const float step = _contentWidth + _spacing;
   const float target = _contentDeltaWidth != 0
-                           ? ((static_cast<float>(index) + 0.5f) * step - _scrollWidth * 0.5f - _spacing * 0.5f) /
+                           ? ((static_cast<float>(index) + 0.5f) * step - _scrollWidth * 0.5f - focusOffset -
+                              _spacing * 0.5f) /
                                  _contentDeltaWidth
                            : 0;
   if (instant) {

@@ -3,10 +3,11 @@
 // snaps the view to whole items, flings over several after a quick swipe, bounces at its ends, enlarges the
 // items near the centre and reports the item it settled on.
 //
-// Item i sits at the centre when the centre position equals i x (item width + spacing). Only the children
-// from StartIndex to EndIndex may be selected; the screens put placeholders around their entries, so that a
-// bounce and the arrow keys never step outside the children. A carousel without entries (EndIndex below
-// StartIndex) neither snaps nor selects.
+// Item i sits at the centre when the centre position equals i x (item width + spacing). The centre is the
+// view's middle moved by focusOffset, so that a short row can stand in the middle with its first item at the
+// centre. Only the children from StartIndex to EndIndex may be selected; the screens put placeholders around
+// their entries, so that a bounce and the arrow keys never step outside the children. A carousel without
+// entries (EndIndex below StartIndex) neither snaps nor selects.
 //
 // - Release of a drag slower than MinVelocity: snaps to the nearest item over _duration.
 // - Faster: moves floor(sqrt(v / 1000)) items against the swipe's direction (a swipe to the left goes toward
@@ -98,6 +99,7 @@ class ScrollSnap : public engine::Component, public uikit::DragHandler {
   float _duration = kDefaultDuration;  ///< seconds of a normal snap
   int _radius = 2;                     ///< items over which the items grow toward the centre
   float _scale = 0.2f;                 ///< extra scale of the item at the centre (drawn at 1 + _scale)
+  float focusOffset = 0;               ///< units from the view's middle to the centre; negative: to the left
 
  private:
   uikit::RectTransform* Child(int index) const;

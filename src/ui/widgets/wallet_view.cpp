@@ -71,12 +71,16 @@ void WalletView::OnPauseAnimation(bool value) {
 
 void WalletView::RunAnimation(int oldValue, int newValue) {
   engine::Ref<uikit::Label> text(CoinsText);
+  // The tween runs the way from 0 to 1 and the count is worked out in doubles: a float holds every whole
+  // number only up to 2^24, and the count must end on the coins exactly.
+  const double from = oldValue;
+  const double way = static_cast<double>(newValue) - oldValue;
   GetEngine()
       .Tweens()
-      .Float(static_cast<float>(oldValue), static_cast<float>(newValue), kCountSeconds,
-             [text](float value) {
+      .Float(0, 1, kCountSeconds,
+             [text, from, way](float progress) {
                // Whole coins, halves away from zero.
-               if (uikit::Label* t = text.Get()) t->text = std::to_string(std::lround(value));
+               if (uikit::Label* t = text.Get()) t->text = std::to_string(std::llround(from + way * progress));
              })
       .SetEase(engine::Ease::InQuad)
       .SetOwner(GetObject());
