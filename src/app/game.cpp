@@ -325,14 +325,10 @@ int GameMain(std::span<const std::string> args, std::ostream& out, std::ostream&
            "quits. For level makers, --level plays a level straight away (with its mode, seed and key script,\n"
            "keys as freerun-sim takes them) and --run a recorded run (tests/runs/X.json, which quits once the\n"
            "run has ended and fails when it does not come out as recorded); there Escape quits. Mouse drags and\n"
-           "the arrow keys are swipes; --quit-after STEPS quits after that many fixed steps (60 a second; at most
-"
-           "216000, an hour). A level whose content lacks a file its run needs is refused in one line naming it.
-"
-           "--data DIR keeps the game's data there instead of the user's folder. A session whose progress the
-"
-           "save could not keep (the player is told at the start) ends with exit code 4.
-";
+           "the arrow keys are swipes; --quit-after STEPS quits after that many fixed steps (60 a second; at most\n"
+           "216000, an hour). A level whose content lacks a file its run needs is refused in one line naming it.\n"
+           "--data DIR keeps the game's data there instead of the user's folder. A session whose progress the\n"
+           "save could not keep (the player is told at the start) ends with exit code 4.\n";
     return 0;
   }
   engine::Log::SetConsoleLevel(engine::LogLevel::Warning);

@@ -114,8 +114,12 @@ TEST_F(DialogTest, AlertShowsAButtonExactlyWhenItsTextIsNotEmptyALoneOneInTheMid
     manager_->Popup<AlertPopup, AlertPayloadData>({"Title", "Message", c.ok, c.cancel, nullptr});
     EXPECT_EQ(Alert().QuitButton->GetObject().ActiveSelf(), c.okShown) << c.ok.value_or("(none)");
     EXPECT_EQ(Alert().CancelButton->GetObject().ActiveSelf(), c.cancelShown) << c.cancel.value_or("(none)");
-    if (c.okShown) EXPECT_FLOAT_EQ(middleX(*Alert().QuitButton), c.okX) << c.ok.value_or("(none)");
-    if (c.cancelShown) EXPECT_FLOAT_EQ(middleX(*Alert().CancelButton), c.cancelX) << c.cancel.value_or("(none)");
+    if (c.okShown) {
+      EXPECT_FLOAT_EQ(middleX(*Alert().QuitButton), c.okX) << c.ok.value_or("(none)");
+    }
+    if (c.cancelShown) {
+      EXPECT_FLOAT_EQ(middleX(*Alert().CancelButton), c.cancelX) << c.cancel.value_or("(none)");
+    }
     EXPECT_EQ(Alert().ButtonOKText->text, c.ok.value_or(""));
     manager_->ClosePopup();
   }
