@@ -1,5 +1,6 @@
-// The first level played as the game runs it, from a key script of its own: the tutorial at the first jump, the trick before the second gap, the box in the runner's way, the ferry that carries the runner over
-// the last gap once its move runs, and a reload that puts everything back as it was at the start.
+// The first level played as the game runs it, from a key script of its own: the tutorial at the first jump,
+// the trick before the second gap, the box in the runner's way, the ferry that carries the runner over the last
+// gap once its move runs, and a reload that puts everything back as it was at the start.
 
 #include <gtest/gtest.h>
 
