@@ -1096,7 +1096,8 @@ def main(argv=None) -> int:
                 print(table(location_files(module)[1], args.build / "bin" / "freerun-sim"))
             elif args.check:
                 location_files(module)
-            else:
+            elif not args.stems or any(level.stem in args.stems for level in module.LEVELS):
+                # Levels named: only their own locations' files are written.
                 write_location(module, args.out, set(args.stems) or None)
     except LayoutError as error:
         print(f"levelgen: {error}", file=sys.stderr)

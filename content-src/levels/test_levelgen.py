@@ -127,6 +127,15 @@ class CommandLine(unittest.TestCase):
             self.assertIn("no level NOPE_01 in downtown.py", err.getvalue())
             self.assertEqual(list(Path(out).iterdir()), [])
 
+    def test_a_level_named_writes_it_and_only_its_own_locations_shared_files(self):
+        style = downtown_style()
+        with tempfile.TemporaryDirectory() as out:
+            with contextlib.redirect_stdout(io.StringIO()):
+                code = levelgen.main(["--out", out, "DOWNTOWN_STORY_04"])
+            self.assertEqual(code, 0)
+            self.assertEqual(sorted(p.name for p in Path(out).iterdir()),
+                             sorted(["DOWNTOWN_STORY_04.xml", style.build_file, style.objects_file]))
+
     def test_runs_the_simulator_cannot_play_are_marked_and_its_reason_said_once(self):
         with tempfile.TemporaryDirectory() as build:
             sim = Path(build) / "bin" / "freerun-sim"

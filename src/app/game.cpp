@@ -272,7 +272,8 @@ int RunPlayerGame(const GameOptions& options, std::ostream&, std::ostream& err, 
   std::optional<std::string> startFailure;
   std::optional<std::string> progressNotKept;
   {
-    PlayerGame game(on, options.play.content, std::make_unique<engine::SteadyClock>(), options.play.seed);
+    PlayerGame game(on, options.play.content, hooks.clock ? hooks.clock() : std::make_unique<engine::SteadyClock>(),
+                    options.play.seed);
     LevelDrawing drawing(*window, options.play.content);
     game.pollEvents = [&] { window->PumpEvents(input, &game.Engine()); };
     game.beforeStep = [&](std::uint32_t step) {

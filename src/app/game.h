@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <span>
 #include <string>
@@ -38,6 +39,7 @@ class PlayerGame;
 
 namespace engine {
 class Alert;
+class Clock;
 }
 
 struct GameHooks {
@@ -55,6 +57,9 @@ struct PlayerGameHooks {
   // In place of the window's native alert (the box of a start-up that fails), which blocks until someone
   // answers it: tests answer it themselves.
   engine::Alert* alert = nullptr;
+  // Makes the game's clock in place of the steady one: a test that takes pictures moves its own a fixed time a
+  // frame, so that a frame shows the same in every run whatever the machine's pace.
+  std::function<std::unique_ptr<engine::Clock>()> clock;
 };
 
 // One frame of the player's game as its window shows it: the level, its display, the interface, the ad

@@ -1,6 +1,6 @@
-// The first level played as the game runs it, from its recorded run's key script: the tutorial at the first
-// jump, the trick before the second gap, the box in the runner's way, the ferry that carries the runner over
-// the last gap once its move runs, and a reload that puts everything back as it was at the start.
+// The first level played as the game runs it, from a key script of its own: the tutorial at the first jump,
+// the trick before the second gap, the box in the runner's way, the ferry that carries the runner over the last
+// gap once its move runs, and a reload that puts everything back as it was at the start.
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@
 #include "level/build/runner.h"
 #include "level/build/sets.h"
 #include "level/play/location.h"
-#include "level/play/recorded_run.h"
+#include "level/play/level_simulation.h"
 #include "level/play/runner_render.h"
 #include "level/runtime/item_runner.h"
 #include "level/runtime/platform_runner.h"
@@ -32,7 +32,11 @@ namespace {
 using play_testing::LevelTest;
 
 constexpr const char* kLevel = "DOWNTOWN_STORY_01.xml";
-constexpr const char* kRun = FREERUN_RUNS_DIR "/DOWNTOWN_STORY_01.classic.coins.json";
+// A jump before each of the five gaps, the last from the ferry's deck (content-src/levels/README.md's table of
+// key windows). Kept here, not read from tests/runs, whose files are remade when the moves or levels change.
+constexpr const char* kKeys = "150:Up,264:Up,710:Up,832:Up,921:Up";
+constexpr std::size_t kKeysBeforeTheFerry = 4;
+constexpr std::uint32_t kRunSteps = 1040;
 // content-src/levels/README.md: the tutorial area, the first gap, the trick area and the second gap, the
 // box, the ferry's deck and the gap after it.
 constexpr double kTutorialLeft = 810;
@@ -55,9 +59,9 @@ class FirstLevelTest : public LevelTest {
   void SetUp() override {
     LevelTest::SetUp();
     std::string error;
-    std::optional<RecordedRun> run = RecordedRun::Read(kRun, FREERUN_CONTENT_DIR, error);
-    ASSERT_TRUE(run) << error;
-    run_ = std::move(*run);
+    std::optional<std::vector<SimulationKey>> keys = ParseSimulationKeys(kKeys, error);
+    ASSERT_TRUE(keys) << error;
+    keys_ = std::move(*keys);
   }
 
   LevelMainController& Start() {
@@ -70,10 +74,10 @@ class FirstLevelTest : public LevelTest {
   ModelHuman& Runner() { return *level_->UserModel(); }
   Sets& sets() { return level_->Location()->Sets(); }
 
-  // One step as the simulator plays the run: the keys of this step first (only the first `keys` of the
+  // One step as the simulator plays a run: the keys of this step first (only the first `keys` of the
   // script), then the tick.
   void Step(std::size_t keys = SIZE_MAX) {
-    const auto& script = run_.options.keys;
+    const std::vector<SimulationKey>& script = keys_;
     for (; nextKey_ < script.size() && nextKey_ < keys && script[nextKey_].step <= step_; ++nextKey_) {
       level_->KeysVariables(KeyVariables(script[nextKey_].key));
     }
@@ -87,7 +91,7 @@ class FirstLevelTest : public LevelTest {
     return done();
   }
 
-  RecordedRun run_;
+  std::vector<SimulationKey> keys_;
   std::uint32_t step_ = 0;
   std::size_t nextKey_ = 0;
 };
@@ -156,16 +160,15 @@ TEST_F(FirstLevelTest, TheFerrysMoveCarriesTheRunnerOverTheLastGap) {
   }
   ASSERT_NE(deck, nullptr);
   EXPECT_EQ(deck->Point2.X, kFerryRight);
-  const std::size_t keysBeforeTheFerry = run_.options.keys.size() - 1;
   // Landed: the centre of mass well over the deck, the feet on it.
-  ASSERT_TRUE(StepUntil([&] { return ComX(Runner()) > kFerryLeft + 100; }, 3000, keysBeforeTheFerry));
+  ASSERT_TRUE(StepUntil([&] { return ComX(Runner()) > kFerryLeft + 100; }, 3000, kKeysBeforeTheFerry));
   ASSERT_FALSE(level.IsDeath());
   // The Street layer holds the ferry (started here unless the level's own trigger did).
   if (level.TransformManager().Find("FerryAcross").empty()) {
     ASSERT_EQ(sets().Objects.back()->RunTranformation("FerryAcross"), kFerrySteps);
   }
   const double from = ComX(Runner());
-  for (int i = 0; i < kFerrySteps; ++i) Step(keysBeforeTheFerry);
+  for (int i = 0; i < kFerrySteps; ++i) Step(kKeysBeforeTheFerry);
   EXPECT_EQ(deck->Point2.X, kFerryRight + kFerryTravel) << "docked against the finish roof";
   EXPECT_EQ(deck->Point2.X, kLastGapFarSide);
   // The centre of mass sways back and forth within a stride (the arms swing), so it is measured with room.
@@ -173,7 +176,7 @@ TEST_F(FirstLevelTest, TheFerrysMoveCarriesTheRunnerOverTheLastGap) {
   EXPECT_LT(ComX(Runner()), deck->Point2.X) << "ran off the deck before it docked";
 
   ASSERT_TRUE(StepUntil([&] { return ComX(Runner()) > kLastGapFarSide + 200 || level.IsDeath(); }, 300,
-                        keysBeforeTheFerry));
+                        kKeysBeforeTheFerry));
   EXPECT_FALSE(level.IsDeath());
 }
 
@@ -223,7 +226,7 @@ TEST_F(FirstLevelTest, AReloadAfterTheRunShowsWhatTheStartShowed) {
   const std::map<std::string, Sight> atStart = LookAt(sets());
   ASSERT_TRUE(StepUntil([&] { return ComX(Runner()) > kFerryLeft + 100; }));
   sets().Objects.back()->RunTranformation("FerryAcross");
-  StepUntil([&] { return step_ >= run_.options.steps; });
+  StepUntil([&] { return step_ >= kRunSteps; });
   ASSERT_TRUE(sets().Primitives[0]->IsStrike());
   ASSERT_GT(Runner().collectedBonusesCount(), 0);
   ASSERT_EQ(sets().Animations.size(), 1u);

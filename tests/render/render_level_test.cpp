@@ -11,7 +11,7 @@
 #include "level/build/sets.h"
 #include "level/play/level_main_controller.h"
 #include "level/play/location.h"
-#include "level/play/recorded_run.h"
+#include "level/play/level_simulation.h"
 #include "level/runtime/platform_runner.h"
 #include "level/runtime/trapezoid_runner.h"
 #include "render/atlas_sprites.h"
@@ -27,13 +27,14 @@ namespace {
 class FirstLevel : public ::testing::Test {
  protected:
   void SetUp() override {
-    // The recorded run's keys, so that the tutorial at the first gap lets the runner on.
+    SimulationOptions options;
+    options.content = FREERUN_CONTENT_DIR;
+    options.level = "DOWNTOWN_STORY_01.xml";
+    options.seed = 1;
+    // The first jump, so that the tutorial at the first gap lets the runner on.
     std::string error;
-    const std::optional<RecordedRun> run = RecordedRun::Read(
-        std::filesystem::path(FREERUN_TEST_DATA_DIR).parent_path() / "runs" / "DOWNTOWN_STORY_01.classic.coins.json",
-        FREERUN_CONTENT_DIR, error);
-    ASSERT_TRUE(run) << error;
-    SimulationOptions options = run->options;
+    options.keys = ParseSimulationKeys("150:Up", error).value_or(std::vector<SimulationKey>{});
+    ASSERT_FALSE(options.keys.empty()) << error;
     auto clock = std::make_unique<engine::ManualClock>();
     clock_ = clock.get();
     session_ = LevelSession::Start(options, std::move(clock), nullptr, error);

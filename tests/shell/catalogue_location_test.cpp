@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "shell/catalogue/location_manager.h"
@@ -34,13 +35,25 @@ TEST_F(LocationCatalogueTest, ThePacksCatalogueHasEveryLocationInBothModes) {
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->TrickIds, std::vector<std::string>{"TRICK_JUMPTUMBLE"});
   EXPECT_FALSE(first->Unlock);
-  // Downtown's eleven stories and then its bonus story, in the order of their level files.
-  std::vector<std::string> downtown;
-  for (const char* story : {"01", "02", "03", "04", "05", "06", "07", "08", "09", "10", "11"}) {
-    downtown.push_back(std::string("DOWNTOWN_STORY_") + story);
+  // Each location's stories and then its bonus stories, in the order of their level files, each named for the
+  // file its place plays, and that file in the pack (however many stories a level maker has added since).
+  for (LocationType type : {LocationType::Downtown, LocationType::Construction, LocationType::Techpark}) {
+    const LocationInfo& location = *catalogue.GetLocationInfo(type, LocationModeType::Classic);
+    std::vector<std::string> inFileOrder;
+    for (StoryType group : {StoryType::Story, StoryType::Bonus}) {
+      ASSERT_NE(location.Stories(group), nullptr);
+      const std::vector<StoryInfo>& stories = *location.Stories(group);
+      EXPECT_FALSE(stories.empty()) << location.Name;
+      for (std::size_t place = 0; place < stories.size(); ++place) {
+        const std::string file = CurrentTrackInfo::LevelFileName(type, group, static_cast<int>(place)).value_or("");
+        EXPECT_EQ(stories[place].Name + ".xml", file);
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(FREERUN_CONTENT_DIR) / "LevelXmls" / file))
+            << file;
+        inFileOrder.push_back(stories[place].Name);
+      }
+    }
+    EXPECT_EQ(catalogue.GetLocationIds(LocationModeType::Classic, type), inFileOrder);
   }
-  downtown.push_back("DOWNTOWN_BONUS_01");
-  EXPECT_EQ(catalogue.GetLocationIds(LocationModeType::Classic, LocationType::Downtown), downtown);
   for (const auto& [name, coins] : catalogue.rewards()) {
     for (int stars = 1; stars <= 3; ++stars) EXPECT_TRUE(coins.count(stars)) << name << " " << stars;
   }

@@ -121,14 +121,15 @@ TEST_F(ContentCheckFaults, SpriteAtlasesMustParseAndHaveTheirSheet) {
 }
 
 // Every file of LevelXmls is read: one that does not parse is named with its line, and a level that no story of
-// the catalogue plays is named too, though it builds in both modes.
+// the catalogue plays is named too, though it builds in both modes. (The planted files have names no level maker
+// would give a level, so the test holds whatever levels the pack gains.)
 TEST_F(ContentCheckFaults, EveryLevelFileIsReadAndEveryLevelPlayedByAStory) {
   WriteFile(root_ / "LevelXmls" / "BROKEN.xml", "<Root>\n<Sets>\n</Root>\n");
-  std::filesystem::copy_file(root_ / "LevelXmls" / "DOWNTOWN_STORY_11.xml",
-                             root_ / "LevelXmls" / "DOWNTOWN_STORY_12.xml");
+  std::filesystem::copy_file(root_ / "LevelXmls" / "DOWNTOWN_STORY_01.xml",
+                             root_ / "LevelXmls" / "PLANTED_UNPLAYED.xml");
   const ToolResult run = Check(root_);
   ExpectFaults(run, {"LevelXmls/BROKEN.xml: is not well-formed XML: Start-end tags mismatch at line 3",
-                     "LevelXmls/DOWNTOWN_STORY_12.xml: no story of Commons/list_paid_mob.xml plays this level"});
+                     "LevelXmls/PLANTED_UNPLAYED.xml: no story of Commons/list_paid_mob.xml plays this level"});
   EXPECT_NE(run.output.find("2 fault(s)"), std::string::npos) << run.output;
 }
 
@@ -142,6 +143,18 @@ TEST(ContentCheck, AMissingContentFolderIsSaidOnce) {
 TEST_F(ContentCheckFaults, MissingMovesFile) {
   std::filesystem::remove(root_ / "Animations" / "moves.xml");
   ExpectFaults(Check(root_), {"Animations/moves.xml: the moves file does not load"});
+}
+
+// A story whose place names a level file that is not there, and that has no icon. The files are taken from a
+// story of the pack rather than a story added after the last one, whose name a level maker would give the next
+// level.
+TEST_F(ContentCheckFaults, AStoryWithoutItsLevelOrItsIcon) {
+  std::filesystem::remove(root_ / "LevelXmls" / "DOWNTOWN_STORY_02.xml");
+  std::filesystem::remove(root_ / "Icons" / "Stories" / "DOWNTOWN_STORY_02.json");
+  ExpectFaults(Check(root_), {"Commons/list_paid_mob.xml: LocationList/Locations/Location[1]/Groups/Group[1]/Story[2]: "
+                              "its place in the group names the level LevelXmls/DOWNTOWN_STORY_02.xml, which does not "
+                              "exist",
+                              "Location[1]/Groups/Group[1]/Story[2]: has no icon Icons/Stories/DOWNTOWN_STORY_02.json"});
 }
 
 // --- Catalogues -------------------------------------------------------------------------------------------
@@ -175,17 +188,9 @@ TEST_P(ContentCheckCatalogues, NamesTheFileAndElement) {
   ExpectFaults(Check(root_), f.lines);
 }
 
-// A story after Downtown's last one, whose level does not exist.
-const std::string kStoryAfterTheLast =
-    "</Story><Story Name=\"DOWNTOWN_STORY_12\"><Tricks/><Reward Template=\"REWARD_EASY\"/></Story>\n        </Group>";
-
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, ContentCheckCatalogues,
     ::testing::Values(
-        CatalogueFault{"story_without_level", "Commons/list_paid_mob.xml", "</Story>\n        </Group>", kStoryAfterTheLast,
-                       {"Commons/list_paid_mob.xml: LocationList/Locations/Location[1]/Groups/Group[1]/Story[12]: its "
-                        "place in the group names the level LevelXmls/DOWNTOWN_STORY_12.xml, which does not exist",
-                        "Location[1]/Groups/Group[1]/Story[12]: has no icon Icons/Stories/DOWNTOWN_STORY_12.json"}},
         CatalogueFault{"unknown_reward_template", "Commons/list_paid_mob.xml", R"(<Reward Template="REWARD_EASY"/>)",
                        R"(<Reward Template="REWARD_NONE"/>)",
                        {"Location[1]/Groups/Group[1]/Story[1]/Reward: names no reward template \"REWARD_NONE\""}},

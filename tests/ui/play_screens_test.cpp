@@ -306,9 +306,10 @@ TEST_F(PlayTest, TheLevelFileFollowsTheSelectionInBothModesAndAFileThatCannotBeO
     bool hunter;
     const char* file;
   };
-  for (const Case c : {Case{LocationType::Construction, StoryType::Bonus, 2, false, "CONSTRUCTION_BONUS_03.xml"},
-                       Case{LocationType::Construction, StoryType::Bonus, 2, true, "CONSTRUCTION_BONUS_03.xml"},
-                       Case{LocationType::Techpark, StoryType::Story, 11, true, "TECHPARK_STORY_12.xml"}}) {
+  // Places far past the catalogue's, whose files no level maker would add.
+  for (const Case c : {Case{LocationType::Construction, StoryType::Bonus, 98, false, "CONSTRUCTION_BONUS_99.xml"},
+                       Case{LocationType::Construction, StoryType::Bonus, 98, true, "CONSTRUCTION_BONUS_99.xml"},
+                       Case{LocationType::Techpark, StoryType::Story, 98, true, "TECHPARK_STORY_99.xml"}}) {
     SCOPED_TRACE(c.file);
     Select(c.location, c.story, c.type, c.hunter);
     SequenceRunner::Run(PreGameplayView::Load(*manager_));

@@ -79,9 +79,12 @@ class InterfaceWindow : public ::testing::Test {
   }
 
   // The engine with the interface over it. Only one engine lives at a time: a headless level run needs the
-  // interface stopped first.
+  // interface stopped first. Its clock moves one 60th of a second a frame, so that what a frame shows (a count
+  // running up, a text fading) depends on the frames played, never on the machine's pace.
   void StartInterface() {
-    engine_ = std::make_unique<engine::Engine>(std::make_unique<engine::SteadyClock>());
+    auto clock = std::make_unique<engine::ManualClock>();
+    clock_ = clock.get();
+    engine_ = std::make_unique<engine::Engine>(std::move(clock));
     ui::UiRoot& root = ui::UiRoot::Create(*engine_, window_->Viewport());
     root.Events().onBack = [this] { manager_->Back(); };
     manager_ = std::make_unique<ui::ScreenManager>(root, ui_testing::RegisterWithStandIns);
@@ -89,15 +92,17 @@ class InterfaceWindow : public ::testing::Test {
   void StopInterface() {
     manager_.reset();
     engine_.reset();
+    clock_ = nullptr;
   }
 
   // One frame as the game runs it: the window's events through the input adapter to the interface, the
-  // engine's frame, the drawing; about 60 a second.
+  // engine's frame a 60th of a second after the last, the drawing; about 60 a second.
   void Frame() {
     window_->PumpEvents(input_, engine_.get());
     std::vector<engine::InputEvent> events;
     while (std::optional<engine::InputEvent> event = input_.PollEvent()) events.push_back(*event);
     if (!events.empty()) ui::UiRoot::Instance()->ProcessInput(events);
+    clock_->Advance(engine::GameTime::kFixedDeltaTime);
     engine_->RunFrame();
     window_->BeginFrame();
     ui::UiRoot::Instance()->Draw(*window_);
@@ -161,6 +166,7 @@ class InterfaceWindow : public ::testing::Test {
   render::AtlasSprites sprites_{atlases_};
   std::unique_ptr<engine::SdlWindowRenderer> window_;
   engine::SdlInput input_;
+  engine::ManualClock* clock_ = nullptr;  // the engine's
   std::unique_ptr<engine::Engine> engine_;
   std::unique_ptr<ui::ScreenManager> manager_;
   int frames_ = 0;

@@ -99,6 +99,14 @@ TEST_F(WholeGameWindow, FromTheLobbyThroughAWonLevelToItsResultAndBackToTheLobby
   std::uint32_t resultSettlesAt = 0;
 
   PlayerGameHooks hooks;
+  // The game's clock moves a 60th of a second a frame, one step a frame, so that the pictures (the level at its
+  // step 400, the coins' spin in it) are the same in every run whatever the machine's pace.
+  engine::ManualClock* clock = nullptr;
+  hooks.clock = [&clock]() -> std::unique_ptr<engine::Clock> {
+    auto owned = std::make_unique<engine::ManualClock>();
+    clock = owned.get();
+    return owned;
+  };
   // The recorded keys, counted in the level's own steps (the loading and the fades take steps of the game).
   hooks.beforeStep = [&](std::uint32_t) {
     const LevelMainController* level = LevelMainController::current();
@@ -106,6 +114,7 @@ TEST_F(WholeGameWindow, FromTheLobbyThroughAWonLevelToItsResultAndBackToTheLobby
     if (level->FrameCount() + kKeyLag >= keys[nextKey].step) PushKey(ArrowFor(keys[nextKey++].key));
   };
   hooks.afterFrame = [&](PlayerGame& game) {
+    clock->Advance(engine::GameTime::kFixedDeltaTime);
     if (game.Engine().Find("UI/Popups/GDPRPopup")) consentAsked = true;
     const LevelMainController* level = game.Level();
     if (!levelShotTaken && level && level->FrameCount() >= 400) {

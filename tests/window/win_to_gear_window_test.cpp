@@ -76,9 +76,12 @@ class WinToGearWindow : public window_testing::InterfaceWindow {
     const std::vector<std::string>& skins = player->UserData().Skins;
     return std::find(skins.begin(), skins.end(), "GEAR_SCARF.xml") != skins.end();
   }
-  // The interface as the window shows it, written to the shots folder when there is one.
+  // The interface as the window shows it once its animations are over (the wallet's count, the reward's
+  // "+100"), written to the shots folder when there is one. The interface's clock moves a 60th of a second a
+  // frame, so the picture is the same in every run.
   void Shot(const char* name) {
     if (shots_.empty()) return;
+    ASSERT_TRUE(Until([&] { return engine_->Tweens().ActiveCount() == 0; })) << "still animating";
     offscreen_->BeginFrame();
     ui::UiRoot::Instance()->Draw(*offscreen_);
     offscreen_->EndFrame();

@@ -114,15 +114,10 @@ GameOptions GapLevel(std::uint32_t quitAfter) {
                   std::to_string(quitAfter)});
 }
 
-// The steps of the first level's recorded run at which it presses its first two keys.
-std::pair<std::uint32_t, std::uint32_t> FirstTwoKeys() {
-  std::string error;
-  const std::optional<RecordedRun> run =
-      RecordedRun::Read(kRecordedRuns / "DOWNTOWN_STORY_01.classic.coins.json", kContent, error);
-  EXPECT_TRUE(run && run->options.keys.size() >= 2) << error;
-  if (!run || run->options.keys.size() < 2) return {0, 0};
-  return {run->options.keys[0].step, run->options.keys[1].step};
-}
+// The steps at which a key jumps the first level's first two gaps (content-src/levels/README.md's table of key
+// windows; not read from tests/runs, whose files are remade when the moves or levels change).
+constexpr std::uint32_t kFirstJump = 150;
+constexpr std::uint32_t kSecondJump = 264;
 
 // What the game printed: the outcome line and the summary.
 struct Played {
@@ -163,14 +158,11 @@ TEST_F(WindowGame, AScriptedPlayWithAnArrowKeyAndAMouseDragRunsTenSecondsOverThe
   bool musicPlayed = false;
   std::size_t moveSounds = 0;
   double farthest = 0;
-  // The tutorial holds the runner at the first gap until Up: the recorded run's keys jump both gaps.
-  const std::pair<std::uint32_t, std::uint32_t> keys = FirstTwoKeys();
-  const std::uint32_t firstJump = keys.first;
-  const std::uint32_t secondJump = keys.second;
+  // The tutorial holds the runner at the first gap until Up.
   GameHooks hooks;
   hooks.beforeStep = [&](std::uint32_t step) {
-    if (step == firstJump) PushKey(SDLK_UP);            // the first gap with the arrow key
-    if (step == secondJump) PushDrag(640, 500, 380);  // and the second with an upward drag
+    if (step == kFirstJump) PushKey(SDLK_UP);            // the first gap with the arrow key
+    if (step == kSecondJump) PushDrag(640, 500, 380);  // and the second with an upward drag
   };
   hooks.afterFrame = [&](LevelSession& session) {
     const LevelMainController* level = session.Level();
