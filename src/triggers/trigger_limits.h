@@ -4,6 +4,8 @@
 // while it plays (past a bound the work waits for a later step, the cut is logged once and the level plays
 // on).
 
+#include "foundation/content_limits.h"
+
 namespace freerun::trigger_limits {
 
 // Tokens of one expression.
@@ -98,12 +100,8 @@ inline constexpr int kPendingActions = 16 * kZonePendingActions;
 inline constexpr int kZoneWaitingChecks = 64;
 inline constexpr int kWaitingChecks = 1024;
 
-// Bytes of the lines a level's scripts log in one run of the level, its load included (a reload starts a new
-// run). Past it one line says the rest are not logged (ScriptLog); the levels we ship log none.
-inline constexpr int kLogBytes = 8 * 1024;
-
-// Bytes of a script's text (a value, an expression, a name) that a log line quotes; a longer text is cut
-// there, on a character boundary, and marked as cut.
-inline constexpr int kQuotedText = 200;
+// The lines a level logs and what a log line quotes of a script's text (foundation/content_limits.h).
+using content_limits::kLogBytes;
+using content_limits::kQuotedText;
 
 }  // namespace freerun::trigger_limits

@@ -8,6 +8,8 @@
 
 #include "engine/log.h"
 #include "foundation/resources/resource_manager.h"
+#include "foundation/util/quoted_text.h"
+#include "foundation/util/script_log.h"
 #include "foundation/xml/xml_utils.h"
 #include "level/build/animation_runner.h"
 #include "level/build/build_context.h"
@@ -33,7 +35,7 @@ struct Named {
 // Appends `file` unless `seen` already holds it (the lists keep their first-mention order).
 void AddOnce(std::vector<Named>& list, std::unordered_set<std::string>& seen, pugi::xml_node by,
              const BuildContext& context) {
-  std::string file(context.Require(by, "FileName").value());
+  std::string file(context.RequireName(by, "FileName"));
   if (seen.insert(file).second) list.push_back({std::move(file), by});
 }
 
@@ -64,6 +66,7 @@ std::unique_ptr<Sets> Sets::Build(std::unique_ptr<pugi::xml_document> document, 
   sets->levelFile_ = std::move(levelFile);
   sets->document_ = std::move(document);
   BuildContext context;
+  context.log = options.log;
   context.readers = options.transformations;
   context.atlases = &sets->atlases_;
   context.step = options.stepContext ? options.stepContext : &sets->stillStep_;
@@ -131,7 +134,7 @@ void Sets::LoadLevel(BuildContext& context, const LevelBuildOptions& options) {
     if (objects) {
       xmlObjects_.push_back(objects);
     } else {
-      engine::Log::Info("Empty node from file \"" + object.file + "\"!");
+      ScriptLog::Write(context.log, engine::LogLevel::Info, "Empty node from file " + Quoted(object.file) + "!");
     }
   }
   Parse(context, options);
@@ -157,7 +160,7 @@ void Sets::Parse(BuildContext& context, const LevelBuildOptions& options) {
 
   TotalCoins = XmlUtils::ParseInt(XmlUtils::RequireChild(root, "Coins").attribute("Value"), 0);
   ParseModeles(root, context, options.gear);
-  music_ = XmlUtils::ParseString(XmlUtils::RequireChild(root, "Music").attribute("Name"), "");
+  music_ = XmlUtils::ParseName(XmlUtils::RequireChild(root, "Music").attribute("Name"), "");
   CreateObjects(XmlUtils::RequireChild(root, "Track"), context);
   for (const auto& object : Objects) GetElements(*object);
   if (options.triggers) options.triggers->InitTriggers(Triggers);
@@ -169,7 +172,7 @@ void Sets::Parse(BuildContext& context, const LevelBuildOptions& options) {
 void Sets::ParseChoices(pugi::xml_node root, BuildContext& context, bool hunterMode) {
   for (pugi::xml_node choice = root.child("Choises").first_child(); choice; choice = choice.next_sibling()) {
     if (choice.type() != pugi::node_element) continue;
-    context.choices[context.Require(choice, "Name").value()] = context.Require(choice, "Variant").value();
+    context.choices[std::string(context.RequireName(choice, "Name"))] = context.RequireName(choice, "Variant");
   }
   context.choices["AITriggers"] = hunterMode ? "HunterMode" : "CommonMode";
   choises_ = context.choices;
@@ -179,7 +182,7 @@ void Sets::ParseDefinitions(const std::vector<pugi::xml_node>& objects, BuildCon
   for (const pugi::xml_node block : objects) {
     for (pugi::xml_node definition = block.first_child(); definition; definition = definition.next_sibling()) {
       if (definition.type() != pugi::node_element) continue;
-      context.definitions[context.Require(definition, "Name").value()] = definition;
+      context.definitions[std::string(context.RequireName(definition, "Name"))] = definition;
     }
   }
 }
@@ -188,15 +191,16 @@ void Sets::ParseModeles(pugi::xml_node root, const BuildContext& context, const 
   for (pugi::xml_node block = root.child("Models"); block; block = block.next_sibling("Models")) {
     const pugi::xml_attribute choice = block.attribute("Choice");
     if (choice) {
-      const std::string_view variant = context.Require(block, "Variant").value();
-      auto it = context.choices.find(std::string_view(choice.value()));
-      if (it == context.choices.end()) {
-        context.Fail(block, "no level choice is named \"" + std::string(choice.value()) + "\"", "Choice");
-      }
+      const std::string_view variant = context.RequireName(block, "Variant");
+      auto it = context.choices.find(context.RequireName(block, "Choice"));
+      if (it == context.choices.end()) context.Fail(block, "no level choice is named " + Quoted(choice.value()), "Choice");
       if (it->second != variant) continue;
     }
     for (pugi::xml_node entry = block.first_child(); entry; entry = entry.next_sibling()) {
       if (entry.type() != pugi::node_element) continue;
+      if (userData_.size() == kMaxFigures) {
+        context.Fail(entry, "the level holds more than " + std::to_string(kMaxFigures) + " figures (character entries)");
+      }
       try {
         freerun::UserData data = freerun::UserData::Read(entry);
         data.Init(gear);

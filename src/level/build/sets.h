@@ -20,6 +20,7 @@
 // build files in load order. A file that is the level file itself (named by the level, or by one of its
 // build files) is a content error, as a definition that contains itself is.
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -41,6 +42,7 @@ namespace freerun {
 
 class BuildContext;
 class GearQuery;
+class ScriptLog;
 class ModelStepContext;
 class TriggerZoneFactory;
 
@@ -56,6 +58,8 @@ struct LevelBuildOptions {
   // Makes the trigger zones and reads their scripts once every object exists; null gives stand-in zones
   // without scripts.
   TriggerZoneFactory* triggers = nullptr;
+  // The level's log budget, which the build's lines go through; null logs them straight.
+  ScriptLog* log = nullptr;
 };
 
 // Its typed lists (RunnerLists) hold every element of each kind, in tree order.
@@ -63,6 +67,10 @@ class Sets : public RunnerLists {
  public:
   // The folder of level, build and object files.
   static constexpr std::string_view kFolder = "LevelXmls";
+  // Character entries one level may use, in both modes alike: each is a figure stepped, drawn and looked up
+  // by name in every step, so a level of thousands would be slow however little they do. Past it the level
+  // is refused. The levels we ship use at most four.
+  static constexpr std::size_t kMaxFigures = 64;
 
   // Opens `levelFile` from kFolder and builds it. nullptr, with one logged error naming the file (and the
   // element and attribute) when it cannot be opened or its content is bad.

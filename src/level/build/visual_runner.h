@@ -21,6 +21,8 @@ namespace freerun {
 
 class SpriteAtlasCache;
 
+class ScriptLog;
+
 class VisualRunner : public MatrixSupport {
  public:
   static constexpr int None = 0;
@@ -36,10 +38,10 @@ class VisualRunner : public MatrixSupport {
   static constexpr float kNoSize = std::numeric_limits<float>::quiet_NaN();
 
   // `width` and `height` are kNoSize when the file gives none; the image then takes its sprite's own size.
-  // The sprites come from `atlases` (none: every image stays empty). Throws ContentError on a malformed
-  // Depth or matrix.
+  // The sprites come from `atlases` (none: every image stays empty); a sprite that is missing is logged
+  // through `log` (none: the engine log). Throws ContentError on a malformed Depth or matrix.
   VisualRunner(int type, std::string name, Pointd position, float width, float height, pugi::xml_node node,
-               SpriteAtlasCache* atlases);
+               SpriteAtlasCache* atlases, ScriptLog* log = nullptr);
 
   std::string_view ClassName() const override { return "VisualRunner"; }
   // The engine object, then its sprite.
@@ -77,6 +79,7 @@ class VisualRunner : public MatrixSupport {
   void FitSprite(float w, float h);
 
   SpriteAtlasCache* atlases_;
+  ScriptLog* log_;
 };
 
 }  // namespace freerun
