@@ -108,4 +108,73 @@ inline std::string MessagesEveryStep(int zones, int messages) {
   return Level("", Activate("say"), all);
 }
 
+// --- Sizes a level gives, bounded where they are read ------------------------------------------------------
+
+// `text` with its first `from` replaced by `to`.
+inline std::string Replaced(std::string text, std::string_view from, std::string_view to) {
+  text.replace(text.find(from), from.size(), to);
+  return text;
+}
+
+// A name of `bytes` bytes.
+inline std::string LongName(int bytes) { return std::string(static_cast<std::size_t>(bytes), 'n'); }
+
+// The zone "Sayer" whose one loop (never set off) holds `messages` messages of a text of `bytes` bytes.
+inline std::string MessagesOfALongText(int messages, int bytes) {
+  const std::string text(static_cast<std::size_t>(bytes), 't');
+  return Zone("Sayer", "",
+              OnActivate("never", Repeat("<MessageOnScreen Text=\"" + text + "\" Color=\"FFFFFFFF\" Frames=\"10\"/>",
+                                         messages)));
+}
+
+// The zone "Keeper" that declares `texts` texts of `bytes` bytes each.
+inline std::string DeclaredLongTexts(int texts, int bytes) {
+  const std::string text(static_cast<std::size_t>(bytes), 't');
+  std::string init;
+  for (int i = 0; i < texts; ++i) init += "<SetVariable Name=\"t" + std::to_string(i) + "\" Value=\"" + text + "\"/>";
+  return Zone("Keeper", init, "");
+}
+
+// The zone "Framer" whose loop (never set off) holds `cameras` Cameras, each with six expressions of
+// `numbers` numbers.
+inline std::string CamerasOfLongExpressions(int cameras, int numbers) {
+  std::string sum = "{1";
+  for (int i = 1; i < numbers; ++i) sum += "+1";
+  sum += "}";
+  std::string camera = "<Camera";
+  for (const char* attribute : {"Follow", "Zoom", "Smoothness", "Stop", "Effect", "Frames"}) {
+    camera += " " + std::string(attribute) + "=\"" + sum + "\"";
+  }
+  camera += "/>";
+  return Zone("Framer", "", OnActivate("never", Repeat(camera, cameras)));
+}
+
+// The zone "Skipper" whose loop (never set off) holds an Activate event, a condition and a Wait, and
+// besides them `count` copies of `skipped` among its events, its conditions, its actions or its own
+// children (`where`: "Events", "Conditions", "Actions" or "Loop").
+inline std::string SkippedElements(std::string_view where, std::string_view skipped, int count) {
+  const auto at = [&](std::string_view part) { return part == where ? Repeat(skipped, count) : std::string(); };
+  return Zone("Skipper", "",
+              "<Loop Name=\"never\"><Events><Activate/>" + at("Events") +
+                  "</Events><Conditions><Equal Value1=\"_$ActionID\" Value2=\"never\"/>" + at("Conditions") +
+                  "</Conditions><Actions><Wait Frames=\"1\"/>" + at("Actions") + "</Actions>" + at("Loop") +
+                  "</Loop>");
+}
+
+// Clock's level with `bots` idle bots besides the runner.
+inline std::string IdleBots(int bots) {
+  std::string entries;
+  for (int i = 0; i < bots; ++i) {
+    entries += "<Bot Name=\"Bot" + std::to_string(i) + "\" BirthSpawn=\"Start\" Skins=\"1\" AI=\"1\"/>";
+  }
+  return Replaced(Level("", "", {}), "</Models>", entries + "</Models>");
+}
+
+// The object file kPiecesFile whose definition "Copy" holds an object naming the definition `missing`,
+// which no file defines: each instance of Copy (Copies) logs that it finds none.
+inline std::string PiecesNamingAMissingObject(std::string_view missing) {
+  return "<Root><Objects><Object Name=\"Copy\"><Content><Object Name=\"" + std::string(missing) +
+         "\" X=\"0\" Y=\"0\"/></Content></Object></Objects><Sets/></Root>\n";
+}
+
 }  // namespace freerun::runaway_levels

@@ -52,6 +52,7 @@ class TF_ModelNode {
   // The getter on `model`; none when the model lacks the node.
   std::optional<int> GetValue(const TriggerFigure& model, TriggerScope* zone) const;
   const Variable& NodeArgument() const { return *_ParamVar; }
+  const ValueRef& NodeReference() const { return _ParamVar; }
 
  private:
   ValueRef _ParamVar;
@@ -86,6 +87,8 @@ class TF_Model : public TriggerFunction {
 
   // The figure named by the model argument now, or none.
   TriggerFigure* GetModel() const;
+  // Its text, and its arguments (a value each) with what they hold.
+  Holding Held() const override;
 
  protected:
   // A read reads each argument at most twice.
@@ -118,6 +121,8 @@ class TF_Random : public TriggerFunction {
   std::string ValueString() const override { return std::to_string(ValueInt()); }
   // "Random[min:max]".
   std::string DebugStringValue() const override;
+  // Its text, and its two bounds (a value each) with what they hold.
+  Holding Held() const override;
 
  protected:
   EvaluationCost CountEvaluationCost() const override;
