@@ -16,8 +16,8 @@
 
 namespace freerun {
 
-class ScriptLog;
 class ModelStepContext;
+class ScriptLog;
 class SpriteAtlasCache;
 class TriggerZoneFactory;
 

@@ -42,8 +42,8 @@ namespace freerun {
 
 class BuildContext;
 class GearQuery;
-class ScriptLog;
 class ModelStepContext;
+class ScriptLog;
 class TriggerZoneFactory;
 
 struct LevelBuildOptions {

@@ -19,9 +19,8 @@
 
 namespace freerun {
 
-class SpriteAtlasCache;
-
 class ScriptLog;
+class SpriteAtlasCache;
 
 class VisualRunner : public MatrixSupport {
  public:

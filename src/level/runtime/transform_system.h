@@ -28,9 +28,9 @@
 
 namespace freerun {
 
-class ScriptLog;
 class ObjectRunner;
 class Runner;
+class ScriptLog;
 class TransformManager;
 
 // What the transformations of one level build may hold, so that a hostile level fails to load instead of

@@ -113,7 +113,7 @@ bool TriggerLevel::EnterActivate(TriggerRunner& zone) {
   if (activateDepth_ >= kActivateNesting) {
     if (zone.FirstCut(ScriptCut::Nesting)) {
       Log().Error(zone.Label() + ": Activate actions nest more than " + std::to_string(kActivateNesting) +
-                 " deep; those deeper do nothing");
+                  " deep; those deeper do nothing");
     }
     return false;
   }
