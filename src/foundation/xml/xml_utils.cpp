@@ -212,13 +212,15 @@ std::string XmlUtils::ParseString(pugi::xml_attribute attr, std::string_view def
   return attr ? std::string(attr.value()) : std::string(defVal);
 }
 
+std::string XmlUtils::NameFault(std::string_view text) {
+  constexpr auto kBytes = static_cast<std::size_t>(content_limits::kNameBytes);
+  if (text.size() <= kBytes) return {};
+  return "the name " + Quoted(text) + " is longer than " + std::to_string(kBytes) + " bytes";
+}
+
 std::string_view XmlUtils::NameOf(pugi::xml_attribute attr) {
   const std::string_view name = attr.value();
-  constexpr auto kBytes = static_cast<std::size_t>(content_limits::kNameBytes);
-  if (name.size() > kBytes) {
-    throw ContentError::ForAttribute(
-        attr, "the name " + Quoted(name) + " is longer than " + std::to_string(kBytes) + " bytes");
-  }
+  if (std::string fault = NameFault(name); !fault.empty()) throw ContentError::ForAttribute(attr, std::move(fault));
   return name;
 }
 

@@ -53,6 +53,8 @@ class XmlUtils {
   static std::string ParseName(pugi::xml_attribute attr, std::string_view defVal);
   // The present attribute's value as a name, without a copy; a ContentError when it is longer.
   static std::string_view NameOf(pugi::xml_attribute attr);
+  // What is wrong with `text` as a name: "" for a name, else the content error's detail.
+  static std::string NameFault(std::string_view text);
   // "true" or "false" in any case, otherwise a 32-bit integer that is true above 0.
   static bool ParseBool(pugi::xml_attribute attr, bool defVal);
 

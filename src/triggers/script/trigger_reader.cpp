@@ -8,7 +8,6 @@
 #include "triggers/script/script_load_budget.h"
 #include "triggers/script_log.h"
 #include "foundation/content_error.h"
-#include "foundation/content_limits.h"
 #include "foundation/xml/xml_utils.h"
 #include "triggers/quoted_text.h"
 #include "triggers/script/trigger_script.h"
@@ -738,11 +737,10 @@ ValueRef TriggerScriptReader::LiteralReadingPast(std::string_view text, const ch
 // --- Bounds ---------------------------------------------------------------------------------------------
 
 void TriggerScriptReader::CheckName(std::string_view text, pugi::xml_node node, const char* attribute) const {
-  constexpr auto kBytes = static_cast<std::size_t>(content_limits::kNameBytes);
   // A "_name" reference is a name with its underscore.
-  if (text.size() <= kBytes + (text.starts_with('_') ? 1 : 0)) return;
-  throw LevelRefusal{"the name " + Quoted(text) + " is longer than " + std::to_string(kBytes) + " bytes", node,
-                     attribute};
+  const std::string_view name = text.starts_with('_') ? text.substr(1) : text;
+  if (XmlUtils::NameFault(name).empty()) return;
+  throw LevelRefusal{XmlUtils::NameFault(text), node, attribute};
 }
 
 std::string_view TriggerScriptReader::RequiredName(pugi::xml_node node, const char* attribute) const {
