@@ -300,14 +300,20 @@ BENCHMARK(BM_AnActivationCutOnItsWay)->Unit(benchmark::kMillisecond);
 // up many zones in every step, log without end or show thousands of messages a step. Here the time of an
 // iteration is the level's load and its 600 steps; "refused" is 1 when the level does not build.
 
-void LoadAndPlay(benchmark::State& state, const std::string& text, const std::string& pieces = kNoPieces) {
+// `afterStep`, when given, runs after each step with the level (a retry, say).
+void LoadAndPlay(benchmark::State& state, const std::string& text, const std::string& pieces = kNoPieces,
+                 const std::function<void(LevelMainController&)>& afterStep = {}) {
   Rig rig("load", {{std::string(levels::kPiecesFile), pieces}, {kLevel, text}});
   if (!rig.Loaded()) return state.SkipWithError("the content's moves did not load");
   bool refused = false;
   for (auto _ : state) {
     std::unique_ptr<LevelMainController> level = rig.Build();
     refused = !level->IsBuilt();
-    if (!refused) rig.Play(*level);
+    if (!refused && afterStep) {
+      rig.Play(*level, [&](int) { afterStep(*level); });
+    } else if (!refused) {
+      rig.Play(*level);
+    }
     state.PauseTiming();
     level.reset();
     state.ResumeTiming();
@@ -372,6 +378,68 @@ void BM_MessagesEveryStepInTheSimulator(benchmark::State& state) {
   state.counters["report_bytes"] = static_cast<double>(bytes);
   state.counters["log_bytes_per_run"] = LoggedPerIteration(log, state);
 }
+
+// --- Sizes bounded where they are read, and one log budget a level ---------------------------------------
+// Levels of tests/triggers/script_load_levels.h whose every unit of work or memory was as large as the file
+// made it: names compared and copied whole, texts kept in several copies, the values of expressions and
+// skipped elements outside the level's budget, figures without a bound, and a log renewed at every reload.
+
+constexpr int kLongName = 64 * 1024;
+
+// Four figures whose names of 64 KiB differ in their last byte, and 4 zones of 1,630 getters naming one.
+void BM_GettersOfLongFigureNames(benchmark::State& state) {
+  LoadAndPlay(state, levels::WithFiguresOfLongNames(levels::GettersOfALongName(4, 1630, kLongName), 4, kLongName));
+}
+// 27 spawn points of 60 KB names beside Clock, 50 Spawn actions a step naming the last.
+void BM_SpawnsOfLongNames(benchmark::State& state) { LoadAndPlay(state, levels::SpawnsOfLongNames(27, 60000, 50)); }
+// 2,000 animated props set off in every step by a ModelExecute of a 64 KiB move name.
+void BM_PropsOfALongMove(benchmark::State& state) { LoadAndPlay(state, levels::PropsOfALongMove(2000, kLongName)); }
+// n instances of a zone of 13 messages of 64 KiB.
+void BM_CopiesOfLongMessages(benchmark::State& state) {
+  LoadAndPlay(state, levels::Copies(static_cast<int>(state.range(0))),
+              levels::Pieces(levels::MessagesOfALongText(13, kLongName)));
+}
+// 100 instances of a zone of one message of 1.8 MB.
+void BM_CopiesOfOneHugeMessage(benchmark::State& state) {
+  LoadAndPlay(state, levels::Copies(100), levels::Pieces(levels::MessagesOfALongText(1, 1800 * 1000)));
+}
+// 1,000 instances of a zone declaring 14 texts of 64 KiB.
+void BM_CopiesOfDeclaredLongTexts(benchmark::State& state) {
+  LoadAndPlay(state, levels::Copies(1000), levels::Pieces(levels::DeclaredLongTexts(14, kLongName)));
+}
+// 1,000 instances of a zone of 13 Cameras of six expressions of 128 numbers.
+void BM_CopiesOfCamerasOfLongExpressions(benchmark::State& state) {
+  LoadAndPlay(state, levels::Copies(1000), levels::Pieces(levels::CamerasOfLongExpressions(13, 128)));
+}
+// 1,000 instances of a zone of 4,000 unknown actions.
+void BM_CopiesOfUnknownActions(benchmark::State& state) {
+  LoadAndPlay(state, levels::Copies(1000), levels::Pieces(levels::SkippedElements("Actions", "<Teleport/>", 4000)));
+}
+// 1,000 idle bots and no script; then with 2,000 getters of the last bot's AI number in every step.
+void BM_IdleBots(benchmark::State& state) { LoadAndPlay(state, levels::IdleBots(1000)); }
+void BM_GettersOverIdleBots(benchmark::State& state) { LoadAndPlay(state, levels::IdleBotsAndGetters(1000, 2000)); }
+// 1,000 kills of a missing figure in every step, the level retried after every step.
+void BM_RetriedAfterEveryStep(benchmark::State& state) {
+  LoadAndPlay(state, levels::KillsOfAMissingFigure(1000), kNoPieces, [](LevelMainController& level) { level.Reload(); });
+}
+// 9,990 instances of a definition holding an object of a missing definition named by n bytes.
+void BM_CopiesOfAMissingObject(benchmark::State& state) {
+  LoadAndPlay(state, levels::Copies(9990),
+              levels::PiecesNamingAMissingObject(levels::LongName(static_cast<int>(state.range(0)))));
+}
+
+BENCHMARK(BM_GettersOfLongFigureNames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpawnsOfLongNames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PropsOfALongMove)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopiesOfLongMessages)->Arg(9)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopiesOfOneHugeMessage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopiesOfDeclaredLongTexts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopiesOfCamerasOfLongExpressions)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopiesOfUnknownActions)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IdleBots)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GettersOverIdleBots)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RetriedAfterEveryStep)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopiesOfAMissingObject)->Arg(250)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_SelfNamedCopies)->Arg(300)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopiesOfALongLoop)->Arg(1)->Arg(4)->Arg(100)->Unit(benchmark::kMillisecond);

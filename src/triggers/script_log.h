@@ -1,45 +1,5 @@
 #pragma once
-// The lines one level's trigger scripts log, at load and while the level plays, within one budget per run of
-// the level (trigger_limits::kLogBytes; a reload starts a new run). The line that would pass it is not
-// logged; one line says instead that the rest of the run's lines are not, and none follows until the next
-// run. So no script, whatever it repeats, fills the log; the levels we ship log nothing.
-//
-// Lines of scripts read outside a level (the content check, tests of a lone script) have no budget and go
-// straight to the engine log.
+// The lines a level's trigger scripts log share the level's log budget with the lines of its build
+// (foundation/util/script_log.h).
 
-#include <cstddef>
-#include <string>
-#include <string_view>
-
-#include "engine/log.h"
-
-namespace freerun {
-
-class ScriptLog {
- public:
-  // `levelFile` names the level in the line that closes the log.
-  explicit ScriptLog(std::string levelFile = {}) : levelFile_(std::move(levelFile)) {}
-
-  void Write(engine::LogLevel level, std::string_view text);
-  void Error(std::string_view text) { Write(engine::LogLevel::Error, text); }
-  void Warning(std::string_view text) { Write(engine::LogLevel::Warning, text); }
-  void Info(std::string_view text) { Write(engine::LogLevel::Info, text); }
-
-  // More lines would be logged in this run (callers may skip making a line that would not be).
-  bool Open() const { return open_; }
-  // A new run of the level: the whole budget again.
-  void Renew();
-  // The bytes logged in this run, each line with its end.
-  std::size_t Written() const { return written_; }
-
-  // Through `log`'s budget, or straight to the engine log when there is no budget.
-  static void Write(ScriptLog* log, engine::LogLevel level, std::string_view text);
-  static bool Open(const ScriptLog* log) { return !log || log->Open(); }
-
- private:
-  std::string levelFile_;
-  std::size_t written_ = 0;
-  bool open_ = true;
-};
-
-}  // namespace freerun
+#include "foundation/util/script_log.h"

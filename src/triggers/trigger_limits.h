@@ -4,10 +4,13 @@
 // while it plays (past a bound the work waits for a later step, the cut is logged once and the level plays
 // on).
 
+#include "foundation/content_limits.h"
+
 namespace freerun::trigger_limits {
 
-// Bytes of a name a script looks up (a node, a figure): no name in a level is longer.
-inline constexpr int kNameBytes = 256;
+// Bytes of a name a script looks up (a node, a figure): no name a level gives is longer
+// (foundation/content_limits.h).
+using content_limits::kNameBytes;
 
 // Tokens of one expression.
 inline constexpr int kExpressionTokens = 256;
@@ -29,9 +32,13 @@ inline constexpr int kZoneElements = 4096;
 // --- While a level loads ------------------------------------------------------------------------------
 
 // The scripts of one level together, counted after every object file, definition instance and template is
-// expanded: its trigger zones, and the declarations, loops, events, conditions and actions all their scripts
-// read. Past either the level is refused at load with one content error. The levels we ship hold at most 23
-// zones and 127 script elements in one mode (TECHPARK_STORY_11.xml).
+// expanded (ScriptLoadBudget): its trigger zones; the elements all their scripts read or skip
+// (declarations, loops, events, conditions, actions, blocks, an unknown element, a child a part does not
+// read, a text between elements) with the values their expressions and functions are made of (each number,
+// name and operator, each argument); and the bytes of text they keep, in every copy (a value's text, the
+// initial text a write set apart, the debug texts of values and actions, names). Past any of them the level
+// is refused at load with one content error. The levels we ship hold at most 23 zones, 127 elements and
+// values and 1,823 bytes of text in one mode (TECHPARK_STORY_11.xml).
 inline constexpr int kLevelZones = 1024;
 inline constexpr int kLevelScriptElements = 16384;
 
@@ -44,10 +51,10 @@ inline constexpr int kLevelScriptElements = 16384;
 inline constexpr int kTextLength = 64 * 1024;
 // Bytes the texts of all the level's variables may hold together past the first kTextAllowance bytes of
 // each, so texts spread over many variables (or the Activate ids every zone keeps as its $ActionID) cannot
-// fill memory either. Past it a write keeps what fits (logged once per zone and run); a text of at most
+// fill memory either: past it a write keeps what fits (logged once per zone and run); a text of at most
 // kTextAllowance bytes always fits, so names, keys and short ids are never cut, whatever another zone does.
 // Declared texts count from the start; a reload gives the texts their declared values back, and the room
-// the writes took with it.
+// the writes took with it. At load the same number bounds every byte of text the scripts keep (above).
 inline constexpr int kLevelTextBytes = 8 * 1024 * 1024;
 inline constexpr int kTextAllowance = 256;
 
@@ -105,12 +112,8 @@ inline constexpr int kPendingActions = 16 * kZonePendingActions;
 inline constexpr int kZoneWaitingChecks = 64;
 inline constexpr int kWaitingChecks = 1024;
 
-// Bytes of the lines a level's scripts log in one run of the level, its load included (a reload starts a new
-// run). Past it one line says the rest are not logged (ScriptLog); the levels we ship log none.
-inline constexpr int kLogBytes = 8 * 1024;
-
-// Bytes of a script's text (a value, an expression, a name) that a log line quotes; a longer text is cut
-// there, on a character boundary, and marked as cut.
-inline constexpr int kQuotedText = 200;
+// The lines a level logs and what a log line quotes of a script's text (foundation/content_limits.h).
+using content_limits::kLogBytes;
+using content_limits::kQuotedText;
 
 }  // namespace freerun::trigger_limits

@@ -1,6 +1,8 @@
 // contentcheck passes on the game's content and, on a copy of it with one fault planted, fails naming the file
 // and the element of that fault.
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -310,6 +312,56 @@ TEST_F(ContentCheckFaults, AnEffectTheCodeNamesHasNoClip) {
   ExpectFaults(Check(root_), {"Sounds: the code's effects: names the clip \"ui_click\", which Sounds/ lacks"});
 }
 
+// A level of `models` (character entries) and `content` inside one zone's Content, naming the empty object
+// file of the trigger fixtures.
+std::string CheckedLevel(const std::string& models, const std::string& content) {
+  return "<Root><Sets><Objects FileName=\"TRIG_FAULT_PIECES.xml\"/></Sets><Coins Value=\"0\"/><Models>"
+         "<Player Name=\"Runner\" BirthSpawn=\"Start\" Type=\"true\" Skins=\"1\"/>" + models +
+         "</Models><Music Name=\"music_test\"/><Track><Street Factor=\"1\"><Content>"
+         "<Spawn Name=\"Start\" X=\"160\" Y=\"505.76\" Animation=\"JumpOff|0\"/>"
+         "<Trigger Name=\"Z\" X=\"0\" Y=\"0\" Width=\"100\" Height=\"100\"><Content>"
+         "<Init><SetVariable Name=\"$Active\" Value=\"1\"/></Init>" + content +
+         "</Content></Trigger></Content></Street></Track></Root>\n";
+}
+
+std::string Repeated(const std::string& text, int times) {
+  std::string all;
+  for (int i = 0; i < times; ++i) all += text;
+  return all;
+}
+
+TEST_F(ContentCheckFaults, WhatTheGameRefusesIsRefusedInTheGamesLineAndEveryFileHasBoundedFaults) {
+  std::filesystem::copy_file(kFixtures / "triggers" / "TRIG_FAULT_PIECES.xml",
+                             root_ / "LevelXmls" / "TRIG_FAULT_PIECES.xml");
+  const auto write = [&](const char* file, const std::string& text) {
+    std::ofstream(root_ / "LevelXmls" / file) << text;
+  };
+  // 65 figures: the game refuses the level.
+  write("TRIG_CROWD.xml", CheckedLevel(Repeated("<Bot Name=\"B\" BirthSpawn=\"Start\" Skins=\"1\"/>", 64), ""));
+  // 20,000 unknown actions in one loop and a number of a million digits: a few lines, each short.
+  write("TRIG_HUGE.xml",
+        CheckedLevel("", "<Loop Name=\"L\"><Actions><Wait Frames=\"" + std::string(1000000, '9') + "\"/>" +
+                             Repeated("<Teleport/>", 20000) + "</Actions></Loop>"));
+  const ToolResult run = Check(root_);
+  ExpectFaults(run, {"LevelXmls/TRIG_CROWD.xml: the level does not build in Classic mode: Level build failed: "
+                     "Content error in file \"TRIG_CROWD.xml\", element \"Root/Models/Bot[64]\": the level holds "
+                     "more than 64 figures (character entries)",
+                     "LevelXmls/TRIG_HUGE.xml: Root/Track/Street/Content/Trigger/Content/Loop/Actions/Wait: attribute "
+                     "\"Frames\": value \"999",
+                     "LevelXmls/TRIG_HUGE.xml: Root/Track/Street/Content/Trigger/Content/Loop/Actions/Teleport[1]: "
+                     "Error create Action = Teleport",
+                     "more trigger fault(s) of this file are not listed"});
+  std::size_t huge = 0;
+  std::istringstream lines(run.output);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("LevelXmls/TRIG_HUGE.xml", 0) != 0) continue;
+    ++huge;
+    EXPECT_LT(line.size(), 1000u) << line.substr(0, 300);
+  }
+  // The check's 100 faults and the line of how many more, beside what the other checks find there.
+  EXPECT_LT(huge, 110u);
+}
+
 TEST_F(ContentCheckFaults, TriggerScriptsNameTheFileAndElementOfEveryFault) {
   for (const auto& entry : std::filesystem::directory_iterator(kFixtures / "triggers")) {
     std::filesystem::copy_file(entry.path(), root_ / "LevelXmls" / entry.path().filename(),
@@ -328,6 +380,9 @@ TEST_F(ContentCheckFaults, TriggerScriptsNameTheFileAndElementOfEveryFault) {
                    values + "Loop[2]/Conditions/Operator/ConditionBlock: no template is named \"Missing\"",
                    "LevelXmls/TriggerTemplates.xml: Templates/Shared/Loop/Actions/SetVariable: attribute \"Name\"",
                    "Trigger[3]/Content: the trigger declares no $Active",
+                   // A child of a loop that the loop does not read, which the game passes over in silence.
+                   values + "Loop[3]/Condition: the loop does not read its child \"Condition\": a loop reads only "
+                            "its first Events, Conditions and Actions",
                    // Names given as plain text that resolve to nothing in the level of a mode.
                    names + "Actions/Kill: the trigger \"Names\"'s Kill names no figure \"Ghost\" of the level in "
                            "Classic mode",
@@ -343,14 +398,19 @@ TEST_F(ContentCheckFaults, TriggerScriptsNameTheFileAndElementOfEveryFault) {
   const ToolResult run = Check(root_);
   // Target exists in Hunter mode, so Camera's Follow is a fault of Classic mode only.
   EXPECT_EQ(run.output.find("Camera names no figure \"Target\" of the level in Hunter mode"), std::string::npos);
-  // Every fault of a file is listed, far more than a level's log would hold while it plays.
+  // The first faults of a file are listed, each once, and then how many more there are.
   int unknown = 0;
   for (std::size_t at = run.output.find("No Event type =Jump"); at != std::string::npos;
        at = run.output.find("No Event type =Jump", at + 1)) {
     ++unknown;
   }
-  EXPECT_EQ(unknown, 300);
-  EXPECT_NE(run.output.find("Trigger[4]/Content/Loop/Events/Jump[300]: No Event type =Jump"), std::string::npos);
+  EXPECT_EQ(unknown, 100);
+  const std::string many = "LevelXmls/TRIG_MANY.xml: Root/Track/Street/Content/Trigger/Content/Loop/Events/";
+  EXPECT_NE(run.output.find(many + "Jump[100]: No Event type =Jump"), std::string::npos);
+  EXPECT_EQ(run.output.find(many + "Jump[101]: No Event type =Jump"), std::string::npos);
+  EXPECT_NE(run.output.find("LevelXmls/TRIG_MANY.xml: 200 more trigger fault(s) of this file are not listed"),
+            std::string::npos)
+      << run.output;
 }
 
 }  // namespace

@@ -108,4 +108,117 @@ inline std::string MessagesEveryStep(int zones, int messages) {
   return Level("", Activate("say"), all);
 }
 
+// --- Sizes a level gives, bounded where they are read ------------------------------------------------------
+
+// `text` with its first `from` replaced by `to`.
+inline std::string Replaced(std::string text, std::string_view from, std::string_view to) {
+  text.replace(text.find(from), from.size(), to);
+  return text;
+}
+
+// A name of `bytes` bytes.
+inline std::string LongName(int bytes) { return std::string(static_cast<std::size_t>(bytes), 'n'); }
+
+// The zone "Sayer" whose one loop (never set off) holds `messages` messages of a text of `bytes` bytes.
+inline std::string MessagesOfALongText(int messages, int bytes) {
+  const std::string text(static_cast<std::size_t>(bytes), 't');
+  return Zone("Sayer", "",
+              OnActivate("never", Repeat("<MessageOnScreen Text=\"" + text + "\" Color=\"FFFFFFFF\" Frames=\"10\"/>",
+                                         messages)));
+}
+
+// The zone "Keeper" that declares `texts` texts of `bytes` bytes each.
+inline std::string DeclaredLongTexts(int texts, int bytes) {
+  const std::string text(static_cast<std::size_t>(bytes), 't');
+  std::string init;
+  for (int i = 0; i < texts; ++i) init += "<SetVariable Name=\"t" + std::to_string(i) + "\" Value=\"" + text + "\"/>";
+  return Zone("Keeper", init, "");
+}
+
+// The zone "Framer" whose loop (never set off) holds `cameras` Cameras, each with six expressions of
+// `numbers` numbers.
+inline std::string CamerasOfLongExpressions(int cameras, int numbers) {
+  std::string sum = "{1";
+  for (int i = 1; i < numbers; ++i) sum += "+1";
+  sum += "}";
+  std::string camera = "<Camera";
+  for (const char* attribute : {"Follow", "Zoom", "Smoothness", "Stop", "Effect", "Frames"}) {
+    camera += " " + std::string(attribute) + "=\"" + sum + "\"";
+  }
+  camera += "/>";
+  return Zone("Framer", "", OnActivate("never", Repeat(camera, cameras)));
+}
+
+// The zone "Skipper" whose loop (never set off) holds an Activate event, a condition and a Wait, and
+// besides them `count` copies of `skipped` among its events, its conditions, its actions or its own
+// children (`where`: "Events", "Conditions", "Actions" or "Loop").
+inline std::string SkippedElements(std::string_view where, std::string_view skipped, int count) {
+  const auto at = [&](std::string_view part) { return part == where ? Repeat(skipped, count) : std::string(); };
+  return Zone("Skipper", "",
+              "<Loop Name=\"never\"><Events><Activate/>" + at("Events") +
+                  "</Events><Conditions><Equal Value1=\"_$ActionID\" Value2=\"never\"/>" + at("Conditions") +
+                  "</Conditions><Actions><Wait Frames=\"1\"/>" + at("Actions") + "</Actions>" + at("Loop") +
+                  "</Loop>");
+}
+
+// `level` with `bots` idle bots "Bot0", ... besides the runner.
+inline std::string WithIdleBots(const std::string& level, int bots) {
+  std::string entries;
+  for (int i = 0; i < bots; ++i) {
+    entries += "<Bot Name=\"Bot" + std::to_string(i) + "\" BirthSpawn=\"Start\" Skins=\"1\" AI=\"1\"/>";
+  }
+  return Replaced(level, "</Models>", entries + "</Models>");
+}
+
+// Clock's level with `bots` idle bots besides the runner.
+inline std::string IdleBots(int bots) { return WithIdleBots(Level("", "", {}), bots); }
+
+// The object file kPiecesFile whose definition "Copy" holds an object naming the definition `missing`,
+// which no file defines: each instance of Copy (Copies) logs that it finds none.
+inline std::string PiecesNamingAMissingObject(std::string_view missing) {
+  return "<Root><Objects><Object Name=\"Copy\"><Content><Object Name=\"" + std::string(missing) +
+         "\" X=\"0\" Y=\"0\"/></Content></Object></Objects><Sets/></Root>\n";
+}
+
+// `level` whose runner and `figures` - 1 idle bots have names of `bytes` bytes that differ in their last
+// byte only, so telling two of them apart reads them whole.
+inline std::string WithFiguresOfLongNames(std::string level, int figures, int bytes) {
+  const auto name = [&](int i) { return LongName(bytes - 1) + std::to_string(i % 10); };
+  level = Replaced(level, "Name=\"Runner\"", "Name=\"" + name(0) + "\"");
+  std::string bots;
+  for (int i = 1; i < figures; ++i) bots += "<Bot Name=\"" + name(i) + "\" BirthSpawn=\"Start\" Skins=\"1\" AI=\"1\"/>";
+  return Replaced(level, "</Models>", bots + "</Models>");
+}
+
+// Clock's level with `spawns` spawn points beside Clock whose names of `bytes` bytes differ in their last
+// byte only, and `actions` Spawn actions a step naming the last of them for a figure the level lacks.
+inline std::string SpawnsOfLongNames(int spawns, int bytes, int actions) {
+  const auto name = [&](int i) { return LongName(bytes - 3) + std::to_string(100 + i % 900); };
+  std::string points;
+  for (int i = 0; i < spawns; ++i) points += "<Spawn Name=\"" + name(i) + "\" X=\"0\" Y=\"0\"/>";
+  const std::string level =
+      Level("", Repeat("<Spawn Model=\"Nobody\" Spawn=\"" + name(spawns - 1) + "\"/>", actions), {});
+  return Replaced(level, "<Trigger Name=\"Clock\"", points + "<Trigger Name=\"Clock\"");
+}
+
+// Clock's level with `props` animated props beside Clock, every one of which Clock's ModelExecute sets off
+// in every step with a move of `bytes` bytes.
+inline std::string PropsOfALongMove(int props, int bytes) {
+  const std::string level =
+      Level("", "<ModelExecute AnimName=\"" + LongName(bytes) + "\" AnimFrame=\"1\"/>", {});
+  return Replaced(level, "<Trigger Name=\"Clock\"",
+                  Repeat(R"(<Model ClassName="0" Type="1" X="-2000" Y="-2000"/>)", props) + "<Trigger Name=\"Clock\"");
+}
+
+// IdleBots(`bots`) and a zone "Watcher", which Clock sets off in every step, of `getters` conditions on
+// the AI number of the last bot.
+inline std::string IdleBotsAndGetters(int bots, int getters) {
+  const std::string watcher =
+      Zone("Watcher", "",
+           "<Loop Name=\"look\"><Events><Activate/></Events><Conditions>" +
+               Repeat("<Equal Value1=\"?getModel[Bot" + std::to_string(bots - 1) + "].AI\" Value2=\"1\"/>", getters) +
+               "</Conditions><Actions/></Loop>");
+  return WithIdleBots(Level("", Activate("look"), {watcher}), bots);
+}
+
 }  // namespace freerun::runaway_levels

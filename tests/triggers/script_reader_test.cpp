@@ -241,8 +241,6 @@ TEST(ReaderErrorTest, AFaultQuotesAtMostAFewHundredCharactersOfTheScriptsText) {
       {"an expression of too many tokens",
        "<SetVariable Name=\"a\" Value=\"{" + sums + "1}\"/>",
        "TRIGGER EXPRESSION: expression is incorrect! {1+1+"},
-      {"an undeclared name", "<SetVariable Name=\"a\" Value=\"_" + a + "\"/>",
-       "Error create Action SetVariable no found : _aaa"},
       {"an integer out of range", "<Wait Frames=\"" + nines + "\"/>", "value \"999"},
       {"a function's argument", "<SetVariable Name=\"a\" Value=\"?Random[" + nines + "]\"/>", "function \"?Random[999"},
   };
@@ -258,6 +256,63 @@ TEST(ReaderErrorTest, AFaultQuotesAtMostAFewHundredCharactersOfTheScriptsText) {
     EXPECT_NE(text.find("... (2000"), std::string::npos) << text.substr(0, 400);
     EXPECT_LT(text.size(), 1000u) << text.substr(0, 400);
   }
+}
+
+TEST(ReaderErrorTest, ANameLongerThanTheBoundRefusesTheScriptInOneShortError) {
+  // Every name a script gives, past kNameBytes (here 200,000 bytes): not a fault read past but a refusal of
+  // the level, naming the element and the attribute and quoting the name short.
+  const std::string name(200000, 'n');
+  const std::string init = "<Init><SetVariable Name=\"$Active\" Value=\"1\"/><SetVariable Name=\"a\" Value=\"1\"/>";
+  const auto actions = [&](const std::string& list) {
+    return "<Content>" + init + "</Init><Loop><Actions>" + list + "</Actions></Loop></Content>";
+  };
+  const struct {
+    const char* what;
+    std::string content;
+    const char* where;
+  } cases[] = {
+      {"a declared variable", "<Content>" + init + "<SetVariable Name=\"" + name + "\" Value=\"1\"/></Init></Content>",
+       "element \"Content/Init/SetVariable[3]\", attribute \"Name\""},
+      {"the node of the zone's contacts", "<Content>" + init + "<SetVariable Name=\"$Node\" Value=\"" + name + "\"/></Init></Content>",
+       "element \"Content/Init/SetVariable[3]\", attribute \"Value\""},
+      {"a reference", actions("<Wait Frames=\"_" + name + "\"/>"), "element \"Content/Loop/Actions/Wait\", attribute \"Frames\""},
+      {"an exact reference", actions("<SetVariable Name=\"a\" Value=\"_" + name + "\"/>"),
+       "element \"Content/Loop/Actions/SetVariable\", attribute \"Value\""},
+      {"a variable written", actions("<SetVariable Name=\"" + name + "\" Value=\"1\"/>"),
+       "element \"Content/Loop/Actions/SetVariable\", attribute \"Name\""},
+      {"an Activate id", actions("<Activate ActionID=\"" + name + "\"/>"),
+       "element \"Content/Loop/Actions/Activate\", attribute \"ActionID\""},
+      {"a figure", actions("<Kill Model=\"" + name + "\"/>"), "element \"Content/Loop/Actions/Kill\", attribute \"Model\""},
+      {"a sound", actions("<Sound Name=\"" + name + "\"/>"), "element \"Content/Loop/Actions/Sound\", attribute \"Name\""},
+      {"a loop", "<Content>" + init + "</Init><Loop Name=\"" + name + "\"/></Content>",
+       "element \"Content/Loop\", attribute \"Name\""},
+      {"a template loop", "<Content>" + init + "</Init><Loop Template=\"" + name + "\"/></Content>",
+       "element \"Content/Loop\", attribute \"Template\""},
+      {"the template of a block", actions("<ActionBlock Template=\"" + name + "\"/>"),
+       "element \"Content/Loop/Actions/ActionBlock\", attribute \"Template\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::LogCapture log;
+    FakeZone zone;
+    try {
+      zone.Read(c.content);
+      ADD_FAILURE() << "read";
+    } catch (const ContentError& e) {
+      const std::string text = e.what();
+      EXPECT_NE(text.find(c.where), std::string::npos) << text.substr(0, 400);
+      EXPECT_NE(text.find("... (2000"), std::string::npos) << text.substr(0, 400);
+      EXPECT_NE(text.find("bytes)\" is longer than 256 bytes"), std::string::npos) << text.substr(0, 400);
+      EXPECT_LT(text.size(), 1000u) << text.substr(0, 400);
+    }
+  }
+  // An expression, a number or a function in the place of a name names nothing by its text.
+  engine::LogCapture log;
+  FakeZone zone;
+  std::string sum = "{1";
+  for (int i = 0; i < 200; ++i) sum += "+1";
+  zone.Read(actions("<Kill Model=\"" + sum + "}\"/><Activate ActionID=\"" + std::string(300, '7') + "\"/>"));
+  EXPECT_EQ(zone.script.Loops()[0]->Actions.size(), 2u);
 }
 
 TEST(ReaderErrorTest, ATextInTheFileIsKeptToTheBoundOfAWrittenTextWithAFaultForEach) {

@@ -146,6 +146,25 @@ TEST(VariableTest, ResetRestoresKindViewsAndText) {
   EXPECT_FLOAT_EQ(ReadFloat(*text), 0);
 }
 
+TEST(VariableTest, ATextIsHeldOnceUntilAWriteSetsItApartFromTheTextAReloadRestores) {
+  const std::string initial(1000, 'i');
+  const auto text = Variable::createVariable(initial, "t", nullptr);
+  EXPECT_EQ(text->Held().textBytes, initial.size());
+  for (int run = 0; run < 2; ++run) {
+    text->appendValue(std::string_view("!"));
+    EXPECT_EQ(text->Held().textBytes, 2 * initial.size() + 1);
+    text->resetValues();
+    EXPECT_EQ(text->Held().textBytes, initial.size());
+    EXPECT_EQ(ReadText(*text), initial);
+    EXPECT_EQ(ReadInt(*text), NameHash(initial));
+  }
+  // Writes that leave the text alone keep it once.
+  text->setValue(3);
+  EXPECT_EQ(text->Held().textBytes, initial.size());
+  text->resetValues();
+  EXPECT_EQ(ReadText(*text), initial);
+}
+
 TEST(VariableTest, ATextIsCutAtItsBoundWithOneErrorPerVariable) {
   constexpr auto kLength = static_cast<std::size_t>(trigger_limits::kTextLength);
   engine::LogCapture log;

@@ -1,7 +1,11 @@
 #include "trigger_check.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -11,6 +15,8 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "foundation/content_error.h"
+#include "foundation/util/quoted_text.h"
+#include "foundation/util/script_log.h"
 #include "level/build/elements.h"
 #include "level/build/object_runner.h"
 #include "level/build/sets.h"
@@ -25,23 +31,22 @@ namespace freerun::tools {
 
 namespace {
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
-
 // A file the level build names by its name in the levels' folder, relative to the content root.
 std::string InLevelFolder(const std::string& file) {
   const std::string folder = std::string(Sets::kFolder) + "/";
   return file.rfind(folder, 0) == 0 ? file : folder + file;
 }
 
-// A zone that only reads its script.
+// A zone that only reads its script, logging through the level's budget as the game's zones do.
 class CheckedZone : public QuadRunner, public TriggerScriptHost {
  public:
-  CheckedZone(float x, float y, float width, float height, pugi::xml_node node, std::string file)
+  CheckedZone(float x, float y, float width, float height, pugi::xml_node node, std::string file, ScriptLog& log)
       : QuadRunner({x, y, 0}, {x + width, y, 0}, {x + width, y + height, 0}, {x, y + height, 0}, false, 0,
                    node.attribute("Name").value()),
         script(*this, nullptr),
         content(node.child("Content")),
-        file(std::move(file)) {
+        file(std::move(file)),
+        log_(log) {
     TypeClass = RunnerType::Trigger;
   }
 
@@ -51,21 +56,25 @@ class CheckedZone : public QuadRunner, public TriggerScriptHost {
   void StartTicking() override {}
   void RunLoopActions(TriggerLoop&) override {}
   void LoopsFired(TriggerFigure&) override {}
+  ScriptLog* Log() override { return &log_; }
 
   TriggerScript script;
   pugi::xml_node content;
   std::string file;
+
+ private:
+  ScriptLog& log_;
 };
 
 class CheckingFactory : public TriggerZoneFactory {
  public:
-  CheckingFactory(TemplateModule& templates, TriggerScript::FaultSink faults)
-      : templates_(templates), faults_(std::move(faults)) {}
+  CheckingFactory(TemplateModule& templates, TriggerScript::FaultSink faults, ScriptLog& log)
+      : templates_(templates), faults_(std::move(faults)), log_(log) {}
 
   std::unique_ptr<QuadRunner> CreateTrigger(float x, float y, float width, float height, pugi::xml_node node,
                                             const std::string& file) override {
     budget_.CountZone();
-    return std::make_unique<CheckedZone>(x, y, width, height, node, file);
+    return std::make_unique<CheckedZone>(x, y, width, height, node, file, log_);
   }
   void InitTriggers(const std::vector<QuadRunner*>& triggers) override {
     for (QuadRunner* quad : triggers) {
@@ -81,22 +90,75 @@ class CheckingFactory : public TriggerZoneFactory {
  private:
   TemplateModule& templates_;
   TriggerScript::FaultSink faults_;
+  ScriptLog& log_;
   // The level's bounds, as the game counts them.
   ScriptLoadBudget budget_;
 };
 
-// The object has the transformation, or one of its descendants has (where Transform looks).
-bool HasTransformation(const ObjectRunner& object, std::string_view name) {
-  if (object.TransformationDictionary.find(name) != object.TransformationDictionary.end()) return true;
-  return std::any_of(object.Childs.begin(), object.Childs.end(),
-                     [name](const auto& child) { return HasTransformation(*child, name); });
-}
+// The faults of the trigger check, each listed once (a level is read in both modes, which mostly read the
+// same elements), at most kListedPerFile of them per file; of the rest only their number is told. A fault's
+// element path, a walk of its siblings, is made only for a fault that is listed, and a fault is told apart
+// from the earlier ones by a hash, so the check stays linear in the files' size however many faults they
+// hold.
+class FaultList {
+ public:
+  static constexpr int kListedPerFile = 100;
+
+  explicit FaultList(ContentReport& report) : report_(report) {}
+
+  // A fault of `file` at `where`, or at `element` when no node is given.
+  void Add(const std::string& file, pugi::xml_node where, const std::string& element, std::string message) {
+    // Both modes read the same files anew: an element is the same one where it starts in its file.
+    const std::ptrdiff_t offset = where ? where.offset_debug() : -1;
+    const std::string at = offset >= 0 ? "@" + std::to_string(offset) : where ? ElementPath(where) : element;
+    if (!seen_.insert(file + '\n' + at + '\n' + message).second) return;
+    int& listed = listed_[file];
+    if (listed == kListedPerFile) {
+      ++unlisted_[file];
+      return;
+    }
+    ++listed;
+    report_.faults.push_back({file, where ? ElementPath(where) : element, std::move(message)});
+  }
+
+  // One line for each file with faults not listed.
+  void Close() {
+    for (const auto& [file, count] : unlisted_) {
+      report_.faults.push_back({file, {}, std::to_string(count) + " more trigger fault(s) of this file are not listed"});
+    }
+  }
+
+ private:
+  ContentReport& report_;
+  std::unordered_set<std::string> seen_;
+  std::unordered_map<std::string, int> listed_;
+  std::map<std::string, int> unlisted_;
+};
+
+// The names of the transformations an object's Transform reaches (its own and its descendants'), made once
+// per object.
+class TransformationNames {
+ public:
+  bool Has(const ObjectRunner& object, const std::string& name) {
+    auto [entry, made] = names_.try_emplace(&object);
+    if (made) Collect(object, entry->second);
+    return entry->second.count(name) > 0;
+  }
+
+ private:
+  static void Collect(const ObjectRunner& object, std::unordered_set<std::string>& names) {
+    for (const auto& [name, transformation] : object.TransformationDictionary) names.insert(name);
+    for (const auto& child : object.Childs) Collect(*child, names);
+  }
+
+  std::unordered_map<const ObjectRunner*, std::unordered_set<std::string>> names_;
+};
 
 class TriggerChecker {
  public:
   TriggerChecker(const std::filesystem::path& root, const std::set<std::string, std::less<>>& moves,
                  ContentReport& report)
-      : root_(root), moves_(moves), report_(report) {}
+      : root_(root), moves_(moves), report_(report), faults_(report) {}
 
   void Run() {
     std::vector<std::string> levels;
@@ -115,54 +177,51 @@ class TriggerChecker {
     if (!library.Loader().Init()) return;  // reported by the moves check
     engine::Engine engine(std::make_unique<engine::ManualClock>());
     TemplateModule templates;
-    {
-      engine::LogCapture capture;
-      for (const std::string& level : levels) {
-        for (bool hunter : {false, true}) CheckLevel(level, hunter, templates);
-      }
-      for (const engine::LogRecord& record : capture.Records()) {
-        if (record.level >= engine::LogLevel::Error && record.text.rfind("[TemplateModule]", 0) == 0) {
-          Fault(templates.File(), {}, record.text);
-        }
-      }
+    // The game's lines of one level's build at a time: each build logs through its level's budget.
+    engine::LogCapture capture;
+    for (const std::string& level : levels) {
+      for (bool hunter : {false, true}) CheckLevel(level, hunter, templates, capture);
     }
+    faults_.Close();
   }
 
  private:
-  void Fault(std::string file, std::string element, std::string message) {
-    for (const ContentFault& fault : report_.faults) {
-      if (fault.file == file && fault.element == element && fault.message == message) return;  // both modes
-    }
-    report_.faults.push_back({std::move(file), std::move(element), std::move(message)});
-  }
-
-  void CheckLevel(const std::string& level, bool hunter, TemplateModule& templates) {
+  void CheckLevel(const std::string& level, bool hunter, TemplateModule& templates, engine::LogCapture& capture) {
     const std::string levelFile = std::string(Sets::kFolder) + "/" + level;
-    CheckingFactory factory(templates, [&](const ContentError& error) {
-      std::string message = error.Detail();
-      if (!error.Attribute().empty()) message = "attribute " + Quoted(error.Attribute()) + ": " + message;
-      Fault(error.File().empty() ? levelFile : InLevelFolder(error.File()), error.Element(), message);
-    });
+    ScriptLog log(level);
+    CheckingFactory factory(
+        templates,
+        [&](const ContentError& error, pugi::xml_node where) {
+          std::string message = error.Detail();
+          if (!error.Attribute().empty()) message = "attribute " + Quoted(error.Attribute()) + ": " + message;
+          const std::string file = error.File().empty() ? levelFile : InLevelFolder(error.File());
+          faults_.Add(file, error.Element().empty() ? where : pugi::xml_node(), error.Element(), std::move(message));
+        },
+        log);
     LevelBuildOptions options;
     options.hunterMode = hunter;
     options.triggers = &factory;
+    options.log = &log;
+    const std::unique_ptr<Sets> sets = Sets::Load(level, options);
     std::string buildError;
-    std::unique_ptr<Sets> sets;
-    {
-      engine::LogCapture capture;
-      sets = Sets::Load(level, options);
-      for (const engine::LogRecord& record : capture.Records()) {
-        if (record.level >= engine::LogLevel::Error && buildError.empty() &&
-            (record.text.rfind("Level build failed", 0) == 0 || record.text.rfind("Can't open", 0) == 0)) {
-          buildError = record.text;
-        }
+    for (const engine::LogRecord& record : capture.Records()) {
+      if (record.level < engine::LogLevel::Error) continue;
+      if (buildError.empty() &&
+          (record.text.rfind("Level build failed", 0) == 0 || record.text.rfind("Can't open", 0) == 0)) {
+        buildError = record.text;
       }
+      if (record.text.rfind("[TemplateModule]", 0) == 0) faults_.Add(templates.File(), {}, {}, record.text);
     }
+    capture.Clear();
     if (!sets) {
-      Fault(levelFile, {}, std::string("the level does not build in ") + (hunter ? "Hunter" : "Classic") +
-                               " mode: " + buildError);
+      faults_.Add(levelFile, {}, {},
+                  std::string("the level does not build in ") + (hunter ? "Hunter" : "Classic") + " mode: " +
+                      buildError);
       return;
     }
+    // What is made once per element set and object holds for this build only.
+    spawnNames_.clear();
+    transformations_ = {};
     figures_.clear();
     for (const UserData& entry : sets->UserData()) figures_.push_back(entry.Name);
     report_.triggers += static_cast<int>(factory.zones.size());
@@ -174,50 +233,61 @@ class TriggerChecker {
   }
 
   // The attribute's text when it is written as plain text (not a zone variable), else none.
-  static const std::string* Literal(const TriggerActionSpec& action, std::string_view name) {
+  static std::optional<std::string> Literal(const TriggerActionSpec& action, std::string_view name) {
     const TriggerActionAttribute* attribute = action.Find(name);
-    if (!attribute || !attribute->Value || attribute->Value.IsShared()) return nullptr;
-    return &attribute->Text;
+    if (!attribute || !attribute->Value || attribute->Value.IsShared()) return std::nullopt;
+    // A text's own text, whole (the attribute's is cut for debug descriptions), read as a level loads; a
+    // number as written.
+    if (attribute->Value->IsStringVar()) return ValueReads::Unmetered().String(attribute->Value.get());
+    return attribute->Text;
+  }
+
+  // The spawn point names of an element set, made once per set.
+  const std::unordered_set<std::string>& SpawnNames(const Elements& block) {
+    auto [entry, made] = spawnNames_.try_emplace(&block);
+    if (made) {
+      for (const SpawnRunner* spawn : block.Spawns) entry->second.insert(spawn->Name);
+    }
+    return entry->second;
   }
 
   void CheckAction(const CheckedZone& zone, const TriggerActionSpec& action, bool hunter) {
     for (const TriggerActionSpec& child : action.Children) CheckAction(zone, child, hunter);
-    const std::string file = action.File.empty() ? zone.file : action.File;
+    const std::string file = InLevelFolder(action.File.empty() ? zone.file : action.File);
     const std::string where = "the trigger " + Quoted(zone.Name) + "'s " + action.Kind;
-    const auto fault = [&](const std::string& message) { Fault(InLevelFolder(file), action.Element(), message); };
+    const auto fault = [&](const std::string& message) { faults_.Add(file, action.Node, {}, message); };
     for (const char* attribute : {"Model", "Follow"}) {
-      const std::string* name = Literal(action, attribute);
+      const std::optional<std::string> name = Literal(action, attribute);
       if (name && std::find(figures_.begin(), figures_.end(), *name) == figures_.end()) {
         fault(where + " names no figure " + Quoted(*name) + " of the level in " + (hunter ? "Hunter" : "Classic") +
               " mode (attribute " + Quoted(attribute) + ")");
       }
     }
-    const std::string* move = action.Kind == "ForceAnimation"  ? Literal(action, "Name")
-                              : action.Kind == "ModelExecute" ? Literal(action, "AnimName")
-                                                               : nullptr;
+    const std::optional<std::string> move = action.Kind == "ForceAnimation"  ? Literal(action, "Name")
+                                            : action.Kind == "ModelExecute" ? Literal(action, "AnimName")
+                                                                             : std::nullopt;
     if (move && moves_.find(*move) == moves_.end()) fault(where + " names no move " + Quoted(*move) + " of the moves file");
     if (action.Kind == "Spawn") {
-      const std::string* spawn = Literal(action, "Spawn");
+      const std::optional<std::string> spawn = Literal(action, "Spawn");
       const Elements* block = zone.ParentElements;
-      const bool found = spawn && block && std::any_of(block->Spawns.begin(), block->Spawns.end(),
-                                                        [&](const SpawnRunner* s) { return s->Name == *spawn; });
+      const bool found = spawn && block && SpawnNames(*block).count(*spawn) > 0;
       if (spawn && !found) fault(where + " names no spawn point " + Quoted(*spawn) + " of the trigger's own element set");
     }
     if (action.Kind == "Transform") {
-      const std::string* name = Literal(action, "Name");
+      const std::optional<std::string> name = Literal(action, "Name");
       const ObjectRunner* object = zone.ParentElements ? zone.ParentElements->ParentObject() : nullptr;
-      if (name && (!object || !HasTransformation(*object, *name))) {
+      if (name && (!object || !transformations_.Has(*object, *name))) {
         fault(where + " names no transformation " + Quoted(*name) + " of the trigger's object or its descendants");
       }
     }
     if (action.Kind == "EndGame") {
-      const std::string* result = Literal(action, "Result");
+      const std::optional<std::string> result = Literal(action, "Result");
       if (result && *result != "Win" && *result != "Loss" && *result != "Death") {
         fault(where + " has the Result " + Quoted(*result) + ", which does nothing (Win, Loss or Death)");
       }
     }
     if (action.Kind == "Choose") {
-      const std::string* order = Literal(action, "Order");
+      const std::optional<std::string> order = Literal(action, "Order");
       if (order && *order != "Sync" && *order != "Straight" && *order != "Random") {
         fault(where + " has the Order " + Quoted(*order) + ", which runs nothing (Sync, Straight or Random)");
       }
@@ -227,7 +297,10 @@ class TriggerChecker {
   const std::filesystem::path& root_;
   const std::set<std::string, std::less<>>& moves_;
   ContentReport& report_;
+  FaultList faults_;
   std::vector<std::string> figures_;
+  std::unordered_map<const Elements*, std::unordered_set<std::string>> spawnNames_;
+  TransformationNames transformations_;
 };
 
 }  // namespace

@@ -5,7 +5,12 @@
 // every name an action gives as plain text resolves in the level of that mode: figures (Model, Follow),
 // moves (ForceAnimation, ModelExecute), the spawn points of the zone's own element set (Spawn) and the
 // transformations of the zone's object (Transform); EndGame's Result and Choose's Order are ones that act.
-// A level that does not build is a fault too. Each fault names the file and the element.
+// A level that does not build is a fault too, in the game's own line (the check counts the level's script
+// budget as the game does), and so is a child of a Loop that the loop does not read (a misspelt Conditions
+// leaves the loop firing unguarded; the game reads on without a word). Each fault names the file and the
+// element and quotes at most content_limits::kQuotedText bytes of a text; at most 100 faults of one file
+// are listed, then how many more there are. The check is linear in the files' size and holds the lines of
+// one level's build at a time.
 
 #include <filesystem>
 #include <set>

@@ -10,10 +10,11 @@ namespace freerun {
 
 namespace {
 
-// "|"-separated pieces; a missing attribute gives an empty list, an empty one a single empty piece.
+// "|"-separated names, bounded as one name; a missing attribute gives an empty list, an empty one a single
+// empty piece.
 std::vector<std::string> ReadList(pugi::xml_node entry, const char* name) {
   pugi::xml_attribute attr = entry.attribute(name);
-  return attr ? animation_xml::SplitPipe(attr.value()) : std::vector<std::string>{};
+  return attr ? animation_xml::SplitPipe(XmlUtils::NameOf(attr)) : std::vector<std::string>{};
 }
 
 }  // namespace
@@ -22,8 +23,8 @@ UserData::UserData(std::string userId) : UserId(std::move(userId)) {}
 
 UserData UserData::Read(pugi::xml_node entry, std::string userId) {
   UserData data(std::move(userId));
-  data.Name = XmlUtils::Require(entry, "Name").value();
-  data.BirthSpawn = XmlUtils::ParseString(entry.attribute("BirthSpawn"), "");
+  data.Name = XmlUtils::RequireName(entry, "Name");
+  data.BirthSpawn = XmlUtils::ParseName(entry.attribute("BirthSpawn"), "");
   data.isIcon = XmlUtils::ParseBool(entry.attribute("Icon"), false);
   if (pugi::xml_attribute color = entry.attribute("Color")) data.Color = ColorUtils::FromHex(color.value(), 1);
   data.Skins = ReadList(entry, "Skins");

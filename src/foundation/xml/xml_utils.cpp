@@ -10,7 +10,9 @@
 #include <system_error>
 
 #include "engine/log.h"
+#include "foundation/content_limits.h"
 #include "foundation/resources/resource_manager.h"
+#include "foundation/util/quoted_text.h"
 
 namespace freerun {
 namespace {
@@ -77,8 +79,6 @@ NumberStatus ReadNumber(std::string_view text, T& out) {
   out = value;
   return NumberStatus::Ok;
 }
-
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 template <class T>
 T ParseNumberAttribute(pugi::xml_attribute attr, T defVal, std::string_view typeName) {
@@ -210,6 +210,31 @@ double XmlUtils::ParseDouble(pugi::xml_attribute attr, double defVal) {
 
 std::string XmlUtils::ParseString(pugi::xml_attribute attr, std::string_view defVal) {
   return attr ? std::string(attr.value()) : std::string(defVal);
+}
+
+std::string XmlUtils::NameFault(std::string_view text) {
+  constexpr auto kBytes = static_cast<std::size_t>(content_limits::kNameBytes);
+  if (text.size() <= kBytes) return {};
+  return "the name " + Quoted(text) + " is longer than " + std::to_string(kBytes) + " bytes";
+}
+
+std::string_view XmlUtils::NameOf(pugi::xml_attribute attr) {
+  const std::string_view name = attr.value();
+  if (std::string fault = NameFault(name); !fault.empty()) throw ContentError::ForAttribute(attr, std::move(fault));
+  return name;
+}
+
+std::string XmlUtils::ParseName(pugi::xml_attribute attr, std::string_view defVal) {
+  return attr ? std::string(NameOf(attr)) : std::string(defVal);
+}
+
+std::string XmlUtils::RequireName(pugi::xml_node node, const char* name) {
+  pugi::xml_attribute attr = Require(node, name);
+  try {
+    return std::string(NameOf(attr));
+  } catch (const ContentError& e) {
+    throw ContentError(e.Detail(), ElementPath(node), name);
+  }
 }
 
 bool XmlUtils::ParseBool(pugi::xml_attribute attr, bool defVal) {

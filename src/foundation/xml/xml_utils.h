@@ -47,6 +47,14 @@ class XmlUtils {
   static double ParseDouble(pugi::xml_attribute attr, double defVal);
   // The value unchanged (an empty value gives "").
   static std::string ParseString(pugi::xml_attribute attr, std::string_view defVal);
+  // A name (of a figure, a model, a spawn point, an object, a move, a file, ...): the value unchanged, at
+  // most content_limits::kNameBytes bytes; a longer one is a ContentError naming the attribute, which
+  // refuses the level that gives it.
+  static std::string ParseName(pugi::xml_attribute attr, std::string_view defVal);
+  // The present attribute's value as a name, without a copy; a ContentError when it is longer.
+  static std::string_view NameOf(pugi::xml_attribute attr);
+  // What is wrong with `text` as a name: "" for a name, else the content error's detail.
+  static std::string NameFault(std::string_view text);
   // "true" or "false" in any case, otherwise a 32-bit integer that is true above 0.
   static bool ParseBool(pugi::xml_attribute attr, bool defVal);
 
@@ -57,6 +65,9 @@ class XmlUtils {
 
   // The attribute `name` of `node`; throws ContentError naming the element and the attribute when missing.
   static pugi::xml_attribute Require(pugi::xml_node node, const char* name);
+  // The attribute `name` of `node` read as a name (ParseName); a ContentError naming the element and the
+  // attribute when it is missing or too long.
+  static std::string RequireName(pugi::xml_node node, const char* name);
   // The first child element `name` of `node`; throws ContentError naming both when missing.
   static pugi::xml_node RequireChild(pugi::xml_node node, const char* name);
 

@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "engine/log.h"
+#include "foundation/util/quoted_text.h"
+#include "foundation/util/script_log.h"
+#include "foundation/xml/xml_utils.h"
 
 namespace freerun {
 
@@ -33,20 +36,29 @@ pugi::xml_attribute BuildContext::Require(pugi::xml_node node, const char* name)
   return attr;
 }
 
+std::string_view BuildContext::RequireName(pugi::xml_node node, const char* name) const {
+  const pugi::xml_attribute attr = Require(node, name);
+  try {
+    return XmlUtils::NameOf(attr);
+  } catch (const ContentError& e) {
+    Fail(node, e.Detail(), name);
+  }
+}
+
 bool BuildContext::Selected(pugi::xml_node node) const {
   pugi::xml_node selection = node.child("Properties").child("Static").child("Selection");
   if (!selection) return true;
-  const std::string_view choice = Require(selection, "Choice").value();
-  const std::string_view variant = Require(selection, "Variant").value();
+  const std::string_view choice = RequireName(selection, "Choice");
+  const std::string_view variant = RequireName(selection, "Variant");
   auto it = choices.find(choice);
-  if (it == choices.end()) Fail(selection, "no level choice is named \"" + std::string(choice) + "\"", "Choice");
+  if (it == choices.end()) Fail(selection, "no level choice is named " + Quoted(choice), "Choice");
   return it->second == variant;
 }
 
 pugi::xml_node BuildContext::ObjectNode(std::string_view name) const {
   auto it = definitions.find(name);
   if (it == definitions.end()) {
-    engine::Log::Error("Object not find: " + std::string(name));
+    ScriptLog::Write(log, engine::LogLevel::Error, "Object not find: " + ShortText(name));
     return {};
   }
   return it->second;
@@ -56,7 +68,7 @@ void BuildContext::Enter(const std::string& name, pugi::xml_node where) {
   if (std::find(instantiating_.begin(), instantiating_.end(), name) != instantiating_.end()) {
     std::string chain;
     for (const std::string& entered : instantiating_) chain += entered + " -> ";
-    Fail(where, "object definition \"" + name + "\" contains itself (" + chain + name + ")", "Name");
+    Fail(where, "object definition " + Quoted(name) + " contains itself (" + chain + name + ")", "Name");
   }
   instantiating_.push_back(name);
 }

@@ -17,6 +17,7 @@
 namespace freerun {
 
 class ModelStepContext;
+class ScriptLog;
 class SpriteAtlasCache;
 class TriggerZoneFactory;
 
@@ -36,12 +37,16 @@ class BuildContext {
   [[noreturn]] void Fail(pugi::xml_node node, std::string detail, std::string attribute = {}) const;
   // The attribute, or a ContentError naming the node's file, element and the attribute.
   pugi::xml_attribute Require(pugi::xml_node node, const char* name) const;
+  // The required attribute read as a name (XmlUtils::NameOf), or a ContentError naming the node's file,
+  // element and the attribute when it is missing or too long.
+  std::string_view RequireName(pugi::xml_node node, const char* name) const;
 
   // False when `node` carries a Properties/Static/Selection whose choice has another variant. A Selection
   // without Choice or Variant, or naming an undefined choice, is a ContentError.
   bool Selected(pugi::xml_node node) const;
 
-  // The definition named `name`; logs "Object not find: " + name and gives nothing when there is none.
+  // The definition named `name`; logs "Object not find: " + the name (ShortText, through the level's log) and
+  // gives nothing when there is none.
   pugi::xml_node ObjectNode(std::string_view name) const;
 
   // Marks the definition `name` as being instantiated until the matching Leave; a ContentError (naming
@@ -65,6 +70,8 @@ class BuildContext {
   ModelStepContext* step = nullptr;
   // Makes the Trigger elements' zones; none makes stand-in quads.
   TriggerZoneFactory* triggers = nullptr;
+  // The level's log budget, which the build's lines go through; none logs them straight.
+  ScriptLog* log = nullptr;
 
  private:
   std::map<const void*, std::string> files_;

@@ -32,7 +32,7 @@ float Float(pugi::xml_node node, const char* name, float defVal = 0) {
   return XmlUtils::ParseFloat(node.attribute(name), defVal);
 }
 int Int(pugi::xml_node node, const char* name, int defVal = 0) { return XmlUtils::ParseInt(node.attribute(name), defVal); }
-std::string ClassName(pugi::xml_node node) { return XmlUtils::ParseString(node.attribute("ClassName"), ""); }
+std::string ClassName(pugi::xml_node node) { return XmlUtils::ParseName(node.attribute("ClassName"), ""); }
 
 // The runner of one element and the typed list it is filed in.
 using Maker = std::unique_ptr<Runner> (*)(Elements& block, pugi::xml_node node, const BuildContext& context);
@@ -49,7 +49,7 @@ std::unique_ptr<Runner> MakeImage(Elements& block, pugi::xml_node node, const Bu
   const float height = Float(node, native ? "NativeY" : "Height", VisualRunner::kNoSize);
   const Pointd position(Float(node, "X"), Float(node, "Y"));
   return File(std::make_unique<VisualRunner>(Int(node, "Type"), ClassName(node), position, width, height, node,
-                                             context.atlases),
+                                             context.atlases, context.log),
               block.Visuals);
 }
 
@@ -75,13 +75,15 @@ std::unique_ptr<PlaceholderQuadRunner> Zone(RunnerType type, std::string name, i
 }
 
 std::unique_ptr<Runner> MakeTrigger(Elements& block, pugi::xml_node node, const BuildContext& context) {
+  // The zone's name and statistic are names like any other, whoever makes the zone.
+  std::string name = XmlUtils::ParseName(node.attribute("Name"), "");
+  if (const pugi::xml_attribute statistic = node.attribute("Statistic")) XmlUtils::NameOf(statistic);
   if (context.triggers) {
     std::unique_ptr<QuadRunner> zone = context.triggers->CreateTrigger(
         Float(node, "X"), Float(node, "Y"), Float(node, "Width"), Float(node, "Height"), node, context.FileOf(node));
     return zone ? File(std::move(zone), block.Triggers) : nullptr;
   }
-  return File(Zone(RunnerType::Trigger, XmlUtils::ParseString(node.attribute("Name"), ""), 0, node),
-                block.Triggers);
+  return File(Zone(RunnerType::Trigger, std::move(name), 0, node), block.Triggers);
 }
 
 std::unique_ptr<Runner> MakeArea(Elements& block, pugi::xml_node node, const BuildContext& context) {
@@ -106,7 +108,7 @@ std::unique_ptr<Runner> MakeProp(Elements& block, pugi::xml_node node, const Bui
   const float impulse = Float(node, "Impuls", 30);
   // A sound without a name plays nothing, so it is not listed.
   std::vector<std::string> sounds;
-  for (std::string& sound : animation_xml::SplitPipe(XmlUtils::ParseString(node.attribute("Sounds"), ""))) {
+  for (std::string& sound : animation_xml::SplitPipe(XmlUtils::ParseName(node.attribute("Sounds"), ""))) {
     if (!sound.empty()) sounds.push_back(std::move(sound));
   }
   constexpr LineColor kClear{0, 0, 0, 0};

@@ -22,7 +22,7 @@ ObjectRunner::ObjectRunner(std::uint32_t index, ObjectRunner* parent)
 
 std::uint32_t ObjectRunner::Parse(pugi::xml_node node, pugi::xml_node data, BuildContext& context) {
   if (Parent) layer_ = Parent->layer_;
-  Name = XmlUtils::ParseString(node.attribute("Name"), "");
+  Name = XmlUtils::ParseName(node.attribute("Name"), "");
   Position = Point(XmlUtils::ParseFloat(node.attribute("X"), 0), XmlUtils::ParseFloat(node.attribute("Y"), 0));
   pugi::xml_attribute factor = node.attribute("Factor");
   Factor = XmlUtils::ParseFloat(factor, 0);
@@ -72,7 +72,7 @@ std::uint32_t ObjectRunner::CreateChild(pugi::xml_node node, BuildContext& conte
   }
   pugi::xml_node data;
   pugi::xml_attribute name = node.attribute("Name");
-  if (name) data = context.ObjectNode(name.value());
+  if (name) data = context.ObjectNode(XmlUtils::NameOf(name));
   auto child = std::make_unique<ObjectRunner>(index, this);
   std::uint32_t next;
   if (data) {

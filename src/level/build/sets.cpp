@@ -8,6 +8,8 @@
 
 #include "engine/log.h"
 #include "foundation/resources/resource_manager.h"
+#include "foundation/util/quoted_text.h"
+#include "foundation/util/script_log.h"
 #include "foundation/xml/xml_utils.h"
 #include "level/build/animation_runner.h"
 #include "level/build/build_context.h"
@@ -35,7 +37,7 @@ std::string LibraryPath(std::string_view file) { return std::string(Sets::kFolde
 // Appends `file` unless `seen` already holds it (the lists keep their first-mention order).
 void AddOnce(std::vector<Named>& list, std::unordered_set<std::string>& seen, pugi::xml_node by,
              const BuildContext& context) {
-  std::string file(context.Require(by, "FileName").value());
+  std::string file(context.RequireName(by, "FileName"));
   if (seen.insert(file).second) list.push_back({std::move(file), by});
 }
 
@@ -66,6 +68,7 @@ std::unique_ptr<Sets> Sets::Build(std::unique_ptr<pugi::xml_document> document, 
   sets->levelFile_ = std::move(levelFile);
   sets->document_ = std::move(document);
   BuildContext context;
+  context.log = options.log;
   context.readers = options.transformations;
   context.atlases = &sets->atlases_;
   context.step = options.stepContext ? options.stepContext : &sets->stillStep_;
@@ -133,7 +136,7 @@ void Sets::LoadLevel(BuildContext& context, const LevelBuildOptions& options) {
       xmlObjects_.push_back(objects);
     } else {
       // The level is built without it, as the game builds it; a program that plays the level refuses it.
-      engine::Log::Info("Empty node from file \"" + object.file + "\"!");
+      ScriptLog::Write(context.log, engine::LogLevel::Info, "Empty node from file " + Quoted(object.file) + "!");
       fileFaults_.push_back({LibraryPath(object.file), fault});
     }
   }
@@ -166,7 +169,7 @@ void Sets::Parse(BuildContext& context, const LevelBuildOptions& options) {
 
   TotalCoins = XmlUtils::ParseInt(XmlUtils::RequireChild(root, "Coins").attribute("Value"), 0);
   ParseModeles(root, context, options.gear);
-  music_ = XmlUtils::ParseString(XmlUtils::RequireChild(root, "Music").attribute("Name"), "");
+  music_ = XmlUtils::ParseName(XmlUtils::RequireChild(root, "Music").attribute("Name"), "");
   CreateObjects(XmlUtils::RequireChild(root, "Track"), context);
   for (const auto& object : Objects) GetElements(*object);
   if (options.triggers) {
@@ -191,9 +194,8 @@ void Sets::AddModelFault(const std::string& file, const std::string& user, bool 
   const bool exists = ResourceManager::FindResource(path, ResourceManager::Kind::Text).has_value();
   if (onlyWhenMissing && exists) return;
   const std::string fileName = path.ends_with(".xml") ? path : path + ".xml";
-  for (const FileFault& known : fileFaults_) {
-    if (known.file == fileName) return;
-  }
+  // Looked up, not walked: a level may hold thousands of props.
+  if (!modelFaults_.insert(fileName).second) return;
   fileFaults_.push_back({fileName, (exists ? "does not load as the model of " : "is missing: the model of ") + user});
 }
 
@@ -202,7 +204,7 @@ std::vector<std::string> Sets::MissingPictures() const { return atlases_.Missing
 void Sets::ParseChoices(pugi::xml_node root, BuildContext& context, bool hunterMode) {
   for (pugi::xml_node choice = root.child("Choises").first_child(); choice; choice = choice.next_sibling()) {
     if (choice.type() != pugi::node_element) continue;
-    context.choices[context.Require(choice, "Name").value()] = context.Require(choice, "Variant").value();
+    context.choices[std::string(context.RequireName(choice, "Name"))] = context.RequireName(choice, "Variant");
   }
   context.choices["AITriggers"] = hunterMode ? "HunterMode" : "CommonMode";
   choises_ = context.choices;
@@ -212,7 +214,7 @@ void Sets::ParseDefinitions(const std::vector<pugi::xml_node>& objects, BuildCon
   for (const pugi::xml_node block : objects) {
     for (pugi::xml_node definition = block.first_child(); definition; definition = definition.next_sibling()) {
       if (definition.type() != pugi::node_element) continue;
-      context.definitions[context.Require(definition, "Name").value()] = definition;
+      context.definitions[std::string(context.RequireName(definition, "Name"))] = definition;
     }
   }
 }
@@ -221,15 +223,16 @@ void Sets::ParseModeles(pugi::xml_node root, const BuildContext& context, const 
   for (pugi::xml_node block = root.child("Models"); block; block = block.next_sibling("Models")) {
     const pugi::xml_attribute choice = block.attribute("Choice");
     if (choice) {
-      const std::string_view variant = context.Require(block, "Variant").value();
-      auto it = context.choices.find(std::string_view(choice.value()));
-      if (it == context.choices.end()) {
-        context.Fail(block, "no level choice is named \"" + std::string(choice.value()) + "\"", "Choice");
-      }
+      const std::string_view variant = context.RequireName(block, "Variant");
+      auto it = context.choices.find(context.RequireName(block, "Choice"));
+      if (it == context.choices.end()) context.Fail(block, "no level choice is named " + Quoted(choice.value()), "Choice");
       if (it->second != variant) continue;
     }
     for (pugi::xml_node entry = block.first_child(); entry; entry = entry.next_sibling()) {
       if (entry.type() != pugi::node_element) continue;
+      if (userData_.size() == kMaxFigures) {
+        context.Fail(entry, "the level holds more than " + std::to_string(kMaxFigures) + " figures (character entries)");
+      }
       try {
         freerun::UserData data = freerun::UserData::Read(entry);
         data.Init(gear);

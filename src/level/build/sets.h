@@ -20,11 +20,13 @@
 // build files in load order. A file that is the level file itself (named by the level, or by one of its
 // build files) is a content error, as a definition that contains itself is.
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include <pugixml.hpp>
@@ -43,6 +45,7 @@ namespace freerun {
 class BuildContext;
 class GearQuery;
 class ModelStepContext;
+class ScriptLog;
 class TriggerZoneFactory;
 
 struct LevelBuildOptions {
@@ -57,6 +60,8 @@ struct LevelBuildOptions {
   // Makes the trigger zones and reads their scripts once every object exists; null gives stand-in zones
   // without scripts.
   TriggerZoneFactory* triggers = nullptr;
+  // The level's log budget, which the build's lines go through; null logs them straight.
+  ScriptLog* log = nullptr;
 };
 
 // Its typed lists (RunnerLists) hold every element of each kind, in tree order.
@@ -66,6 +71,10 @@ class Sets : public RunnerLists {
   static constexpr std::string_view kFolder = "LevelXmls";
   // The folder of the figures' and props' model files.
   static constexpr std::string_view kModelsFolder = "Models";
+  // Character entries one level may use, in both modes alike: each is a figure stepped, drawn and looked up
+  // by name in every step, so a level of thousands would be slow however little they do. Past it the level
+  // is refused. The levels we ship use at most four.
+  static constexpr std::size_t kMaxFigures = 64;
 
   // Opens `levelFile` from kFolder and builds it. nullptr, with one logged error naming the file (and the
   // element and attribute) when it cannot be opened or its content is bad.
@@ -144,6 +153,8 @@ class Sets : public RunnerLists {
   std::vector<std::unique_ptr<pugi::xml_document>> libraries_;
   std::vector<std::string> loadedFiles_;
   std::vector<FileFault> fileFaults_;
+  // The model files among them.
+  std::unordered_set<std::string> modelFaults_;
   std::vector<pugi::xml_node> xmlObjects_;
   std::vector<pugi::xml_node> xmlBuilds_;
   std::map<std::string, std::string, std::less<>> choises_;

@@ -10,10 +10,11 @@ SpawnRunner::SpawnRunner(pugi::xml_node node)
     : Runner(XmlUtils::ParseFloat(node.attribute("X"), 0), XmlUtils::ParseFloat(node.attribute("Y"), 0)),
       Node(node) {
   TypeClass = RunnerType::Spawn;
-  if (pugi::xml_attribute name = node.attribute("Name")) SetName(name.value());
+  if (pugi::xml_attribute name = node.attribute("Name")) SetName(std::string(XmlUtils::NameOf(name)));
   if (pugi::xml_attribute animation = node.attribute("Animation")) {
+    const std::string_view reaction = XmlUtils::NameOf(animation);
     try {
-      Reaction = AnimationLoader::ParseReaction(animation_xml::SplitPipe(animation.value()));
+      Reaction = AnimationLoader::ParseReaction(animation_xml::SplitPipe(reaction));
     } catch (const ContentError& e) {
       throw ContentError::ForAttribute(animation, e.Detail());
     }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/log.h"
+#include "foundation/util/script_log.h"
 #include "engine/sprite_renderer.h"
 #include "foundation/resources/sprite_atlas.h"
 #include "foundation/xml/xml_utils.h"
@@ -33,14 +34,15 @@ constexpr std::array<std::string_view, 13> kAnimationNames{
 }  // namespace
 
 VisualRunner::VisualRunner(int type, std::string name, Pointd position, float width, float height, pugi::xml_node node,
-                           SpriteAtlasCache* atlases)
+                           SpriteAtlasCache* atlases, ScriptLog* log)
     : MatrixSupport(static_cast<float>(position.X), static_cast<float>(position.Y), node),
       Type(type),
       ImageWidth(width),
       ImageHeight(height),
       OriginalWidth(width),
       OriginalHeight(height),
-      atlases_(atlases) {
+      atlases_(atlases),
+      log_(log) {
   SetName(std::move(name));
   TypeClass = RunnerType::Visual;
   if (node.attribute("Color")) {
@@ -71,7 +73,7 @@ void VisualRunner::GenerateContent() {
   const SpriteAtlas* atlas = FindSpriteAtlas(atlases_, std::string(animated ? kAnimations : kTextures) + Name);
   // An index without frames does not parse, so an atlas here has a first frame.
   if (!atlas) {
-    engine::Log::Error("Pic: " + Name);
+    ScriptLog::Write(log_, engine::LogLevel::Error, "Pic: " + Name);
     return;
   }
   if (animated) {

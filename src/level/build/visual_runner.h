@@ -19,6 +19,7 @@
 
 namespace freerun {
 
+class ScriptLog;
 class SpriteAtlasCache;
 
 class VisualRunner : public MatrixSupport {
@@ -36,10 +37,10 @@ class VisualRunner : public MatrixSupport {
   static constexpr float kNoSize = std::numeric_limits<float>::quiet_NaN();
 
   // `width` and `height` are kNoSize when the file gives none; the image then takes its sprite's own size.
-  // The sprites come from `atlases` (none: every image stays empty). Throws ContentError on a malformed
-  // Depth or matrix.
+  // The sprites come from `atlases` (none: every image stays empty); a sprite that is missing is logged
+  // through `log` (none: the engine log). Throws ContentError on a malformed Depth or matrix.
   VisualRunner(int type, std::string name, Pointd position, float width, float height, pugi::xml_node node,
-               SpriteAtlasCache* atlases);
+               SpriteAtlasCache* atlases, ScriptLog* log = nullptr);
 
   std::string_view ClassName() const override { return "VisualRunner"; }
   // The engine object, then its sprite.
@@ -77,6 +78,7 @@ class VisualRunner : public MatrixSupport {
   void FitSprite(float w, float h);
 
   SpriteAtlasCache* atlases_;
+  ScriptLog* log_;
 };
 
 }  // namespace freerun

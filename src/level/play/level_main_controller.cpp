@@ -66,6 +66,7 @@ LevelMainController::LevelMainController(LevelServices& services, LevelSceneCont
     : services_(services),
       levelSceneController_(scene),
       random_(seed),
+      log_(services.Selection().locationFile),
       camera_(std::make_unique<LocationCamera>(CameraSettings())),
       hooks_(std::make_unique<LevelCharacterHooks>(*this)),
       areaHooks_(std::make_unique<LevelAreaHooks>(*this)),
@@ -133,8 +134,9 @@ bool LevelMainController::CreateLocation() {
   // The props, particles and flights draw from the level's generator and follow its slow motion.
   options.stepContext = hooks_.get();
   options.gear = services_.Gear();
-  options.transformations = MakeTransformationReaders(*transformManager_);
+  options.transformations = MakeTransformationReaders(*transformManager_, &log_);
   if (scripting_) options.triggers = &scripting_->Zones();
+  options.log = &log_;
   // The build logs what is wrong, naming the file.
   std::unique_ptr<freerun::Sets> sets = freerun::Sets::Load(levelFile_, options);
   if (!sets) return false;

@@ -16,6 +16,7 @@
 
 #include "engine/tween.h"
 #include "foundation/util/color_utils.h"
+#include "foundation/util/script_log.h"
 #include "foundation/util/random.h"
 #include "level/build/level_result.h"
 #include "level/runtime/location_camera.h"
@@ -140,6 +141,8 @@ class LevelMainController {
   freerun::TransformManager& TransformManager() const { return *transformManager_; }
   freerun::ControllerGadgets* controllerGadgets() const { return controllerGadgets_.get(); }
   LevelServices& Services() const { return services_; }
+  // The budget of the lines the level logs, its build's and its scripts', from its load on.
+  ScriptLog& Log() { return log_; }
   LevelSceneController* levelSceneController() const { return levelSceneController_; }
   Random& GetRandom() { return random_; }
 
@@ -179,6 +182,8 @@ class LevelMainController {
   LevelServices& services_;
   LevelSceneController* levelSceneController_;
   Random random_;
+  // Before everything that logs through it.
+  ScriptLog log_;
   std::unique_ptr<LocationCamera> camera_;
   std::unique_ptr<LevelCharacterHooks> hooks_;
   // The areas' view of this level and the areas current in it; made before the level is built.

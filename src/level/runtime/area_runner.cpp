@@ -23,8 +23,8 @@ AreaRunner::AreaRunner(float x, float y, float width, float height, std::string 
 
 std::unique_ptr<AreaRunner> AreaRunner::Create(float x, float y, float width, float height, pugi::xml_node node,
                                                SpriteAtlasCache* atlases) {
-  std::string typeName = XmlUtils::Require(node, "Type").value();
-  std::string name = XmlUtils::Require(node, "Name").value();
+  std::string typeName = XmlUtils::RequireName(node, "Type");
+  std::string name = XmlUtils::RequireName(node, "Name");
   std::unique_ptr<AreaRunner> area;
   if (typeName == "Trick") {
     area = std::make_unique<TrickAreaRunner>(x, y, width, height, std::move(name), node, atlases);

@@ -9,6 +9,8 @@
 #include "engine/log.h"
 #include "foundation/content_error.h"
 #include "foundation/geometry/math_round.h"
+#include "foundation/util/quoted_text.h"
+#include "foundation/util/script_log.h"
 #include "foundation/xml/xml_utils.h"
 #include "level/build/object_runner.h"
 #include "level/build/runner.h"
@@ -140,9 +142,10 @@ std::unique_ptr<MoveTransform> MoveTransform::Create(pugi::xml_node node, std::s
   }
   const int count = static_cast<int>(move->Intervals.size());
   if (move->LoopFromInterval < 0 || move->LoopFromInterval >= std::max(count, 1)) {
-    engine::Log::Error("Transformation \"" + std::string(transformationName) + "\": CycleFromInterval " +
-                       std::to_string(move->LoopFromInterval) + " names none of its " + std::to_string(count) +
-                       " intervals; repeats start from the first");
+    ScriptLog::Write(budget.Log(), engine::LogLevel::Error,
+                    "Transformation " + Quoted(transformationName) + ": CycleFromInterval " +
+                        std::to_string(move->LoopFromInterval) + " names none of its " + std::to_string(count) +
+                        " intervals; repeats start from the first");
     move->LoopFromInterval = 0;
   }
   move->CountFrames();
@@ -200,14 +203,14 @@ std::unique_ptr<TransformSystem> TransformSystem::Create(pugi::xml_node node, Tr
                                                          TransformationBudget& budget) {
   if (!node) return nullptr;
   std::unique_ptr<TransformSystem> system(new TransformSystem(manager));
-  system->name_ = XmlUtils::Require(node, "Name").value();
+  system->name_ = XmlUtils::RequireName(node, "Name");
   for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
     if (child.type() != pugi::node_element) continue;
     const std::string_view kind = child.name();
     if (kind == "Move") {
       system->storage_.push_back(MoveTransform::Create(child, system->name_, budget));
     } else if (kind == "Size" || kind == "Color" || kind == "Rotation") {
-      engine::Log::Error("Unsupported transform: " + std::string(kind));
+      ScriptLog::Write(budget.Log(), engine::LogLevel::Error, "Unsupported transform: " + ShortText(kind));
     }
   }
   if (system->storage_.empty()) return nullptr;
@@ -287,8 +290,8 @@ std::unique_ptr<TransformSystem> TransformSystem::Clone() const {
   return copy;
 }
 
-TransformationReaders MakeTransformationReaders(TransformManager& manager) {
-  auto budget = std::make_shared<TransformationBudget>();
+TransformationReaders MakeTransformationReaders(TransformManager& manager, ScriptLog* log) {
+  auto budget = std::make_shared<TransformationBudget>(log);
   TransformationReaders readers;
   readers.forRunner = [&manager, budget](pugi::xml_node node, Runner& runner) -> std::unique_ptr<RunnerTransformation> {
     std::unique_ptr<TransformSystem> system = TransformSystem::Create(node, manager, *budget);

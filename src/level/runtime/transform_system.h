@@ -30,12 +30,16 @@ namespace freerun {
 
 class ObjectRunner;
 class Runner;
+class ScriptLog;
 class TransformManager;
 
 // What the transformations of one level build may hold, so that a hostile level fails to load instead of
-// exhausting memory. One budget serves a whole build.
+// exhausting memory, and where they log. One budget serves a whole build.
 class TransformationBudget {
  public:
+  // `log` (may be null: the engine log) bounds the lines the build's transformations log.
+  explicit TransformationBudget(ScriptLog* log = nullptr) : log_(log) {}
+
   // Steps of one interval (10 minutes).
   static constexpr int kMaxIntervalFrames = 36000;
   // Control points of one interval.
@@ -46,8 +50,10 @@ class TransformationBudget {
   // Takes `frames` sampled steps for the interval `node`; a ContentError naming it once the level's
   // transformations would hold more than kMaxLevelFrames.
   void Take(int frames, pugi::xml_node node);
+  ScriptLog* Log() const { return log_; }
 
  private:
+  ScriptLog* log_;
   std::size_t framesLeft_ = kMaxLevelFrames;
 };
 
@@ -172,7 +178,7 @@ class TransformSystem : public ObjectTransformation {
 };
 
 // The readers the level build uses for "Transformation" elements, making systems that run in `manager`
-// and sharing one budget.
-TransformationReaders MakeTransformationReaders(TransformManager& manager);
+// and sharing one budget; they log through `log` (may be null: the engine log).
+TransformationReaders MakeTransformationReaders(TransformManager& manager, ScriptLog* log = nullptr);
 
 }  // namespace freerun

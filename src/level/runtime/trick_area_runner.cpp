@@ -18,7 +18,7 @@ constexpr float kViewDepth = -10;
 TrickAreaRunner::TrickAreaRunner(float x, float y, float width, float height, std::string name, pugi::xml_node node,
                                  SpriteAtlasCache* atlases)
     : AreaRunner(x, y, width, height, std::move(name), node, AreaType::Trick),
-      itemName(XmlUtils::ParseString(node.attribute("ItemName"), "")),
+      itemName(XmlUtils::ParseName(node.attribute("ItemName"), "")),
       score(XmlUtils::ParseInt(node.attribute("Score"), 0)),
       atlases_(atlases) {
   isActive = IsTrickBought(itemName);

@@ -11,8 +11,8 @@ namespace freerun {
 TutorialAreaRunner::TutorialAreaRunner(float x, float y, float width, float height, std::string name,
                                        pugi::xml_node node)
     : AreaRunner(x, y, width, height, std::move(name), node, AreaType::Help),
-      Key(XmlUtils::ParseString(node.attribute("Key"), "")),
-      Description(XmlUtils::ParseString(node.attribute("Description"), "")) {}
+      Key(XmlUtils::ParseName(node.attribute("Key"), "")),
+      Description(XmlUtils::ParseName(node.attribute("Description"), "")) {}
 
 TutorialAreaRunner* TutorialAreaRunner::current() {
   LevelAreas* areas = LevelAreas::Live();

@@ -18,7 +18,7 @@
 namespace freerun {
 
 TriggerLevel::TriggerLevel(LevelMainController& level, TemplateModule& templates)
-    : level_(level), templates_(templates), log_(level.Services().Selection().locationFile) {}
+    : level_(level), templates_(templates) {}
 
 TriggerLevel::~TriggerLevel() = default;
 
@@ -50,6 +50,8 @@ bool TriggerLevel::InView(const TriggerRunner& zone) {
   const float bottom = origin.y + scale.y * area.MaxY();
   return left <= kViewWidth / 2 && right >= -kViewWidth / 2 && top <= kViewHeight / 2 && bottom >= -kViewHeight / 2;
 }
+
+ScriptLog& TriggerLevel::Log() const { return level_.Log(); }
 
 // --- Zones ----------------------------------------------------------------------------------------------
 
@@ -119,8 +121,8 @@ TriggerFigure* TriggerLevel::FigureOf(ModelHuman* model) {
 bool TriggerLevel::EnterActivate(TriggerRunner& zone) {
   if (activateDepth_ >= kActivateNesting) {
     if (zone.FirstCut(ScriptCut::Nesting)) {
-      log_.Error(zone.Label() + ": Activate actions nest more than " + std::to_string(kActivateNesting) +
-                 " deep; those deeper do nothing");
+      Log().Error(zone.Label() + ": Activate actions nest more than " + std::to_string(kActivateNesting) +
+                  " deep; those deeper do nothing");
     }
     return false;
   }

@@ -7,8 +7,9 @@
 // TriggerScripting is the factory a level's owner hands the running level (LevelMainController::Init) so
 // that its levels run trigger scripts; it reads the templates file once, on the first template lookup.
 //
-// What the level's scripts hold is bounded at load (ScriptLoadBudget: the level's zones and the elements all
-// their scripts read), and what they log in a run of the level (ScriptLog, renewed at each reload).
+// What the level's scripts hold is bounded at load (ScriptLoadBudget: the level's zones, the elements all
+// their scripts read and the texts they keep), and what they log goes through the level's log budget
+// (ScriptLog, the level's own: from its load until another level loads, its build's lines in it).
 //
 // The work of one step is bounded (ScriptWork: each zone's share of the step's actions, text, Activate loop
 // tests and reads, and the step's totals), and Activate actions nest at most kActivateNesting deep, so a loop
@@ -60,7 +61,6 @@ class TriggerLevel : public LevelScripting, public TriggerZoneFactory, public Tr
   void Attach(Location& location) override;
   void AddFigure(ModelHuman& model) override;
   void AfterStep() override;
-  void Reload() override { log_.Renew(); }
   void Clear() override { actions_.Reset(); }
 
   // --- TriggerZoneFactory
@@ -84,8 +84,8 @@ class TriggerLevel : public LevelScripting, public TriggerZoneFactory, public Tr
   TriggerActionsRenderer& Runner() { return actions_; }
   // The work of this step, against its bounds.
   ScriptWork& Work() { return work_; }
-  // The budget of the lines the level's scripts log in this run.
-  ScriptLog& Log() { return log_; }
+  // The budget of the lines the level logs (its build's and its scripts').
+  ScriptLog& Log() const;
   // What the level's zones and scripts hold, against the level's bounds (counted as the level is built).
   ScriptLoadBudget& LoadBudget() { return loadBudget_; }
   TemplateModule& Templates() const { return templates_; }
@@ -124,7 +124,6 @@ class TriggerLevel : public LevelScripting, public TriggerZoneFactory, public Tr
   TemplateModule& templates_;
   Location* location_ = nullptr;
   std::unique_ptr<LocationTriggerWorld> world_;
-  ScriptLog log_;
   ScriptLoadBudget loadBudget_;
   ScriptWork work_;
   TriggerActionsRenderer actions_{work_};

@@ -17,10 +17,21 @@
 // in place of the faulty part could turn true under a Not or an Or above it. A declaration whose value
 // cannot be built declares 0; a second declaration of a name sets its current value only. Template
 // references that form a cycle are refused naming the chain; nesting and the number of elements one zone
-// reads (a block counting as one beside what it brings) are bounded, and so are the elements all zones of
-// the level read together (ScriptLoadBudget): past that the level is refused with one ContentError.
+// reads (a block counting as one beside what it brings) are bounded.
+//
+// What a level gives is bounded where it is read, so that no unit of work or memory is large, and past
+// each bound the level is refused with one ContentError naming the file and the element: every name the
+// scripts give (variables, templates and their loops, loops, prefixes, "_name" references and the names an
+// action's literal gives: figures, moves, spawn points, transformations, sounds, keys, Activate ids) is at
+// most content_limits::kNameBytes; and the level's budget (ScriptLoadBudget) counts every element read or
+// skipped (an unknown element, a child a part does not read, a text between elements), every value an
+// expression or a function is made of, and every byte of text kept, in every copy.
+//
+// A content check also hears (through the fault sink only; the game reads on without a word) of each child
+// of a Loop that the loop does not read: a misspelt Conditions leaves the loop firing unguarded.
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -41,7 +52,7 @@ class TriggerScript;
 
 class TriggerScriptReader {
  public:
-  using FaultSink = std::function<void(const ContentError&)>;
+  using FaultSink = std::function<void(const ContentError& error, pugi::xml_node where)>;
 
   // `faults` (may be empty) also gets every fault, located in its file and element. `budget` (may be null:
   // no bound on the level) counts the elements read for the whole level.
@@ -59,9 +70,12 @@ class TriggerScriptReader {
   struct ElementLimit {
     pugi::xml_node where;
   };
-  // The level's.
-  struct LevelLimit {
+  // A bound of the whole level passed at `where` (its `attribute`, when one): the level is refused. Not a
+  // ContentError, so no reader of one part reads past it.
+  struct LevelRefusal {
+    std::string detail;
     pugi::xml_node where;
+    std::string attribute;
   };
   struct Reference {
     pugi::xml_node target;
@@ -69,6 +83,14 @@ class TriggerScriptReader {
   };
 
   void ReadParts(pugi::xml_node content);
+  // Visits every child element of `node`; every other child (a text, a CDATA section) is skipped, and
+  // counted.
+  template <class Visit>
+  void ForEachElement(pugi::xml_node node, Visit visit);
+  // The children of a loop element that it does not read (`read` the parts it does), counted and heard of
+  // by a content check.
+  void SkipUnreadLoopChildren(pugi::xml_node loop, std::initializer_list<pugi::xml_node> read,
+                              std::string_view why);
   void ReadDeclarations(pugi::xml_node init);
   std::unique_ptr<Variable> DeclaredValue(pugi::xml_node declaration, const std::string& name);
   void Redeclare(Variable& declared, pugi::xml_node declaration);
@@ -88,7 +110,7 @@ class TriggerScriptReader {
   void ReadBlock(pugi::xml_node block, const char* kind, bool renames, Read read);
   // Follows `node`'s Template references to the `kind` child of each named template loop.
   pugi::xml_node Follow(pugi::xml_node node, const char* kind, Nesting& nesting);
-  RenameMap BuildRenameMap(pugi::xml_node templateLoop, pugi::xml_attribute prefix) const;
+  RenameMap BuildRenameMap(pugi::xml_node templateLoop, pugi::xml_attribute prefix);
 
   // The values of conditions and actions. Each fault is reported at `node`; a value that cannot be built
   // reads as 0.
@@ -112,8 +134,20 @@ class TriggerScriptReader {
   ValueRef ExactReference(std::string_view text, const char* attribute, std::string_view undeclared);
   ValueRef Literal(std::string_view text, TriggerScope* scope, const char* attribute) const;
 
+  // Names: `text`, read from `attribute` of `node`, is a name; the level is refused past kNameBytes.
+  void CheckName(std::string_view text, pugi::xml_node node, const char* attribute) const;
+  // The required attribute as a name (a ContentError when missing or empty).
+  std::string_view RequiredName(pugi::xml_node node, const char* attribute) const;
+
+  // The level's budget, each refusal naming `node`: one more element read or skipped; the values a value
+  // read is made of and the text it keeps (Variable::Held); `bytes` more bytes of text kept.
+  static std::string LevelElementsPassed();
   void CountElement(pugi::xml_node node);
+  void CountHeld(const Variable::Holding& held, pugi::xml_node node);
+  void CountText(std::size_t bytes, pugi::xml_node node);
   void Report(const ContentError& error, pugi::xml_node where);
+  // `error` to the fault sink alone (a content check); the game logs nothing of it.
+  void Notice(const ContentError& error, pugi::xml_node where);
   void ReportLimit(const ElementLimit& limit);
   const std::string& FileOf(pugi::xml_node node) const;
 

@@ -92,8 +92,10 @@ class TriggerScript : public TriggerScope {
   TriggerScript(const TriggerScript&) = delete;
   TriggerScript& operator=(const TriggerScript&) = delete;
 
-  // Where the reader's faults go besides the log (a content check collects them).
-  using FaultSink = std::function<void(const ContentError&)>;
+  // Where the reader's faults go besides the log (a content check collects them): each names its file and
+  // attribute, and its element either by path or, when the error names none, as `where`, whose path (a walk
+  // of its siblings) the sink makes only for a fault it keeps.
+  using FaultSink = std::function<void(const ContentError& error, pugi::xml_node where)>;
 
   // Reads the zone's Content element (none reads nothing): Init's declarations, the reserved variables,
   // the loops of its Template, then its own loops. `file` names the file that holds `content`, for

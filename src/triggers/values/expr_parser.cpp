@@ -60,7 +60,6 @@ bool IsOperator(const ExprToken& token, OperatorID op) {
 std::unique_ptr<ExprParser> ExprParser::Create(std::string_view text, TriggerScope* zone, std::string& whyNot,
                                                ValueFaults* faults) {
   std::unique_ptr<ExprParser> parser(new ExprParser());
-  parser->_Expression = std::string(text);
   if (!parser->Parse(text, zone, whyNot, faults) || !parser->ApplyTokenRules(whyNot)) return nullptr;
   parser->nodes_.reserve(parser->_TokenList.size());
   parser->_Root = parser->BuildTree(0, static_cast<int>(parser->_TokenList.size()), 0);
@@ -248,6 +247,18 @@ int ExprParser::EvaluationDepth() const {
     if (token._Var) operands = std::max(operands, token._Var->EvaluationDepth());
   }
   return treeHeight_ + operands;
+}
+
+Variable::Holding ExprParser::Held() const {
+  // Every token is a value of its own (the bracket tokens already dropped), besides what each operand the
+  // parser made holds; a zone variable bound in a token's place is counted where it is declared.
+  Variable::Holding held{static_cast<int>(_TokenList.size()), 0};
+  for (const auto& value : values_) {
+    const Variable::Holding inner = value->Held();
+    held.values += inner.values;
+    held.textBytes += inner.textBytes;
+  }
+  return held;
 }
 
 int ExprParser::OperandReads() const {

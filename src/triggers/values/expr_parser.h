@@ -79,6 +79,8 @@ class ExprParser {
   int EvaluationDepth() const;
   // The values one evaluation reads: what every operand's read costs (saturating).
   int OperandReads() const;
+  // What the tokens keep (Variable::Held): each token a value, and what the operands made for them hold.
+  Variable::Holding Held() const;
 
  private:
   ExprParser() = default;
@@ -89,7 +91,6 @@ class ExprParser {
   float GetOperatorResult(ExprToken::OperatorID op, int left, int right) const;
   Variable& Own(std::unique_ptr<Variable> value);
 
-  std::string _Expression;
   bool _NeedReCallc = false;
   int _Root = -1;
   int treeHeight_ = 0;

@@ -55,6 +55,14 @@ Variable::EvaluationCost TriggerExpression::CountEvaluationCost() const {
   return {1 + _Parser->EvaluationDepth(), _IsCalculated ? 1 : 1 + _Parser->OperandReads()};
 }
 
+Variable::Holding TriggerExpression::Held() const {
+  Holding held = Variable::Held();
+  const Holding tokens = _Parser->Held();
+  held.values += tokens.values;
+  held.textBytes += tokens.textBytes;
+  return held;
+}
+
 float TriggerExpression::CalculateExpression() const {
   if (_IsCalculated) return _Result;
   _Result = _Parser->Evaluate();

@@ -24,6 +24,8 @@ class TriggerExpression : public Variable {
   // The result is kept (the expression holds no name and no function).
   bool IsCached() const { return _IsCalculated; }
   const ExprParser& Parser() const { return *_Parser; }
+  // Its text, and its tokens with what they hold.
+  Holding Held() const override;
 
  protected:
   // An expression of numbers only is read from its stored result.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -17,6 +18,17 @@
 
 namespace freerun {
 namespace {
+
+// `own` and the arguments (none skipped): a value each, with what each holds.
+Variable::Holding WithArguments(Variable::Holding own, std::initializer_list<const ValueRef*> arguments) {
+  for (const ValueRef* argument : arguments) {
+    if (!argument) continue;
+    const Variable::Holding held = argument->Held();
+    own.values += 1 + held.values;
+    own.textBytes += held.textBytes;
+  }
+  return own;
+}
 
 // The text between the first "[" and the first "]"; a ContentError naming `function` when either is
 // missing or they come the wrong way round.
@@ -251,6 +263,10 @@ Variable::EvaluationCost TF_Model::CountEvaluationCost() const {
           1 + 2 * paramVar->ReadCost() + (node ? 2 * node->ReadCost() : 0)};
 }
 
+Variable::Holding TF_Model::Held() const {
+  return WithArguments(Variable::Held(), {&paramVar, _NodeFunc ? &_NodeFunc->NodeReference() : nullptr});
+}
+
 // --- TF_Random -------------------------------------------------------------------------------------
 
 TF_Random::TF_Random(std::string_view value, std::string_view name, TriggerScope* zone, ValueFaults* faults)
@@ -274,6 +290,8 @@ int TF_Random::ValueInt() const {
 std::string TF_Random::DebugStringValue() const {
   return "Random[" + std::to_string(NestedInt(*_Min)) + ":" + std::to_string(NestedInt(*_Max)) + "]";
 }
+
+Variable::Holding TF_Random::Held() const { return WithArguments(Variable::Held(), {&_Min, &_Max}); }
 
 Variable::EvaluationCost TF_Random::CountEvaluationCost() const {
   return {1 + std::max(_Min->EvaluationDepth(), _Max->EvaluationDepth()), 1 + _Min->ReadCost() + _Max->ReadCost()};

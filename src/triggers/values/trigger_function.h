@@ -54,6 +54,7 @@ class TF_ModelNode {
   // The getter on the node `node` of `model` (the text NodeArgument read); none when the model lacks it.
   std::optional<int> GetValue(const TriggerFigure& model, std::string_view node, TriggerScope* zone) const;
   const Variable& NodeArgument() const { return *_ParamVar; }
+  const ValueRef& NodeReference() const { return _ParamVar; }
 
  private:
   ValueRef _ParamVar;
@@ -80,6 +81,9 @@ class TF_Model : public TriggerFunction {
 
   // "Model=null" when no figure has the name, else the value.
   std::string DebugStringValue() const override;
+
+  // Its text, and its arguments (a value each) with what they hold.
+  Holding Held() const override;
 
  protected:
   // A read reads each argument at most twice.
@@ -114,6 +118,8 @@ class TF_Random : public TriggerFunction {
 
   // "Random[min:max]".
   std::string DebugStringValue() const override;
+  // Its text, and its two bounds (a value each) with what they hold.
+  Holding Held() const override;
 
  protected:
   EvaluationCost CountEvaluationCost() const override;

@@ -83,7 +83,12 @@ Variable::Variable(float value, std::string name) : name(std::move(name)) {
 void Variable::KeepAsDefault() {
   defaultValue = value;
   defaultType = type;
-  defaultStringValue = strValue;
+  defaultStringValue.reset();
+  textIsDefault_ = true;
+}
+
+Variable::Holding Variable::Held() const {
+  return {0, TextBytes() + (defaultStringValue ? defaultStringValue->size() : 0)};
 }
 
 VariableTypeE Variable::GetTypeByValue(std::string_view text) {
@@ -223,6 +228,11 @@ void Variable::StoreText(std::size_t kept, std::string_view text) {
                          std::to_string(trigger_limits::kTextLength) + " bytes; it is cut there");
   }
   const std::string_view added = text.substr(0, fit);
+  if (textIsDefault_) {
+    // The initial text is kept apart before its first change (`text` may view it: it stays valid).
+    defaultStringValue = strValue;
+    textIsDefault_ = false;
+  }
   if (!strValue) strValue.emplace();
   std::string& held = *strValue;
   if (kept == 0) textHash_ = kNameHashStart;
@@ -240,7 +250,11 @@ void Variable::StoreText(std::size_t kept, std::string_view text) {
 void Variable::resetValues() {
   type = defaultType;
   value = defaultValue;
-  strValue = defaultStringValue;
+  if (textIsDefault_) return;
+  // The initial text becomes the current one again, held once until the next write.
+  strValue = std::move(defaultStringValue);
+  defaultStringValue.reset();
+  textIsDefault_ = true;
   textHash_ = strValue ? NameHashMore(kNameHashStart, *strValue) : kNameHashStart;
 }
 

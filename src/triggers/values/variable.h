@@ -111,6 +111,16 @@ class Variable {
   int EvaluationDepth() const { return cost_.depth; }
   int ReadCost() const { return cost_.reads; }
 
+  // What the value keeps, for the level's budget at load (ScriptLoadBudget): the values it is made of
+  // besides itself (each token of an expression and each argument of a function, and theirs in turn) and
+  // the bytes of text it holds, in every copy (its text, a copy of its initial text once a write set them
+  // apart, and theirs).
+  struct Holding {
+    int values = 0;
+    std::size_t textBytes = 0;
+  };
+  virtual Holding Held() const;
+
   // Logs "Name:... | TypeValue: ..." as information.
   void trace() const;
 
@@ -160,7 +170,10 @@ class Variable {
   VariableTypeE defaultType = VariableTypeE::VT_INT;
   std::string name;
   std::optional<std::string> strValue;
+  // The text resetValues restores, kept apart only once a write changed the text: until then it is
+  // strValue itself, so a text that is never written (every literal) is held once.
   std::optional<std::string> defaultStringValue;
+  bool textIsDefault_ = true;
   // The hash state of strValue's bytes, carried on as appends add to it.
   std::uint32_t textHash_ = 0;
   TriggerScope* parent = nullptr;

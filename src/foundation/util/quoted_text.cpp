@@ -1,6 +1,6 @@
-#include "triggers/quoted_text.h"
+#include "foundation/util/quoted_text.h"
 
-#include "triggers/trigger_limits.h"
+#include "foundation/content_limits.h"
 
 namespace freerun {
 
@@ -13,7 +13,7 @@ std::size_t Utf8Fit(std::string_view text, std::size_t bytes) {
 }
 
 std::string ShortText(std::string_view text) {
-  constexpr auto kBytes = static_cast<std::size_t>(trigger_limits::kQuotedText);
+  constexpr auto kBytes = static_cast<std::size_t>(content_limits::kQuotedText);
   if (text.size() <= kBytes) return std::string(text);
   return std::string(text.substr(0, Utf8Fit(text, kBytes))) + "... (" + std::to_string(text.size()) + " bytes)";
 }
