@@ -172,7 +172,12 @@ int RunGame(const GameOptions& options, std::ostream& out, std::ostream& err, co
     return 1;
   }
   LevelDrawing drawing(*window, options.play.content);
-  FocusPause& focus = session->Engine().CreatePersistentObject("Focus Pause").AddComponent<FocusPause>();
+  // A level played by hand holds while the window is out of focus. One played by a key script (a recorded run,
+  // --keys) does not: its keys fall on its steps, which must come out the same whatever has the focus.
+  const FocusPause* focus = nullptr;
+  if (options.play.keys.empty() && !options.expect) {
+    focus = &session->Engine().CreatePersistentObject("Focus Pause").AddComponent<FocusPause>();
+  }
 
   session->pollEvents = [&] { window->PumpEvents(input, &session->Engine()); };
   // The run's outcome is read before the step after its end, as freerun-sim does (a recorded run's also after
@@ -209,7 +214,7 @@ int RunGame(const GameOptions& options, std::ostream& out, std::ostream& err, co
       // The level holds itself after a failed run without a key: a click or a key plays on.
       if (heldByLevel && level && IsPlayOn(event)) level->SetPauseRender(false);
     }
-    heldByLevel = level && level->pauseRender() && !focus.IsHolding();
+    heldByLevel = level && level->pauseRender() && !(focus && focus->IsHolding());
     const std::uint32_t steps = session->Steps();
     if (options.expect && endedAt && steps >= *endedAt + kStepsShownAfterEnd) quit = true;
     if (options.quitAfter && steps >= *options.quitAfter) quit = true;

@@ -65,11 +65,11 @@ inline constexpr int kTextAllowance = 256;
 // numbers the runaway scripts of bench/script_work.md play a step in well under 1 ms; the levels we ship
 // use a few actions and reads a step.
 //
-// The step's total over every zone is four shares. A zone that reaches its own share is busy from the next
-// step on, for as long as work of it waits, and the busy zones together spend at most the total
-// less one share: the last share is always left to the zones that are not busy, so a zone that does
-// nothing wrong runs its loops on time beside any number of runaway zones, which take turns at the rest
-// (the runner's pass starts each step with the chains of the zones that did no work in the step before).
+// The step's total over every zone is four shares. One of them is split evenly among the level's zones,
+// each zone's own part of every step, which no other zone can spend; the other three the zones share past
+// their own parts. So a zone that does little runs its loops on time beside any number of zones spending up
+// to their shares, which take turns at the rest (the runner's pass visits every chain, and starts each step
+// with the chains of the zones that did no work in the step before).
 //
 // Actions: each activation counts 1, in a fired list, in the runner's pass and each child a Choose
 // activates. Text: the bytes an action keeps or looks up (what SetVariable and AppendValue keep, a
@@ -84,7 +84,10 @@ inline constexpr int kStepTextBytes = 4 * kZoneStepTextBytes;
 // Reads a zone makes in one step. A value read costs what one read of it reads (kValueReads); an action
 // costs what its attribute values read; a condition what its two values read, an Or or And 1; a check
 // 1 for each loop it tests and each event it compares; a watched value sampled what it reads, a line
-// sampled 1 more than its position; a Choose asked its length 1 for each action asked, a Wait asked its
+// sampled 1 more than its position, a contact offer 1 more than its zone's $AI and $Node, the gate of a
+// check its zone's $Active (but for Timeout and Activate events, which pass it unread), the start of an
+// Activate and a timer's Timeout the acting zone's $Model; a Choose asked its length 1 for each action
+// asked, a reset Choose settled 1 for each child and its Set and Order, a Wait asked its
 // length 1 more than its value; and an action that walks the level's elements (Execute, ModelExecute,
 // Spawn, Transform, Activate) 1 for each element, spawn point or object it walks. Checks, walks and the
 // asking of lengths stop where the share runs out and go on in the next step; an action whose values

@@ -70,25 +70,19 @@ inline std::string Filler(int waits) {
   return Zone("Filler", R"(<SetVariable Name="started" Value="0"/>)", loops);
 }
 
-// `spenders` Spender zones that each read up to just below their share of the step (two Waits of 4,033
-// reads), Filler, which tops the step's total up, and Door.
-inline std::string NearShareSpendersBesideDoor(int spenders) {
+// `spenders` Spender zones that each start `waits` Waits of a value of 1 + width * (width + 1) reads, Filler,
+// which tops the step's total up, and Door.
+inline std::string SpendersBesideDoor(int spenders, int waits, int width) {
   std::vector<std::string> zones;
-  for (int i = 0; i < spenders; ++i) zones.push_back(Spender(std::to_string(i), 2, 63));
+  for (int i = 0; i < spenders; ++i) zones.push_back(Spender(std::to_string(i), waits, width));
   if (spenders > 0) zones.push_back(Filler(600));
   zones.push_back(Door());
   return Level("", spenders > 0 ? Activate("spend") : "", zones);
 }
-
-// `spenders` Spender zones that each read about a quarter of their share in every step (one Wait of 2,071
-// reads), Filler and Door.
-inline std::string QuarterShareSpendersBesideDoor(int spenders) {
-  std::vector<std::string> zones;
-  for (int i = 0; i < spenders; ++i) zones.push_back(Spender(std::to_string(i), 1, 45));
-  if (spenders > 0) zones.push_back(Filler(600));
-  zones.push_back(Door());
-  return Level("", spenders > 0 ? Activate("spend") : "", zones);
-}
+// Spenders that read just below their shares in every step (two Waits of 4,033 reads).
+inline std::string NearShareSpendersBesideDoor(int spenders) { return SpendersBesideDoor(spenders, 2, 63); }
+// Spenders that read about a quarter of their shares in every step (one Wait of 2,071 reads).
+inline std::string QuarterShareSpendersBesideDoor(int spenders) { return SpendersBesideDoor(spenders, 1, 45); }
 
 // `doublers` zones "Doubler0", "Doubler1", ..., which Clock sets off in every step, each doubling its
 // text a step later, in the action runner's pass: their texts reach the level's bound on texts, and their

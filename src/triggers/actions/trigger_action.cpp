@@ -56,6 +56,19 @@ std::optional<ModelHuman*> TriggerAction::GetModel(std::string_view name, ValueR
   return zone_->Level().FindModel(reads.Text(*variable, scratch));
 }
 
+ModelHuman* TriggerAction::NamedFigure(const Variable* name, std::string_view action, ValueReads& reads,
+                                       bool& isRunNext) const {
+  std::string scratch;
+  const std::string_view text = reads.Text(name, scratch);
+  const std::optional<ModelHuman*> model = GetModel(text, reads);
+  if (!model) {
+    isRunNext = false;
+    return nullptr;
+  }
+  if (!*model) NoModel(action, text);
+  return *model;
+}
+
 void TriggerAction::NoModel(std::string_view action, std::string_view name) const {
   if (!zone_->FirstNoFigure(spec_)) return;
   zone_->Log()->Warning("Trigger " + Quoted(zone_->Name) + ": " + std::string(action) + " finds no figure named " +

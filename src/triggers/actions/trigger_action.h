@@ -84,6 +84,10 @@ class TriggerAction {
   // Logs, naming the zone, that the action found no figure for `name` and does nothing: once per action as
   // read and run.
   void NoModel(std::string_view action, std::string_view name) const;
+  // The figure the value `name` names (GetModel), read in `reads`, for the action called `action`: none when
+  // no figure has that name (logged with NoModel), and none with `isRunNext` false when a variable the name
+  // refers to cannot be read in this step (the action then waits for the next).
+  ModelHuman* NamedFigure(const Variable* name, std::string_view action, ValueReads& reads, bool& isRunNext) const;
   // The bytes of text one activation keeps or looks up (Cost).
   virtual std::size_t TextCost() const { return 0; }
   // Some of the zone's work was refused in this step (so an unfinished action may have been cut midway).

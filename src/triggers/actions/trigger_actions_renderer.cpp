@@ -76,13 +76,9 @@ void TriggerActionsRenderer::CopyActionToDelay(const TriggerActionList& actions,
   for (std::size_t i = from; i < actions.size() && held <= room; ++i) held += actions[i]->ActionCount();
   if (held > room) {
     if (zone.FirstCut(ScriptCut::Pending)) {
-      const bool zoneFull = chains.pending + held > pendingRoom_.Share();
-      zone.Log()->Error(zone.Label() + ": " +
-                        (zoneFull ? "its trigger actions waiting for later steps would pass " +
-                                        std::to_string(pendingRoom_.Share())
-                                  : "the level's trigger actions waiting for later steps would pass " +
-                                        std::to_string(pendingRoom_.Shared()) + " past the zones' own parts (each " +
-                                        "zone keeps room for " + std::to_string(pendingRoom_.Floor()) + ")") +
+      // A rest that passes the zone's share by itself is told as the zone's.
+      const int used = chains.pending + held > pendingRoom_.Share() ? pendingRoom_.Share() : chains.pending;
+      zone.Log()->Error(zone.Label() + ": " + pendingRoom_.FullLine(used, "trigger actions waiting for later steps") +
                         "; the unfinished rest of this loop, and of each of its loops fired while they would, is "
                         "dropped");
     }

@@ -37,47 +37,29 @@ ObjectRunner* ZoneObject(const TriggerRunner& zone) {
 
 void TA_Press::Activate(bool& isRunNext, ValueReads& reads) {
   isRunNext = true;
-  std::string scratch;
-  const std::string_view name = reads.Text(_ModelNameVar, scratch);
-  const std::optional<ModelHuman*> model = GetModel(name, reads);
-  if (!model) {
-    isRunNext = false;
-    return;
-  }
-  if (!*model) return NoModel("Press", name);
+  ModelHuman* model = NamedFigure(_ModelNameVar, "Press", reads, isRunNext);
+  if (!model) return;
   std::string keyScratch;
-  (*model)->ControllerKeys().SetKeyVariable_force(KeyVariables(reads.Text(_KeyVar, keyScratch)));
+  model->ControllerKeys().SetKeyVariable_force(KeyVariables(reads.Text(_KeyVar, keyScratch)));
 }
 
 void TA_ForceAnimation::Activate(bool& isRunNext, ValueReads& reads) {
   isRunNext = true;
-  std::string scratch;
-  const std::string_view name = reads.Text(_ModelNameVar, scratch);
-  const std::optional<ModelHuman*> model = GetModel(name, reads);
-  if (!model) {
-    isRunNext = false;
-    return;
-  }
-  if (!*model) return NoModel("ForceAnimation", name);
+  ModelHuman* model = NamedFigure(_ModelNameVar, "ForceAnimation", reads, isRunNext);
+  if (!model) return;
   std::string moveScratch;
   const std::string_view move = reads.Text(_NameVar, moveScratch);
   const bool reversed = reads.Int(_DirectionVar) == 1;
-  (*model)->PlayAnimation(move, reversed, reads.Int(_FramesVar));
+  model->PlayAnimation(move, reversed, reads.Int(_FramesVar));
 }
 
 void TA_Control::Activate(bool& isRunNext, ValueReads& reads) {
   isRunNext = true;
-  std::string scratch;
-  const std::string_view name = reads.Text(_ModelNameVar, scratch);
-  const std::optional<ModelHuman*> model = GetModel(name, reads);
-  if (!model) {
-    isRunNext = false;
-    return;
-  }
-  if (!*model) return NoModel("Control", name);
+  ModelHuman* model = NamedFigure(_ModelNameVar, "Control", reads, isRunNext);
+  if (!model) return;
   std::string switchScratch;
-  (*model)->ControllerKeys().SetEnable(reads.Text(_SwitchVar, switchScratch) == "On");
-  (*model)->ControllerKeys().ClearAnimation();
+  model->ControllerKeys().SetEnable(reads.Text(_SwitchVar, switchScratch) == "On");
+  model->ControllerKeys().ClearAnimation();
 }
 
 void TA_EndGame::Activate(bool& isRunNext, ValueReads& reads) {
@@ -85,22 +67,16 @@ void TA_EndGame::Activate(bool& isRunNext, ValueReads& reads) {
   std::string resultScratch;
   const std::string_view result = reads.Text(_ResultVar, resultScratch);
   if (result != "Win" && result != "Loss" && result != "Death") return;
-  std::string scratch;
-  const std::string_view name = reads.Text(_ModelVar, scratch);
-  const std::optional<ModelHuman*> model = GetModel(name, reads);
-  if (!model) {
-    isRunNext = false;
-    return;
-  }
-  if (!*model) return NoModel("EndGame " + std::string(result), name);
+  ModelHuman* model = NamedFigure(_ModelVar, "EndGame " + std::string(result), reads, isRunNext);
+  if (!model) return;
   const float delay = static_cast<float>(reads.Int(_TimeVar)) / 60.0f;
   LevelMainController& level = Zone().Level().Level();
   if (result == "Win") {
-    level.Win(**model, delay);
+    level.Win(*model, delay);
   } else if (result == "Loss") {
-    level.Loss(**model, delay);
+    level.Loss(*model, delay);
   } else {
-    level.Death(**model, delay);
+    level.Death(*model, delay);
   }
 }
 
@@ -114,8 +90,6 @@ void TA_Spawn::Activate(bool& isRunNext, ValueReads& reads) {
   isRunNext = true;
   std::string spawnScratch;
   const std::string_view wanted = reads.Text(_SpawnVar, spawnScratch);
-  std::string scratch;
-  const std::string_view name = reads.Text(_ModelVar, scratch);
   // The spawn point first, as much of the search as the zone's reads allow.
   const SpawnRunner* spawn = nullptr;
   if (const Elements* block = Zone().ParentElements) {
@@ -135,35 +109,24 @@ void TA_Spawn::Activate(bool& isRunNext, ValueReads& reads) {
       }
     }
   }
-  const std::optional<ModelHuman*> model = GetModel(name, reads);
-  if (!model) {
-    // The search is done again when the figure's read can be paid.
-    searched_ = 0;
-    isRunNext = false;
-    return;
-  }
+  // Done again in full when the figure's name cannot be read in this step.
   searched_ = 0;
-  if (!*model) return NoModel("Spawn", name);
-  (*model)->Reset();
-  (*model)->SetIsVisible(true);
-  (*model)->SetIsDelayEnd(true);
+  ModelHuman* model = NamedFigure(_ModelVar, "Spawn", reads, isRunNext);
+  if (!model) return;
+  model->Reset();
+  model->SetIsVisible(true);
+  model->SetIsDelayEnd(true);
   if (!spawn) return;
   const Vector3f& position = spawn->Position();
   const SpawnPoint point{Vector3d(position.X, position.Y, 0), spawn->Reaction.get()};
-  (*model)->Play(&point);
+  model->Play(&point);
 }
 
 void TA_Kill::Activate(bool& isRunNext, ValueReads& reads) {
   isRunNext = true;
-  std::string scratch;
-  const std::string_view name = reads.Text(_ModelVar, scratch);
-  const std::optional<ModelHuman*> model = GetModel(name, reads);
-  if (!model) {
-    isRunNext = false;
-    return;
-  }
-  if (!*model) return NoModel("Kill", name);
-  (*model)->StartPhysics();
+  ModelHuman* model = NamedFigure(_ModelVar, "Kill", reads, isRunNext);
+  if (!model) return;
+  model->StartPhysics();
 }
 
 // --- Moving objects and decorations -------------------------------------------------------------------------
@@ -350,17 +313,11 @@ void TA_Camera::Activate(bool& isRunNext, ValueReads& reads) {
   isRunNext = true;
   LocationCamera& camera = Zone().Level().Level().Camera();
   if (_FollowVar) {
-    std::string scratch;
-    const std::string_view name = reads.Text(*_FollowVar, scratch);
-    const std::optional<ModelHuman*> model = GetModel(name, reads);
-    if (!model) {
-      isRunNext = false;
-      return;
-    }
-    if (*model && (*model)->ModelObject()) {
-      camera.SetNode((*model)->ModelObject()->CameraNode());
+    const ModelHuman* model = NamedFigure(_FollowVar, "Camera Follow (the camera stops)", reads, isRunNext);
+    if (!isRunNext) return;
+    if (model && model->ModelObject()) {
+      camera.SetNode(model->ModelObject()->CameraNode());
     } else {
-      NoModel("Camera Follow (the camera stops)", name);
       camera.Stop();
     }
   }

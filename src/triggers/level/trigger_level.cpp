@@ -142,13 +142,7 @@ bool TriggerLevel::KeepWaitingCheck(TriggerRunner& zone, std::size_t zoneWaiting
     return true;
   }
   if (zone.FirstCut(ScriptCut::Checks)) {
-    const bool zoneFull = waiting >= waitingRoom_.Share();
-    zone.Log()->Error(zone.Label() + ": " +
-                      (zoneFull ? "its checks waiting for later steps would pass " +
-                                      std::to_string(waitingRoom_.Share())
-                                : "the level's checks waiting for later steps would pass " +
-                                      std::to_string(waitingRoom_.Shared()) + " past the zones' own parts (each " +
-                                      "zone keeps room for " + std::to_string(waitingRoom_.Floor()) + ")") +
+    zone.Log()->Error(zone.Label() + ": " + waitingRoom_.FullLine(waiting, "checks waiting for later steps") +
                       "; the events it gets while they would are not checked");
   }
   return false;

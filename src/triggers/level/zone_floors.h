@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <string>
+#include <string_view>
 
 namespace freerun {
 
@@ -34,6 +36,14 @@ class ZoneFloors {
   void Change(int used, int delta) { sharedHeld_ += PastFloor(used, delta, floor_); }
   // Nothing is held.
   void Clear() { sharedHeld_ = 0; }
+
+  // The line that says a zone holding `used` found no room for one more of `what`: "its <what> would pass
+  // <share>", or the level's, past the zones' own rooms.
+  std::string FullLine(int used, std::string_view what) const {
+    if (used >= share_) return "its " + std::string(what) + " would pass " + std::to_string(share_);
+    return "the level's " + std::string(what) + " would pass " + std::to_string(shared_) +
+           " past the zones' own parts (each zone keeps room for " + std::to_string(floor_) + ")";
+  }
 
   int Share() const { return share_; }
   int Shared() const { return shared_; }
