@@ -262,13 +262,11 @@ void BM_WideNodesOverThePath(benchmark::State& state) {
 void BM_WideActiveReceivers(benchmark::State& state) {
   std::vector<std::string> zones;
   for (int i = 0; i < 250; ++i) {
-    std::string zone = levels::Zone("Receiver" + std::to_string(i),
-                                    R"(<SetVariable Name="a" Value="0"/>)" + waiting::ValueOfReads("wide", "_a", 63),
-                                    levels::OnActivate("hear", ""));
-    const std::string active = R"(<SetVariable Name="$Active" Value="1"/>)";
-    zone.replace(zone.find(active), active.size(), "");
-    zone.insert(zone.find("</Init>"), R"(<SetVariable Name="$Active" Value="{_wide*0+1}"/>)");
-    zones.push_back(zone);
+    zones.push_back(waiting::WithActive(
+        levels::Zone("Receiver" + std::to_string(i),
+                     R"(<SetVariable Name="a" Value="0"/>)" + waiting::ValueOfReads("wide", "_a", 63),
+                     levels::OnActivate("hear", "")),
+        "{_wide*0+1}"));
   }
   PlaySixHundredSteps(state, levels::Level("", levels::Repeat(levels::Activate("hear"), 4), zones));
 }

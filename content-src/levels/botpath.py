@@ -37,10 +37,10 @@ HERE = Path(__file__).resolve().parent
 ROOT = HERE.parents[1]
 sys.path.insert(0, str(HERE))
 import levelgen  # noqa: E402
-from calibrate import SimulatorError, linked_content, simulate  # noqa: E402
+from calibrate import bad_jobs, linked_content  # noqa: E402
+from levelgen import ToolError, simulate  # noqa: E402
 
 STEP_LIMIT = 6000
-MAX_JOBS = 64
 APPROACH = 360  # a jump's window is searched from this far before its edge (a wall's starts furthest)
 SETTLE = (60, 100, 160)  # steps after a take-off at which the runner may be seen landed
 
@@ -254,8 +254,9 @@ def main() -> int:
         for name in levelgen.LOCATIONS:
             module = levelgen.load_location(name)
             levels.update({level.stem: (level, module.STYLE) for level in module.LEVELS})
-    if not 1 <= args.jobs <= MAX_JOBS:
-        print(f"botpath: bad --jobs {args.jobs}: expected 1 to {MAX_JOBS}", file=sys.stderr)
+    why = bad_jobs(args.jobs)
+    if why:
+        print(f"botpath: {why}", file=sys.stderr)
         return 2
     folder = args.content / "LevelXmls"
     for stem in args.stems:
@@ -277,7 +278,7 @@ def main() -> int:
         return 2
     try:
         return 1 if play_levels(args, levels, sim_path) else 0
-    except SimulatorError as error:
+    except ToolError as error:
         print(f"botpath: the simulator cannot play the level: {error}", file=sys.stderr)
         return 1
     except OSError as error:

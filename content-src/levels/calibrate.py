@@ -12,9 +12,7 @@ nothing of the pack changes.
 """
 
 import argparse
-import json
 import os
-import subprocess
 import sys
 import shutil
 import tempfile
@@ -24,7 +22,7 @@ from pathlib import Path
 HERE = Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE))
 import levelgen  # noqa: E402
-from levelgen import Gap, Hunter, Level, Roof  # noqa: E402
+from levelgen import Gap, Hunter, Level, Roof, ToolError, simulate  # noqa: E402
 
 ROOT = HERE.parents[1]
 TOP = 600
@@ -33,6 +31,11 @@ WIDTHS = [100, 120, 140, 160, 200, 240, 280, 320, 360, 400]
 DROPS = [-60, -30, 0, 60, 120, 200]
 WALLS = [160, 180, 200, 220, 240, 260, 280]
 MAX_JOBS = 64
+
+
+def bad_jobs(jobs: int):
+    """Why `jobs` is no number of runs to play at a time, or None."""
+    return None if 1 <= jobs <= MAX_JOBS else f"bad --jobs {jobs}: expected 1 to {MAX_JOBS}"
 
 
 def linked_content(content: Path, work: Path) -> Path:
@@ -48,20 +51,6 @@ def write(content: Path, level: Level) -> None:
     style = levelgen.load_location("downtown").STYLE
     layout = levelgen.lay_out(level, style)
     (content / "LevelXmls" / f"{level.stem}.xml").write_text(levelgen.level_file(layout))
-
-
-class SimulatorError(Exception):
-    """The simulator could not play a run; its own message."""
-
-
-def simulate(command) -> dict:
-    """The report of the freerun-sim run `command` asks for; SimulatorError with the simulator's own last line
-    when it cannot play it."""
-    out = subprocess.run([str(part) for part in command], capture_output=True, text=True)
-    if out.returncode != 0:
-        lines = out.stderr.strip().splitlines()
-        raise SimulatorError(lines[-1] if lines else f"{command[0]} exited with {out.returncode}")
-    return json.loads(out.stdout)
 
 
 def play(sim: Path, content: Path, stem: str, keys: str, steps: int) -> dict:
@@ -102,12 +91,13 @@ def main() -> int:
         print(f"calibrate: {sim} not found: build first (scripts/build), or name the build folder with --build",
               file=sys.stderr)
         return 2
-    if not 1 <= args.jobs <= MAX_JOBS:
-        print(f"calibrate: bad --jobs {args.jobs}: expected 1 to {MAX_JOBS}", file=sys.stderr)
+    why = bad_jobs(args.jobs)
+    if why:
+        print(f"calibrate: {why}", file=sys.stderr)
         return 2
     try:
         measure(sim, args)
-    except SimulatorError as error:
+    except ToolError as error:
         print(f"calibrate: the simulator cannot play the calibration level: {error}", file=sys.stderr)
         return 1
     except OSError as error:

@@ -913,6 +913,29 @@ def trick_count(layout: Layout) -> int:
     return sum(g.gap.trick is not None for g in layout.gaps) + len(layout.extras(RoofTrick))
 
 
+class ToolError(Exception):
+    """A tool that failed: its own last line of standard error (`line`, None when it said nothing), else its
+    exit code."""
+
+    def __init__(self, tool, code: int, line):
+        super().__init__(line or f"{tool} exited with {code}")
+        self.code, self.line = code, line
+
+
+def tool_output(command) -> str:
+    """The standard output of the tool run `command`; ToolError when it fails."""
+    done = subprocess.run([str(part) for part in command], capture_output=True, text=True)
+    if done.returncode != 0:
+        lines = done.stderr.strip().splitlines()
+        raise ToolError(command[0], done.returncode, lines[-1] if lines else None)
+    return done.stdout
+
+
+def simulate(command) -> dict:
+    """The report of the freerun-sim run `command` asks for; ToolError when the simulator cannot play it."""
+    return json.loads(tool_output(command))
+
+
 RUNS = HERE.parents[1] / "tests" / "runs"
 
 
@@ -926,17 +949,16 @@ def played_steps(run_file: Path, sim: Path) -> str:
     if not run_file.exists() or not sim.exists():
         return "-"
     run = json.loads(run_file.read_text())
-    out = subprocess.run([str(sim), "--content", str(CONTENT), "--level", run["level"], "--mode", run["mode"],
-                          "--seed", str(run["seed"]), "--keys", run["keys"], "--steps", str(run["steps"])],
-                         capture_output=True, text=True)
-    if out.returncode != 0:
-        # The simulator's own message (its last line), once for all the runs it fails alike.
-        why = out.stderr.strip().splitlines()[-1] if out.stderr.strip() else f"exit code {out.returncode}"
+    try:
+        played = simulate([sim, "--content", CONTENT, "--level", run["level"], "--mode", run["mode"],
+                           "--seed", run["seed"], "--keys", run["keys"], "--steps", run["steps"]])
+    except ToolError as error:
+        # The simulator's own message, once for all the runs it fails alike (a silent one by its exit code).
+        why = error.line or f"exit code {error.code}"
         if why not in SIMULATOR_FAULTS:
             SIMULATOR_FAULTS.add(why)
             print(f"levelgen: {run_file.name} does not play (\"?\", this reason shown once): {why}", file=sys.stderr)
         return "?"
-    played = json.loads(out.stdout)
     return f"{played['result']} {played['steps']}"
 
 
@@ -1053,19 +1075,25 @@ def write_location(module, out: Path, only=None, quiet=False) -> list:
     return written
 
 
+def cannot_write(folder: Path, probe: str):
+    """The system's reason no file can be written into `folder` (made when missing), or None: a file named
+    `probe` is written there and removed."""
+    try:
+        folder.mkdir(parents=True, exist_ok=True)
+        (folder / probe).write_text("")
+        (folder / probe).unlink()
+    except OSError as error:
+        return str(error.strerror or error)
+    return None
+
+
 def unwritable(out: Path):
     """Why the level files cannot be written into the folder `out` (made when missing), or None: tried before
     any file is written, so a bad --out writes nothing."""
     if out.exists() and not out.is_dir():
         return f"--out {out} is a file, not a folder"
-    try:
-        out.mkdir(parents=True, exist_ok=True)
-        probe = out / ".levelgen-write-test.tmp"
-        probe.write_text("")
-        probe.unlink()
-    except OSError as error:
-        return f"cannot write into --out {out}: {error.strerror or error}"
-    return None
+    why = cannot_write(out, ".levelgen-write-test.tmp")
+    return f"cannot write into --out {out}: {why}" if why is not None else None
 
 
 def main(argv=None) -> int:

@@ -117,6 +117,24 @@ class Writing(unittest.TestCase):
                          ["no_such_picture"])
 
 
+class Tools(unittest.TestCase):
+    def test_a_failing_tool_is_told_by_its_own_last_line_else_by_its_exit_code(self):
+        # The table, calibrate.py, botpath.py and scripts/contact-sheet all say a tool's failure this way.
+        with tempfile.TemporaryDirectory() as scratch:
+            talks, silent = Path(scratch) / "talks", Path(scratch) / "silent"
+            cases = ((talks, 'printf "working\\nshot: no frames\\n\\n" >&2; exit 1', "shot: no frames",
+                      "shot: no frames"),
+                     (silent, "exit 3", None, f"{silent} exited with 3"))
+            for tool, script, line, says in cases:
+                with self.subTest(tool.name):
+                    tool.write_text(f"#!/bin/sh\n{script}\n")
+                    tool.chmod(0o755)
+                    with self.assertRaises(levelgen.ToolError) as caught:
+                        levelgen.tool_output([tool, "--steps", 1])
+                    self.assertEqual(caught.exception.line, line)
+                    self.assertEqual(str(caught.exception), says)
+
+
 class CommandLine(unittest.TestCase):
     def test_a_level_no_description_has_is_named_and_nothing_is_written(self):
         with tempfile.TemporaryDirectory() as out:
@@ -155,13 +173,14 @@ class CommandLine(unittest.TestCase):
         with tempfile.TemporaryDirectory() as scratch:
             a_file = Path(scratch) / "levels.xml"
             a_file.write_text("")
-            for out, says in ((a_file, "is a file, not a folder"), (a_file / "LevelXmls", "cannot write into --out")):
+            for out, says in ((a_file, f"levelgen: --out {a_file} is a file, not a folder"),
+                              (a_file / "LevelXmls", f"levelgen: cannot write into --out {a_file / 'LevelXmls'}: ")):
                 with self.subTest(out=out):
                     run = subprocess.run([sys.executable, str(HERE / "levelgen.py"), "DOWNTOWN_STORY_01", "--out",
                                           str(out)], capture_output=True, text=True)
                     self.assertEqual(run.returncode, 2, run.stderr)
                     self.assertEqual(run.stderr.count("\n"), 1, run.stderr)
-                    self.assertIn(f"levelgen: --out {out} " if out == a_file else "levelgen: cannot write", run.stderr)
+                    self.assertIn(says, run.stderr)
                     self.assertEqual(run.stdout, "")
             self.assertEqual(a_file.read_text(), "")
 

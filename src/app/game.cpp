@@ -24,8 +24,8 @@
 #include "engine/sdl/sdl_input.h"
 #include "engine/sdl/sdl_video.h"
 #include "engine/sdl/sdl_window_renderer.h"
-#include "level/build/sets.h"
 #include "level/play/level_main_controller.h"
+#include "level/play/playable_level.h"
 #include "shell/save/data_folder.h"
 #include "shell/services/sound_startup.h"
 #include "shell/sound/sounds_manager.h"
@@ -110,12 +110,12 @@ bool CheckFolders(const GameOptions& options, std::ostream& err) {
     err << "freerun: \"" << content.string() << "\" is no content pack: it has no " << moves.string() << "\n";
     return false;
   }
-  const fs::path level = fs::path(Sets::kFolder) / options.play.level;
-  if (!options.playerStart && !fs::is_regular_file(content / level, ec)) {
-    err << "freerun: level file \"" << level.string() << "\" not found under \"" << content.string() << "\"\n";
+  std::string error;
+  // Found as the level session finds it (the name may leave out its extension).
+  if (!options.playerStart && !CheckLevelFile(content, options.play.level, error)) {
+    err << "freerun: " << error << "\n";
     return false;
   }
-  std::string error;
   if (!options.dataFolder.empty() && !MakeDataFolder(options.dataFolder, error)) {
     err << "freerun: " << error << "\n";
     return false;

@@ -3,18 +3,11 @@
 #include "character/input/keyboard_controller.h"
 #include "character/input/key_variables.h"
 #include "character/input/touch_controller.h"
-#include "foundation/resources/resource_manager.h"
 #include "level/play/level_main_controller.h"
 #include "level/play/level_scene_controller.h"
 #include "level/play/playable_level.h"
 
 namespace freerun {
-
-ContentRootScope::ContentRootScope(const std::filesystem::path& root) : saved_(ResourceManager::Root()) {
-  ResourceManager::SetRoot(root);
-}
-
-ContentRootScope::~ContentRootScope() { ResourceManager::SetRoot(saved_); }
 
 LevelSession::LevelSession(const SimulationOptions& options, std::unique_ptr<engine::Clock> clock,
                            engine::Input* input)

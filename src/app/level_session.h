@@ -20,6 +20,7 @@
 #include "engine/engine.h"
 #include "level/play/level_services.h"
 #include "level/play/level_simulation.h"
+#include "level/play/playable_level.h"
 #include "shell/play/sound_level_services.h"
 #include "triggers/level/trigger_level.h"
 
@@ -32,18 +33,6 @@ class TouchController;
 namespace engine {
 class Input;
 }
-
-// Sets the resource root for the session's life and restores the previous one afterwards.
-class ContentRootScope {
- public:
-  explicit ContentRootScope(const std::filesystem::path& root);
-  ~ContentRootScope();
-  ContentRootScope(const ContentRootScope&) = delete;
-  ContentRootScope& operator=(const ContentRootScope&) = delete;
-
- private:
-  std::filesystem::path saved_;
-};
 
 class LevelSession {
  public:

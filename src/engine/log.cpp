@@ -22,6 +22,15 @@ LogState& State() {
   return state;
 }
 
+// A console line: said now, or kept by the innermost hold (the state's mutex is held).
+void ToConsole(LogState& s, std::string line) {
+  if (s.held.empty()) {
+    std::fputs(line.c_str(), stderr);
+  } else {
+    s.held.back().push_back(std::move(line));
+  }
+}
+
 }  // namespace
 
 const char* LogLevelName(LogLevel level) {
@@ -39,12 +48,7 @@ void Log::Write(LogLevel level, std::string_view text) {
   std::lock_guard lock(s.mutex);
   LogRecord record{level, std::string(text)};
   if (s.consoleEnabled && level >= s.consoleLevel) {
-    std::string line = std::string("[") + LogLevelName(level) + "] " + record.text + "\n";
-    if (s.held.empty()) {
-      std::fputs(line.c_str(), stderr);
-    } else {
-      s.held.back().push_back(std::move(line));
-    }
+    ToConsole(s, std::string("[") + LogLevelName(level) + "] " + record.text + "\n");
   }
   for (auto& [id, sink] : s.sinks) sink(record);
 }
@@ -95,13 +99,7 @@ void ConsoleHold::Release() {
   std::lock_guard lock(s.mutex);
   std::vector<std::string> lines = std::move(s.held.back());
   s.held.pop_back();
-  for (std::string& line : lines) {
-    if (s.held.empty()) {
-      std::fputs(line.c_str(), stderr);
-    } else {
-      s.held.back().push_back(std::move(line));
-    }
-  }
+  for (std::string& line : lines) ToConsole(s, std::move(line));
 }
 
 LogCapture::LogCapture(bool silenceConsole) {

@@ -4,7 +4,6 @@
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -153,6 +152,8 @@ TEST_F(FreerunProgramWithWrongContent, ADataFolderThatCannotBeMadeIsRefusedInOne
   } programs[] = {
       {"freerun", "", 1},
       {"freerun", " --level DOWNTOWN_STORY_01.xml", 1},
+      // A level named without its extension is found as the level session finds it.
+      {"freerun", " --level DOWNTOWN_STORY_01", 1},
       {"freerun", " --run " + tools_test::Quote(run.string()), 1},
       {"freerun-sim", " --level DOWNTOWN_STORY_01.xml", 1},
       {"freerun-playshot", " --at 1 --out " + tools_test::Quote((dir_ / "shots").string()), 2},
@@ -279,76 +280,54 @@ TEST_F(ShotProgram, HelpAndBadArguments) {
   EXPECT_NE(missing.output.find("NOPE.xml\" not found"), std::string::npos);
 }
 
-// Content missing a file the run needs, or holding a damaged one, made once for every program below.
-class BrokenContent : public ::testing::Test {
- protected:
-  struct Damage {
+// Bytes that are no XML, the same in every run.
+std::string Noise() {
+  std::string bytes;
+  for (int i = 0; i < 1024; ++i) bytes.push_back(static_cast<char>((i * 37 + 11) % 256));
+  return bytes;
+}
+
+class BrokenContent : public ScratchDir {};
+
+// Every program that plays a level refuses content missing a file the run needs, or holding a damaged one, in
+// one line naming the file, with exit code 1, before any step: no report, no picture, no run found. The game
+// itself needs a display for that, so without one it is left out here.
+TEST_F(BrokenContent, EveryProgramThatPlaysALevelRefusesItInOneLineNamingTheFile) {
+  const struct {
     const char* name;
     std::function<void(const std::filesystem::path& content)> make;
     // What the refusal says after "<program>: ".
     std::string says;
+  } damages[] = {
+      {"objects_missing", [](const auto& c) { std::filesystem::remove(c / "LevelXmls/DOWNTOWN_OBJECTS.xml"); },
+       "level \"DOWNTOWN_STORY_01.xml\" cannot be played: \"LevelXmls/DOWNTOWN_OBJECTS.xml\" is missing"},
+      {"objects_noise", [](const auto& c) { tools_test::WriteFile(c / "LevelXmls/DOWNTOWN_OBJECTS.xml", Noise()); },
+       "level \"DOWNTOWN_STORY_01.xml\" cannot be played: \"LevelXmls/DOWNTOWN_OBJECTS.xml\" is not well-formed XML"},
+      {"templates_missing", [](const auto& c) { std::filesystem::remove(c / "LevelXmls/TriggerTemplates.xml"); },
+       "level \"DOWNTOWN_STORY_01.xml\" cannot be played: \"LevelXmls/TriggerTemplates.xml\" is missing"},
+      {"templates_without_root",
+       [](const auto& c) { tools_test::WriteFile(c / "LevelXmls/TriggerTemplates.xml", "<Root/>"); },
+       "level \"DOWNTOWN_STORY_01.xml\" cannot be played: \"LevelXmls/TriggerTemplates.xml\" lacks the root "
+       "element Templates"},
+      {"frames_missing",
+       [](const auto& c) {
+         std::filesystem::remove_all(c / "Animations/Data");
+         std::filesystem::create_directories(c / "Animations/Data");
+       },
+       "cannot read the moves' frames under \""},
+      {"skin_missing", [](const auto& c) { std::filesystem::remove(c / "Models/1.xml"); },
+       "cannot build level \"DOWNTOWN_STORY_01.xml\": Content error in file \"Models/1.xml\""},
+      {"prop_model_missing", [](const auto& c) { std::filesystem::remove(c / "Models/PROP_BOX.xml"); },
+       "level \"DOWNTOWN_STORY_01.xml\" cannot be played: \"Models/PROP_BOX.xml\" is missing: the model of the "
+       "prop \"PROP_BOX\""},
   };
-
-  static const std::vector<Damage>& Damages() {
-    static const std::vector<Damage> damages = {
-        {"objects_missing", [](const auto& c) { std::filesystem::remove(c / "LevelXmls/DOWNTOWN_OBJECTS.xml"); },
-         "level \"DOWNTOWN_STORY_01.xml\" cannot be played: \"LevelXmls/DOWNTOWN_OBJECTS.xml\" is missing"},
-        {"objects_noise", [](const auto& c) { tools_test::WriteFile(c / "LevelXmls/DOWNTOWN_OBJECTS.xml", Noise()); },
-         "level \"DOWNTOWN_STORY_01.xml\" cannot be played: \"LevelXmls/DOWNTOWN_OBJECTS.xml\" is not well-formed XML"},
-        {"templates_missing", [](const auto& c) { std::filesystem::remove(c / "LevelXmls/TriggerTemplates.xml"); },
-         "level \"DOWNTOWN_STORY_01.xml\" cannot be played: \"LevelXmls/TriggerTemplates.xml\" is missing"},
-        {"templates_without_root",
-         [](const auto& c) { tools_test::WriteFile(c / "LevelXmls/TriggerTemplates.xml", "<Root/>"); },
-         "level \"DOWNTOWN_STORY_01.xml\" cannot be played: \"LevelXmls/TriggerTemplates.xml\" lacks the root "
-         "element Templates"},
-        {"frames_missing",
-         [](const auto& c) {
-           std::filesystem::remove_all(c / "Animations/Data");
-           std::filesystem::create_directories(c / "Animations/Data");
-         },
-         "cannot read the moves' frames under \""},
-        {"skin_missing", [](const auto& c) { std::filesystem::remove(c / "Models/1.xml"); },
-         "cannot build level \"DOWNTOWN_STORY_01.xml\": Content error in file \"Models/1.xml\""},
-        {"prop_model_missing", [](const auto& c) { std::filesystem::remove(c / "Models/PROP_BOX.xml"); },
-         "level \"DOWNTOWN_STORY_01.xml\" cannot be played: \"Models/PROP_BOX.xml\" is missing: the model of the "
-         "prop \"PROP_BOX\""},
-    };
-    return damages;
-  }
-
-  static void SetUpTestSuite() {
-    root_ = std::filesystem::temp_directory_path() / ("freerun_broken_content_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(root_);
-    for (const Damage& damage : Damages()) {
-      const std::filesystem::path content = root_ / damage.name;
-      std::filesystem::create_directories(root_);
-      std::filesystem::copy(kContent, content, std::filesystem::copy_options::recursive);
-      damage.make(content);
-    }
-  }
-  static void TearDownTestSuite() { std::filesystem::remove_all(root_); }
-
-  // Bytes that are no XML, the same in every run.
-  static std::string Noise() {
-    std::string bytes;
-    for (int i = 0; i < 1024; ++i) bytes.push_back(static_cast<char>((i * 37 + 11) % 256));
-    return bytes;
-  }
-
-  static std::filesystem::path root_;
-};
-
-std::filesystem::path BrokenContent::root_;
-
-// Every program that plays a level refuses such content in one line naming the file, with exit code 1, before
-// any step: no report, no picture, no run found. The game itself needs a display for that, so without one it
-// is left out here.
-TEST_F(BrokenContent, EveryProgramThatPlaysALevelRefusesItInOneLineNamingTheFile) {
   const char* display = std::getenv("DISPLAY");
-  for (const Damage& damage : Damages()) {
-    const std::string content = (root_ / damage.name).string();
-    const std::filesystem::path out = root_ / (std::string(damage.name) + "_out");
-    const std::vector<std::string> level{"--content", content, "--level", "DOWNTOWN_STORY_01.xml"};
+  for (const auto& damage : damages) {
+    const std::filesystem::path content = dir_ / damage.name;
+    std::filesystem::copy(kContent, content, std::filesystem::copy_options::recursive);
+    damage.make(content);
+    const std::filesystem::path out = dir_ / (std::string(damage.name) + "_out");
+    const std::vector<std::string> level{"--content", content.string(), "--level", "DOWNTOWN_STORY_01.xml"};
     const auto with = [&](std::vector<std::string> more) {
       more.insert(more.begin(), level.begin(), level.end());
       return more;
@@ -364,7 +343,7 @@ TEST_F(BrokenContent, EveryProgramThatPlaysALevelRefusesItInOneLineNamingTheFile
         {"keysearch", with({"--budget", "5"})},
     };
     if (display && *display) {
-      programs.push_back({"freerun", with({"--quit-after", "10", "--data", (root_ / "data").string()})});
+      programs.push_back({"freerun", with({"--quit-after", "10", "--data", (dir_ / "data").string()})});
     }
     for (const Program& program : programs) {
       SCOPED_TRACE(std::string(program.name) + " on " + damage.name);

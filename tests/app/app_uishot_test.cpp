@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "picture_pixels.h"
 #include "program_runner.h"
 
 namespace freerun {
 namespace {
 
+using tools_test::CountPixels;
 using tools_test::RunTool;
 
 const std::string kContent = FREERUN_CONTENT_DIR;
@@ -51,17 +53,8 @@ TEST_F(UiShotProgram, DrawsTheSelectionAndPlayScreensAndTheirPopups) {
 
 // Pixels of about the colour of the first level's messages (#FFD24A) in the rows the message takes.
 int MessageColouredPixels(SDL_Surface* picture) {
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_RGBA32, 0);
-  int count = 0;
-  for (int y = 130; y < 190; ++y) {
-    const auto* row = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch;
-    for (int x = 0; x < rgba->w; ++x) {
-      const Uint8* p = row + 4 * x;
-      count += p[0] > 230 && p[1] > 190 && p[1] < 230 && p[2] < 110;
-    }
-  }
-  SDL_FreeSurface(rgba);
-  return count;
+  return CountPixels(picture, {0, 130, picture->w, 60},
+                     [](const Uint8* p) { return p[0] > 230 && p[1] > 190 && p[1] < 230 && p[2] < 110; });
 }
 
 TEST_F(UiShotProgram, TheLevelsOwnDisplayShowsTheMessageItsScriptSent) {
@@ -98,18 +91,9 @@ TEST_F(UiShotProgram, DrawsTheResultOfAWonRunTheStorePagesAndTheAdVideo) {
 
 // Pixels of about the result screen's filled stars' gold in the box of star `i` (0 to 2).
 int StarGoldPixels(SDL_Surface* picture, int i) {
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_RGBA32, 0);
-  int count = 0;
   const int centre = 855 + 120 * i;
-  for (int y = 425; y < 515; ++y) {
-    const auto* row = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch;
-    for (int x = centre - 45; x < centre + 45; ++x) {
-      const Uint8* p = row + 4 * x;
-      count += p[0] > 220 && p[1] > 150 && p[1] < 230 && p[2] < 140;
-    }
-  }
-  SDL_FreeSurface(rgba);
-  return count;
+  return CountPixels(picture, {centre - 45, 425, 90, 90},
+                     [](const Uint8* p) { return p[0] > 220 && p[1] > 150 && p[1] < 230 && p[2] < 140; });
 }
 
 // A run the keys have not won by --at shows as it stands: nothing collected, only the screen's own star for
@@ -129,17 +113,8 @@ TEST_F(UiShotProgram, TheResultOfARunNotWonIsTheRunAsItStands) {
 
 // Pixels of about the scarf's red (#D2453A) in the middle of the picture, where the centred card's icon is.
 int ScarfRedPixels(SDL_Surface* picture) {
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_RGBA32, 0);
-  int count = 0;
-  for (int y = 220; y < 380; ++y) {
-    const auto* row = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch;
-    for (int x = 560; x < 720; ++x) {
-      const Uint8* p = row + 4 * x;
-      count += p[0] > 170 && p[1] < 110 && p[2] < 100;
-    }
-  }
-  SDL_FreeSurface(rgba);
-  return count;
+  return CountPixels(picture, {560, 220, 160, 160},
+                     [](const Uint8* p) { return p[0] > 170 && p[1] < 110 && p[2] < 100; });
 }
 
 // A fresh save opens the gear page past its only item; the carousel bounces back to it, as in the game.

@@ -4,11 +4,11 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "picture_pixels.h"
 #include "program_runner.h"
 
 namespace freerun {
@@ -20,20 +20,12 @@ class PlayShotDrawingTest : public tools_test::ScratchDir {};
 
 // The pixels of rows [top, bottom) within `tolerance` of the colour (r, g, b).
 int PixelsNear(const std::filesystem::path& file, int top, int bottom, SDL_Color colour, int tolerance) {
-  SDL_Surface* loaded = IMG_Load(file.c_str());
-  if (!loaded) return -1;
-  SDL_Surface* picture = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(loaded);
+  SDL_Surface* picture = IMG_Load(file.c_str());
   if (!picture) return -1;
-  int count = 0;
-  for (int y = std::max(top, 0); y < std::min(bottom, picture->h); ++y) {
-    const auto* row = static_cast<const Uint8*>(picture->pixels) + y * picture->pitch;
-    for (int x = 0; x < picture->w; ++x) {
-      const Uint8* p = row + 4 * x;
-      count += std::abs(p[0] - colour.r) <= tolerance && std::abs(p[1] - colour.g) <= tolerance &&
-               std::abs(p[2] - colour.b) <= tolerance;
-    }
-  }
+  const int count = tools_test::CountPixels(picture, {0, top, picture->w, bottom - top}, [&](const Uint8* p) {
+    return std::abs(p[0] - colour.r) <= tolerance && std::abs(p[1] - colour.g) <= tolerance &&
+           std::abs(p[2] - colour.b) <= tolerance;
+  });
   SDL_FreeSurface(picture);
   return count;
 }

@@ -32,11 +32,10 @@ namespace {
 using play_testing::LevelTest;
 
 constexpr const char* kLevel = "DOWNTOWN_STORY_01.xml";
-// A jump before each of the five gaps, the last from the ferry's deck (content-src/levels/README.md's table of
-// key windows). Kept here, not read from tests/runs, whose files are remade when the moves or levels change.
-constexpr const char* kKeys = "150:Up,264:Up,710:Up,832:Up,921:Up";
+// The tests' own keys for the first level (play_test_support.h); all but the last are jumped before the ferry.
+constexpr const char* kKeys = play_testing::kFirstLevelKeys;
 constexpr std::size_t kKeysBeforeTheFerry = 4;
-constexpr std::uint32_t kRunSteps = 1040;
+constexpr std::uint32_t kRunSteps = play_testing::kFirstLevelOnTheFinishRoof;
 // content-src/levels/README.md: the tutorial area, the first gap, the trick area and the second gap, the
 // box, the ferry's deck and the gap after it.
 constexpr double kTutorialLeft = 810;

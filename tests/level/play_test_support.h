@@ -22,6 +22,13 @@
 
 namespace freerun::play_testing {
 
+// The first level played by the tests' own keys: a jump in the middle of each of the five gaps' windows, the
+// last from the ferry's deck (content-src/levels/README.md's table of key windows), and the step by which
+// that script has the runner halfway along the finish roof. Kept here, not read from tests/runs, whose files
+// are remade when the moves or levels change.
+inline constexpr const char* kFirstLevelKeys = "150:Up,264:Up,710:Up,832:Up,921:Up";
+inline constexpr int kFirstLevelOnTheFinishRoof = 1040;
+
 // Copies the content the tests need into one folder per test process and fixture; removed when the process
 // ends.
 class TestContent {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "character/animation/animation_loader.h"
+#include "character/animation/animation_reaction.h"
 #include "character/animation/controller_animations.h"
 #include "character/model/controller_physics.h"
 #include "character/model/model_human.h"
@@ -197,7 +199,8 @@ TEST_F(PropsLevelTest, AnAnimatedPropStartsItsMoveOnTheStepAfterItIsGiven) {
   LevelMainController& level = StartLevel("PROPS_RUN.xml");
   auto* mannequin = dynamic_cast<PrimitiveAnimatedRunner*>(level.Location()->Sets().Primitives.at(0));
   ASSERT_NE(mannequin, nullptr);
-  const std::vector<std::string> reaction{"JumpOff", "2"};
+  const std::vector<std::string> parts{"JumpOff", "2"};
+  const std::shared_ptr<const AnimationReaction> reaction = AnimationLoader::ParseReaction(parts);
   mannequin->PlayReaction(reaction);
   EXPECT_FALSE(mannequin->ControllerAnimation()->IsPlay());
   Tick();

@@ -49,10 +49,8 @@ constexpr double kFinishRoofTop = 660;
 // The centre of mass runs about 95 above the feet.
 constexpr double kRunningHeight = 94;
 
-// One jump before each gap, each key in the middle of its window; documented in content-src/levels/README.md.
-constexpr const char* kJumpEveryGap = "150:Up,264:Up,710:Up,832:Up,921:Up";
-// Where that script has the runner halfway along the finish roof.
-constexpr const char* kOnTheFinishRoof = "1040";
+using play_testing::kFirstLevelKeys;
+const std::string kOnTheFinishRoof = std::to_string(play_testing::kFirstLevelOnTheFinishRoof);
 
 // The tutorial area before the first gap slows a runner that enters it; one that leaves it without the Up
 // it asks for is held there, still running on the roof, until Up comes.
@@ -75,7 +73,7 @@ TEST(SimRunTest, WithoutKeysTheRunnerIsHeldAtTheFirstJumpsTutorial) {
 }
 
 TEST(SimRunTest, AJumpBeforeEachGapReachesTheFinishRoofAlive) {
-  const SimOutput run = Sim(FirstLevel({"--keys", kJumpEveryGap, "--steps", kOnTheFinishRoof}));
+  const SimOutput run = Sim(FirstLevel({"--keys", kFirstLevelKeys, "--steps", kOnTheFinishRoof}));
   ASSERT_EQ(run.code, 0) << run.err;
   const nlohmann::json report = run.Json();
   // Nothing can win yet (the level has no triggers), so a run that survives ends at the step limit.
@@ -102,7 +100,7 @@ TEST(SimRunTest, TheStepLimitEndsARunWithoutAResult) {
 }
 
 TEST(SimRunTest, TheSameSeedAndKeysGiveTheSameReport) {
-  const std::vector<std::string> args = FirstLevel({"--seed", "42", "--keys", kJumpEveryGap, "--mode", "hunter"});
+  const std::vector<std::string> args = FirstLevel({"--seed", "42", "--keys", kFirstLevelKeys, "--mode", "hunter"});
   const SimOutput first = Sim(args);
   const SimOutput second = Sim(args);
   ASSERT_EQ(first.code, 0) << first.err;
@@ -176,10 +174,10 @@ TEST(SimRunTest, ATestLevelRunsToTheStepLimit) {
 // whatever ran before it (another script, the other mode, a run cut short by its watcher).
 TEST(SimRunTest, OneSimulatorPlaysEachRunAsAFreshOneDoes) {
   const std::vector<std::vector<std::string>> scripts = {
-      FirstLevel({"--keys", kJumpEveryGap, "--steps", kOnTheFinishRoof}),
+      FirstLevel({"--keys", kFirstLevelKeys, "--steps", kOnTheFinishRoof}),
       FirstLevel({"--mode", "hunter", "--seed", "7"}),
       FirstLevel({"--keys", "120:Up,200:Down,232:Up,500:Left", "--steps", "700"}),
-      FirstLevel({"--keys", kJumpEveryGap, "--steps", kOnTheFinishRoof}),
+      FirstLevel({"--keys", kFirstLevelKeys, "--steps", kOnTheFinishRoof}),
   };
   std::string error;
   std::vector<SimulationOptions> runs;

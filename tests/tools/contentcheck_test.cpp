@@ -1,7 +1,6 @@
 // contentcheck passes on the game's content and, on a copy of it with one fault planted, fails naming the file
 // and the element of that fault.
 
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -333,15 +332,13 @@ std::string Repeated(const std::string& text, int times) {
 TEST_F(ContentCheckFaults, WhatTheGameRefusesIsRefusedInTheGamesLineAndEveryFileHasBoundedFaults) {
   std::filesystem::copy_file(kFixtures / "triggers" / "TRIG_FAULT_PIECES.xml",
                              root_ / "LevelXmls" / "TRIG_FAULT_PIECES.xml");
-  const auto write = [&](const char* file, const std::string& text) {
-    std::ofstream(root_ / "LevelXmls" / file) << text;
-  };
   // 65 figures: the game refuses the level.
-  write("TRIG_CROWD.xml", CheckedLevel(Repeated("<Bot Name=\"B\" BirthSpawn=\"Start\" Skins=\"1\"/>", 64), ""));
+  WriteFile(root_ / "LevelXmls" / "TRIG_CROWD.xml",
+            CheckedLevel(Repeated("<Bot Name=\"B\" BirthSpawn=\"Start\" Skins=\"1\"/>", 64), ""));
   // 20,000 unknown actions in one loop and a number of a million digits: a few lines, each short.
-  write("TRIG_HUGE.xml",
-        CheckedLevel("", "<Loop Name=\"L\"><Actions><Wait Frames=\"" + std::string(1000000, '9') + "\"/>" +
-                             Repeated("<Teleport/>", 20000) + "</Actions></Loop>"));
+  WriteFile(root_ / "LevelXmls" / "TRIG_HUGE.xml",
+            CheckedLevel("", "<Loop Name=\"L\"><Actions><Wait Frames=\"" + std::string(1000000, '9') + "\"/>" +
+                                 Repeated("<Teleport/>", 20000) + "</Actions></Loop>"));
   const ToolResult run = Check(root_);
   ExpectFaults(run, {"LevelXmls/TRIG_CROWD.xml: the level does not build in Classic mode: Level build failed: "
                      "Content error in file \"TRIG_CROWD.xml\", element \"Root/Models/Bot[64]\": the level holds "

@@ -222,7 +222,7 @@ TEST(ReaderErrorTest, FaultsAreLoggedWithTheirPlace) {
       EXPECT_NE(text.find("attribute \"" + std::string(c.attribute) + "\""), std::string::npos) << text;
     }
     EXPECT_EQ(ReadInt(zone.Var("a")), 1);
-    EXPECT_TRUE(ReadInt(zone.script.ActiveVar()) == 1);
+    EXPECT_EQ(ReadInt(zone.script.ActiveVar()), 1);
   }
 }
 
@@ -464,7 +464,7 @@ TEST(ReaderErrorTest, AZoneWithoutActiveIsReportedAndStaysShut) {
   FakeZone zone;
   zone.Read(R"(<Content><Loop Name="L"><Events><Enter/></Events></Loop></Content>)");
   EXPECT_TRUE(log.Contains("declares no $Active"));
-  EXPECT_FALSE(ReadInt(zone.script.ActiveVar()) == 1);
+  EXPECT_NE(ReadInt(zone.script.ActiveVar()), 1);
   EXPECT_EQ(zone.script.Loops().size(), 1u);
 }
 

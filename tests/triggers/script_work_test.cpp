@@ -559,14 +559,12 @@ TEST_F(ScriptWorkTest, TheEnginesOwnReadsOfAZonesValuesAreWorkOfThatZone) {
       R"(<Loop Name="enter"><Events><Enter/></Events><Actions><AppendValue Name="n" Value="1"/></Actions></Loop>)",
       levels::kOverTheRoof);
   // Gated's $Active reads wide, so it is declared after it, in place of the one every zone declares first.
-  std::string gated = levels::Zone(
-      "Gated", R"(<SetVariable Name="a" Value="0"/>)" + wide + R"(<SetVariable Name="seen" Value="0"/>)",
-      R"(<Loop Name="watch"><Events><ValueChange Value="?Random[0:1000000]"/></Events><Actions>)"
-      R"(<AppendValue Name="seen" Value="1"/></Actions></Loop>)",
-      levels::kOverTheRoof);
-  const std::string active = R"(<SetVariable Name="$Active" Value="1"/>)";
-  gated.replace(gated.find(active), active.size(), "");
-  gated.insert(gated.find("</Init>"), R"(<SetVariable Name="$Active" Value="{_wide*0+1}"/>)");
+  const std::string gated = waiting::WithActive(
+      levels::Zone("Gated", R"(<SetVariable Name="a" Value="0"/>)" + wide + R"(<SetVariable Name="seen" Value="0"/>)",
+                   R"(<Loop Name="watch"><Events><ValueChange Value="?Random[0:1000000]"/></Events><Actions>)"
+                   R"(<AppendValue Name="seen" Value="1"/></Actions></Loop>)",
+                   levels::kOverTheRoof),
+      "{_wide*0+1}");
   ASSERT_TRUE(Replay("WORK_ENGINE_READS.xml", levels::Level("", "", {watcher, gated})));
   for (int step = 0; step < 20; ++step) {
     StepsWatched(1);

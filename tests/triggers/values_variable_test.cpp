@@ -11,8 +11,8 @@
 #include "engine/log.h"
 #include "foundation/content_error.h"
 #include "foundation/util/name_hash.h"
+#include "foundation/util/quoted_text.h"
 #include "trigger_test_support.h"
-#include "triggers/quoted_text.h"
 #include "triggers/trigger_limits.h"
 #include "triggers/values/variable.h"
 

@@ -12,7 +12,6 @@
 namespace freerun::waiting_work_levels {
 
 using runaway_levels::Activate;
-using runaway_levels::kOffTheWay;
 using runaway_levels::kOverTheRoof;
 using runaway_levels::Level;
 using runaway_levels::Object;
@@ -31,6 +30,15 @@ inline std::string ValueOfReads(std::string_view name, std::string_view operand,
   for (int i = 1; i < width; ++i) outer += "+" + inner;
   return "<SetVariable Name=\"" + inner.substr(1) + "\" Value=\"{" + sum + "}\"/><SetVariable Name=\"" +
          std::string(name) + "\" Value=\"{" + outer + "}\"/>";
+}
+
+// `zone` with its $Active declared as `value` after its other declarations, so that it may read them, in
+// place of the one every zone declares first.
+inline std::string WithActive(std::string zone, std::string_view value) {
+  const std::string active = R"(<SetVariable Name="$Active" Value="1"/>)";
+  zone.replace(zone.find(active), active.size(), "");
+  zone.insert(zone.find("</Init>"), "<SetVariable Name=\"$Active\" Value=\"" + std::string(value) + "\"/>");
+  return zone;
 }
 
 // The zone "Door" on the runner's way from x = 1000: when the runner enters it, it waits 5 steps, shows the

@@ -372,4 +372,12 @@ void ForEachLevelFile(const std::filesystem::path& root,
   }
 }
 
+std::vector<std::string> TrackLevels(const std::filesystem::path& root) {
+  std::vector<std::string> levels;
+  ForEachLevelFile(root, [&](const pugi::xml_document& doc, const std::string& file) {
+    if (doc.child("Root").child("Track")) levels.push_back(std::filesystem::path(file).filename().string());
+  });
+  return levels;
+}
+
 }  // namespace freerun::tools

@@ -49,4 +49,7 @@ ContentReport CheckContent(const std::filesystem::path& root);
 void ForEachLevelFile(const std::filesystem::path& root,
                       const std::function<void(const pugi::xml_document& doc, const std::string& file)>& visit);
 
+// The level files of `root` (those with a Track), by their names in LevelXmls, in name order.
+std::vector<std::string> TrackLevels(const std::filesystem::path& root);
+
 }  // namespace freerun::tools

@@ -31,7 +31,7 @@ class LevelFileChecker {
   LevelFileChecker(const std::filesystem::path& root, ContentReport& report) : root_(root), report_(report) {}
 
   void Run() {
-    const std::vector<std::string> levels = Levels();
+    const std::vector<std::string> levels = TrackLevels(root_);
     if (levels.empty()) return;
     // Props and animated props take their moves from the moves file.
     AnimationLibrary library;
@@ -45,15 +45,6 @@ class LevelFileChecker {
   }
 
  private:
-  // The level files (those with a Track), by their names in LevelXmls, in name order.
-  std::vector<std::string> Levels() const {
-    std::vector<std::string> levels;
-    ForEachLevelFile(root_, [&](const pugi::xml_document& doc, const std::string& file) {
-      if (doc.child("Root").child("Track")) levels.push_back(std::filesystem::path(file).filename().string());
-    });
-    return levels;
-  }
-
   void Check(const std::string& level, bool hunter) {
     LevelBuildOptions options;
     options.hunterMode = hunter;

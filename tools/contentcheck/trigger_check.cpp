@@ -161,16 +161,7 @@ class TriggerChecker {
       : root_(root), moves_(moves), report_(report), faults_(report) {}
 
   void Run() {
-    std::vector<std::string> levels;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(root_ / Sets::kFolder, ec)) {
-      if (!entry.is_regular_file() || entry.path().extension() != ".xml") continue;
-      pugi::xml_document doc;
-      if (doc.load_file(entry.path().c_str()) && doc.child("Root").child("Track")) {
-        levels.push_back(entry.path().filename().string());
-      }
-    }
-    std::sort(levels.begin(), levels.end());
+    const std::vector<std::string> levels = TrackLevels(root_);
     if (levels.empty()) return;
     // The figures' move tables and the spawn points' moves come from the moves file.
     AnimationLibrary library;

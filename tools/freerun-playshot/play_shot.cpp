@@ -28,8 +28,8 @@ constexpr std::string_view kUsage =
     "[--back SECONDS,...] --at SECONDS[,SECONDS...] --out DIR";
 constexpr engine::ViewportSize kSize{1280, 720};
 constexpr int kFramesPerSecond = 60;
-// The latest moment a command line may name: an hour of play, as the level programs' step limit.
-constexpr float kMaxSeconds = 3600;
+// The latest moment a command line may name: the level programs' step limit (an hour of play).
+constexpr float kMaxSeconds = static_cast<float>(SimulationOptions::kMaxSteps) / kFramesPerSecond;
 
 struct Tap {
   int frame = 0;

@@ -24,12 +24,9 @@ class ScriptLog {
   void Write(engine::LogLevel level, std::string_view text);
   void Error(std::string_view text) { Write(engine::LogLevel::Error, text); }
   void Warning(std::string_view text) { Write(engine::LogLevel::Warning, text); }
-  void Info(std::string_view text) { Write(engine::LogLevel::Info, text); }
 
   // More lines would be logged (callers may skip making a line that would not be).
   bool Open() const { return open_; }
-  // The bytes logged so far, each line with its end.
-  std::size_t Written() const { return written_; }
 
   // Through `log`'s budget, or straight to the engine log when there is no budget.
   static void Write(ScriptLog* log, engine::LogLevel level, std::string_view text);
@@ -37,6 +34,7 @@ class ScriptLog {
 
  private:
   std::string levelFile_;
+  // The bytes logged so far, each line with its end.
   std::size_t written_ = 0;
   bool open_ = true;
 };

@@ -229,12 +229,11 @@ std::string XmlUtils::ParseName(pugi::xml_attribute attr, std::string_view defVa
 }
 
 std::string XmlUtils::RequireName(pugi::xml_node node, const char* name) {
-  pugi::xml_attribute attr = Require(node, name);
-  try {
-    return std::string(NameOf(attr));
-  } catch (const ContentError& e) {
-    throw ContentError(e.Detail(), ElementPath(node), name);
+  const pugi::xml_attribute attr = Require(node, name);
+  if (std::string fault = NameFault(attr.value()); !fault.empty()) {
+    throw ContentError(std::move(fault), ElementPath(node), name);
   }
+  return attr.value();
 }
 
 bool XmlUtils::ParseBool(pugi::xml_attribute attr, bool defVal) {

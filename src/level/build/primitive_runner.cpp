@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "character/animation/animation_info.h"
-#include "character/animation/animation_loader.h"
 #include "character/animation/animation_reaction.h"
 #include "character/animation/animations.h"
 #include "character/animation/controller_animations.h"
@@ -12,8 +11,6 @@
 #include "character/model/model_object.h"
 #include "character/model/model_step_context.h"
 #include "character/model/node_names.h"
-#include "engine/log.h"
-#include "foundation/content_error.h"
 
 namespace freerun {
 
@@ -132,14 +129,6 @@ void PrimitiveAnimatedRunner::Render(std::span<QuadRunner* const>) {
   PrimitiveRunner::Render({});
   if (controllerAnimation_) controllerAnimation_->Render();
   if (reaction_) Play();
-}
-
-void PrimitiveAnimatedRunner::PlayReaction(std::span<const std::string> parts) {
-  try {
-    reaction_ = AnimationLoader::ParseReaction(parts);
-  } catch (const ContentError& e) {
-    engine::Log::Error("The prop \"" + Name + "\" cannot play " + e.what());
-  }
 }
 
 void PrimitiveAnimatedRunner::Play() {

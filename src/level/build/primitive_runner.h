@@ -100,10 +100,7 @@ class PrimitiveAnimatedRunner : public PrimitiveRunner, private PlayerOwner {
   // The move player cleared and a move still waiting dropped, then the prop's reset.
   void Reset() override;
 
-  // The move "name|frame[|reverse]" starts on the prop's next step. Pieces that make no reaction are logged
-  // and ignored.
-  void PlayReaction(std::span<const std::string> parts);
-  // The same for a move read once for many props, which share it.
+  // The move starts on the prop's next step (a move read once for many props, which share it).
   void PlayReaction(std::shared_ptr<const AnimationReaction> reaction) { reaction_ = std::move(reaction); }
   // Starts the waiting move (from the moves file's table), not reversed, at its first frame.
   void Play();

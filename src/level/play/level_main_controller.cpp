@@ -283,11 +283,12 @@ void LevelMainController::CheckInputBeen() {
 }
 
 LevelResult LevelMainController::ResultSoFar() const {
+  if (!location_) return {};
   LevelResult::Collected collected;
-  if (const ModelHuman* player = location_ ? location_->GetUserModel() : nullptr) {
+  if (const ModelHuman* player = location_->GetUserModel()) {
     collected = {player->CollectedPoints(), player->collectedBonusesCount(), player->collectedTricksCount()};
   }
-  return location_ ? LevelResult(location_->Sets(), collected, frameCount_) : LevelResult();
+  return LevelResult(location_->Sets(), collected, frameCount_);
 }
 
 void LevelMainController::Win(ModelHuman& model, float time) {

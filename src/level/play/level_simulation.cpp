@@ -13,7 +13,6 @@
 #include "character/model/model_object.h"
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "foundation/resources/resource_manager.h"
 #include "level/play/level_main_controller.h"
 #include "level/play/level_scene_controller.h"
 #include "level/play/level_services.h"
@@ -119,18 +118,6 @@ void AddMessages(const HeadlessLevelServices& services, std::size_t& from, std::
   }
 }
 
-// The content root for the run, restoring the previous one afterwards.
-class RootScope {
- public:
-  explicit RootScope(const std::filesystem::path& root) : saved_(ResourceManager::Root()) {
-    ResourceManager::SetRoot(root);
-  }
-  ~RootScope() { ResourceManager::SetRoot(saved_); }
-
- private:
-  std::filesystem::path saved_;
-};
-
 }  // namespace
 
 std::optional<std::vector<SimulationKey>> ParseSimulationKeys(std::string_view script, std::string& error) {
@@ -235,7 +222,7 @@ std::unique_ptr<LevelSimulator> LevelSimulator::Open(const std::filesystem::path
     error = "content folder \"" + content.string() + "\" does not exist";
     return nullptr;
   }
-  const RootScope root(content);
+  const ContentRootScope root(content);
   std::unique_ptr<LevelSimulator> simulator(new LevelSimulator(content));
   if (!LoadMovesAndFrames(*simulator->library_, content, error)) return nullptr;
   return simulator;
@@ -251,7 +238,7 @@ std::optional<nlohmann::ordered_json> LevelSimulator::Run(const SimulationOption
     error = "the simulator's moves are no longer the current ones: another moves library was made after it";
     return std::nullopt;
   }
-  const RootScope root(content_);
+  const ContentRootScope root(content_);
 
   // Before the engine, so the scene (and the level) still find them while the engine tears down.
   std::unique_ptr<LevelServices> services;

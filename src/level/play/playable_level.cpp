@@ -39,17 +39,21 @@ class FirstError {
 
 }  // namespace
 
+ContentRootScope::ContentRootScope(const std::filesystem::path& root) : saved_(ResourceManager::Root()) {
+  ResourceManager::SetRoot(root);
+}
+
+ContentRootScope::~ContentRootScope() { ResourceManager::SetRoot(saved_); }
+
 bool CheckLevelFile(const std::filesystem::path& content, const std::string& level, std::string& error) {
   std::error_code ec;
   if (!std::filesystem::is_directory(content, ec)) {
     error = "content folder \"" + content.string() + "\" does not exist";
     return false;
   }
-  const std::filesystem::path saved = ResourceManager::Root();
-  ResourceManager::SetRoot(content);
   const std::string levelPath = std::string(Sets::kFolder) + "/" + level;
+  const ContentRootScope root(content);
   const bool found = ResourceManager::FindResource(levelPath, ResourceManager::Kind::Text).has_value();
-  ResourceManager::SetRoot(saved);
   if (!found) error = "level file \"" + levelPath + "\" not found under \"" + content.string() + "\"";
   return found;
 }

@@ -14,6 +14,18 @@ namespace freerun {
 
 class AnimationLibrary;
 
+// Sets the resource root for the scope's life and restores the previous one afterwards.
+class ContentRootScope {
+ public:
+  explicit ContentRootScope(const std::filesystem::path& root);
+  ~ContentRootScope();
+  ContentRootScope(const ContentRootScope&) = delete;
+  ContentRootScope& operator=(const ContentRootScope&) = delete;
+
+ private:
+  std::filesystem::path saved_;
+};
+
 // The content folder exists and holds the level file (named as it lies in LevelXmls); false, with `error`
 // saying which is missing, otherwise.
 bool CheckLevelFile(const std::filesystem::path& content, const std::string& level, std::string& error);

@@ -39,8 +39,13 @@ LocalizationManager::~LocalizationManager() = default;
 bool LocalizationManager::InitInternal() {
   const std::string listFile = std::string(kFolder) + "/" + kListFile;
   const std::string tableFile = std::string(kFolder) + "/" + kTableFile;
-  const auto fault = [this](const std::string& text) {
+  // The first fault is kept for the start-up's alert; OpenLanguageFile logs its own.
+  const auto keep = [this](const std::string& text) {
     if (fault_.empty()) fault_ = text;
+  };
+  const auto fail = [&keep](const std::string& text) {
+    engine::Log::Error("Localization: " + text);
+    keep(text);
   };
   if (const std::unique_ptr<pugi::xml_document> list = OpenLanguageFile(kListFile)) {
     for (pugi::xml_node language : list->child("List").children()) {
@@ -48,25 +53,19 @@ bool LocalizationManager::InitInternal() {
       _locales.push_back({language.name(), XmlUtils::ParseString(language.attribute("Index"), ""),
                           XmlUtils::ParseString(language.attribute("FontFile"), "")});
     }
-    if (_locales.empty()) {
-      engine::Log::Error("Localization: " + listFile + " lists no language");
-      fault(listFile + " lists no language");
-    }
+    if (_locales.empty()) fail(listFile + " lists no language");
   } else {
-    fault(listFile + " cannot be read");
+    keep(listFile + " cannot be read");
   }
   table_ = OpenLanguageFile(kTableFile);
   if (table_) {
     _LocalizationTexts = table_->child("log");
-    if (!_LocalizationTexts) {
-      engine::Log::Error("Localization: " + tableFile + " has no log element");
-      fault(tableFile + " has no log element");
-    }
+    if (!_LocalizationTexts) fail(tableFile + " has no log element");
     for (pugi::xml_node text : _LocalizationTexts.children()) {
       if (text.type() == pugi::node_element) index_.emplace(text.name(), text);
     }
   } else {
-    fault(tableFile + " cannot be read");
+    keep(tableFile + " cannot be read");
   }
   return true;
 }

@@ -25,11 +25,7 @@ namespace fs = std::filesystem;
 UserDataManager::UserDataManager(UserDataSettings settings)
     : settings_(std::move(settings)), hooks_(settings_.hooks ? settings_.hooks : &defaultHooks_) {
   if (settings_.legacyFolder.empty()) settings_.legacyFolder = settings_.dataFolder;
-  if (settings_.dataFolder.empty()) {
-    canWrite_ = false;
-    notKept_ = NotKept::NoFolder;
-    notKeptReason_ = "the system gave no data folder";
-  }
+  if (settings_.dataFolder.empty()) StopWriting(NotKept::NoFolder, "the system gave no data folder");
 }
 
 UserDataManager::~UserDataManager() = default;
@@ -140,7 +136,6 @@ std::string UserDataManager::TheSave(const std::string& what) const {
 }
 
 void UserDataManager::StopWriting(NotKept kind, std::string reason) {
-  canWrite_ = false;
   notKept_ = kind;
   notKeptReason_ = std::move(reason);
 }
@@ -170,7 +165,7 @@ bool UserDataManager::SetAside(const fs::path& file, const std::string& reason) 
 bool UserDataManager::SaveUserDate() {
   // Callers change a section's values and save at once, so every section writes its values in first.
   for (BaseUserHolder* holder : _allHolder) holder->WriteData();
-  if (!canWrite_ || holdingSaves_) return false;
+  if (!CanWrite() || holdingSaves_) return false;
   try {
     FileUtils::WriteAllText(UserDataFileName(), _userJsonRoot.dump(2, ' ', false, Json::error_handler_t::replace), true);
   } catch (const std::exception& e) {

@@ -104,7 +104,7 @@ class UserDataManager : public AbstractManager<UserDataManager> {
   // The save file; empty without a data folder.
   std::filesystem::path UserDataFileName() const;
   // False when this run writes nothing (no data folder, or the save could not be read).
-  bool CanWrite() const { return canWrite_; }
+  bool CanWrite() const { return notKept_ != NotKept::NoFolder && notKept_ != NotKept::CannotRead; }
 
   // Whether the save file holds the run's progress, and if not why: the run writes nothing (no data folder,
   // a save that cannot be read is left as it is), or the last write failed.
@@ -153,7 +153,7 @@ class UserDataManager : public AbstractManager<UserDataManager> {
   UserDataSettings settings_;
   UserDataHooks defaultHooks_;
   UserDataHooks* hooks_;
-  bool canWrite_ = true;
+  // Whether the save holds the run's progress; a run that writes nothing (NoFolder, CannotRead) stays so.
   NotKept notKept_ = NotKept::No;
   std::string notKeptReason_;
   // While an import copies an older save into the sections, their saves change only the document, so that no

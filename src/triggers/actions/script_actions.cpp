@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "engine/log.h"
+#include "foundation/util/quoted_text.h"
 #include "foundation/util/random.h"
 #include "level/build/elements.h"
 #include "level/build/object_runner.h"
 #include "triggers/level/trigger_level.h"
-#include "triggers/quoted_text.h"
 #include "triggers/script/trigger_event.h"
 #include "triggers/trigger_limits.h"
 #include "triggers/values/variable.h"

@@ -1,10 +1,10 @@
 #include "triggers/actions/trigger_action.h"
 
+#include "foundation/util/quoted_text.h"
+#include "foundation/util/script_log.h"
 #include "triggers/actions/script_actions.h"
 #include "triggers/actions/world_actions.h"
 #include "triggers/level/trigger_level.h"
-#include "triggers/quoted_text.h"
-#include "triggers/script_log.h"
 #include "triggers/script/trigger_action_spec.h"
 #include "triggers/trigger_limits.h"
 #include "triggers/values/variable.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "foundation/util/script_log.h"
 #include "triggers/level/script_work.h"
-#include "triggers/script_log.h"
 #include "triggers/trigger_limits.h"
 #include "triggers/zone/trigger_runner.h"
 

@@ -25,14 +25,14 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/util/script_log.h"
 #include "level/build/trigger_zone_factory.h"
 #include "level/play/level_scripting.h"
 #include "triggers/actions/trigger_actions_renderer.h"
 #include "triggers/level/script_work.h"
 #include "triggers/level/zone_floors.h"
-#include "triggers/trigger_limits.h"
 #include "triggers/script/script_load_budget.h"
-#include "triggers/script_log.h"
+#include "triggers/trigger_limits.h"
 #include "triggers/world/trigger_world.h"
 
 namespace freerun {

@@ -5,11 +5,11 @@
 #include <span>
 
 #include "engine/log.h"
-#include "triggers/script/script_load_budget.h"
-#include "triggers/script_log.h"
 #include "foundation/content_error.h"
+#include "foundation/util/quoted_text.h"
+#include "foundation/util/script_log.h"
 #include "foundation/xml/xml_utils.h"
-#include "triggers/quoted_text.h"
+#include "triggers/script/script_load_budget.h"
 #include "triggers/script/trigger_script.h"
 #include "triggers/templates/template_module.h"
 #include "triggers/trigger_limits.h"

@@ -4,7 +4,7 @@
 #include <cassert>
 
 #include "foundation/content_error.h"
-#include "triggers/quoted_text.h"
+#include "foundation/util/quoted_text.h"
 #include "triggers/script/trigger_reader.h"
 #include "triggers/trigger_limits.h"
 #include "triggers/world/trigger_world.h"

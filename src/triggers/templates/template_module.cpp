@@ -2,10 +2,10 @@
 
 #include "engine/log.h"
 #include "foundation/content_error.h"
+#include "foundation/util/quoted_text.h"
+#include "foundation/util/script_log.h"
 #include "foundation/xml/xml_utils.h"
 #include "level/build/file_fault.h"
-#include "triggers/quoted_text.h"
-#include "triggers/script_log.h"
 
 namespace freerun {
 namespace {

@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "engine/log.h"
-#include "triggers/quoted_text.h"
-#include "triggers/script_log.h"
+#include "foundation/util/quoted_text.h"
+#include "foundation/util/script_log.h"
 #include "triggers/trigger_limits.h"
 #include "triggers/values/variable.h"
 

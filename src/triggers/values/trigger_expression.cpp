@@ -3,7 +3,7 @@
 #include <string>
 
 #include "foundation/content_error.h"
-#include "triggers/quoted_text.h"
+#include "foundation/util/quoted_text.h"
 #include "triggers/values/trigger_scope.h"
 
 namespace freerun {

@@ -10,9 +10,9 @@
 #include "engine/log.h"
 #include "foundation/content_error.h"
 #include "foundation/util/name_hash.h"
+#include "foundation/util/quoted_text.h"
 #include "foundation/util/random.h"
-#include "triggers/quoted_text.h"
-#include "triggers/script_log.h"
+#include "foundation/util/script_log.h"
 #include "triggers/values/trigger_scope.h"
 #include "triggers/world/trigger_world.h"
 

@@ -32,7 +32,6 @@ class TriggerFunction : public Variable {
   // other text `createVariable(argument, "", zone)`.
   static ValueRef InitFuncVar(TriggerScope* zone, std::string_view argument, ValueFaults* faults);
 
-
  protected:
   TriggerFunction(std::string_view value, std::string_view name, TriggerScope* zone);
 

@@ -41,9 +41,9 @@ void ControllerTrigger::Check(QuadRunner& quad) {
 void ControllerTrigger::Offer(TriggerRunner& trigger, bool wasInside) {
   // The lookup, the zone's AI number and its $Node are work of the zone's step.
   ValueReads reads(trigger);
-  const TriggerScript& script = trigger.Script();
+  TriggerScript& script = trigger.Script();
   if (reads.Spend(1 + script.AIVar().ReadCost() + script.TestedNodeReads())) {
-    const bool inside = GetInside(trigger, trigger.Script().ReadTestedNode(reads));
+    const bool inside = GetInside(trigger, script.ReadTestedNode(reads));
     Apply(trigger, inside, wasInside, CheckAI(trigger, reads));
   } else {
     Wait(trigger, wasInside || GetInside(trigger, script.LastTestedNode()));

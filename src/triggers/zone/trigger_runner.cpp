@@ -1,13 +1,13 @@
 #include "triggers/zone/trigger_runner.h"
 
 #include "character/model/model_human.h"
+#include "foundation/util/quoted_text.h"
 #include "foundation/xml/xml_utils.h"
 #include "level/build/elements.h"
 #include "level/build/spawn_runner.h"
 #include "level/play/location.h"
 #include "level/play/runner_render.h"
 #include "triggers/level/trigger_level.h"
-#include "triggers/quoted_text.h"
 #include "triggers/trigger_limits.h"
 #include "triggers/values/variable.h"
 #include "triggers/world/location_trigger_world.h"
@@ -35,7 +35,7 @@ void TriggerRunner::Init() {
   actions_.clear();
   actions_.reserve(script_.Loops().size());
   for (const auto& loop : script_.Loops()) actions_.push_back(CreateActions(loop->Actions, *this));
-  running_.assign(actions_.size(), 0);
+  running_.assign(actions_.size(), false);
 }
 
 std::string TriggerRunner::ToString() const {
@@ -115,14 +115,14 @@ void TriggerRunner::StartTicking() {
 
 void TriggerRunner::RunLoopActions(TriggerLoop& loop) {
   const auto index = static_cast<std::size_t>(loop.Index());
-  if (running_[index] > 0) return level_.Runner().FireLater(*this, loop.Index(), script_.CheckedModel());
-  ++running_[index];
+  if (running_[index]) return level_.Runner().FireLater(*this, loop.Index(), script_.CheckedModel());
+  running_[index] = true;
   level_.Runner().AddActions(actions_[index]);
-  --running_[index];
+  running_[index] = false;
 }
 
 bool TriggerRunner::FireAgain(int loop, TriggerFigure* figure) {
-  if (running_[static_cast<std::size_t>(loop)] > 0) return false;
+  if (running_[static_cast<std::size_t>(loop)]) return false;
   script_.FireAgain(*script_.Loops()[static_cast<std::size_t>(loop)], figure);
   return true;
 }

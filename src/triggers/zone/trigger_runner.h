@@ -128,9 +128,9 @@ class TriggerRunner : public QuadRunner, public TriggerScriptHost {
   pugi::xml_node _xmlNode;
   std::string file_;
   std::optional<std::string> _statistic;
-  // The runnable actions of each loop, by the loop's index, and how many of their runs are under way.
+  // The runnable actions of each loop, by the loop's index, and whether a run of them is under way.
   std::vector<TriggerActionList> actions_;
-  std::vector<int> running_;
+  std::vector<bool> running_;
   bool _isVisible = false;
   // The action runner holds a pending step that goes on with the zone's waiting checks.
   bool resuming_ = false;
