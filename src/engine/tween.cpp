@@ -93,6 +93,7 @@ class TweenCore {
 
   double delay = 0;
   bool unscaled = false;
+  bool paused = false;
   bool hasOwner = false;
   Ref<Object> owner;
   const void* id = nullptr;
@@ -261,6 +262,10 @@ TweenHandle& TweenHandle::SetUnscaledTime(bool unscaled) {
   if (auto t = tween_.lock()) t->unscaled = unscaled;
   return *this;
 }
+TweenHandle& TweenHandle::SetPaused(bool paused) {
+  if (auto t = tween_.lock()) t->paused = paused;
+  return *this;
+}
 TweenHandle& TweenHandle::SetOwner(Object& owner) {
   if (auto t = tween_.lock()) {
     t->hasOwner = true;
@@ -367,6 +372,11 @@ void TweenManager::Update(double deltaTime, double unscaledDeltaTime, std::uint6
   snapshot_.assign(tweens_.begin(), tweens_.end());
   for (auto& t : snapshot_) {
     if (t->finished || t->nested || t->createdFrame >= frame) continue;
+    if (t->paused) {
+      // Still dies with its owner.
+      if (t->OwnerGone()) t->MarkFinished();
+      continue;
+    }
     t->elapsed += t->unscaled ? unscaledDeltaTime : deltaTime;
     t->StepTo(t->elapsed);
   }

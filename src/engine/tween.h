@@ -56,6 +56,9 @@ class TweenHandle {
   TweenHandle& SetEase(Ease ease);           // Float tweens only; OutQuad by default
   TweenHandle& SetDelay(double seconds);     // before the tween starts
   TweenHandle& SetUnscaledTime(bool unscaled = true);
+  // A paused tween keeps its place and does not advance until it is resumed (tweens nested in a sequence
+  // follow the sequence).
+  TweenHandle& SetPaused(bool paused);
   // The tween dies with `owner`: it is killed (without completing) once the owner is destroyed.
   TweenHandle& SetOwner(Object& owner);
   // Tag for TweenManager::KillAll(id); any address unique to the caller will do.

@@ -96,8 +96,8 @@ int StarGoldPixels(SDL_Surface* picture, int i) {
                      [](const Uint8* p) { return p[0] > 220 && p[1] > 150 && p[1] < 230 && p[2] < 140; });
 }
 
-// A run the keys have not won by --at shows as it stands: nothing collected, only the screen's own star for
-// reaching it, not the three stars of a result never made.
+// A run the keys have not won by --at shows as it stands: nothing collected and no star, none of them won (not
+// the three stars of a result never made, nor the star for finishing).
 TEST_F(UiShotProgram, TheResultOfARunNotWonIsTheRunAsItStands) {
   const std::filesystem::path file = dir_ / "result.png";
   const auto result = RunTool("freerun-uishot", "--content", kContent, "--level", "DOWNTOWN_STORY_01.xml", "--at",
@@ -105,7 +105,7 @@ TEST_F(UiShotProgram, TheResultOfARunNotWonIsTheRunAsItStands) {
   ASSERT_EQ(result.exitCode, 0) << result.output;
   SDL_Surface* picture = IMG_Load(file.c_str());
   ASSERT_TRUE(picture) << file;
-  EXPECT_GT(StarGoldPixels(picture, 0), 1000);
+  EXPECT_LT(StarGoldPixels(picture, 0), 50) << "no star for finishing, not finished";
   EXPECT_LT(StarGoldPixels(picture, 1), 50) << "no star for the bonus items, none collected";
   EXPECT_LT(StarGoldPixels(picture, 2), 50) << "no star for the trick, none done";
   SDL_FreeSurface(picture);

@@ -93,6 +93,28 @@ TEST_F(Tweens, ScaledAndRealTime) {
   EXPECT_FLOAT_EQ(real, 0.5f);
 }
 
+TEST_F(Tweens, APausedTweenKeepsItsPlaceUntilResumedAndStillDiesWithItsOwner) {
+  Object& owner = engine().CreateObject("owner");
+  float value = 0;
+  int calls = 0;
+  TweenHandle h = tweens().Float(0, 1, 1.0, [&](float v) { value = v; }).SetEase(Ease::Linear);
+  TweenHandle owned = tweens().DelayedCall(0.5, [&] { ++calls; }).SetOwner(owner);
+  Frame(0.25);
+  h.SetPaused(true);
+  owned.SetPaused(true);
+  Frames(8, 0.25);
+  EXPECT_FLOAT_EQ(value, 0.25f);
+  EXPECT_TRUE(h.IsActive());
+  h.SetPaused(false);
+  Frame(0.25);
+  EXPECT_FLOAT_EQ(value, 0.5f);
+  owner.DestroyImmediate();
+  Frame(0.25);
+  EXPECT_FALSE(owned.IsActive());
+  EXPECT_EQ(tweens().ActiveCount(), 1u) << "the owned one is gone though paused";
+  EXPECT_EQ(calls, 0);
+}
+
 TEST_F(Tweens, KillStopsKillWithCompleteJumpsToTheEnd) {
   float a = 0, b = 0;
   int completions = 0;

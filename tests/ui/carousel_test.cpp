@@ -52,6 +52,14 @@ class CarouselTest : public ui_testing::UiTest {
     return snap_->GetObject().GetChild(0).GetChild(static_cast<std::size_t>(index)).GetComponent<ScrollSnapItem>();
   }
   float ItemScale(int index) const { return Item(index)->Content->GetObject().LocalScale().x; }
+  // The middle of child `index` across the canvas (the view's middle is at 640).
+  float MiddleX(int index) const {
+    Vec2 corners[4];
+    snap_->GetObject().GetChild(0).GetChild(static_cast<std::size_t>(index)).GetComponent<uikit::RectTransform>()
+        ->CanvasCorners(corners);
+    return (corners[0].x + corners[2].x) / 2;
+  }
+  float RowMiddleX() const { return (MiddleX(snap_->StartIndex) + MiddleX(snap_->EndIndex)) / 2; }
   uikit::ScrollView& Scroll() const { return *snap_->GetObject().GetComponent<uikit::ScrollView>(); }
   // Puts the centre of the view at `center` (item i is centred at i x kStep).
   void CenterAt(float center) {
@@ -251,6 +259,53 @@ TEST_F(CarouselTest, ADragThroughThePointerMovesTheViewAndANewDragStopsASnap) {
   Settle();
   EXPECT_EQ(events_.size(), 2u);
   EXPECT_NE(events_.back().index, 10 - 1);
+}
+
+// A carousel that centres a fitting row keeps the row in the view's middle whichever entry is chosen, by a
+// snap, a key or a drag: the centre, and with it the enlargement, moves to the entry instead. A row too long for
+// the view moves as in any carousel.
+TEST_F(CarouselTest, AFittingRowThatStandsInTheMiddleStaysThereWhicheverEntryIsChosen) {
+  ScrollSnap& snap = MakeSnap(3);  // 340 units wide in a view of 600
+  snap.centreFittingRow = true;
+  Frame();
+  snap.Snap(10, true);
+  Frame();
+  EXPECT_NEAR(RowMiddleX(), 640, 0.01);
+  EXPECT_EQ(snap.CurrentIndex(), 10);
+  EXPECT_NEAR(ItemScale(10), 1.2f, 1e-4);
+  snap.Snap(12, false);
+  Frames(5);
+  EXPECT_NEAR(RowMiddleX(), 640, 0.01) << "not even while it snaps";
+  Settle();
+  ASSERT_EQ(events_.size(), 1u);
+  EXPECT_EQ(events_[0].index, 12);
+  EXPECT_EQ(snap.CurrentIndex(), 12);
+  EXPECT_NEAR(ItemScale(12), 1.2f, 1e-4);
+  EXPECT_NEAR(ItemScale(10), 1.0f, 1e-4);
+  EXPECT_NEAR(RowMiddleX(), 640, 0.01);
+  Frame({engine::InputEvent::Key(engine::InputEventType::KeyDown, engine::KeyCode::Left)});
+  Settle();
+  EXPECT_EQ(events_.back().index, 11);
+  EXPECT_NEAR(RowMiddleX(), 640, 0.01);
+  // A slow drag to the left by 80 units chooses the next entry (11 + 80 / 120, nearer 12); the row goes back.
+  Frame({Down(640, 360)});
+  for (int i = 1; i <= 8; ++i) Frame({Move(640 - 10.0f * i, 360)});
+  Frame({Up(560, 360)});
+  Settle();
+  EXPECT_EQ(events_.back().index, 12);
+  EXPECT_EQ(snap.CurrentIndex(), 12);
+  EXPECT_NEAR(RowMiddleX(), 640, 0.01);
+
+  snap.GetObject().DestroyImmediate();
+  ScrollSnap& wide = MakeSnap(6);  // 700 units wide
+  wide.centreFittingRow = true;
+  Frame();
+  wide.Snap(10, true);
+  Frame();
+  EXPECT_NEAR(MiddleX(10), 640, 0.01);
+  wide.Snap(12, false);
+  Settle();
+  EXPECT_NEAR(MiddleX(12), 640, 0.01) << "the chosen entry in the middle";
 }
 
 // --- The press animation -------------------------------------------------------------------------------

@@ -143,23 +143,32 @@ TEST_F(InLevelDisplayTest, TheMessageActionReachesTheDisplayThroughTheScene) {
   EXPECT_FALSE(MessageShown()) << "0.5 + 1.5 + 0.5 s";
 }
 
-// The pause screen's panel is narrower than a message: a held level's message is not drawn, and keeps its time.
-TEST_F(InLevelDisplayTest, HoldingTheLevelHidesItsMessageWhichKeepsItsTime) {
+// The pause screen's panel is narrower than a message: a held level's message is not drawn, and its time stands
+// still as the level's does, however long the pause and the countdown take.
+TEST_F(InLevelDisplayTest, AHeldLevelsMessageIsNotDrawnAndGoesOnWhereItStoodOnceTheLevelGoesOn) {
   LevelSceneController& scene = MakeScene("UI_NO_BOTS.xml");
   LevelMainController& level = *scene.Level();
-  scene.MessageOnScreen("msg_gap", 90, Color{0, 1, 0, 1});
-  Frames(FramesOf(0.5));
-  EXPECT_TRUE(MessageText().Enabled());
+  scene.MessageOnScreen("msg_gap", 90, Color{0, 1, 0, 1});  // 0.5 s in, 1.5 s held, 0.5 s out
+  Frames(FramesOf(0.25));
   level.SetPauseRender(true);
   Frames(1);
-  EXPECT_TRUE(MessageShown()) << "still running";
   EXPECT_FALSE(MessageText().Enabled()) << "not drawn while held";
-  Frames(FramesOf(0.5));
+  const float alpha = MessageText().color.a;
+  EXPECT_GT(alpha, 0.5f);
+  EXPECT_LT(alpha, 1.0f) << "held halfway through its fade";
+  Frames(FramesOf(4));
+  EXPECT_TRUE(MessageShown()) << "a hold longer than the whole message";
+  EXPECT_FLOAT_EQ(MessageText().color.a, alpha);
   level.SetPauseRender(false);
   Frames(1);
   EXPECT_TRUE(MessageText().Enabled());
-  Frames(FramesOf(1.5) - 2);
-  EXPECT_FALSE(MessageShown()) << "it ended 2.5 s after it started, the hold included";
+  EXPECT_FLOAT_EQ(MessageText().color.a, alpha) << "it goes on where it stood";
+  // Drawn for the frames it had left: as long as without the hold.
+  Frames(FramesOf(2.5) - FramesOf(0.25) - 2);
+  EXPECT_TRUE(MessageShown());
+  EXPECT_TRUE(MessageText().Enabled());
+  Frames(1);
+  EXPECT_FALSE(MessageShown());
 }
 
 // --- The floating trick texts -------------------------------------------------------------------------

@@ -110,8 +110,16 @@ TEST_F(PlayTest, ThePreGameScreenNamesTheStoryAndPutsItsTricksBetweenTenPlacehol
 }
 
 // A story's tricks stand as a row in the middle of the screen, the first trick current, the Tricks button under
-// the row; so on the pause screen's panel.
-TEST_F(PlayTest, TheTricksOfAStoryStandInTheMiddleWithTheFirstCurrent) {
+// the row; so on the pause screen's panel. The row stays there whichever trick is chosen.
+TEST_F(PlayTest, TheTricksOfAStoryStandInTheMiddleWithTheFirstCurrentAndStayThereWhicheverIsChosen) {
+  const auto chooseEach = [this](const ScrollSnap& carousel) {
+    for (const int index : {11, 10}) {
+      Tap(*carousel.Content()->GetObject().GetChild(static_cast<std::size_t>(index)).GetComponent<uikit::Button>());
+      Seconds(1.0);
+      EXPECT_EQ(carousel.CurrentIndex(), index);
+      EXPECT_NEAR(RowMiddleX(carousel), 640, 0.5) << index;
+    }
+  };
   for (const int story : {0, 1}) {
     SCOPED_TRACE(story);
     Select(LocationType::Downtown, story);
@@ -123,11 +131,13 @@ TEST_F(PlayTest, TheTricksOfAStoryStandInTheMiddleWithTheFirstCurrent) {
     EXPECT_NEAR(RowMiddleX(carousel), 640, 0.5);
     EXPECT_NEAR(MiddleX(PreGame().SelectTrickButton->GetObject()), 640, 0.5);
   }
+  chooseEach(*PreGame().ScrollSnap);
   Play();
   Tap(*Display().ButtonPause);
   Frame();
   EXPECT_EQ(Pause().ScrollSnap->CurrentIndex(), 10);
   EXPECT_NEAR(RowMiddleX(*Pause().ScrollSnap), 640, 0.5);
+  chooseEach(*Pause().ScrollSnap);
 }
 
 TEST_F(PlayTest, APressCentresATrickAndAPressOnTheCentredTrickBuysItUnlessItIsOwned) {

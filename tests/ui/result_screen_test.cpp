@@ -169,6 +169,22 @@ TEST_F(ResultScreenTest, AWinPaysOnlyNewStarsKeepsTheBestOfEachValueAndSavesIt) 
   }
 }
 
+// A run shown before it is won (a picture of a run under way) fills no star and pays nothing, whatever it has
+// collected so far.
+TEST_F(ResultScreenTest, ARunNotWonFillsNoStarAndPaysNothing) {
+  data->MainData().AddCoins(100 - Coins());
+  View().RunWon = false;
+  Win(3, WonRun(500, 2, 2, 1, 1, 60));
+  Frames(100);
+  EXPECT_EQ(View().StarRecord(), 0);
+  EXPECT_EQ(FilledStars(), 0);
+  EXPECT_EQ(View().CoinsByStars(), (std::vector<int>{-1, -1, -1}));
+  EXPECT_EQ(StarTexts(), (std::vector<std::optional<std::string>>(3)));
+  EXPECT_EQ(Coins(), 100);
+  EXPECT_EQ(View().Bonuses->Current->text, "2/2");
+  EXPECT_EQ(View().Tricks->Current->text, "1/1");
+}
+
 TEST_F(ResultScreenTest, EqualTimeAndEqualPointsCountAsAtLeastAsGood) {
   data->GameStats().SetTrackStats({{"DOWNTOWN_STORY_04", Record{400, 2, 30 * kSecond}}});
   Win(3, WonRun(400, 0, 1, 0, 1, 30));

@@ -190,7 +190,8 @@ int UiShotMain(std::span<const std::string> args, std::ostream& out, std::ostrea
            "PNG, drawn by the game's own drawing into a 1280x720 offscreen target. No display is needed.\n"
            "--at is at most --steps (default 3600, at most 216000).\n"
            "The result screen shows the run's result when the keys win the level before --at (its stars filled),\n"
-           "else the run as it stands at --at (its time, points, bonus items and tricks so far);\n"
+           "else the run as it stands at --at: its time, points, bonus items and tricks so far, no star filled\n"
+           "and no coins paid;\n"
            "store, tricks, gear, gadgets, coins and freecoins are the store's pages for a fresh save, advideo the\n"
            "ad stand-in's video over the level.\n";
     return 0;
@@ -241,10 +242,10 @@ int UiShotMain(std::span<const std::string> args, std::ostream& out, std::ostrea
     session->RunFrame();
   }
   // A run the keys have not won by now shows on the result screen as it stands, not as the last win (or a
-  // blank result, which would count every star).
-  if (LevelMainController* level = session->Level(); level && options->dialog == "result" && !level->IsWin()) {
-    LevelResult::LastLevelResult = level->ResultSoFar();
-  }
+  // blank result): what it collected so far, and no star nor coins, none of them won.
+  const LevelMainController* played = session->Level();
+  const bool resultOfRunNotWon = options->dialog == "result" && played && !played->IsWin();
+  if (resultOfRunNotWon) LevelResult::LastLevelResult = played->ResultSoFar();
   // The screens read the catalogue and a save; a fresh one, kept in memory.
   StoreManager::Init();
   LocationManager::Init();
@@ -257,6 +258,9 @@ int UiShotMain(std::span<const std::string> args, std::ostream& out, std::ostrea
     LevelMainController* level = session->Level();
     if (level && options->dialog != "display") level->SetPauseRender(true);
     manager->Show<ui::GameplayScreen>(false, false);
+    if (resultOfRunNotWon) {
+      manager->ViewObject<ui::PostGameplayWinScreen>()->GetComponent<ui::PostGameplayWinView>()->RunWon = false;
+    }
     OpenDialog(*manager, *localization, options->dialog);
     // No time passes: the views settle (a screen's PostShow runs in the first frame, its carousel follows in the
     // second), the level stays where it is.

@@ -121,8 +121,9 @@ void PostGameplayWinView::PreShow(const CommonPayloadData&) {
   UserDataManager* data = PlayerData();
   const StoryInfo* story = CurrentStory();
   const LevelResult& result = LevelResult::LastLevelResult;
-  _starRecord = 1 + (result.bonusCollected == result.bonusMax ? 1 : 0) +
-                (result.trickCollected == result.trickMax ? 1 : 0);
+  _starRecord = RunWon ? 1 + (result.bonusCollected == result.bonusMax ? 1 : 0) +
+                             (result.trickCollected == result.trickMax ? 1 : 0)
+                       : 0;
   _coinsByStars.assign(3, -1);
   if (UiRoot* root = UiRoot::Instance()) root->OffWalletAnimation();
   if (!data || !story) return;

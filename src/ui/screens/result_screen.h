@@ -84,6 +84,9 @@ class PostGameplayWinView : public ScreenViewWithCommonPayload<PostGameplayWinSc
   ItemStoryView* Tricks = nullptr;
   uikit::Label* Title = nullptr;
   engine::Rgba Color = kHighlight;
+  // Whether the run shown was won, as every run the game shows here is. A run still under way (a picture of
+  // one) shows as it stands: no star filled and no coins paid.
+  bool RunWon = true;
 
  private:
   void GoBack();

@@ -63,6 +63,7 @@ ScrollSnap& MakeTrickCarousel(engine::Object& parent, std::string name, engine::
                               engine::Vec2 offset) {
   ScrollSnap& carousel = MakeCarousel(parent, std::move(name), anchor, size, kSpacing);
   carousel._scale = 0.1f;
+  carousel.centreFittingRow = true;
   carousel.SnapEvent += [](int index) { UserDataManager::RuntimeInfo().LastSelectedTrick = index - kTrickDummies; };
   uikit::RectTransform& rect = *carousel.GetObject().GetComponent<uikit::RectTransform>();
   rect.anchoredPosition = {rect.anchoredPosition.x + offset.x, rect.anchoredPosition.y + offset.y};
@@ -78,8 +79,6 @@ void FillTrickCarousel(ScreenManager& manager, ScrollSnap& carousel, const std::
   for (int i = 0; i < dummies; ++i) selection::MakePlaceholder(content, kTrickDummyName, kEntrySize);
   carousel.StartIndex = dummies;
   carousel.EndIndex = dummies + static_cast<int>(tricks.size()) - 1;
-  // The first trick at the centre puts the row of tricks in the middle of the view.
-  carousel.focusOffset = tricks.empty() ? 0 : -0.5f * static_cast<float>(tricks.size() - 1) * (kEntrySize.x + kSpacing);
   carousel.Recalculate();
 }
 

@@ -29,12 +29,11 @@ inline constexpr int kTrickDummies = 10;
 inline constexpr const char* kTrickDummyName = "HolderItemDummyEmpty";
 
 // The carousel's objects under `parent`: a clipping scroll view of `size` centred on the parent's point
-// `anchor`, moved by `offset`.
+// `anchor`, moved by `offset`. A row of tricks that fits the view stands in its middle whichever is chosen.
 ScrollSnap& MakeTrickCarousel(engine::Object& parent, std::string name, engine::Vec2 anchor, engine::Vec2 size,
                               engine::Vec2 offset = {});
 // Refills the carousel: `dummies` placeholders, one entry per trick, as many placeholders again; StartIndex
-// `dummies`, EndIndex `dummies` + tricks - 1; its centre where the first trick stands when the row of tricks is
-// in the middle of the view; measured again. The purchase popups open on `manager`.
+// `dummies`, EndIndex `dummies` + tricks - 1; measured again. The purchase popups open on `manager`.
 void FillTrickCarousel(ScreenManager& manager, ScrollSnap& carousel, const std::vector<const Item*>& tricks,
                        int dummies = kTrickDummies);
 

@@ -49,7 +49,6 @@ InLevelDisplay& InLevelDisplay::Create(engine::Scene& scene, engine::ViewportSiz
 
   uikit::Label& message = Text(root, "Message", {0.5f, 0.22f}, {1100, 140}, 40);
   display.message_ = &root.AddComponent<MessageOnScreen>(&message);
-  display.messageText_ = &message;
 
   // Low enough that, risen, it stays clear of a message of two lines.
   uikit::Label& trick = Text(root, "Trick", {0.5f, 0.58f}, {800, 120}, 36);
@@ -87,7 +86,7 @@ void InLevelDisplay::Draw(engine::Renderer& renderer) const { canvas_->Draw(rend
 
 void InLevelDisplay::LateUpdate() {
   const LevelMainController* level = LevelMainController::current();
-  messageText_->SetEnabled(!(level && level->pauseRender()));
+  message_->SetHeld(level && level->pauseRender());
 }
 
 void InLevelDisplay::ShowMessage(std::string_view text, int timeInFrame, const Color& color, bool fadeIn,

@@ -17,8 +17,7 @@ class Scene;
 
 namespace freerun::uikit {
 class Canvas;
-class Label;
-}  // namespace freerun::uikit
+}
 
 namespace freerun::ui {
 
@@ -46,7 +45,8 @@ class InLevelDisplay : public engine::Component, public LevelDisplay {
   void SetViewport(engine::ViewportSize viewport);
   void Draw(engine::Renderer& renderer) const;
   // While the running level is held (paused, counting down to resume), its message is not drawn: the pause
-  // screen's panel is narrower than a message, whose ends would show beside it. The message keeps its time.
+  // screen's panel is narrower than a message, whose ends would show beside it. Its time stands still meanwhile,
+  // as the level's does, so that it shows out its time once the level goes on.
   void LateUpdate() override;
 
   uikit::Canvas& GetCanvas() const { return *canvas_; }
@@ -59,7 +59,6 @@ class InLevelDisplay : public engine::Component, public LevelDisplay {
  private:
   uikit::Canvas* canvas_ = nullptr;
   MessageOnScreen* message_ = nullptr;
-  uikit::Label* messageText_ = nullptr;
   TrickDescription* trick_ = nullptr;
   TutorialUIController* tutorial_ = nullptr;
   engine::Object* tutorialObject_ = nullptr;

@@ -35,6 +35,13 @@ void MessageOnScreen::Show(std::string_view text, int timeInFrame, const Color& 
   if (fadeOut) _sequence.Append(tweens.To([label] { return label->color.a; }, alpha, 0, kFadeSeconds));
   // The sequence dies with the text, so the text outlives every call of it.
   _sequence.OnComplete([label] { label->GetObject().SetActive(false); });
+  _sequence.SetPaused(held_);
+}
+
+void MessageOnScreen::SetHeld(bool held) {
+  held_ = held;
+  if (_text) _text->SetEnabled(!held);
+  _sequence.SetPaused(held);
 }
 
 void MessageOnScreen::Reset() {

@@ -28,12 +28,15 @@ class MessageOnScreen : public engine::Component {
   // Stops the message at once and hides the text.
   void Reset();
   bool IsShowing() const;
+  // While held, the message is not drawn and its time stands still; a message shown meanwhile waits too.
+  void SetHeld(bool held);
 
  private:
   void Hide();
 
   uikit::Label* _text;
   engine::TweenSequence _sequence;
+  bool held_ = false;
 };
 
 }  // namespace freerun::ui

@@ -69,14 +69,27 @@ int ScrollSnap::GetIndex(float pos) const {
 
 float ScrollSnap::GetCenterPos() const {
   const float normalized = _scrollRect ? _scrollRect->HorizontalNormalizedPosition() : 0;
-  return _contentDeltaWidth * normalized + _scrollWidth * 0.5f + focusOffset - _contentWidth * 0.5f;
+  return _contentDeltaWidth * normalized + _scrollWidth * 0.5f + focusOffset_ - _contentWidth * 0.5f;
+}
+
+float ScrollSnap::FocusOffsetFor(int index) const {
+  if (!centreFittingRow || !HasEntries()) return 0;
+  const float step = _contentWidth + _spacing;
+  const int entries = EndIndex - StartIndex + 1;
+  if (static_cast<float>(entries) * step - _spacing > _scrollWidth) return 0;
+  return (static_cast<float>(index) - 0.5f * static_cast<float>(StartIndex + EndIndex)) * step;
 }
 
 // --- Snapping ------------------------------------------------------------------------------------------
 
+void ScrollSnap::StopSnap() {
+  _mainTweener.Kill();
+  focusTweener_.Kill();
+}
+
 void ScrollSnap::AnimatePosition(float to, float duration, std::function<void()> onComplete) {
   if (!_scrollRect) return;
-  _mainTweener.Kill();
+  StopSnap();
   _scrollRect->StopMovement();
   uikit::ScrollView* scroll = _scrollRect;
   _mainTweener = GetEngine()
@@ -100,21 +113,31 @@ void ScrollSnap::Snap(int index, float duration, bool instant) {
     return;
   }
   const float step = _contentWidth + _spacing;
+  const float focus = FocusOffsetFor(index);
   const float target = _contentDeltaWidth != 0
-                           ? ((static_cast<float>(index) + 0.5f) * step - _scrollWidth * 0.5f - focusOffset -
+                           ? ((static_cast<float>(index) + 0.5f) * step - _scrollWidth * 0.5f - focus -
                               _spacing * 0.5f) /
                                  _contentDeltaWidth
                            : 0;
   if (instant) {
-    _mainTweener.Kill();
+    StopSnap();
     _scrollRect->StopMovement();
     _scrollRect->SetHorizontalNormalizedPosition(target);
+    focusOffset_ = focus;
     return;
   }
   AnimatePosition(target, duration, [this, index] {
     SetCurrentIndex(index);
     ActionExtenstions::InvokeSafe(SnapEvent, index);
   });
+  // A fitting row in the middle keeps its place: the centre moves to the entry as the view would.
+  if (focus != focusOffset_) {
+    focusTweener_ = GetEngine()
+                        .Tweens()
+                        .To([this] { return focusOffset_; }, [this](float f) { focusOffset_ = f; }, focus, duration)
+                        .SetEase(engine::Ease::OutQuint)
+                        .SetOwner(GetObject());
+  }
 }
 
 void ScrollSnap::ScrollToRight() {
@@ -148,7 +171,7 @@ void ScrollSnap::OnDisable() {
 
 void ScrollSnap::OnDestroy() {
   OnDisable();
-  _mainTweener.Kill();
+  StopSnap();
 }
 
 void ScrollSnap::OnKey(engine::KeyCode key) {
@@ -183,7 +206,7 @@ void ScrollSnap::ScaleItems() {
 
 // --- Drags ---------------------------------------------------------------------------------------------
 
-void ScrollSnap::OnBeginDrag(const uikit::PointerEvent&) { _mainTweener.Kill(); }
+void ScrollSnap::OnBeginDrag(const uikit::PointerEvent&) { StopSnap(); }
 
 void ScrollSnap::OnDrag(const uikit::PointerEvent& event) { _lastDelta = event.delta; }
 

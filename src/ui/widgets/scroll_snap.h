@@ -4,10 +4,11 @@
 // items near the centre and reports the item it settled on.
 //
 // Item i sits at the centre when the centre position equals i x (item width + spacing). The centre is the
-// view's middle moved by focusOffset, so that a short row can stand in the middle with its first item at the
-// centre. Only the children from StartIndex to EndIndex may be selected; the screens put placeholders around
-// their entries, so that a bounce and the arrow keys never step outside the children. A carousel without
-// entries (EndIndex below StartIndex) neither snaps nor selects.
+// view's middle, or, in a carousel that centres a fitting row, where the chosen entry stands in the row: a
+// row of entries that fits the view then stays in its middle whichever entry is chosen, the centre moving
+// instead. Only the children from StartIndex to EndIndex may be selected; the screens put placeholders
+// around their entries, so that a bounce and the arrow keys never step outside the children. A carousel
+// without entries (EndIndex below StartIndex) neither snaps nor selects.
 //
 // - Release of a drag slower than MinVelocity: snaps to the nearest item over _duration.
 // - Faster: moves floor(sqrt(v / 1000)) items against the swipe's direction (a swipe to the left goes toward
@@ -99,9 +100,12 @@ class ScrollSnap : public engine::Component, public uikit::DragHandler {
   float _duration = kDefaultDuration;  ///< seconds of a normal snap
   int _radius = 2;                     ///< items over which the items grow toward the centre
   float _scale = 0.2f;                 ///< extra scale of the item at the centre (drawn at 1 + _scale)
-  float focusOffset = 0;               ///< units from the view's middle to the centre; negative: to the left
+  bool centreFittingRow = false;       ///< a row of entries that fits the view stands in its middle
 
  private:
+  // Units from the view's middle to the centre when entry `index` is chosen; negative: to the left.
+  float FocusOffsetFor(int index) const;
+  void StopSnap();
   uikit::RectTransform* Child(int index) const;
   ScrollSnapItem* ItemAt(int index) const;
   void ScaleItems();
@@ -119,6 +123,8 @@ class ScrollSnap : public engine::Component, public uikit::DragHandler {
   int _currentIndex = 0;
   engine::Vec2 _lastDelta;
   engine::TweenHandle _mainTweener;
+  float focusOffset_ = 0;  ///< units from the view's middle to the centre
+  engine::TweenHandle focusTweener_;
   Callback<engine::KeyCode> keyHandler_;
   engine::Ref<UiRoot> keysRoot_;
   bool keysConnected_ = false;
