@@ -25,7 +25,11 @@ ControllerTrigger::ControllerTrigger(ModelHuman& model)
     : active_(trigger_limits::kLevelZones, false),
       linesBehind_(trigger_limits::kLevelZones, false),
       waitingAt_(trigger_limits::kLevelZones, -1),
-      _Model(model) {}
+      found_(model.GetNode({})),
+      _Model(model) {
+  // As long as any name a zone may test, so that remembering one allocates nothing.
+  foundName_.reserve(trigger_limits::kNameBytes);
+}
 
 // The lists are walked by index with their size read anew, because the events may change them (an action
 // that respawns the figure resets it).
@@ -108,7 +112,12 @@ bool ControllerTrigger::CheckAI(const TriggerRunner& trigger, ValueReads& reads)
 }
 
 bool ControllerTrigger::GetInside(const TriggerRunner& trigger, std::string_view node) const {
-  const ModelNode* found = _Model.GetNode(node);
+  // Most zones test the same node: the last one found is found again without a lookup.
+  if (node != foundName_) {
+    foundName_.assign(node);
+    found_ = _Model.GetNode(node);
+  }
+  const ModelNode* found = found_;
   return found && trigger.Hit(found->Start->X, found->Start->Y, false);
 }
 

@@ -34,6 +34,7 @@
 namespace freerun {
 
 class ModelHuman;
+class ModelNode;
 class TriggerRunner;
 class ValueReads;
 
@@ -98,6 +99,9 @@ class ControllerTrigger : public TriggerContactsPart {
   std::vector<WaitingOffer> offering_;
   // By the zone's index: where its waiting offer stands in waiting_, or -1.
   std::vector<int> waitingAt_;
+  // The node GetInside found last, by the name it was asked for (the skeleton is the figure's for life).
+  mutable std::string foundName_;
+  mutable const ModelNode* found_ = nullptr;
   ModelHuman& _Model;
 };
 
