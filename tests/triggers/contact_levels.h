@@ -97,4 +97,14 @@ inline std::string FiguresInsideZones(int figures, int zones) {
   return runaway_levels::WithIdleBots(runaway_levels::ZonesOverThePath(zones), figures - 1);
 }
 
+// `zones` zones "Wide0", "Wide1", ... beside Clock, each over 326 x 201 = 65,526 cells of the grid (the
+// most one quad may cover is 65,536), the runner inside every one.
+inline std::string ZonesOfManyCells(int zones) {
+  std::string all;
+  for (int i = 0; i < zones; ++i) {
+    all += Zone("Wide" + std::to_string(i), "", "", R"(X="-400" Y="-20000" Width="65000" Height="40000")");
+  }
+  return Level("", "", {all});
+}
+
 }  // namespace freerun::contact_levels
