@@ -28,9 +28,9 @@ inline std::string CountedContacts(std::string_view enter = "") {
 inline constexpr std::string_view kCounts =
     R"(<SetVariable Name="entered" Value="0"/><SetVariable Name="exited" Value="0"/>)"
     R"(<SetVariable Name="crossed" Value="0"/>)";
-// A loop that counts the crossings of a line of `type` at `position` from the zone's corner.
-inline std::string CountedLine(std::string_view type, int position) {
-  return "<Loop Name=\"line\"><Events><Line Position=\"" + std::to_string(position) + "\" Type=\"" +
+// A loop that counts the crossings of a line of `type` at `position` (a value text) from the zone's corner.
+inline std::string CountedLine(std::string_view type, std::string_view position) {
+  return "<Loop Name=\"line\"><Events><Line Position=\"" + std::string(position) + "\" Type=\"" +
          std::string(type) + R"("/></Events><Actions><AppendValue Name="crossed" Value="1"/>)"
                              R"(<Sound Name="line"/></Actions></Loop>)";
 }
@@ -41,7 +41,7 @@ inline std::string CountedLine(std::string_view type, int position) {
 inline std::string AnEnterThatChangesTheTestedNode() {
   return Level("", "",
                {Zone("Crowned", std::string(kCounts) + R"(<SetVariable Name="$Node" Value="COM"/>)",
-                     CountedContacts(R"(<SetVariable Name="$Node" Value="NCrown"/>)") + CountedLine("Horizontal", 470),
+                     CountedContacts(R"(<SetVariable Name="$Node" Value="NCrown"/>)") + CountedLine("Horizontal", "470"),
                      R"(X="600" Y="0" Width="400" Height="600")")});
 }
 
@@ -53,12 +53,16 @@ inline std::string AnEnterThatRespawnsTheRunnerInsideTheZone() {
   return Level("", "", {R"(<Spawn Name="Back" X="700" Y="505.76" Animation="JumpOff|0"/>)" + pad});
 }
 
-// Declarations of `wide`, a value of 4,036 reads.
-inline std::string WideValue() {
-  return R"(<SetVariable Name="a" Value="1000"/>)" + waiting_work_levels::ValueOfReads("wide", "_a", 63);
+// Declarations of `wide`, a value of 4,033 reads; of an AI number that watches every figure and of `at`,
+// 300, each reading it: a contact offer of the zone reads 4,037 values, a sample of a line at `_at` 4,036.
+inline std::string WideReads() {
+  return R"(<SetVariable Name="a" Value="1000"/>)" + waiting_work_levels::ValueOfReads("wide", "_a", 63) +
+         R"(<SetVariable Name="$AI" Value="{_wide*0-1}"/><SetVariable Name="at" Value="{_wide*0+300}"/>)";
 }
+
 // Three loops on `event` that each start a Wait on `wide` lasting `frames` steps: once they run, their zone
-// spends its reads of every step until the Waits end (the third does not fit its share).
+// spends its reads of every step until the Waits end (the third does not fit its share, and what the first
+// two leave pays for no contact offer and no line sample).
 inline std::string SpendingLoops(std::string_view event, int frames) {
   std::string loops;
   for (int i = 0; i < 3; ++i) {
@@ -68,26 +72,26 @@ inline std::string SpendingLoops(std::string_view event, int frames) {
   return loops;
 }
 
-// The zone "Liner" on the runner's way from x 1000, `width` wide, with a vertical line 300 in (x 1300). It
-// stands in an object below the zone "Starter", where the runner starts, whose Enter sets Liner off: Liner
-// spends its reads of every step for `frames` steps from before the runner reaches it, so its contact offers
-// wait and the runner crosses the line meanwhile.
+// The zone "Liner" on the runner's way from x 1000, `width` wide, with a vertical line 300 in (x 1300), and
+// the reads of WideReads. It stands in an object below the zone "Starter", where the runner starts, whose
+// Enter sets Liner off: Liner spends its reads of every step for `frames` steps from before the runner
+// reaches it, so its contact offers wait and the runner crosses the line meanwhile.
 inline std::string ALineCrossedWhileTheOfferWaits(int width, int frames) {
-  const std::string liner = Zone("Liner", std::string(kCounts) + WideValue(),
-                                 SpendingLoops("<Activate/>", frames) + CountedContacts() + CountedLine("Vertical", 300),
+  const std::string loops = SpendingLoops("<Activate/>", frames) + CountedContacts() + CountedLine("Vertical", "_at");
+  const std::string liner = Zone("Liner", std::string(kCounts) + WideReads(), loops,
                                  "X=\"1000\" Y=\"0\" Width=\"" + std::to_string(width) + "\" Height=\"600\"");
   const std::string starter = Zone("Starter", "", runaway_levels::OnEnter(runaway_levels::Activate("spend")),
                                    R"(X="0" Y="0" Width="400" Height="600")");
   return Level("", "", {starter + runaway_levels::Object(liner)});
 }
 
-// The zone "Liner" on the runner's way from x 1000 to 1600, with a vertical line 300 in (x 1300): its Enter
-// spends its reads of every step for `frames` steps, so the runner crosses the line and leaves the zone while
-// the zone can sample nothing.
+// The zone "Liner" on the runner's way from x 1000 to 1600, with a vertical line 300 in (x 1300), and the
+// reads of WideReads: its Enter spends its reads of every step for `frames` steps, so the runner crosses the
+// line and leaves the zone while the zone can sample nothing.
 inline std::string ALineCrossedAndTheZoneLeftWhileItsReadsAreSpent(int frames) {
   return Level("", "",
-               {Zone("Liner", std::string(kCounts) + WideValue(),
-                     SpendingLoops("<Enter/>", frames) + CountedContacts() + CountedLine("Vertical", 300),
+               {Zone("Liner", std::string(kCounts) + WideReads(),
+                     SpendingLoops("<Enter/>", frames) + CountedContacts() + CountedLine("Vertical", "_at"),
                      R"(X="1000" Y="0" Width="600" Height="600")")});
 }
 
