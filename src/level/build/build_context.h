@@ -66,8 +66,8 @@ class BuildContext {
   // Pairs of a figure and a trigger zone one level may hold (its figures times its zones). Each zone whose
   // rectangle meets a figure's is a contact of the figure's every step, found by the grid and looked up
   // whether or not the zone can pay for it, so the bound on figures and the bound on zones would otherwise
-  // multiply: 64 figures among 1,000 zones make 64,000 contacts a step. With this many a step plays in well
-  // under a millisecond; the levels we ship hold at most 92 (4 figures and 23 zones).
+  // multiply: 64 figures among 1,000 zones make 64,000 contacts a step. This many take about half a
+  // millisecond a step (bench/script_work.md); the levels we ship hold at most 92 (4 figures, 23 zones).
   static constexpr std::size_t kMaxFigureZones = 4096;
   // The level's figures (its character entries), known before any zone is made.
   void SetFigures(std::size_t figures) { figures_ = figures; }

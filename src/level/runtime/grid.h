@@ -86,9 +86,9 @@ class Grid : public engine::Trackable {
   // The most cells one quad may be entered into (a zone over a whole long level covers a few thousand).
   static constexpr long long kMaxCellsPerQuad = 65536;
   // The most cells all of a level's quads may be entered into together, each quad once per cell it covers
-  // (about 50 bytes each): the level build refuses a level past it, so no level's grid, which a quad that
-  // moves re-enters at its size, grows to more than a hundred megabytes. The levels we ship enter at most
-  // 475 (TECHPARK_STORY_11.xml).
+  // (some 32 bytes each): the level build refuses a level past it, so a level's grid holds some 40 MB at
+  // most (a quad that moves keeps its size, and is entered into at most a row and a column more where it
+  // stops). The levels we ship enter at most 475 (TECHPARK_STORY_11.xml).
   static constexpr long long kMaxEntries = 1 << 20;
 
   // Why a quad with this bounding rectangle cannot be entered (beyond the reach, or covering too many cells),
