@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "../tests/triggers/contact_levels.h"
 #include "../tests/triggers/runaway_levels.h"
 #include "../tests/triggers/script_load_levels.h"
 #include "../tests/triggers/waiting_work_levels.h"
@@ -447,6 +448,27 @@ BENCHMARK(BM_ZonesMeetingTheStepsTotals)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MessagesWithoutStyles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GettersOfAMissingFigure)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MessagesEveryStepInTheSimulator)->Unit(benchmark::kMillisecond);
+
+// --- Contacts: figures times zones, and the cells of the grid --------------------------------------------
+// Levels of tests/triggers/contact_levels.h; the time of an iteration is the level's load and its 600 steps.
+
+// f figures (the runner and f - 1 idle bots) inside z zones over the roof besides Clock: f x (z + 1)
+// contacts a step.
+void BM_FiguresInsideZones(benchmark::State& state) {
+  LoadAndPlay(state,
+              contact_levels::FiguresInsideZones(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
+}
+// n zones of 65,526 grid cells each.
+void BM_ZonesOfManyCells(benchmark::State& state) {
+  LoadAndPlay(state, contact_levels::ZonesOfManyCells(static_cast<int>(state.range(0))));
+}
+
+BENCHMARK(BM_FiguresInsideZones)
+    ->Args({64, 1000})
+    ->Args({4, 1023})
+    ->Args({64, 63})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZonesOfManyCells)->Arg(15)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -182,6 +182,25 @@ TEST(GridQuery, DeliversMovingQuadsFirstThenEachCellInEntryOrder) {
   EXPECT_EQ(result, (QuadSet{late.get(), early.get()}));
 }
 
+// A quad over several of the cells a query walks comes once, where the walk first meets it: the columns
+// below 0 from -1 down, then those from 0 up, and within each column the rows alike.
+TEST(GridQuery, AQuadOverManyCellsComesOnceFromTheFirstCellTheQueryWalks) {
+  Grid grid;
+  const auto across = MakePlatform(-350, -350, 700, 700);  // columns and rows -2 to 1
+  const auto belowLeft = MakePlatform(-500, -500, 10, 10);  // column and row -3
+  const auto up = MakePlatform(150, -500, 100, 100);         // columns 0 and 1, rows -3 and -2
+  const auto left = MakePlatform(-150, 50, 10, 10);          // column -1, row 0
+  const auto right = MakePlatform(450, 450, 400, 10);        // columns 2 to 4, row 2
+  grid.Add({across.get(), belowLeft.get(), up.get(), left.get(), right.get()});
+
+  // Walked: column -1 (rows -1, -2, -3, 0, 1, 2), column -2, column -3, then columns 0, 1, 2.
+  EXPECT_EQ(Query(grid, -599, -599, 1100, 1100),
+            (QuadSet{across.get(), left.get(), belowLeft.get(), up.get(), right.get()}));
+  // A query over part of each: the first cells it walks differ, the quads still come once each.
+  EXPECT_EQ(Query(grid, 0, -450, 600, 400), (QuadSet{across.get(), up.get()}));
+  EXPECT_EQ(Query(grid, 500, 460, 10, 10), (QuadSet{right.get()}));
+}
+
 TEST(GridMoving, AMovingQuadIsFoundEverywhereUntilItStops) {
   Grid grid;
   const auto mover = MakePlatform(0, 0, 100, 20);

@@ -6,6 +6,7 @@
 #include "foundation/util/quoted_text.h"
 #include "foundation/util/script_log.h"
 #include "foundation/xml/xml_utils.h"
+#include "level/runtime/grid.h"
 
 namespace freerun {
 
@@ -76,6 +77,24 @@ void BuildContext::Enter(const std::string& name, pugi::xml_node where) {
 void BuildContext::CountElement() {
   if (++elements_ > kMaxElements) {
     throw ContentError("the level builds more than " + std::to_string(kMaxElements) + " elements and objects");
+  }
+}
+
+void BuildContext::CountGridCells(long long cells) {
+  gridCells_ += cells;
+  if (gridCells_ > Grid::kMaxEntries) {
+    throw ContentError("the level's platforms, trapezoids, trigger zones and areas cover more than " +
+                       std::to_string(Grid::kMaxEntries) + " cells of the level's grid together (200 x 200 units "
+                       "each; a quad counts once for every cell it covers)");
+  }
+}
+
+void BuildContext::CountZone() {
+  if (++zones_ * figures_ > kMaxFigureZones) {
+    throw ContentError("the level's " + std::to_string(figures_) + " figures and its trigger zones make more than " +
+                       std::to_string(kMaxFigureZones) + " pairs of a figure and a zone (object files and "
+                       "definition instances expanded): with " + std::to_string(figures_) +
+                       " figures it may hold " + std::to_string(kMaxFigureZones / figures_) + " zones");
   }
 }
 

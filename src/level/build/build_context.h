@@ -59,6 +59,21 @@ class BuildContext {
   static constexpr std::size_t kMaxElements = 20000;
   // Counts one more element or object of the level; a ContentError past kMaxElements.
   void CountElement();
+  // Counts the grid cells one more quad covers; a ContentError once the level's quads cover more than
+  // Grid::kMaxEntries together.
+  void CountGridCells(long long cells);
+
+  // Pairs of a figure and a trigger zone one level may hold (its figures times its zones). Each zone whose
+  // rectangle meets a figure's is a contact of the figure's every step, found by the grid and looked up
+  // whether or not the zone can pay for it, so the bound on figures and the bound on zones would otherwise
+  // multiply: 64 figures among 1,000 zones make 64,000 contacts a step. This many take about half a
+  // millisecond a step (bench/script_work.md); the levels we ship hold at most 92 (4 figures, 23 zones).
+  static constexpr std::size_t kMaxFigureZones = 4096;
+  // The level's figures (its character entries), known before any zone is made.
+  void SetFigures(std::size_t figures) { figures_ = figures; }
+  // Counts one more trigger zone; a ContentError once the level's figures times its zones pass
+  // kMaxFigureZones.
+  void CountZone();
 
   Choices choices;
   // The object definitions by Name; later definitions replace earlier ones.
@@ -77,6 +92,9 @@ class BuildContext {
   std::map<const void*, std::string> files_;
   std::vector<std::string> instantiating_;
   std::size_t elements_ = 0;
+  long long gridCells_ = 0;
+  std::size_t figures_ = 0;
+  std::size_t zones_ = 0;
 };
 
 }  // namespace freerun

@@ -169,6 +169,7 @@ void Sets::Parse(BuildContext& context, const LevelBuildOptions& options) {
 
   TotalCoins = XmlUtils::ParseInt(XmlUtils::RequireChild(root, "Coins").attribute("Value"), 0);
   ParseModeles(root, context, options.gear);
+  context.SetFigures(userData_.size());
   music_ = XmlUtils::ParseName(XmlUtils::RequireChild(root, "Music").attribute("Name"), "");
   CreateObjects(XmlUtils::RequireChild(root, "Track"), context);
   for (const auto& object : Objects) GetElements(*object);

@@ -31,18 +31,34 @@ void Enter(std::vector<T>& below, std::vector<T>& from0, int min, int max, Make 
   }
 }
 
-// The same range over the elements that exist; nothing is made.
+// The same range over the elements that exist, each with its signed index; nothing is made. The walk goes
+// from the index nearest 0 below 0 downward, then from 0 (or min) upward.
 template <class T, class Visit>
 void VisitExisting(const std::vector<T>& below, const std::vector<T>& from0, int min, int max, Visit visit) {
   const int belowEnd = std::min(static_cast<int>(below.size()), 1 - min);
-  for (int k = max < 0 ? -max : 1; k < belowEnd; ++k) visit(below[static_cast<std::size_t>(k)]);
+  for (int k = max < 0 ? -max : 1; k < belowEnd; ++k) visit(below[static_cast<std::size_t>(k)], -k);
   const int from0End = std::min(static_cast<int>(from0.size()), max + 1);
-  for (int k = std::max(min, 0); k < from0End; ++k) visit(from0[static_cast<std::size_t>(k)]);
+  for (int k = std::max(min, 0); k < from0End; ++k) visit(from0[static_cast<std::size_t>(k)], k);
+}
+
+// The index VisitExisting walks first among those of both ranges min..max and otherMin..otherMax.
+int FirstWalked(int min, int max, int otherMin, int otherMax) {
+  const int from = std::max(min, otherMin);
+  return from < 0 ? std::min(std::min(max, otherMax), -1) : from;
 }
 
 std::unique_ptr<GridCell> MakeCell() { return std::make_unique<GridCell>(); }
 
 }  // namespace
+
+void GridCell::erase(const QuadRunner* q) {
+  const auto it = std::find_if(entries_.begin(), entries_.end(), [q](const Entry& entry) { return entry.quad == q; });
+  if (it != entries_.end()) entries_.erase(it);
+}
+
+bool GridCell::contains(const QuadRunner* q) const {
+  return std::any_of(entries_.begin(), entries_.end(), [q](const Entry& entry) { return entry.quad == q; });
+}
 
 Rows::Rows() { Down.push_back(MakeCell()); }
 
@@ -68,12 +84,16 @@ std::string Grid::Refusal(const Rectangle& r) {
            std::to_string(static_cast<int>(Reach::Columns * Cell::Width)) + ", y within +-" +
            std::to_string(static_cast<int>(Reach::Rows * Cell::Height)) + ")";
   }
-  const RectangleInt b = Bounds(r);
-  const long long cells = (static_cast<long long>(b.MaxX) - b.MinX + 1) * (static_cast<long long>(b.MaxY) - b.MinY + 1);
+  const long long cells = CellsCovered(r);
   if (cells > kMaxCellsPerQuad) {
     return "it covers " + std::to_string(cells) + " grid cells, more than " + std::to_string(kMaxCellsPerQuad);
   }
   return {};
+}
+
+long long Grid::CellsCovered(const Rectangle& r) {
+  const RectangleInt b = Bounds(r);
+  return (static_cast<long long>(b.MaxX) - b.MinX + 1) * (static_cast<long long>(b.MaxY) - b.MinY + 1);
 }
 
 void Grid::Add(const std::vector<QuadRunner*>& quads) {
@@ -96,7 +116,7 @@ void Grid::Add(QuadRunner* q) {
   std::vector<GridCell*> entered;
   Enter(Columns.Left, Columns.Right, b.MinX, b.MaxX, [] { return Rows(); }, [&](Rows& column) {
     Enter(column.Down, column.Up, b.MinY, b.MaxY, MakeCell, [&](std::unique_ptr<GridCell>& cell) {
-      cell->insert(q);
+      cell->Enter(q, b);
       entered.push_back(cell.get());
     });
   });
@@ -113,9 +133,16 @@ void Grid::Remove(QuadRunner* q) {
 void Grid::GetAll(const Rectangle& r, QuadSet& result) const {
   result.insert(Transformation.begin(), Transformation.end());
   const RectangleInt b = Bounds(r);
-  VisitExisting(Columns.Left, Columns.Right, b.MinX, b.MaxX, [&](const Rows& column) {
-    VisitExisting(column.Down, column.Up, b.MinY, b.MaxY,
-                  [&](const std::unique_ptr<GridCell>& cell) { result.insert(cell->begin(), cell->end()); });
+  VisitExisting(Columns.Left, Columns.Right, b.MinX, b.MaxX, [&](const Rows& column, int x) {
+    VisitExisting(column.Down, column.Up, b.MinY, b.MaxY, [&](const std::unique_ptr<GridCell>& cell, int y) {
+      for (const GridCell::Entry& entry : cell->Entries()) {
+        // Where the query first meets the quad, as a set of the quads of every cell would have it first.
+        if (x == FirstWalked(b.MinX, b.MaxX, entry.cells.MinX, entry.cells.MaxX) &&
+            y == FirstWalked(b.MinY, b.MaxY, entry.cells.MinY, entry.cells.MaxY)) {
+          result.insert(entry.quad);
+        }
+      }
+    });
   });
 }
 

@@ -9,7 +9,9 @@
 //
 // Cells and the moving set keep their quads in the order they came, so a query delivers the moving quads
 // first (in the order they started moving), then the cells' quads cell by cell in the order they were
-// entered: the same on every run.
+// entered: the same on every run. A quad of several of the cells a query walks is delivered from the first
+// of them, found from the cells it was entered into, so a query costs one step per quad it meets in a cell
+// and one set lookup per quad it delivers, however many cells they share.
 
 #include <cstddef>
 #include <memory>
@@ -24,8 +26,34 @@
 
 namespace freerun {
 
-// One cell: the quads entered into it, in the order they were entered.
-using GridCell = QuadSet;
+// An inclusive range of column (X) and row (Y) indexes.
+struct RectangleInt {
+  int MinX = 0;
+  int MaxX = 0;
+  int MinY = 0;
+  int MaxY = 0;
+  friend bool operator==(const RectangleInt&, const RectangleInt&) = default;
+};
+
+// One cell: the quads entered into it, in the order they were entered, each with the range of cells it was
+// entered into, so that a query over several of those cells hands it on from the first it walks only.
+class GridCell {
+ public:
+  struct Entry {
+    QuadRunner* quad;
+    RectangleInt cells;
+  };
+  // `q`, entered into `cells`, this one among them; the grid enters a quad into a cell once.
+  void Enter(QuadRunner* q, const RectangleInt& cells) { entries_.push_back({q, cells}); }
+  // Takes `q` out, keeping the order of the rest.
+  void erase(const QuadRunner* q);
+  bool contains(const QuadRunner* q) const;
+  std::size_t size() const { return entries_.size(); }
+  const std::vector<Entry>& Entries() const { return entries_; }
+
+ private:
+  std::vector<Entry> entries_;
+};
 
 // The cells of one column. Row k >= 0 is Up[k]; row k < 0 is Down[-k]. Down[0] is a placeholder.
 struct Rows {
@@ -39,15 +67,6 @@ struct Columns {
   Columns();
   std::vector<Rows> Left;
   std::vector<Rows> Right;
-};
-
-// An inclusive range of column (X) and row (Y) indexes.
-struct RectangleInt {
-  int MinX = 0;
-  int MaxX = 0;
-  int MinY = 0;
-  int MaxY = 0;
-  friend bool operator==(const RectangleInt&, const RectangleInt&) = default;
 };
 
 // The grid keeps plain pointers to quads it does not own (the location's runner lists do), so it is dropped
@@ -66,10 +85,17 @@ class Grid : public engine::Trackable {
   };
   // The most cells one quad may be entered into (a zone over a whole long level covers a few thousand).
   static constexpr long long kMaxCellsPerQuad = 65536;
+  // The most cells all of a level's quads may be entered into together, each quad once per cell it covers
+  // (some 32 bytes each): the level build refuses a level past it, so a level's grid holds some 40 MB at
+  // most (a quad that moves keeps its size, and is entered into at most a row and a column more where it
+  // stops). The levels we ship enter at most 475 (TECHPARK_STORY_11.xml).
+  static constexpr long long kMaxEntries = 1 << 20;
 
   // Why a quad with this bounding rectangle cannot be entered (beyond the reach, or covering too many cells),
   // or "" when it can.
   static std::string Refusal(const Rectangle& r);
+  // The cells a quad with this bounding rectangle is entered into.
+  static long long CellsCovered(const Rectangle& r);
 
   Grid() = default;
 

@@ -30,7 +30,7 @@ bool TriggerLine::SideOf(const TriggerFigure::NodePosition& node, int position, 
 }
 
 void TriggerLine::Check(TriggerFigure& model, ValueReads& reads) {
-  const std::optional<TriggerFigure::NodePosition> node = model.Node(_Parent.LastTestedNode());
+  const std::optional<TriggerFigure::NodePosition> node = model.Node(_Parent.ReadTestedNode(reads));
   if (!node) return;
   const int position = reads.Int(*_Line);
   const Pointd corner = _Parent.ZoneCorner().value_or(Pointd());

@@ -8,10 +8,10 @@
 // side; a later sample on another side makes the zone check a Line event with this watcher's id. Sides
 // are kept while a figure is outside the zone and forgotten only by Reset.
 //
-// A sample reads the line's position, work of the zone that it pays for first; a sample it cannot pay for
-// is not taken. So that no crossing is lost to that, a figure's first side is that of the first sample the
-// zone was due to take of it (TriggerScript::FirstLineSample), placed against the position read when the
-// watcher first pays: a crossing made before then is heard late.
+// A sample reads the zone's $Node and the line's position, work of the zone that it pays for first; a sample
+// it cannot pay for is not taken. So that no crossing is lost to that, a figure's first side is that of the
+// first sample the zone was due to take of it (TriggerScript::FirstLineSample), placed against the position
+// read when the watcher first pays: a crossing made before then is heard late.
 
 #include <string_view>
 #include <utility>
@@ -37,8 +37,8 @@ class TriggerLine {
   // "Vertical", "Horizontal", anything else NONE.
   static TriggerLineType GetLineType(std::string_view text);
 
-  // One sample of `model`, its position's read paid in `reads`; a figure lacking the tested node (the one
-  // $Node read last) is not sampled.
+  // One sample of `model`, the reads of $Node and of the position paid in `reads`; a figure lacking the node
+  // $Node names is not sampled.
   void Check(TriggerFigure& model, ValueReads& reads);
   void Reset() { _StatusModel.clear(); }
 

@@ -155,15 +155,16 @@ class TriggerScript : public TriggerScope {
   Variable& ActiveVar() const { return *_activeVar; }
   // The node of the figures the zone tests: $Node's text, or "COM" when it is not declared. Reading it
   // costs TestedNodeReads(), paid in `reads` first; each read is kept (LastTestedNode), so work that cannot
-  // pay for a read of its own (a contact offer that waits, a line sample) goes on with the node read last.
-  // A text longer than any node's name can be names no node: the empty name.
+  // pay for a read of its own (a contact offer that waits, a line sample that a cut left due) goes on with
+  // the node read last. A text longer than any node's name can be names no node: the empty name.
   int TestedNodeReads() const { return _nodeVar ? _nodeVar->ReadCost() : 0; }
   std::string_view ReadTestedNode(ValueReads& reads);
   std::string_view LastTestedNode() const { return testedNode_; }
-  // The first sample of `model`'s tested node that the zone's line watchers were due to take: taken in
-  // the first step the figure's lines were checked and kept until Reset, so a watcher that could not pay
-  // for that sample compares its first paid one with it, and a crossing made while the zone's work was
-  // spent is heard late instead of never.
+  // The first sample of `model`'s tested node that the zone's line watchers were due to take and could not
+  // (cut, or the figure came inside while the zone's contact offer waited): noted then, at the node read
+  // last, the first time only, and kept until Reset. A watcher that has not sampled the figure yet compares
+  // its first paid sample with it, so a crossing made while the zone's work was spent is heard late instead
+  // of never.
   void NoteFirstLineSample(const TriggerFigure& model);
   const TriggerFigure::NodePosition* FirstLineSample(const TriggerFigure& model) const;
   // $Model := the name of the figure being checked (nothing outside a check).

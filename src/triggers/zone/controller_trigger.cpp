@@ -22,7 +22,14 @@ void Remove(std::vector<TriggerRunner*>& list, const TriggerRunner* trigger) {
 
 // A level holds at most kLevelZones zones, each with its index, so the lookups are made once for all of them.
 ControllerTrigger::ControllerTrigger(ModelHuman& model)
-    : active_(trigger_limits::kLevelZones, false), waitingAt_(trigger_limits::kLevelZones, -1), _Model(model) {}
+    : active_(trigger_limits::kLevelZones, false),
+      linesBehind_(trigger_limits::kLevelZones, false),
+      waitingAt_(trigger_limits::kLevelZones, -1),
+      found_(model.GetNode({})),
+      _Model(model) {
+  // As long as any name a zone may test, so that remembering one allocates nothing.
+  foundName_.reserve(trigger_limits::kNameBytes);
+}
 
 // The lists are walked by index with their size read anew, because the events may change them (an action
 // that respawns the figure resets it).
@@ -53,12 +60,22 @@ void ControllerTrigger::Offer(TriggerRunner& trigger, bool wasInside) {
 void ControllerTrigger::Apply(TriggerRunner& trigger, bool inside, bool wasInside, bool watched) {
   const bool active = GetIsActive(trigger);
   if (watched) {
-    // A figure that came inside while the offer waited enters, then leaves if it is outside by now.
-    if ((inside || wasInside) && !active) Activate(trigger);
-    if (!inside && GetIsActive(trigger)) DeActivate(trigger, true);
+    // A figure that came inside while the offer waited enters, its lines behind since then; then it leaves
+    // if it is outside by now.
+    if ((inside || wasInside) && !active) {
+      Activate(trigger);
+      if (wasInside && GetIsActive(trigger) && trigger.Script().HasLines()) linesBehind_[trigger.Index()] = true;
+    }
+    if (!inside && GetIsActive(trigger)) Leave(trigger, true);
   } else if (active) {
-    DeActivate(trigger, false);
+    Leave(trigger, false);
   }
+}
+
+void ControllerTrigger::Leave(TriggerRunner& trigger, bool sendEvent) {
+  if (linesBehind_[trigger.Index()] && !SampleLines(trigger)) return Wait(trigger, false);
+  // A line event may have reset the figure meanwhile.
+  if (GetIsActive(trigger)) DeActivate(trigger, sendEvent);
 }
 
 void ControllerTrigger::Wait(TriggerRunner& trigger, bool inside) {
@@ -77,7 +94,15 @@ void ControllerTrigger::OfferWaiting() {
   offering_.swap(waiting_);
   waiting_.clear();
   for (const WaitingOffer& offer : offering_) waitingAt_[offer.trigger->Index()] = -1;
-  for (const WaitingOffer& offer : offering_) Offer(*offer.trigger, offer.wasInside);
+  for (const WaitingOffer& offer : offering_) {
+    // Inside since the offer began to wait, the figure is due the zone's first line samples from now on.
+    if (offer.wasInside && offer.trigger->Script().HasLines()) {
+      if (TriggerFigure* figure = offer.trigger->Level().FigureOf(&_Model)) {
+        offer.trigger->Script().NoteFirstLineSample(*figure);
+      }
+    }
+    Offer(*offer.trigger, offer.wasInside);
+  }
   offering_.clear();
 }
 
@@ -87,19 +112,32 @@ bool ControllerTrigger::CheckAI(const TriggerRunner& trigger, ValueReads& reads)
 }
 
 bool ControllerTrigger::GetInside(const TriggerRunner& trigger, std::string_view node) const {
-  const ModelNode* found = _Model.GetNode(node);
+  // Most zones test the same node: the last one found is found again without a lookup.
+  if (node != foundName_) {
+    foundName_.assign(node);
+    found_ = _Model.GetNode(node);
+  }
+  const ModelNode* found = found_;
   return found && trigger.Hit(found->Start->X, found->Start->Y, false);
 }
 
 bool ControllerTrigger::GetIsActive(const TriggerRunner& trigger) const { return active_[trigger.Index()]; }
 
+bool ControllerTrigger::InsideNow(TriggerRunner& trigger) {
+  ValueReads reads(trigger);
+  TriggerScript& script = trigger.Script();
+  return GetInside(trigger, reads.Spend(script.TestedNodeReads()) ? script.ReadTestedNode(reads)
+                                                                    : script.LastTestedNode());
+}
+
 void ControllerTrigger::Activate(TriggerRunner& trigger) {
   const std::uint64_t resets = resets_;
   trigger.CheckEvent(TE_Enter(), &_Model);
   trigger.CheckEvent(TE_Collision(), &_Model);
-  // Listed once, whatever its events did meanwhile; not at all when they reset the figure.
-  if (resets != resets_ || GetIsActive(trigger)) return;
+  // Listed once, whatever its events did meanwhile; after they reset the figure, only if it is still inside.
+  if (GetIsActive(trigger) || (resets != resets_ && !InsideNow(trigger))) return;
   active_[trigger.Index()] = true;
+  linesBehind_[trigger.Index()] = false;
   _ActiveTriggers.push_back(&trigger);
   if (trigger.Script().HasLines()) _LineTrggers.push_back(&trigger);
 }
@@ -107,6 +145,7 @@ void ControllerTrigger::Activate(TriggerRunner& trigger) {
 void ControllerTrigger::DeActivate(TriggerRunner& trigger, bool sendEvent) {
   if (sendEvent) trigger.CheckEvent(TE_Exit(), &_Model);
   active_[trigger.Index()] = false;
+  linesBehind_[trigger.Index()] = false;
   Remove(_ActiveTriggers, &trigger);
   Remove(_LineTrggers, &trigger);
   trigger.ResetRenderEvents();
@@ -116,20 +155,27 @@ void ControllerTrigger::DeActivate(TriggerRunner& trigger, bool sendEvent) {
 void ControllerTrigger::CheckLine() {
   // The first of the contacts' work in a step: the offers that waited for it.
   OfferWaiting();
-  for (std::size_t i = 0; i < _LineTrggers.size(); ++i) {
-    TriggerRunner& trigger = *_LineTrggers[i];
-    TriggerFigure* figure = trigger.Level().FigureOf(&_Model);
-    if (!figure) continue;
-    // What the lines are due to sample first, whether or not the zone can pay for the samples now.
-    trigger.Script().NoteFirstLineSample(*figure);
-    const auto& lines = trigger.Script().Lines();
-    // Each sample reads the line's position; once the zone's reads of the step are spent, its lines wait.
-    for (std::size_t j = 0; j < lines.size(); ++j) {
-      ValueReads reads(trigger);
-      if (!reads.Spend(1 + lines[j]->Position()->ReadCost())) break;
-      lines[j]->Check(*figure, reads);
+  for (std::size_t i = 0; i < _LineTrggers.size(); ++i) SampleLines(*_LineTrggers[i]);
+}
+
+bool ControllerTrigger::SampleLines(TriggerRunner& trigger) {
+  TriggerFigure* figure = trigger.Level().FigureOf(&_Model);
+  if (!figure) return true;
+  TriggerScript& script = trigger.Script();
+  const auto& lines = script.Lines();
+  // Each sample reads $Node and the line's position; once the zone's reads of the step are spent, the rest
+  // wait, and the first sample due is the one that could not be taken.
+  for (std::size_t j = 0; j < lines.size(); ++j) {
+    ValueReads reads(trigger);
+    if (!reads.Spend(1 + script.TestedNodeReads() + lines[j]->Position()->ReadCost())) {
+      script.NoteFirstLineSample(*figure);
+      linesBehind_[trigger.Index()] = GetIsActive(trigger);
+      return false;
     }
+    lines[j]->Check(*figure, reads);
   }
+  linesBehind_[trigger.Index()] = false;
+  return true;
 }
 
 void ControllerTrigger::CheckRenderEvents() {
@@ -149,7 +195,10 @@ void ControllerTrigger::Reset() {
   ++resets_;
   for (const WaitingOffer& offer : waiting_) waitingAt_[offer.trigger->Index()] = -1;
   waiting_.clear();
-  for (const TriggerRunner* trigger : _ActiveTriggers) active_[trigger->Index()] = false;
+  for (const TriggerRunner* trigger : _ActiveTriggers) {
+    active_[trigger->Index()] = false;
+    linesBehind_[trigger->Index()] = false;
+  }
   _ActiveTriggers.clear();
   _LineTrggers.clear();
 }

@@ -15,8 +15,14 @@
 // inside meanwhile (as the node the zone read last places it) then enters, and leaves at once if it is
 // outside by now, so no pass through a zone goes unheard. Passes while one offer waits count as one.
 //
-// A figure that the actions of a zone's Enter or Collision reset (a respawn) is not inside that zone
-// afterwards: the reset emptied its zones, and the zone is not listed again.
+// Each line sample reads $Node, as it reads the line's position, and is paid for first; once the zone's
+// reads of the step are spent, its lines wait. A figure that came inside while the zone's offer waited is
+// due its first line samples from the next step on, as if it had entered (TriggerScript::NoteFirstLineSample);
+// and a figure whose line samples were cut, or who entered late, leaves a zone only after its lines are
+// sampled, so a line crossed while the zone could not pay is heard late, before the Exit, never lost.
+//
+// A figure that the actions of a zone's Enter or Collision reset (a respawn) is inside that zone afterwards
+// only if its node is inside it there: the reset emptied its zones, and the zone is listed again only then.
 
 #include <cstdint>
 #include <string>
@@ -28,6 +34,7 @@
 namespace freerun {
 
 class ModelHuman;
+class ModelNode;
 class TriggerRunner;
 class ValueReads;
 
@@ -65,10 +72,21 @@ class ControllerTrigger : public TriggerContactsPart {
   void Wait(TriggerRunner& trigger, bool inside);
   // Makes the offers that waited, in the order they came.
   void OfferWaiting();
+  // The figure leaves the zone (an Exit when `sendEvent`), once its lines that are behind are sampled; while
+  // they cannot be, the offer waits.
+  void Leave(TriggerRunner& trigger, bool sendEvent);
+  // Samples each line of the zone for the figure, each paid for first: false when one could not be paid,
+  // and the zone's lines are then behind for the figure until they all are.
+  bool SampleLines(TriggerRunner& trigger);
+  // The figure's node, as the zone's $Node names it now (read when the zone can pay for it, else as read
+  // last), is inside the zone.
+  bool InsideNow(TriggerRunner& trigger);
 
   std::vector<TriggerRunner*> _ActiveTriggers;
-  // By the zone's index in its level: the figure is inside it, for lookups.
+  // By the zone's index in its level: the figure is inside it, for lookups; and the zone's lines are
+  // behind for it (a sample was cut, or it entered while the zone's offer waited).
   std::vector<bool> active_;
+  std::vector<bool> linesBehind_;
   std::vector<TriggerRunner*> _LineTrggers;
   // Counts resets, so entering notices one made by the zone's own events.
   std::uint64_t resets_ = 0;
@@ -81,6 +99,9 @@ class ControllerTrigger : public TriggerContactsPart {
   std::vector<WaitingOffer> offering_;
   // By the zone's index: where its waiting offer stands in waiting_, or -1.
   std::vector<int> waitingAt_;
+  // The node GetInside found last, by the name it was asked for (the skeleton is the figure's for life).
+  mutable std::string foundName_;
+  mutable const ModelNode* found_ = nullptr;
   ModelHuman& _Model;
 };
 

@@ -1,0 +1,74 @@
+// The level build's bounds on what the figures' contacts walk: the grid cells all quads cover together, and
+// the pairs of a figure and a trigger zone. A level at each bound builds; one past it is refused with one
+// content error naming its file and the element that passed the bound.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "build_test_support.h"
+
+namespace freerun {
+namespace {
+
+using engine::LogCapture;
+using testing::LevelBuildTest;
+
+std::string Repeat(const std::string& text, int times) {
+  std::string repeated;
+  for (int i = 0; i < times; ++i) repeated += text;
+  return repeated;
+}
+
+// A zone of 326 x 201 = 65,526 cells, within the bound on one quad.
+const std::string kWideZone = R"(<Trigger Name="wide" X="-400" Y="-20000" Width="65000" Height="40000"/>)";
+const std::string kSmallZone = R"(<Trigger Name="small" Width="10" Height="10"/>)";
+
+// `count` bots, each a figure.
+std::string Figures(int count) {
+  std::string entries;
+  for (int i = 0; i < count; ++i) entries += "<Bot Name=\"Bot" + std::to_string(i) + "\"/>";
+  return "<Models>" + entries + "</Models>";
+}
+
+TEST_F(LevelBuildTest, QuadsCoveringTooManyGridCellsTogetherOrTooManyFigureZonePairsRefuseTheLevel) {
+  const struct {
+    const char* what;
+    std::string level;
+    // Empty: the level builds; else texts the one logged error contains.
+    std::vector<std::string> refusal;
+  } cases[] = {
+      // 16 x 65,526 cells: 1,048,416, within 1,048,576.
+      {"sixteen zones of 65,526 cells", OneObject(Repeat(kWideZone, 16)), {}},
+      {"seventeen zones of 65,526 cells", OneObject(Repeat(kWideZone, 17)),
+       {"Level build failed: Content error in file \"inline.xml\", element \"Root/Track/Object/Content/Trigger[17]\"",
+        "cover more than 1048576 cells of the level's grid together"}},
+      {"four figures among 1,024 zones", OneObject(Repeat(kSmallZone, 1024), Figures(4)), {}},
+      {"five figures among 819 zones", OneObject(Repeat(kSmallZone, 819), Figures(5)), {}},
+      {"five figures among 820 zones", OneObject(Repeat(kSmallZone, 820), Figures(5)),
+       {"in file \"inline.xml\", element \"Root/Track/Object/Content/Trigger[820]\"",
+        "the level's 5 figures and its trigger zones make more than 4096 pairs of a figure and a zone",
+        "with 5 figures it may hold 819 zones"}},
+      {"64 figures among 64 zones", OneObject(Repeat(kSmallZone, 64), Figures(64)), {}},
+      {"64 figures among 65 zones", OneObject(Repeat(kSmallZone, 65), Figures(64)),
+       {"element \"Root/Track/Object/Content/Trigger[65]\"", "it may hold 64 zones"}},
+      {"a thousand zones and no figure", OneObject(Repeat(kSmallZone, 1000)), {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    LogCapture log;
+    const bool built = BuildText(c.level) != nullptr;
+    if (c.refusal.empty()) {
+      EXPECT_TRUE(built);
+      EXPECT_EQ(log.Errors(), 0);
+      continue;
+    }
+    EXPECT_FALSE(built);
+    ASSERT_EQ(log.Errors(), 1);
+    for (const std::string& text : c.refusal) EXPECT_TRUE(log.Contains(text)) << text;
+  }
+}
+
+}  // namespace
+}  // namespace freerun

@@ -1,0 +1,106 @@
+// A figure's contacts with zones whose scripts change what the contact sees: an Enter that makes the zone
+// test another node, an Enter that sends the runner back into the zone, and lines crossed while the zone's
+// reads of the step are spent, before or after the runner entered it (contact_levels.h builds the levels).
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "contact_levels.h"
+#include "scripted_level_support.h"
+#include "triggers/zone/controller_trigger.h"
+#include "triggers/zone/trigger_runner.h"
+#include "value_views.h"
+
+namespace freerun {
+namespace {
+
+namespace levels = contact_levels;
+using ::testing::ElementsAre;
+
+class ContactShapesTest : public trigger_testing::ScriptedLevelTest {
+ protected:
+  // Writes `text` as a level of the test content and starts it.
+  void Start(const std::string& file, const std::string& text) {
+    std::ofstream(std::filesystem::path(ResourceManager::Root()) / "LevelXmls" / file) << text;
+    ASSERT_TRUE(Restart(file).IsBuilt());
+  }
+  int Count(const std::string& zone, const std::string& name) const {
+    return ReadInt(*Zone(zone).GetVar("_" + name));
+  }
+  // The contact sounds of the counted zones (enter, line, exit), in order.
+  std::vector<std::string> Contacts() const {
+    std::vector<std::string> contacts;
+    for (const std::string& sound : Sounds()) {
+      if (sound == "enter" || sound == "line" || sound == "exit") contacts.push_back(sound);
+    }
+    return contacts;
+  }
+  bool Inside(const std::string& zone) const {
+    const auto& active = static_cast<const ControllerTrigger*>(Model("Runner").ControllerTrigger())->ActiveTriggers();
+    return std::find(active.begin(), active.end(), &Zone(zone)) != active.end();
+  }
+};
+
+TEST_F(ContactShapesTest, ALineSamplesTheNodeThatTheZonesNodeVariableNamesAtThatSample) {
+  // Crowned's Enter makes it test the crown in place of the centre of mass; its line lies between the two,
+  // and neither crosses it while the runner runs flat through the zone.
+  Start("CONTACT_NODE.xml", levels::AnEnterThatChangesTheTestedNode());
+  ASSERT_TRUE(StepUntil([&] { return ComX("Runner") > 1200; }, 600));
+  EXPECT_THAT(Contacts(), ElementsAre("enter", "exit"));
+  EXPECT_EQ(Count("Crowned", "crossed"), 0);
+}
+
+TEST_F(ContactShapesTest, AZoneWhoseEnterSendsTheRunnerBackInsideItKeepsItListedAndHearsItLeave) {
+  // Pad's Enter respawns the runner at a point inside the pad: the runner is inside the zone after the
+  // event, so it stays listed; it runs on and out of the pad, which hears one Exit.
+  Start("CONTACT_PAD.xml", levels::AnEnterThatRespawnsTheRunnerInsideTheZone());
+  Steps(130);
+  ASSERT_EQ(Count("Pad", "entered"), 1);
+  EXPECT_TRUE(Inside("Pad"));
+  ASSERT_TRUE(StepUntil([&] { return ComX("Runner") > 1400; }, 400)) << "the runner runs on";
+  EXPECT_THAT(Contacts(), ElementsAre("enter", "exit"));
+  EXPECT_FALSE(Inside("Pad"));
+}
+
+TEST_F(ContactShapesTest, ALineCrossedWhileAZonesContactOfferWaitsIsHeardOnceTheOfferIsPaid) {
+  const struct {
+    const char* name;
+    // Liner's width, and the steps its reads stay spent.
+    int width;
+    int frames;
+    // What Liner has heard once the runner is far past it.
+    std::vector<std::string> heard;
+  } cases[] = {
+      // The runner is still inside when Liner can pay again: it enters, and its crossing is heard.
+      {"inside when paid", 3000, 200, {"enter", "line"}},
+      // The runner has gone through Liner by then: it enters, crosses and leaves, in that order.
+      {"through it when paid", 600, 300, {"enter", "line", "exit"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Start("CONTACT_WAITING.xml", levels::ALineCrossedWhileTheOfferWaits(c.width, c.frames));
+    ASSERT_TRUE(StepUntil([&] { return ComX("Runner") > 1400; }, 600));
+    ASSERT_EQ(Count("Liner", "entered"), 0) << "the runner crossed the line while Liner's offers waited";
+    Steps(c.frames + 50);
+    EXPECT_EQ(Contacts(), c.heard);
+    EXPECT_EQ(Count("Liner", "crossed"), 1);
+  }
+}
+
+TEST_F(ContactShapesTest, ALineCrossedBeforeTheRunnerLeftIsHeardBeforeItsExitWhenTheZonesReadsWereSpent) {
+  // Liner's Enter spends its reads for 200 steps: the runner crosses its line and leaves it meanwhile.
+  Start("CONTACT_SPENT.xml", levels::ALineCrossedAndTheZoneLeftWhileItsReadsAreSpent(200));
+  ASSERT_TRUE(StepUntil([&] { return ComX("Runner") > 1700; }, 600));
+  ASSERT_EQ(Count("Liner", "entered"), 1);
+  ASSERT_EQ(Count("Liner", "exited"), 0) << "the runner left while Liner's reads were spent";
+  Steps(300);
+  EXPECT_THAT(Contacts(), ElementsAre("enter", "line", "exit"));
+}
+
+}  // namespace
+}  // namespace freerun
