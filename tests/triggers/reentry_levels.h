@@ -11,14 +11,8 @@
 
 namespace freerun::reentry_levels {
 
-using runaway_levels::Activate;
-using runaway_levels::kOverTheRoof;
-using runaway_levels::Level;
-using runaway_levels::Object;
-using runaway_levels::OnActivate;
-using runaway_levels::OnEnter;
-using runaway_levels::Repeat;
-using runaway_levels::Zone;
+// The pieces every level of this kind is made of.
+using namespace runaway_levels;
 
 // A loop named `name` on any Activate event whose conditions are `conditions`.
 inline std::string OnActivateIf(std::string_view name, std::string_view conditions, std::string_view actions) {
@@ -34,16 +28,18 @@ inline std::string AppendWho(std::string_view value) {
 
 // The zone "Echo" over the roof: the runner's Enter plays "enter", activates "again" and plays "last". Its
 // loop on Activate "again", while `n` is below 3, counts it, plays "run", activates "again" itself and plays
-// "after". In Echo's object, the zone "Far" plays "far" at every Activate. Within every bound each Activate
-// runs the loops it sets off at once, nested: all twelve sounds in the step of the Enter.
-inline std::string ALoopSetOffAgainFromItsOwnActions() {
+// "after". In Echo's object, after `objects` empty objects, the zone "Far" plays "far" at every Activate.
+// Within every bound each Activate runs the loops it sets off at once, nested: all twelve sounds in the
+// step of the Enter. With more empty objects than a zone reads in a step, each walk, the nested ones
+// included, is cut on its way to Far and goes on in later steps.
+inline std::string ALoopSetOffAgainFromItsOwnActions(int objects = 0) {
   const std::string again =
       OnActivateIf("again", R"(<Equal Value1="_$ActionID" Value2="again"/><Less Value1="_n" Value2="3"/>)",
                    R"(<AppendValue Name="n" Value="1"/>)" + Sound("run") + Activate("again") + Sound("after"));
   const std::string echo = Zone("Echo", R"(<SetVariable Name="n" Value="0"/>)",
                                 OnEnter(Sound("enter") + Activate("again") + Sound("last")) + again, kOverTheRoof);
   const std::string far = Zone("Far", "", OnActivateIf("far", "", Sound("far")));
-  return Level("", "", {echo + Object(far)});
+  return Level("", "", {echo + Repeat(runaway_levels::kEmptyObject, objects) + Object(far)});
 }
 
 // The zone "Chooser": its loop on Activate "b", while `n` is below 2, counts it, appends $ActionID and

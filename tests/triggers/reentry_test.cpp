@@ -63,6 +63,17 @@ TEST_F(ReentryTest, ALoopSetOffAgainFromItsOwnActionsRunsAtOnceNestedAndItsWalks
   Steps(5);
   EXPECT_EQ(Sounds().size(), 12u);
   EXPECT_EQ(log_.Errors(), 0) << Logged();
+
+  // Walks cut on their way to Far, nested ones included, each go on where they stopped: every run and
+  // every walk is heard.
+  ASSERT_TRUE(Play(levels::ALoopSetOffAgainFromItsOwnActions(9000)));
+  ASSERT_TRUE(StepUntil([this] { return StepsOf("far").size() == 4 && Triggers().Runner().Pending() == 0; }, 60))
+      << ::testing::PrintToString(Sounds());
+  EXPECT_EQ(StepsOf("run").size(), 3u);
+  EXPECT_EQ(StepsOf("after").size(), 3u);
+  EXPECT_EQ(StepsOf("last").size(), 1u);
+  Steps(5);
+  EXPECT_EQ(Sounds().size(), 12u);
 }
 
 TEST_F(ReentryTest, ALoopEnteredAgainFromItsOwnChooseRunsOnceItReturnsUnderTheEventItWasFiredFor) {
