@@ -39,7 +39,7 @@ inline std::string ALoopSetOffAgainFromItsOwnActions(int objects = 0) {
   const std::string echo = Zone("Echo", R"(<SetVariable Name="n" Value="0"/>)",
                                 OnEnter(Sound("enter") + Activate("again") + Sound("last")) + again, kOverTheRoof);
   const std::string far = Zone("Far", "", OnActivateIf("far", "", Sound("far")));
-  return Level("", "", {echo + Repeat(runaway_levels::kEmptyObject, objects) + Object(far)});
+  return Level("", "", {echo + Repeat(kEmptyObject, objects) + Object(far)});
 }
 
 // The zone "Chooser": its loop on Activate "b", while `n` is below 2, counts it, appends $ActionID and
@@ -81,7 +81,7 @@ inline std::string AnEnterCutOffFromItsCheck() {
                                  AppendWho("_$Model") + Activate("hear") + R"(<Kill Model="_$Model"/>)" +
                                      R"(<Wait Frames="2"/>)" + AppendWho("|") + AppendWho("_$Model"));
 }
-// A key, or an Activate "b": Held's rest appends $Key, $ActionID and $Model to `who`.
+// A key: Held's rest appends $Key and $Model to `who`; an Activate "b": $ActionID and $Model.
 inline std::string AKeyCutOffFromItsCheck() {
   return ALoopCutOffFromItsCheck("<KeyPressed/>", "", AppendWho("_$Key") + AppendWho("_$Model"));
 }
@@ -113,7 +113,9 @@ inline std::string AnActivateIdComputedAtRunTime() {
 // checks stays full (1,536 checks with 1,023 receivers).
 inline std::string LongIdsIntoWaitingChecks(int receivers) {
   std::vector<std::string> zones;
-  for (int i = 0; i < receivers; ++i) zones.push_back(Zone("Receiver" + std::to_string(i), "", OnActivateIf("hear", "", "")));
+  for (int i = 0; i < receivers; ++i) {
+    zones.push_back(Zone("Receiver" + std::to_string(i), "", OnActivateIf("hear", "", "")));
+  }
   return Level(R"(<SetVariable Name="t" Value="ab"/>)",
                Repeat(R"(<AppendValue Name="t" Value="_t"/>)", 16) + R"(<Activate ActionID="_t"/>)", zones);
 }

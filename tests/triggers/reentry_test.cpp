@@ -18,7 +18,6 @@
 #include "reentry_levels.h"
 #include "scripted_level_support.h"
 #include "triggers/script/trigger_event.h"
-#include "triggers/trigger_limits.h"
 #include "triggers/values/variable.h"
 #include "triggers/zone/trigger_runner.h"
 #include "value_views.h"

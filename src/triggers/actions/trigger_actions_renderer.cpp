@@ -139,7 +139,8 @@ void TriggerActionsRenderer::Render() {
   EndPass(waited);
 }
 
-TriggerActionsRenderer::Visit TriggerActionsRenderer::VisitChain(Chain& chain, std::uint64_t pass, std::uint64_t resets) {
+TriggerActionsRenderer::Visit TriggerActionsRenderer::VisitChain(Chain& chain, std::uint64_t pass,
+                                                                 std::uint64_t resets) {
   TriggerRunner& zone = chain.actions.back()->Zone();
   std::optional<TriggerScript::HeldEventScope> held;
   if (chain.event) {
