@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "../tests/triggers/contact_levels.h"
+#include "../tests/triggers/reentry_levels.h"
 #include "../tests/triggers/runaway_levels.h"
 #include "../tests/triggers/script_load_levels.h"
 #include "../tests/triggers/waiting_work_levels.h"
@@ -35,6 +36,7 @@ namespace {
 using namespace freerun;
 namespace levels = runaway_levels;
 namespace waiting = waiting_work_levels;
+namespace reentry = reentry_levels;
 
 constexpr int kSteps = 600;
 constexpr const char* kLevel = "BENCH_WORK.xml";
@@ -293,6 +295,32 @@ BENCHMARK(BM_WideNodesOverThePath)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WideActiveReceivers)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DroppedRestsOfAChooseOfThousands)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AnActivationCutOnItsWay)->Unit(benchmark::kMillisecond);
+
+// --- Loops set off again from inside their own actions, work that keeps its check's event, long ids ------
+
+// The runner's Enter sets off a loop that activates itself from inside its own actions, three runs deep.
+void BM_ALoopSetOffAgainFromItsOwnActions(benchmark::State& state) {
+  PlaySixHundredSteps(state, reentry::ALoopSetOffAgainFromItsOwnActions());
+}
+// In every step a loop is entered again from inside its own Choose, and another Activate of its zone comes
+// before the run that waits for the Choose.
+void BM_ALoopEnteredAgainFromItsOwnChoose(benchmark::State& state) {
+  PlaySixHundredSteps(state, reentry::ALoopEnteredAgainFromItsOwnChoose(true));
+}
+// The runner's Enter fires a loop of 1,030 actions, whose rest its zone's share cuts off from the check.
+void BM_AnEnterCutOffFromItsCheck(benchmark::State& state) {
+  PlaySixHundredSteps(state, reentry::AnEnterCutOffFromItsCheck());
+}
+// An Activate id of 64 KiB, computed at run time, sent in every step to n zones, whose checks wait once the
+// step's text is spent.
+void BM_LongIdsIntoWaitingChecks(benchmark::State& state) {
+  PlaySixHundredSteps(state, reentry::LongIdsIntoWaitingChecks(static_cast<int>(state.range(0))));
+}
+
+BENCHMARK(BM_ALoopSetOffAgainFromItsOwnActions)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ALoopEnteredAgainFromItsOwnChoose)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnEnterCutOffFromItsCheck)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LongIdsIntoWaitingChecks)->Arg(64)->Arg(1023)->Unit(benchmark::kMillisecond);
 
 // --- Loads, lookups, logs and records ---------------------------------------------------------------------
 // Levels of tests/triggers/script_load_levels.h that load far more script than they are written with, look

@@ -346,14 +346,10 @@ TEST_F(ActionsTest, ActivateNestingIsCappedWithAnError) {
   EXPECT_TRUE(log_.Contains("Activate actions nest more than 32 deep"));
 }
 
-TEST_F(ActionsTest, ALoopThatSetsItselfOffAgainRunsOnceItsActionsReturnAndEveryReceiverHearsEachRun) {
-  // Echo's Activate reaches Echo first, whose loop fires again while its own actions run: that run waits
-  // until they have returned instead of starting the same actions over from inside their own walk, which
-  // would end the walk before it reaches Ear.
+TEST_F(ActionsTest, ALoopThatSetsItselfOffAgainRunsAtOnceNestedAndEveryReceiverHearsEachRun) {
+  // Echo's Activate reaches Echo first, whose loop runs again inside the walk, which then goes on to Ear: a
+  // nested run does not end the walk of the run it is nested in.
   Zone("Echo").CheckEvent(TE_Activate("again"), nullptr);
-  EXPECT_EQ(ReadInt(*Zone("Echo").GetVar("_n")), 1);
-  EXPECT_EQ(ReadInt(*Zone("Ear").GetVar("_heard")), 1);
-  Step();
   EXPECT_EQ(ReadInt(*Zone("Echo").GetVar("_n")), 4);
   EXPECT_EQ(ReadInt(*Zone("Ear").GetVar("_heard")), 4) << "each of Echo's four runs";
   EXPECT_EQ(Triggers().Runner().Pending(), 0u);

@@ -10,6 +10,7 @@
 
 #include "engine/log.h"
 #include "scripted_level_support.h"
+#include "triggers/level/trigger_level.h"
 #include "triggers/script/trigger_event.h"
 #include "triggers/trigger_limits.h"
 #include "triggers/values/variable.h"
@@ -36,20 +37,25 @@ class RunawayScriptsTest : public trigger_testing::ScriptedLevelTest {
 };
 
 TEST_F(RunawayScriptsTest, AnActivationThatFansOutIsCutByItsZonesShareOfTheStep) {
-  // Each firing of Fan runs three actions, two of them Activate actions that set it off again. A run that
-  // sets itself off waits until its actions have returned, so the fan-out spreads through the action
-  // runner's pass, where the zone's share of the step's actions cuts it; what is cut waits for the next step.
+  // Each firing of Fan runs three actions, two of them Activate actions that set it off again: at once and
+  // nested, as deep as Activate actions may nest, until the zone's share of the step's actions cuts the
+  // fan-out; each walk the cut stopped waits for the next step in a chain of its own.
+  const std::string kFan = "Trigger \"Fan\" (TRIG_RUNAWAY.xml): ";
   Zone("Fan").CheckEvent(TE_Activate("fan"), nullptr);
-  EXPECT_EQ(Count("Fan"), 1);
-  EXPECT_EQ(Triggers().Runner().PendingActions(Zone("Fan")), 2) << "its two runs set off again";
+  const int fired = Count("Fan");
+  EXPECT_GT(fired, kZoneStepActions / 4);
+  EXPECT_LE(fired, kZoneStepActions / 2);
+  EXPECT_GT(Triggers().Runner().PendingActions(Zone("Fan")), 0);
+  EXPECT_LE(Triggers().Runner().PendingActions(Zone("Fan")), TriggerLevel::kActivateNesting + 1);
+  EXPECT_EQ(log_.CountAny(kFan + "Activate actions nest more than 32 deep; those deeper do nothing"), 1);
+  EXPECT_EQ(log_.CountAny(kFan + "its trigger actions ran 1024 times in one step"), 1);
 
+  // The firing, made before the step, spent Fan's share of it.
   Step();
-  EXPECT_GE(Count("Fan"), kZoneStepActions / 3);
-  EXPECT_LE(Count("Fan"), kZoneStepActions / 2);
+  EXPECT_EQ(Count("Fan"), fired);
   EXPECT_LE(Triggers().Work().LastStep().actions, kZoneStepActions + 4)
       << "beside Fan's, Clock's own: the SetTimer of its Enter, its tick's two and its Activate";
-  EXPECT_EQ(log_.CountAny("Trigger \"Fan\" (TRIG_RUNAWAY.xml): its trigger actions ran 1024 times in one step"), 1);
-  // In the steps after, the waiting runs and Clock set Fan off again, each step within its share, and
+  // In the steps after, the waiting walks and Clock set Fan off again, each step within its share, and
   // nothing more is logged for Fan but the checks its fan-out raises faster than it can make them.
   for (int step = 0; step < 4; ++step) {
     const int before = Count("Fan");
@@ -58,13 +64,13 @@ TEST_F(RunawayScriptsTest, AnActivationThatFansOutIsCutByItsZonesShareOfTheStep)
     EXPECT_LE(Count("Fan") - before, kZoneStepActions / 2);
     EXPECT_LE(Triggers().Runner().PendingActions(Zone("Fan")), kZonePendingActions);
   }
-  EXPECT_EQ(log_.CountAny("Trigger \"Fan\" (TRIG_RUNAWAY.xml): its checks waiting for later steps would pass 64"), 1);
-  EXPECT_EQ(log_.CountAny("Trigger \"Fan\""), 2);
+  EXPECT_EQ(log_.CountAny(kFan + "its checks waiting for later steps would pass 64"), 1);
+  EXPECT_EQ(log_.CountAny("Trigger \"Fan\""), 3);
 
-  // A new run logs its cuts again.
+  // A new run logs its cuts again: its nesting and its share of actions.
   level_->Reload();
   Steps(2);
-  EXPECT_EQ(log_.CountAny("Trigger \"Fan\""), 3);
+  EXPECT_EQ(log_.CountAny("Trigger \"Fan\""), 5);
 }
 
 TEST_F(RunawayScriptsTest, ALevelWhoseScriptsRunAwayPlaysSixHundredStepsWithBoundedWorkAndLog) {

@@ -5,6 +5,7 @@
 #include "engine/log.h"
 #include "foundation/util/quoted_text.h"
 #include "foundation/util/random.h"
+#include "foundation/util/script_log.h"
 #include "level/build/elements.h"
 #include "level/build/object_runner.h"
 #include "triggers/level/trigger_level.h"
@@ -93,65 +94,67 @@ void TA_SetTimer::Activate(bool& isRunNext, ValueReads& reads) {
 
 std::unique_ptr<TriggerAction> TA_Activate::Copy() {
   auto copy = std::unique_ptr<TA_Activate>(new TA_Activate(*this));
-  Reset();
+  copy->cut_ = std::move(cut_);
   return copy;
 }
 
-void TA_Activate::Reset() {
-  event_.reset();
-  figure_ = nullptr;
-  objects_.Clear();
-  block_ = nullptr;
-  next_ = 0;
+WorkCost TA_Activate::Cost() const {
+  if (cut_) return {1, 0, 0, 0};
+  // The id copied is at most a name.
+  const std::size_t id = std::min(TextBytesOf(_ActivationID), static_cast<std::size_t>(trigger_limits::kNameBytes));
+  return {1, AttributeReads() + ModelReads(), 0, id};
 }
 
-WorkCost TA_Activate::Cost() const {
-  if (event_) return {1, 0, 0, 0};
-  return {1, AttributeReads() + ModelReads(), 0, TextBytesOf(_ActivationID)};
+TA_Activate::Walk TA_Activate::Start(ValueReads& reads) const {
+  std::string scratch;
+  std::string_view id = reads.Text(_ActivationID, scratch);
+  if (id.size() > static_cast<std::size_t>(trigger_limits::kNameBytes)) {
+    if (Zone().FirstLongActivateId()) {
+      Zone().Log()->Error(Zone().Label() + ": an Activate id of " + std::to_string(id.size()) +
+                          " bytes is longer than a name may be (" + std::to_string(trigger_limits::kNameBytes) +
+                          "); the zones it reaches get the empty id");
+    }
+    id = {};
+  }
+  Walk walk{TE_Activate(std::string(id)), nullptr, {}, nullptr, 0};
+  // Every receiver is checked with the figure $Model names now, however many steps the walk takes.
+  walk.figure = GetModel(reads);
+  const Elements* block = Zone().ParentElements;
+  const ObjectRunner* object = block ? block->ParentObject() : nullptr;
+  // Without an object, the zone's own element set alone.
+  walk.objects.Start(object);
+  walk.block = object ? nullptr : block;
+  return walk;
 }
 
 void TA_Activate::Activate(bool& isRunNext, ValueReads& reads) {
   isRunNext = true;
-  if (!event_) {
-    std::string scratch;
-    event_.emplace(std::string(reads.Text(_ActivationID, scratch)));
-    // Every receiver is checked with the figure $Model names now, however many steps the walk takes.
-    figure_ = GetModel(reads);
-    const Elements* block = Zone().ParentElements;
-    const ObjectRunner* object = block ? block->ParentObject() : nullptr;
-    // Without an object, the zone's own element set alone.
-    objects_.Start(object);
-    block_ = object ? nullptr : block;
-    next_ = 0;
-  }
+  Walk walk = cut_ ? std::move(*cut_) : Start(reads);
+  cut_.reset();
   TriggerLevel& level = Zone().Level();
-  bool done = true;
-  if (level.EnterActivate(Zone())) {
-    done = Walk(reads);
-    level.LeaveActivate();
-  }
-  if (!done) {
-    isRunNext = false;
-    return;
-  }
-  Reset();
+  if (!level.EnterActivate(Zone())) return;
+  const bool done = Go(walk, reads);
+  level.LeaveActivate();
+  if (done) return;
+  cut_ = std::make_unique<Walk>(std::move(walk));
+  isRunNext = false;
 }
 
-bool TA_Activate::Walk(ValueReads& reads) {
+bool TA_Activate::Go(Walk& walk, ValueReads& reads) {
   TriggerLevel& level = Zone().Level();
   while (true) {
-    for (; block_ && next_ < block_->Triggers.size(); ++next_) {
-      auto* zone = dynamic_cast<TriggerRunner*>(block_->Triggers[next_]);
+    for (; walk.block && walk.next < walk.block->Triggers.size(); ++walk.next) {
+      auto* zone = dynamic_cast<TriggerRunner*>(walk.block->Triggers[walk.next]);
       if (!zone) continue;
       if (!level.SpendActivateChecks(Zone(), *zone)) return false;
-      zone->CheckEvent(*event_, figure_);
+      zone->CheckEvent(walk.event, walk.figure);
     }
-    block_ = nullptr;
-    if (objects_.AtEnd()) return true;
+    walk.block = nullptr;
+    if (walk.objects.AtEnd()) return true;
     // Each object walked is a read, with or without zones.
     if (!reads.Spend(1)) return false;
-    block_ = &objects_.Next()->Element();
-    next_ = 0;
+    walk.block = &walk.objects.Next()->Element();
+    walk.next = 0;
   }
 }
 

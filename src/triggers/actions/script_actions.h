@@ -74,8 +74,11 @@ class TA_SetTimer : public TriggerAction {
 
 // Checks an Activate event with ActionID on every zone of the acting zone's object, then depth first on the
 // zones of its descendant objects, each with the figure the acting zone's $Model names when the action
-// starts. Activations that reach further activations nest at most TriggerLevel::kActivateNesting deep
-// (deeper ones do nothing). Each object walked is a read of the acting zone and each zone reached costs its
+// starts. ActionID is a name: an id longer than one (content_limits::kNameBytes) names no id, and the event
+// carries the empty id (logged once per zone and run). Activations that reach further activations nest at
+// most TriggerLevel::kActivateNesting deep (deeper ones do nothing); an activation nested in the walk of
+// the same action (its loop set off again from inside it) walks on its own, the outer walk going on where
+// it was once it returns. Each object walked is a read of the acting zone and each zone reached costs its
 // loop tests (TriggerLevel::SpendActivateChecks): where the acting zone's work of the step runs out, the
 // action is unfinished and goes on with the same event and the same figure, from the zone it stopped at, in
 // the next step.
@@ -85,24 +88,33 @@ class TA_Activate : public TriggerAction {
 
   std::unique_ptr<TriggerAction> Copy() override;
   void Activate(bool& isRunNext, ValueReads& reads) override;
-  void Reset() override;
+  void Reset() override { cut_.reset(); }
   // A walk starts by reading ActionID and $Model and copying the id; one that goes on reads nothing.
   WorkCost Cost() const override;
   int MostReads() const override { return AttributeReads() + ModelReads(); }
 
  private:
-  TA_Activate(const TA_Activate&) = default;
-  // Goes on with the walk: false when the acting zone's work ran out first.
-  bool Walk(ValueReads& reads);
+  // One activation's walk: its event, the figure it is checked with, the objects left and the element set
+  // whose zones are being reached, with the position of the next of them.
+  struct Walk {
+    TE_Activate event;
+    ModelHuman* figure = nullptr;
+    ObjectWalk objects;
+    const Elements* block = nullptr;
+    std::size_t next = 0;
+  };
+
+  // The action as read, without a walk.
+  TA_Activate(const TA_Activate& other) : TriggerAction(other), _ActivationID(other._ActivationID) {}
+  // A walk of the event ActionID names now.
+  Walk Start(ValueReads& reads) const;
+  // Goes on with `walk`: false when the acting zone's work ran out first.
+  bool Go(Walk& walk, ValueReads& reads);
 
   Variable* _ActivationID;
-  // The event of the walk under way and the figure it is checked with; none between walks.
-  std::optional<TE_Activate> event_;
-  ModelHuman* figure_ = nullptr;
-  ObjectWalk objects_;
-  // The element set whose zones are being reached, and the position of the next of them.
-  const Elements* block_ = nullptr;
-  std::size_t next_ = 0;
+  // The walk a cut stopped, which the next activation goes on with; none between walks. A walk under way
+  // lives with its activation, so activations of this action nested in it each have their own.
+  std::unique_ptr<Walk> cut_;
 };
 
 // Runs Set of its child actions (0, or more than there are children: all of them), by Order:

@@ -1,9 +1,11 @@
 #include "triggers/actions/trigger_actions_renderer.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "foundation/util/script_log.h"
+#include "triggers/actions/script_actions.h"
 #include "triggers/level/script_work.h"
 #include "triggers/trigger_limits.h"
 #include "triggers/zone/trigger_runner.h"
@@ -25,49 +27,65 @@ class ResumeChecks final : public TriggerAction {
   }
 };
 
-// A loop that fired again while its own actions were running (an Activate of it reaching its own zone): it
-// runs its actions once they have returned, in its check's figure's name (TriggerRunner::FireAgain). Its
-// work is that of the actions, and the figure's name written as $Model.
+// A loop entered again from inside one of its own Choose actions: it runs its actions once they have
+// returned (TriggerRunner::FireAgain), under the event of the check that fired it, which its chain keeps.
 class FireAgain final : public TriggerAction {
  public:
-  FireAgain(TriggerRunner& zone, int loop, TriggerFigure* figure) : TriggerAction(zone), loop_(loop), figure_(figure) {}
-  std::unique_ptr<TriggerAction> Copy() override { return std::make_unique<FireAgain>(Zone(), loop_, figure_); }
-  WorkCost Cost() const override { return {0, 0, 0, figure_ ? figure_->Name().size() : 0}; }
-  void Activate(bool& isRunNext, ValueReads&) override { isRunNext = Zone().FireAgain(loop_, figure_); }
+  FireAgain(TriggerRunner& zone, int loop) : TriggerAction(zone), loop_(loop) {}
+  std::unique_ptr<TriggerAction> Copy() override { return std::make_unique<FireAgain>(Zone(), loop_); }
+  WorkCost Cost() const override { return {}; }
+  void Activate(bool& isRunNext, ValueReads&) override {
+    Zone().FireAgain(loop_);
+    isRunNext = true;
+  }
 
  private:
   int loop_;
-  TriggerFigure* figure_;
 };
 
 }  // namespace
 
 void TriggerActionsRenderer::AddActions(const TriggerActionList& actions) {
+  // Its place among the runs under way (ChooseUnderWay) while it activates its actions.
+  running_.emplace_back(&actions, 0);
+  const std::size_t run = running_.size() - 1;
   for (std::size_t i = 0; i < actions.size(); ++i) {
+    running_[run].second = i;
     // An action whose zone's work of this step does not cover it runs, with the rest, in the next step.
     bool isRunNext = true;
     const bool ran = actions[i]->Run(isRunNext);
-    if (!ran || !isRunNext) {
-      CopyActionToDelay(actions, i, ran);
-      return;
-    }
+    if (ran && isRunNext) continue;
+    // One that did not run, or that the zone's work cut midway, would have run within the check, and so
+    // the rest keeps the check's event; one that reports itself unfinished leaves the check.
+    TriggerRunner& zone = actions[i]->Zone();
+    const bool withinCheck = !ran || work_.Refused(zone);
+    CopyActionToDelay(actions, i, ran, withinCheck ? zone.Script().HoldEvent() : nullptr);
+    break;
   }
+  running_.pop_back();
+}
+
+bool TriggerActionsRenderer::ChooseUnderWay(const TriggerActionList& actions) const {
+  return std::any_of(running_.begin(), running_.end(), [&actions](const auto& run) {
+    return run.first == &actions && dynamic_cast<const TA_Choose*>(actions[run.second].get()) != nullptr;
+  });
 }
 
 void TriggerActionsRenderer::ResumeChecksOf(TriggerRunner& zone) {
-  Chain chain{{}, &zones_[&zone], 0};
+  Chain chain{{}, &zones_[&zone], 0, nullptr};
   chain.actions.push_back(std::make_unique<ResumeChecks>(zone));
   Hold(*chain.zone, 1);
   _DelayActions.push_back(std::move(chain));
 }
 
-void TriggerActionsRenderer::FireLater(TriggerRunner& zone, int loop, TriggerFigure* figure) {
+void TriggerActionsRenderer::FireLater(TriggerRunner& zone, int loop) {
   TriggerActionList later;
-  later.push_back(std::make_unique<FireAgain>(zone, loop, figure));
-  CopyActionToDelay(later, 0, false);
+  later.push_back(std::make_unique<FireAgain>(zone, loop));
+  CopyActionToDelay(later, 0, false, zone.Script().HoldEvent());
 }
 
-void TriggerActionsRenderer::CopyActionToDelay(const TriggerActionList& actions, std::size_t from, bool ran) {
+void TriggerActionsRenderer::CopyActionToDelay(const TriggerActionList& actions, std::size_t from, bool ran,
+                                               std::unique_ptr<HeldEvent> event) {
   TriggerRunner& zone = actions[from]->Zone();
   ZoneChains& chains = zones_[&zone];
   // What the rest holds, counted only as far as the room left (the list may be far longer).
@@ -87,7 +105,7 @@ void TriggerActionsRenderer::CopyActionToDelay(const TriggerActionList& actions,
     if (ran) actions[from]->Restart();
     return;
   }
-  Chain chain{{}, &chains, 0};
+  Chain chain{{}, &chains, 0, std::move(event)};
   chain.actions.reserve(actions.size() - from);
   // The unfinished action is copied last: its copy takes over its progress and the loop's own action starts
   // afresh.
@@ -113,24 +131,46 @@ void TriggerActionsRenderer::Render() {
     // Taken out while it runs: actions may fire loops that add chains (which moves the list) or reset the
     // runner, and the chain being run must outlive the action running.
     Chain chain = std::move(_DelayActions[i]);
-    while (!chain.actions.empty()) {
-      TriggerAction& action = *chain.actions.back();
-      bool isRunNext = false;
-      const bool ran = action.Run(isRunNext);
-      if (resets != resets_) return;
-      if (!ran) {
-        waited = true;
-        break;
-      }
-      chain.steppedIn = pass;
-      chain.zone->steppedIn = pass;
-      if (!isRunNext) break;
-      Hold(*chain.zone, -action.ActionCount());
-      chain.actions.pop_back();
-    }
+    const Visit visit = VisitChain(chain, pass, resets);
+    if (visit == Visit::Reset) return;
+    if (visit == Visit::Waited) waited = true;
     _DelayActions[i] = std::move(chain);
   }
   EndPass(waited);
+}
+
+TriggerActionsRenderer::Visit TriggerActionsRenderer::VisitChain(Chain& chain, std::uint64_t pass,
+                                                                 std::uint64_t resets) {
+  TriggerRunner& zone = chain.actions.back()->Zone();
+  std::optional<TriggerScript::HeldEventScope> held;
+  if (chain.event) {
+    held.emplace(zone.Script(), *chain.event, chain.actions.back()->Cost().textBytes);
+    if (!held->Entered()) return Visit::Waited;
+  }
+  while (!chain.actions.empty()) {
+    TriggerAction& action = *chain.actions.back();
+    bool isRunNext = false;
+    const bool ran = action.Run(isRunNext);
+    if (resets != resets_) {
+      if (held) held->Abandon();
+      return Visit::Reset;
+    }
+    if (!ran) return Visit::Waited;
+    chain.steppedIn = pass;
+    chain.zone->steppedIn = pass;
+    if (!isRunNext) {
+      // It reported itself unfinished (rather than being cut midway): from here on the chain runs outside
+      // its check.
+      if (held && !work_.Refused(zone)) {
+        held.reset();
+        chain.event.reset();
+      }
+      break;
+    }
+    Hold(*chain.zone, -action.ActionCount());
+    chain.actions.pop_back();
+  }
+  return Visit::Stepped;
 }
 
 void TriggerActionsRenderer::EndPass(bool waited) {

@@ -9,6 +9,17 @@
 // Activate action) takes its first step in that same pass: its unfinished action is activated twice in the
 // firing step.
 //
+// Lists nest: an Activate in a fired list checks its zones at once, and a loop those checks fire runs at
+// once inside it, its own list included. Only a list entered again from inside one of its own Choose
+// actions waits, since that Choose would start over from inside its own activation: the loop runs once
+// it has returned, as a pending step of its own (FireLater).
+//
+// Work that would have run within a check keeps that check's event: a chain whose first actions did not
+// run because the zone's work of the step ran out (or whose action the meter cut midway), and a loop that
+// fires later, run under the event they were fired for (TriggerScript::HeldEventScope), up to and
+// including the first activation in which one of their actions reports itself unfinished; from then on
+// the chain runs outside any check, as every chain does.
+//
 // Bounds (trigger_limits.h), so no script can keep a step going for ever or fill memory:
 // - Each action it runs first spends its known cost from the zone's work of the step (ScriptWork::Spend).
 //   When that does not fit, the zone's work stops for the step: the rest of a fired list waits as a pending
@@ -27,18 +38,20 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "level/play/location_parts.h"
 #include "triggers/actions/trigger_action.h"
 #include "triggers/level/zone_floors.h"
+#include "triggers/script/trigger_event.h"
 #include "triggers/trigger_limits.h"
 
 namespace freerun {
 
 class ScriptWork;
-class TriggerFigure;
 
 class TriggerActionsRenderer : public LocationTriggerActions {
  public:
@@ -47,14 +60,17 @@ class TriggerActionsRenderer : public LocationTriggerActions {
   // The level holds `zones` zones, each with room of its own for pending actions.
   void SetZones(std::size_t zones) { pendingRoom_.SetZones(zones); }
   // Runs a fired loop's actions, keeping copies from the first unfinished one on (or from the first its
-  // zone may not run in this step).
+  // zone may not run in this step), within a check of their zone.
   void AddActions(const TriggerActionList& actions);
+  // A run of `actions` is activating one of its Choose actions now (a list entered again from there waits,
+  // see above).
+  bool ChooseUnderWay(const TriggerActionList& actions) const;
   // Keeps a pending step for `zone`, whose checks wait: in each step it goes on with them until none is
   // left (it is not bounded by the pending actions: the zone and the level bound its waiting checks).
   void ResumeChecksOf(TriggerRunner& zone);
-  // Keeps a pending step that fires the loop at `loop` of `zone` again, with `figure`, once its own actions
-  // have returned (TriggerRunner::FireAgain); bounded like any pending action.
-  void FireLater(TriggerRunner& zone, int loop, TriggerFigure* figure);
+  // Keeps a pending step that runs the loop at `loop` of `zone` (TriggerRunner::FireAgain), under the event
+  // of the zone's check running now; bounded like any pending action.
+  void FireLater(TriggerRunner& zone, int loop);
   // One step of every pending chain, those fired during the pass included; finished chains are removed at
   // its end.
   void Render() override;
@@ -83,10 +99,20 @@ class TriggerActionsRenderer : public LocationTriggerActions {
     ZoneChains* zone = nullptr;
     // The last pass that activated one of its actions.
     std::uint64_t steppedIn = 0;
+    // The event of the check it would have run within, which it runs under; none once it runs outside it.
+    std::unique_ptr<HeldEvent> event;
   };
 
+  // How a visit of a chain ended: it stepped (up to an unfinished action, or to its end), it waits for the
+  // next step (its zone's work ran out), or an action reset the runner.
+  enum class Visit { Stepped, Waited, Reset };
+  // One visit of `chain` in the pass `pass`: its actions from the next on, under its check's event while it
+  // keeps one, until one is unfinished; `resets` is the count of resets when the pass began.
+  Visit VisitChain(Chain& chain, std::uint64_t pass, std::uint64_t resets);
   // `ran`: the action at `from` was activated (not refused), so the loop's own action has progress.
-  void CopyActionToDelay(const TriggerActionList& actions, std::size_t from, bool ran);
+  // `event`: the event the rest runs under (none: outside any check).
+  void CopyActionToDelay(const TriggerActionList& actions, std::size_t from, bool ran,
+                         std::unique_ptr<HeldEvent> event);
   // After a pass: drops the finished chains, and when the pass left chains waiting, orders the rest as the
   // next pass visits them.
   void EndPass(bool waited);
@@ -102,6 +128,9 @@ class TriggerActionsRenderer : public LocationTriggerActions {
                           trigger_limits::kZonePendingActions};
   // By zone; entries stay once made (a level has a bounded number of zones).
   std::unordered_map<const TriggerRunner*, ZoneChains> zones_;
+  // The lists AddActions is running now, innermost last, each with the position of the action it is
+  // activating.
+  std::vector<std::pair<const TriggerActionList*, std::size_t>> running_;
   // Counts resets, so a pass notices one made by an action it ran.
   std::uint64_t resets_ = 0;
   // Counts passes.

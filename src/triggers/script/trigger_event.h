@@ -5,6 +5,7 @@
 // So a KeyPressed loop matches every key and reads which one from $Key, an Activate loop every action id
 // ($ActionID), a ValueChange loop every watched change of its zone.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 
 namespace freerun {
 
+class TriggerFigure;
 class TriggerLoop;
 
 class TriggerEvent {
@@ -131,5 +133,17 @@ class TE_ChangeVar : public TriggerEvent {
 // A raised event like `event`, for a check that waits: its kind and what it carries (a key, an action id,
 // a line id); an event read from a file gives a raised event of its kind.
 std::unique_ptr<TriggerEvent> CopyRaised(const TriggerEvent& event);
+
+// The event of a check as work that the check leaves for later steps keeps it (TriggerScript::HoldEvent):
+// the figure checked and the $ActionID and $Key the check ran with (ids and keys of events, each at most a
+// name's bytes), and the counts of its zone's writes of them by later checks when the work was left, which
+// tell whether such checks have written them since. The work runs under it (TriggerScript::HeldEventScope).
+struct HeldEvent {
+  TriggerFigure* figure = nullptr;
+  std::string actionId;
+  std::string key;
+  std::uint64_t actionIdWrites = 0;
+  std::uint64_t keyWrites = 0;
+};
 
 }  // namespace freerun

@@ -1,7 +1,7 @@
 #include "triggers/script/trigger_script.h"
 
 #include <algorithm>
-#include <cassert>
+#include <utility>
 
 #include "foundation/content_error.h"
 #include "foundation/util/quoted_text.h"
@@ -169,6 +169,63 @@ class TriggerScript::CheckScope {
   std::string outerModelName_;
 };
 
+std::unique_ptr<HeldEvent> TriggerScript::HoldEvent() const {
+  if (checkDepth_ == 0) return nullptr;
+  auto held = std::make_unique<HeldEvent>(
+      HeldEvent{_checkedModel, checkedActionId_, checkedKey_, actionIdWrites_, keyWrites_});
+  // Work left by held work belongs to the check that held work came from.
+  if (held_) {
+    held->actionIdWrites = held_->actionIdWrites;
+    held->keyWrites = held_->keyWrites;
+  }
+  return held;
+}
+
+TriggerScript::HeldEventScope::HeldEventScope(TriggerScript& script, const HeldEvent& held, std::size_t nextText)
+    : script_(script) {
+  const bool laterId = script.actionIdWrites_ != held.actionIdWrites;
+  const bool laterKey = script.keyWrites_ != held.keyWrites;
+  // The figure's name written, and each value given the work and given back afterwards.
+  std::size_t text = held.figure ? held.figure->Name().size() : 0;
+  if (laterId) text += held.actionId.size() + script.checkedActionId_.size();
+  if (laterKey) text += held.key.size() + script.checkedKey_.size();
+  constexpr auto kShare = static_cast<std::size_t>(trigger_limits::kZoneStepTextBytes);
+  ValueReads paid(script.host_);
+  if (!paid.SpendText(std::min(text, kShare - std::min(nextText, kShare)))) return;
+  entered_ = true;
+  outerModel_ = script._checkedModel;
+  outerHeld_ = script.held_;
+  ++script.checkDepth_;
+  script._checkedModel = held.figure;
+  script.held_ = &held;
+  script.SetModelVar();
+  if (laterId) {
+    laterActionId_ = std::exchange(script.checkedActionId_, held.actionId);
+    script.SetActionIdVar(held.actionId);
+  }
+  if (laterKey) {
+    laterKey_ = std::exchange(script.checkedKey_, held.key);
+    script.SetKeyVar(held.key);
+  }
+}
+
+TriggerScript::HeldEventScope::~HeldEventScope() {
+  if (!entered_) return;
+  --script_.checkDepth_;
+  script_._checkedModel = outerModel_;
+  script_.held_ = outerHeld_;
+  if (abandoned_) return;
+  script_.SetText(*script_._modelVar, {});
+  if (laterActionId_) {
+    script_.SetActionIdVar(*laterActionId_);
+    script_.checkedActionId_ = std::move(*laterActionId_);
+  }
+  if (laterKey_) {
+    script_.SetKeyVar(*laterKey_);
+    script_.checkedKey_ = std::move(*laterKey_);
+  }
+}
+
 TriggerScript::Gate TriggerScript::TestGate(const TriggerEvent& event) {
   if (event.IsTimeOutOrActivate()) return Gate::Open;
   ValueReads reads(host_);
@@ -229,13 +286,6 @@ void TriggerScript::Wait(const TriggerEvent& event, TriggerFigure* model, CheckC
   if (waiting_.size() == 1) host_.ChecksWaiting();
 }
 
-void TriggerScript::FireAgain(TriggerLoop& loop, TriggerFigure* model) {
-  assert(checkDepth_ == 0);
-  CheckScope scope(*this, model);
-  SetModelVar();
-  host_.RunLoopActions(loop);
-}
-
 bool TriggerScript::ResumeChecks() {
   while (!waiting_.empty()) {
     WaitingCheck& check = waiting_.front();
@@ -272,10 +322,16 @@ bool TriggerScript::WriteEventVars(const TriggerEvent& event, ValueReads& reads)
   const std::size_t copied = (_checkedModel ? _checkedModel->Name().size() : 0) + text.size();
   if (!reads.SpendText(std::min<std::size_t>(copied, trigger_limits::kZoneStepTextBytes))) return false;
   SetModelVar();
+  // A check made by work run under a held event belongs to the check that event came from: it is not a
+  // later one.
   if (event.Type() == TriggerEvent::EventType::TET_ACTIVATE) {
     SetActionIdVar(text);
+    checkedActionId_.assign(text);
+    if (!held_) ++actionIdWrites_;
   } else if (event.Type() == TriggerEvent::EventType::TET_KEY) {
     SetKeyVar(text);
+    checkedKey_.assign(text);
+    if (!held_) ++keyWrites_;
   }
   return true;
 }
@@ -306,6 +362,9 @@ void TriggerScript::Reset() {
   }
   for (auto& line : _lines) line->Reset();
   firstLineSamples_.clear();
+  // As Init made $ActionID and $Key.
+  checkedActionId_ = " ";
+  checkedKey_ = " ";
 }
 
 }  // namespace freerun

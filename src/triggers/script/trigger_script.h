@@ -9,16 +9,19 @@
 // What the script needs of its zone goes through TriggerScriptHost; what its functions read of the level
 // through TriggerWorld.
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <pugixml.hpp>
 
+#include "triggers/script/trigger_event.h"
 #include "triggers/script/trigger_line.h"
 #include "triggers/script/trigger_loop.h"
 #include "triggers/script/trigger_timer.h"
@@ -122,14 +125,47 @@ class TriggerScript : public TriggerScope {
   // Goes on with the checks that wait, oldest first, each firing its loops once it ends: true when none is
   // left, false when the zone's work of the step ran out first.
   bool ResumeChecks();
-  // Runs the actions of `loop`, which a check of `model` fired while they were running, as that check would
-  // have: $Model names the figure meanwhile. Outside any check of the zone (the action runner's pass).
-  void FireAgain(TriggerLoop& loop, TriggerFigure* model);
   std::size_t WaitingChecks() const { return waiting_.size(); }
   // Writes the special variables for `event`, the event of the check running now: $Model (the name of the
   // figure being checked), and $ActionID or $Key from the event. The names and ids written are text of the
   // check (at most a share of it); false, with nothing written, when `reads` is cut first.
   bool WriteEventVars(const TriggerEvent& event, ValueReads& reads);
+
+  // --- Work a check leaves for later steps ---------------------------------------------------------------
+  // The event of the check of this zone running now (or the held event work runs under), for work of it
+  // that waits for a later step; none outside a check. What it copies is a figure and an id and a key of at
+  // most a name's bytes each.
+  std::unique_ptr<HeldEvent> HoldEvent() const;
+  // Work that a check of this zone left for later steps runs under the check's event, as it would have run
+  // within the check: $Model names the check's figure meanwhile (a check nested in the work gives it back,
+  // as in the check), and is "" afterwards, as after the check. When a later check of the zone has written
+  // $ActionID (or $Key) since the work was left, the work gets the check's own back meanwhile, and the zone
+  // gets the later check's back afterwards, since that check comes after the work; otherwise the work
+  // goes on with the value as the check left it and keeps what it writes. What it copies is text of the
+  // zone's step, paid first, but counted with `nextText` (what the work's first action copies) at most a
+  // whole share, so work that fits a step alone still fits: Entered() is false, with nothing done, when the
+  // zone cannot pay, and the work waits.
+  class HeldEventScope {
+   public:
+    HeldEventScope(TriggerScript& script, const HeldEvent& held, std::size_t nextText);
+    ~HeldEventScope();
+    HeldEventScope(const HeldEventScope&) = delete;
+    HeldEventScope& operator=(const HeldEventScope&) = delete;
+    bool Entered() const { return entered_; }
+    // The level was reloaded meanwhile: its variables are as declared and nothing is given back.
+    void Abandon() { abandoned_ = true; }
+
+   private:
+    TriggerScript& script_;
+    bool entered_ = false;
+    bool abandoned_ = false;
+    // What later checks left, to be given back; none when no later check wrote it.
+    std::optional<std::string> laterActionId_;
+    std::optional<std::string> laterKey_;
+    TriggerFigure* outerModel_ = nullptr;
+    const HeldEvent* outerHeld_ = nullptr;
+  };
+
   // The watched values for one figure inside the zone: each that changed checks its ValueChange event.
   // Sampling a value spends what it reads; once the host refuses, no further value is sampled. $Model is
   // "" afterwards.
@@ -268,8 +304,17 @@ class TriggerScript : public TriggerScope {
   std::vector<TE_ChangeVar*> _renderEvents;
   bool needsVisibility_ = false;
   int nextLineId_ = 0;
-  // Checks of this zone running now (more than one while an Activate reaches its own zone).
+  // Checks of this zone running now (more than one while an Activate reaches its own zone), held events
+  // included.
   int checkDepth_ = 0;
+  // The held event work of this zone runs under now, or none.
+  const HeldEvent* held_ = nullptr;
+  // The $ActionID and $Key the zone's checks wrote last (held work's included), and how many times checks
+  // outside held work wrote them.
+  std::string checkedActionId_ = " ";
+  std::string checkedKey_ = " ";
+  std::uint64_t actionIdWrites_ = 0;
+  std::uint64_t keyWrites_ = 0;
   // The loops the outermost check fired.
   std::vector<TriggerLoop*> fired_;
   std::deque<WaitingCheck> waiting_;

@@ -1,5 +1,7 @@
 #include "triggers/zone/trigger_runner.h"
 
+#include <utility>
+
 #include "character/model/model_human.h"
 #include "foundation/util/quoted_text.h"
 #include "foundation/xml/xml_utils.h"
@@ -35,7 +37,6 @@ void TriggerRunner::Init() {
   actions_.clear();
   actions_.reserve(script_.Loops().size());
   for (const auto& loop : script_.Loops()) actions_.push_back(CreateActions(loop->Actions, *this));
-  running_.assign(actions_.size(), false);
 }
 
 std::string TriggerRunner::ToString() const {
@@ -74,6 +75,7 @@ void TriggerRunner::Reset() {
   resuming_ = false;
   cutLogged_.fill(false);
   noFigureLogged_.clear();
+  longIdLogged_ = false;
 }
 
 bool TriggerRunner::FirstCut(ScriptCut cut) {
@@ -84,6 +86,8 @@ bool TriggerRunner::FirstCut(ScriptCut cut) {
 }
 
 bool TriggerRunner::FirstNoFigure(const TriggerActionSpec* spec) { return noFigureLogged_.insert(spec).second; }
+
+bool TriggerRunner::FirstLongActivateId() { return !std::exchange(longIdLogged_, true); }
 
 std::string TriggerRunner::Label() const { return "Trigger " + Quoted(Name) + " (" + file_ + ")"; }
 
@@ -114,18 +118,15 @@ void TriggerRunner::StartTicking() {
 }
 
 void TriggerRunner::RunLoopActions(TriggerLoop& loop) {
-  const auto index = static_cast<std::size_t>(loop.Index());
-  if (running_[index]) return level_.Runner().FireLater(*this, loop.Index(), script_.CheckedModel());
-  running_[index] = true;
-  level_.Runner().AddActions(actions_[index]);
-  running_[index] = false;
+  const TriggerActionList& actions = actions_[static_cast<std::size_t>(loop.Index())];
+  TriggerActionsRenderer& runner = level_.Runner();
+  // A Choose of the list is being activated: running the list now would start that Choose over from inside
+  // its own activation and lose its place.
+  if (runner.ChooseUnderWay(actions)) return runner.FireLater(*this, loop.Index());
+  runner.AddActions(actions);
 }
 
-bool TriggerRunner::FireAgain(int loop, TriggerFigure* figure) {
-  if (running_[static_cast<std::size_t>(loop)]) return false;
-  script_.FireAgain(*script_.Loops()[static_cast<std::size_t>(loop)], figure);
-  return true;
-}
+void TriggerRunner::FireAgain(int loop) { RunLoopActions(*script_.Loops()[static_cast<std::size_t>(loop)]); }
 
 bool TriggerRunner::PayWork(const WorkCost& cost) {
   ScriptWork& work = level_.Work();

@@ -98,8 +98,9 @@ class TriggerRunner : public QuadRunner, public TriggerScriptHost {
   std::string_view ZoneName() const override { return Name; }
   Pointd ZoneCorner() const override { return Pointd(XQuad, YQuad); }
   void StartTicking() override;
-  // A loop whose own actions are running (its Activate reached its own zone and fired it again) must not run
-  // them a second time within their activation: it fires again once they have returned (FireAgain).
+  // At once, within the check, even when the loop's own actions are running (an Activate of them reached
+  // their own zone): only a list entered again from inside one of its own Choose actions runs once that
+  // has returned (TriggerActionsRenderer::FireLater, then FireAgain).
   void RunLoopActions(TriggerLoop& loop) override;
   void LoopsFired(TriggerFigure& model) override;
   // Paid from the zone's work of the step (ScriptWork::Spend).
@@ -112,9 +113,12 @@ class TriggerRunner : public QuadRunner, public TriggerScriptHost {
   void ChecksWaiting() override;
   // The runner went on with the zone's waiting checks to their end.
   void ChecksResumed() { resuming_ = false; }
-  // Runs the actions of the loop at `loop` (a figure's check that fired it waited for them to return, see
-  // RunLoopActions), in a check of `figure`: false, with nothing done, while they still run.
-  bool FireAgain(int loop, TriggerFigure* figure);
+  // Runs the actions of the loop at `loop`, which a check fired while they were running (see
+  // RunLoopActions), under that check's event.
+  void FireAgain(int loop);
+  // True the first time in this run that an Activate of the zone gives an id longer than a name (logged
+  // then only).
+  bool FirstLongActivateId();
   // Within the level's bound on its texts (TriggerLevel::TextFits); a cut is logged once per zone and run.
   std::size_t TextFits(std::size_t held, std::size_t wanted) override;
   void TextChanged(std::size_t before, std::size_t after) override;
@@ -128,9 +132,8 @@ class TriggerRunner : public QuadRunner, public TriggerScriptHost {
   pugi::xml_node _xmlNode;
   std::string file_;
   std::optional<std::string> _statistic;
-  // The runnable actions of each loop, by the loop's index, and whether a run of them is under way.
+  // The runnable actions of each loop, by the loop's index.
   std::vector<TriggerActionList> actions_;
-  std::vector<bool> running_;
   bool _isVisible = false;
   // The action runner holds a pending step that goes on with the zone's waiting checks.
   bool resuming_ = false;
@@ -139,6 +142,7 @@ class TriggerRunner : public QuadRunner, public TriggerScriptHost {
   std::array<bool, kScriptCuts> cutLogged_{};
   // The actions, as read, that found no figure in this run.
   std::unordered_set<const TriggerActionSpec*> noFigureLogged_;
+  bool longIdLogged_ = false;
 };
 
 }  // namespace freerun

@@ -1,0 +1,123 @@
+#pragma once
+// Levels of the shape of runaway_levels.h in which loops are set off again from inside their own actions,
+// in which a check's actions are cut off from it by their zone's share of the step, and in which Activate
+// ids are computed at run time: for the re-entry tests and the benchmark of the same shapes.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runaway_levels.h"
+
+namespace freerun::reentry_levels {
+
+// The pieces every level of this kind is made of.
+using namespace runaway_levels;
+
+// A loop named `name` on any Activate event whose conditions are `conditions`.
+inline std::string OnActivateIf(std::string_view name, std::string_view conditions, std::string_view actions) {
+  return "<Loop Name=\"" + std::string(name) + "\"><Events><Activate/></Events><Conditions>" +
+         std::string(conditions) + "</Conditions><Actions>" + std::string(actions) + "</Actions></Loop>";
+}
+
+inline std::string Sound(std::string_view name) { return "<Sound Name=\"" + std::string(name) + "\"/>"; }
+// Appends the text `value` (a literal, or a variable such as _$Model) to the zone's text `who`.
+inline std::string AppendWho(std::string_view value) {
+  return "<AppendValue Name=\"who\" Value=\"" + std::string(value) + "\"/>";
+}
+
+// The zone "Echo" over the roof: the runner's Enter plays "enter", activates "again" and plays "last". Its
+// loop on Activate "again", while `n` is below 3, counts it, plays "run", activates "again" itself and plays
+// "after". In Echo's object, after `objects` empty objects, the zone "Far" plays "far" at every Activate.
+// Within every bound each Activate runs the loops it sets off at once, nested: all twelve sounds in the
+// step of the Enter. With more empty objects than a zone reads in a step, each walk, the nested ones
+// included, is cut on its way to Far and goes on in later steps.
+inline std::string ALoopSetOffAgainFromItsOwnActions(int objects = 0) {
+  const std::string again =
+      OnActivateIf("again", R"(<Equal Value1="_$ActionID" Value2="again"/><Less Value1="_n" Value2="3"/>)",
+                   R"(<AppendValue Name="n" Value="1"/>)" + Sound("run") + Activate("again") + Sound("after"));
+  const std::string echo = Zone("Echo", R"(<SetVariable Name="n" Value="0"/>)",
+                                OnEnter(Sound("enter") + Activate("again") + Sound("last")) + again, kOverTheRoof);
+  const std::string far = Zone("Far", "", OnActivateIf("far", "", Sound("far")));
+  return Level("", "", {echo + Repeat(kEmptyObject, objects) + Object(far)});
+}
+
+// The zone "Chooser": its loop on Activate "b", while `n` is below 2, counts it, appends $ActionID and
+// $Model to `who` and runs a Straight Choose whose one child activates "b" again: the loop is entered again
+// from inside its own Choose, so that run waits until the Choose has returned. Its loop on Activate "reset"
+// sets `n` back to 0. With `clockDrives`, Clock sends "reset", "b" and "x" in every step; otherwise the
+// test raises the events.
+inline std::string ALoopEnteredAgainFromItsOwnChoose(bool clockDrives) {
+  const std::string b = OnActivateIf(
+      "b", R"(<Equal Value1="_$ActionID" Value2="b"/><Less Value1="_n" Value2="2"/>)",
+      R"(<AppendValue Name="n" Value="1"/>)" + AppendWho("_$ActionID") + AppendWho("_$Model") +
+          "<Choose Order=\"Straight\">" + Activate("b") + "</Choose>");
+  const std::string chooser =
+      Zone("Chooser", R"(<SetVariable Name="n" Value="0"/><SetVariable Name="who" Value=""/>)",
+           b + OnActivate("reset", R"(<SetVariable Name="n" Value="0"/>)"));
+  return Level("", clockDrives ? Activate("reset") + Activate("b") + Activate("x") : "", {chooser});
+}
+
+// The zone "Held" over the roof, whose loop on `event` (an event element) first runs 1,030 AppendValue
+// actions, more than a zone runs in a step, so the zone's share cuts its loop off from the check: then
+// `rest`. In Held's object, the zone "Ear" appends the $Model it gets with Activate "hear" to `heard`.
+inline std::string ALoopCutOffFromItsCheck(std::string_view event, std::string_view conditions,
+                                           std::string_view rest) {
+  const std::string loop = "<Loop Name=\"held\"><Events>" + std::string(event) + "</Events><Conditions>" +
+                           std::string(conditions) + "</Conditions><Actions>" +
+                           Repeat(R"(<AppendValue Name="n" Value="1"/>)", 1030) + std::string(rest) +
+                           "</Actions></Loop>";
+  const std::string held =
+      Zone("Held", R"(<SetVariable Name="n" Value="0"/><SetVariable Name="who" Value=""/>)", loop, kOverTheRoof);
+  const std::string ear = Zone("Ear", R"(<SetVariable Name="heard" Value=""/>)",
+                               OnActivate("hear", R"(<AppendValue Name="heard" Value="_$Model"/>)"));
+  return Level("", "", {held + Object(ear)});
+}
+// The runner's Enter: Held's rest appends $Model to `who`, activates "hear", kills the figure $Model names,
+// waits 2 steps and appends "|" and $Model. Within the check: "Runner", heard by Ear, the runner killed;
+// after the Wait, outside it: "|" and "".
+inline std::string AnEnterCutOffFromItsCheck() {
+  return ALoopCutOffFromItsCheck("<Enter/>", "",
+                                 AppendWho("_$Model") + Activate("hear") + R"(<Kill Model="_$Model"/>)" +
+                                     R"(<Wait Frames="2"/>)" + AppendWho("|") + AppendWho("_$Model"));
+}
+// A key: Held's rest appends $Key and $Model to `who`; an Activate "b": $ActionID and $Model.
+inline std::string AKeyCutOffFromItsCheck() {
+  return ALoopCutOffFromItsCheck("<KeyPressed/>", "", AppendWho("_$Key") + AppendWho("_$Model"));
+}
+inline std::string AnActivateCutOffFromItsCheck() {
+  return ALoopCutOffFromItsCheck("<Activate/>", R"(<Equal Value1="_$ActionID" Value2="b"/>)",
+                                 AppendWho("_$ActionID") + AppendWho("_$Model"));
+}
+
+// The zone "Shouter" over the roof: the runner's Enter doubles its text `t` to the bound on texts and
+// activates with `s`, a name of 256 bytes, then with `t`. In its object, "Ear" counts the Activate events it
+// gets in `heard` and appends each $ActionID to `got`.
+inline std::string AnActivateIdComputedAtRunTime() {
+  const std::string shouter =
+      Zone("Shouter",
+           R"(<SetVariable Name="t" Value="ab"/><SetVariable Name="s" Value=")" + std::string(256, 's') + R"("/>)",
+           OnEnter(Repeat(R"(<AppendValue Name="t" Value="_t"/>)", 16) + R"(<Activate ActionID="_s"/>)" +
+                   R"(<Activate ActionID="_t"/>)"),
+           kOverTheRoof);
+  const std::string ear = Zone("Ear", R"(<SetVariable Name="heard" Value="0"/><SetVariable Name="got" Value=""/>)",
+                               OnActivateIf("hear", "",
+                                            R"(<AppendValue Name="heard" Value="1"/>)"
+                                            R"(<AppendValue Name="got" Value="_$ActionID"/>)"));
+  return Level("", "", {shouter + Object(ear)});
+}
+
+// Clock doubles its text `t` to the bound on texts and sends it as an Activate id in every step to
+// `receivers` zones, whose checks each write the id as their $ActionID: beyond a few zones a step, the
+// step's text is spent and their checks wait, each keeping its event, so the level's room for waiting
+// checks stays full (1,536 checks with 1,023 receivers).
+inline std::string LongIdsIntoWaitingChecks(int receivers) {
+  std::vector<std::string> zones;
+  for (int i = 0; i < receivers; ++i) {
+    zones.push_back(Zone("Receiver" + std::to_string(i), "", OnActivateIf("hear", "", "")));
+  }
+  return Level(R"(<SetVariable Name="t" Value="ab"/>)",
+               Repeat(R"(<AppendValue Name="t" Value="_t"/>)", 16) + R"(<Activate ActionID="_t"/>)", zones);
+}
+
+}  // namespace freerun::reentry_levels
