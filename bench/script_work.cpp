@@ -283,9 +283,9 @@ void BM_DroppedRestsOfAChooseOfThousands(benchmark::State& state) {
                            levels::Repeat(R"(<Wait Frames="1000000"/>)", 3001) + "</Choose></Actions></Loop>";
   PlaySixHundredSteps(state, levels::Level("", "", {levels::Zone("Chooser", "", loop, levels::kOverTheRoof)}));
 }
-// An Activate of the runner's Enter whose walk of 9,000 objects is cut and goes on in later steps.
+// An Activate of the runner's Enter whose walk over two zones of 600 loops is cut and goes on in the next step.
 void BM_AnActivationCutOnItsWay(benchmark::State& state) {
-  PlaySixHundredSteps(state, waiting::AnActivationCutOnItsWay(9000));
+  PlaySixHundredSteps(state, waiting::AnActivationCutOnItsWay(600));
 }
 
 BENCHMARK(BM_NearShareSpendersBesideDoor)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond);

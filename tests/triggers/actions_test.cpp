@@ -329,12 +329,12 @@ TEST_F(ActionsTest, SetTimerStartsTheZonesTimer) {
   EXPECT_THAT(StepsOf("tick"), ::testing::ElementsAre(3));
 }
 
-TEST_F(ActionsTest, AnActivateReachingItsOwnZoneGivesTheOuterCheckBackItsFigure) {
+TEST_F(ActionsTest, AnActivateReachingItsOwnZoneLeavesTheOuterCheckNoFigure) {
   Fire("outer", &Model("Runner"));
-  // The nested check saw the figure too, and the Kill after it still found it.
+  // The nested check saw the figure, and emptied $Model as every check ends: the Kill after it finds no one.
   ASSERT_FALSE(services_.messages.empty());
   EXPECT_EQ(services_.messages.back().text, "Runner");
-  EXPECT_TRUE(Model("Runner").IsPhysics());
+  EXPECT_FALSE(Model("Runner").IsPhysics());
   EXPECT_EQ(ReadText(script_->Script().ModelVar()), "") << "after the outermost check $Model is empty";
 }
 

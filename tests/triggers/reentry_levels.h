@@ -60,7 +60,8 @@ inline std::string ALoopEnteredAgainFromItsOwnChoose(bool clockDrives) {
 
 // The zone "Held" over the roof, whose loop on `event` (an event element) first runs 1,030 AppendValue
 // actions, more than a zone runs in a step, so the zone's share cuts its loop off from the check: then
-// `rest`. In Held's object, the zone "Ear" appends the $Model it gets with Activate "hear" to `heard`.
+// `rest`. In Held's element set, before Held (an activation's own zone empties its $Model once it has been
+// checked), the zone "Ear" appends the $Model it gets with Activate "hear" to `heard`.
 inline std::string ALoopCutOffFromItsCheck(std::string_view event, std::string_view conditions,
                                            std::string_view rest) {
   const std::string loop = "<Loop Name=\"held\"><Events>" + std::string(event) + "</Events><Conditions>" +
@@ -71,15 +72,19 @@ inline std::string ALoopCutOffFromItsCheck(std::string_view event, std::string_v
       Zone("Held", R"(<SetVariable Name="n" Value="0"/><SetVariable Name="who" Value=""/>)", loop, kOverTheRoof);
   const std::string ear = Zone("Ear", R"(<SetVariable Name="heard" Value=""/>)",
                                OnActivate("hear", R"(<AppendValue Name="heard" Value="_$Model"/>)"));
-  return Level("", "", {held + Object(ear)});
+  return Level("", "", {ear + held});
 }
-// The runner's Enter: Held's rest appends $Model to `who`, activates "hear", kills the figure $Model names,
-// waits 2 steps and appends "|" and $Model. Within the check: "Runner", heard by Ear, the runner killed;
-// after the Wait, outside it: "|" and "".
+// The runner's Enter: Held's rest appends $Model to `who`, activates "hear", appends $Model again, waits 2
+// steps and appends "|" and $Model. Within the check: "Runner", heard by Ear, then "" (Held's own check of
+// "hear" emptied $Model); after the Wait, outside the check: "|" and "".
 inline std::string AnEnterCutOffFromItsCheck() {
   return ALoopCutOffFromItsCheck("<Enter/>", "",
-                                 AppendWho("_$Model") + Activate("hear") + R"(<Kill Model="_$Model"/>)" +
+                                 AppendWho("_$Model") + Activate("hear") + AppendWho("_$Model") +
                                      R"(<Wait Frames="2"/>)" + AppendWho("|") + AppendWho("_$Model"));
+}
+// The runner's Enter: Held's rest kills the figure $Model names.
+inline std::string AKillCutOffFromItsCheck() {
+  return ALoopCutOffFromItsCheck("<Enter/>", "", R"(<Kill Model="_$Model"/>)");
 }
 // A key: Held's rest appends $Key and $Model to `who`; an Activate "b": $ActionID and $Model.
 inline std::string AKeyCutOffFromItsCheck() {

@@ -101,17 +101,19 @@ TEST_F(ReentryTest, ALoopEnteredAgainFromItsOwnChooseRunsOnceItReturnsUnderTheEv
 }
 
 TEST_F(ReentryTest, ActionsCutOffFromTheirCheckByTheZonesShareRunUnderItsEventAsFarAsTheyWouldWithinIt) {
-  // The Enter's rest runs a step late, within the check's event: the runner is killed and Ear hears it;
-  // after the Wait, which reports itself unfinished, the rest runs outside the check.
+  // The Enter's rest runs a step late, within the check's event: Ear hears the runner; after the Wait,
+  // which reports itself unfinished, the rest runs outside the check.
   ASSERT_TRUE(Play(levels::AnEnterCutOffFromItsCheck()));
   Steps(10);
   EXPECT_EQ(ReadInt(*Zone("Held").GetVar("_n")), 1030);
   EXPECT_EQ(Text("Held", "who"), "Runner|");
-  EXPECT_TRUE(Model("Runner").IsPhysics()) << "Kill _$Model found its figure";
   EXPECT_EQ(Text("Ear", "heard"), "Runner") << "the Activate gave its receivers the figure";
   EXPECT_EQ(Text("Held", "$Model"), "");
   EXPECT_TRUE(log_.Contains("Trigger \"Held\" (REENTRY.xml): its trigger actions ran 1024 times in one step"))
       << Logged();
+  ASSERT_TRUE(Play(levels::AKillCutOffFromItsCheck()));
+  Steps(10);
+  EXPECT_TRUE(Model("Runner").IsPhysics()) << "Kill _$Model found its figure";
 
   // Each of two checks cut off in turn runs with its own key or id and figure, and the zone keeps what the
   // later one left.

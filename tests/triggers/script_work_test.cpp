@@ -510,13 +510,15 @@ TEST_F(ScriptWorkTest, AZoneThatDoesLittleRunsOnTimeBesideZonesThatSpendTheStepW
 }
 
 TEST_F(ScriptWorkTest, AnActivationGivesEveryReceiverItsFigureHoweverManyStepsItsWalkTakes) {
-  // Walker's Activate, set off by the runner's Enter, walks 9,000 objects before Ear's: its reads run out
-  // and the walk goes on in the next step, when no check of Walker names the runner any more.
-  ASSERT_TRUE(Replay("WORK_WALKER.xml", waiting::AnActivationCutOnItsWay(9000)));
+  // Walker's Activate, set off by the runner's Enter, reaches two zones of 600 loops each before Ear: its
+  // loop tests run out and the walk goes on in the next step, when no check of Walker names the runner any
+  // more.
+  ASSERT_TRUE(Replay("WORK_WALKER.xml", waiting::AnActivationCutOnItsWay(600)));
   StepsWatched(10);
-  EXPECT_TRUE(log_.Contains("Trigger \"Walker\" (WORK_WALKER.xml): its scripts would read more than 8192"))
+  EXPECT_TRUE(log_.Contains("Trigger \"Walker\" (WORK_WALKER.xml): its Activate actions would start more than"))
       << Logged();
   EXPECT_EQ(Count("Ear", "heard"), 1) << "the walk reached Ear with the runner as its figure";
+  EXPECT_EQ(Count("After", "heard"), 0) << "Walker's own check emptied its $Model before the walk reached After";
 }
 
 TEST_F(ScriptWorkTest, ALineCrossedWhileItsZonesReadsAreSpentIsHeardLateNotLost) {

@@ -105,16 +105,23 @@ inline std::string DoublingTextsBesideDoor(int doublers) {
   return Level("", doublers > 0 ? Activate("double") : "", zones);
 }
 
-// The zone "Walker" over the roof: when the runner enters it, an Activate walks `objects` empty objects,
-// more than its share of reads, before the object that holds "Ear", whose loop counts in `heard` the
-// activations that come with the runner as their figure.
-inline std::string AnActivationCutOnItsWay(int objects) {
-  const std::string ear = Zone("Ear", R"(<SetVariable Name="heard" Value="0"/>)",
-                               R"(<Loop Name="hear"><Events><Activate/></Events><Conditions>)"
-                               R"(<Equal Value1="_$Model" Value2="Runner"/></Conditions><Actions>)"
-                               R"(<AppendValue Name="heard" Value="1"/></Actions></Loop>)");
+// The zone "Walker" over the roof, last in an element set that first holds two zones of `loops` loops each and
+// then "Ear", then Walker and "After"; Ear's and After's loops count in `heard` the activations that come
+// with the runner as their figure. When the runner enters Walker, its Activate costs each zone it reaches
+// that zone's loops in loop tests, so with 600 loops its share of them runs out before Ear and the walk goes
+// on in the next step. An activation's own zone empties its $Model once it has been checked, so After, which
+// the walk reaches after Walker, gets no figure.
+inline std::string AnActivationCutOnItsWay(int loops) {
+  const std::string busyLoops = Repeat(R"(<Loop Name="busy"><Events><Enter/></Events></Loop>)", loops);
+  const auto ear = [](std::string_view name) {
+    return Zone(name, R"(<SetVariable Name="heard" Value="0"/>)",
+                R"(<Loop Name="hear"><Events><Activate/></Events><Conditions>)"
+                R"(<Equal Value1="_$Model" Value2="Runner"/></Conditions><Actions>)"
+                R"(<AppendValue Name="heard" Value="1"/></Actions></Loop>)");
+  };
   const std::string walker = Zone("Walker", "", OnEnter(Activate("ear")), kOverTheRoof);
-  return Level("", "", {Repeat(runaway_levels::kEmptyObject, objects) + Object(ear) + walker});
+  return Level("", "", {Zone("Busy0", "", busyLoops) + Zone("Busy1", "", busyLoops) + ear("Ear") + walker +
+                        ear("After")});
 }
 
 // The zone "Liner" over the roof, with a vertical line at x 800: when the runner enters, three Waits of a

@@ -117,7 +117,8 @@ TA_Activate::Walk TA_Activate::Start(ValueReads& reads) const {
     id = {};
   }
   Walk walk{TE_Activate(std::string(id)), nullptr, {}, nullptr, 0};
-  // Every receiver is checked with the figure $Model names now, however many steps the walk takes.
+  // Each receiver is checked with the figure the acting zone's $Model names as the walk reaches it: the one
+  // it names now, until a check of the acting zone ends (Go), however many steps the walk takes.
   walk.figure = GetModel(reads);
   const Elements* block = Zone().ParentElements;
   const ObjectRunner* object = block ? block->ParentObject() : nullptr;
@@ -147,7 +148,11 @@ bool TA_Activate::Go(Walk& walk, ValueReads& reads) {
       auto* zone = dynamic_cast<TriggerRunner*>(walk.block->Triggers[walk.next]);
       if (!zone) continue;
       if (!level.SpendActivateChecks(Zone(), *zone)) return false;
+      const std::uint64_t ended = Zone().Script().ChecksEnded();
       zone->CheckEvent(walk.event, walk.figure);
+      // A check of the acting zone (the event reaching it, or reaching back to it) empties its $Model as it
+      // ends: the zones after it get no figure.
+      if (Zone().Script().ChecksEnded() != ended) walk.figure = nullptr;
     }
     walk.block = nullptr;
     if (walk.objects.AtEnd()) return true;

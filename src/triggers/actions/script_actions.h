@@ -73,8 +73,9 @@ class TA_SetTimer : public TriggerAction {
 };
 
 // Checks an Activate event with ActionID on every zone of the acting zone's object, then depth first on the
-// zones of its descendant objects, each with the figure the acting zone's $Model names when the action
-// starts. ActionID is a name: an id longer than one (content_limits::kNameBytes) names no id, and the event
+// zones of its descendant objects, each with the figure the acting zone's $Model names as the walk reaches
+// it: the one it names when the action starts, and none once a check of the acting zone has ended (that
+// empties its $Model). ActionID is a name: an id longer than one (content_limits::kNameBytes) names no id, and the event
 // carries the empty id (logged once per zone and run). Activations that reach further activations nest at
 // most TriggerLevel::kActivateNesting deep (deeper ones do nothing); an activation nested in the walk of
 // the same action (its loop set off again from inside it) walks on its own, the outer walk going on where

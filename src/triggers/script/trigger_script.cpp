@@ -145,29 +145,27 @@ void TriggerScript::SetActionIdVar(std::string_view id) { SetText(*actionIdVar_,
 
 class TriggerScript::CheckScope {
  public:
-  // `outerModelName`: a nested check's $Model, which the outer check gets back.
-  CheckScope(TriggerScript& script, TriggerFigure* model, std::string outerModelName = {})
-      : script_(script),
-        nested_(script.checkDepth_ > 0),
-        outerModel_(script._checkedModel),
-        outerModelName_(std::move(outerModelName)) {
+  CheckScope(TriggerScript& script, TriggerFigure* model) : script_(script) {
     ++script_.checkDepth_;
     script_._checkedModel = model;
   }
   ~CheckScope() {
     --script_.checkDepth_;
-    script_.SetText(*script_._modelVar, outerModelName_);
-    script_._checkedModel = nested_ ? outerModel_ : nullptr;
+    script_.EndCheck();
   }
   CheckScope(const CheckScope&) = delete;
   CheckScope& operator=(const CheckScope&) = delete;
 
  private:
   TriggerScript& script_;
-  bool nested_;
-  TriggerFigure* outerModel_;
-  std::string outerModelName_;
 };
+
+void TriggerScript::EndCheck() {
+  // Every check ends with no figure, a nested one too: the outer check's later actions see none.
+  SetText(*_modelVar, {});
+  _checkedModel = nullptr;
+  ++checksEnded_;
+}
 
 std::unique_ptr<HeldEvent> TriggerScript::HoldEvent() const {
   if (checkDepth_ == 0) return nullptr;
@@ -240,21 +238,18 @@ void TriggerScript::CheckEvent(const TriggerEvent& event, TriggerFigure* model) 
   const Gate gate = TestGate(event);
   if (gate == Gate::Closed) return;
   at.gatePassed = gate == Gate::Open;
-  if (!waiting_.empty() || !at.gatePassed) return Wait(event, model, std::move(at), {});
-  std::string outerModelName;
-  if (checkDepth_ > 0) {
-    // A nested check keeps the outer check's $Model and gives it back: a read and text of the check.
-    ValueReads reads(host_);
-    const std::size_t kept = std::min<std::size_t>(2 * _modelVar->TextBytes(), trigger_limits::kZoneStepTextBytes);
-    if (!reads.SpendWork({0, _modelVar->ReadCost(), 0, kept})) return Wait(event, model, std::move(at), {});
-    outerModelName = reads.String(_modelVar);
+  if (!waiting_.empty() || !at.gatePassed) {
+    // A check nested in one of this zone's that must wait ends for the outer check all the same: its later
+    // actions see what they would after it.
+    if (checkDepth_ > 0) EndCheck();
+    return Wait(event, model, std::move(at), {});
   }
   // The list is kept between checks (a nested check uses a list of its own).
   std::vector<TriggerLoop*> ownList;
   std::vector<TriggerLoop*>& fired = checkDepth_ > 0 ? ownList : fired_;
   fired.clear();
   {
-    CheckScope scope(*this, model, std::move(outerModelName));
+    CheckScope scope(*this, model);
     if (TestLoops(event, at, fired)) return Fire(fired, model);
   }
   Wait(event, model, std::move(at), fired);

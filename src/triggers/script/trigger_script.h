@@ -117,10 +117,9 @@ class TriggerScript : public TriggerScope {
   // it goes on where it stopped in a later step (ResumeChecks), and only once it has tested every loop do
   // the loops it found fire, so no event is lost to a cut and one loop's actions still never change what
   // another loop's conditions see for the same event. An event raised while checks of the zone wait is
-  // checked after them. $Model is "" after a check (and while it waits). A check nested in another check of
-  // this zone (an Activate reaching its own zone) instead gives the outer check back its $Model and figure,
-  // rather than leaving them empty, so the outer check's later actions still act on the figure of its own
-  // event.
+  // checked after them. $Model is "" after a check (and while it waits), and the zone checks no figure; a
+  // check nested in another check of this zone (an Activate reaching its own zone) ends so as well, so the
+  // outer check's later actions see no figure.
   void CheckEvent(const TriggerEvent& event, TriggerFigure* model);
   // Goes on with the checks that wait, oldest first, each firing its loops once it ends: true when none is
   // left, false when the zone's work of the step ran out first.
@@ -218,6 +217,8 @@ class TriggerScript : public TriggerScope {
   // Some loop listens for OnShow or OnHide, so the zone needs its visibility sensor.
   bool NeedsVisibility() const { return needsVisibility_; }
   TriggerFigure* CheckedModel() const { return _checkedModel; }
+  // How many checks of the zone have ended so far; one that ends empties $Model (CheckEvent).
+  std::uint64_t ChecksEnded() const { return checksEnded_; }
   const TriggerTimer& Timer() const { return _timer; }
   TriggerScriptHost& Host() const { return host_; }
 
@@ -261,6 +262,8 @@ class TriggerScript : public TriggerScope {
   // Whether `event` passes the zone's $Active, paying for the read.
   Gate TestGate(const TriggerEvent& event);
 
+  // What the end of every check does: $Model := "", no figure checked, ChecksEnded counts it.
+  void EndCheck();
   // A check that waits for a later step: its event, its figure, where it stopped and the loops it found.
   struct WaitingCheck {
     std::unique_ptr<TriggerEvent> event;
@@ -307,6 +310,8 @@ class TriggerScript : public TriggerScope {
   // Checks of this zone running now (more than one while an Activate reaches its own zone), held events
   // included.
   int checkDepth_ = 0;
+  // Counts the checks of this zone that ended (ChecksEnded).
+  std::uint64_t checksEnded_ = 0;
   // The held event work of this zone runs under now, or none.
   const HeldEvent* held_ = nullptr;
   // The $ActionID and $Key the zone's checks wrote last (held work's included), and how many times checks
