@@ -1,6 +1,5 @@
 #include "catalogue_check.h"
 
-#include <algorithm>
 #include <map>
 #include <set>
 #include <string>

@@ -151,7 +151,7 @@ class Checker {
     for (std::size_t k = 0; k < file.pointCounts.size(); ++k) {
       if (file.pointCounts[k] != nodes) {
         Fault(name, "frame " + std::to_string(k) + " holds " + std::to_string(file.pointCounts[k]) +
-                            " points, the body has " + std::to_string(nodes) + " nodes");
+                        " points, the body has " + std::to_string(nodes) + " nodes");
         return;
       }
     }

@@ -53,9 +53,7 @@ void ContentFaults::Add(const std::string& file, pugi::xml_node element, std::st
   // An element is told by where it starts in its file: the same one when another check, or the other mode,
   // reads the file anew.
   const std::ptrdiff_t offset = element ? element.offset_debug() : -1;
-  const std::string place = !element      ? std::string()
-                            : offset >= 0 ? "@" + std::to_string(offset)
-                                          : ShortElementPath(element);
+  const std::string place = offset >= 0 ? "@" + std::to_string(offset) : "=" + ShortElementPath(element);
   if (!Admit(file, place, message)) return;
   listed_.push_back({file, element ? ShortElementPath(element) : std::string(), std::move(message)});
 }

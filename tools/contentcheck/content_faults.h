@@ -2,8 +2,8 @@
 // The faults of one contentcheck run, listed the same way by every check so that the run stays linear in the
 // files' size and its output bounded whatever they hold: each fault once (a level is read in both modes,
 // which mostly read the same elements), at most kListedPerFile faults of one file and then how many more
-// there are, and an element's path made only for a fault that is listed (a walk of its siblings), shortened
-// past kPathSteps steps. Messages quote texts through Quoted, so a text is at most
+// there are, and an element's path made only for a fault that is listed (a walk of its siblings) and
+// shortened (ShortElementPath). Messages quote texts through Quoted, so a text is at most
 // content_limits::kQuotedText bytes of a line.
 //
 // A file that levels need and cannot use (missing or damaged) is named once, under its own name, with the
