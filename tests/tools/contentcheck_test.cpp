@@ -260,6 +260,53 @@ INSTANTIATE_TEST_SUITE_P(
                        {"LevelXmls/DOWNTOWN_STORY_01.xml: ", "names the clip \"music_calm\", which Music/ lacks"}}),
     [](const ::testing::TestParamInfo<CatalogueFault>& info) { return std::string(info.param.name); });
 
+// A level whose Sets hold `sets`, with the runner and `models` (character entries) and `street` in the Street
+// layer beside the runner's spawn point.
+std::string PlantedLevel(const std::string& sets, const std::string& models, const std::string& street) {
+  return "<Root><Sets>" + sets + "</Sets><Coins Value=\"0\"/><Models>"
+         "<Player Name=\"Runner\" BirthSpawn=\"Start\" Type=\"true\" Skins=\"1\"/>" + models +
+         "</Models><Music Name=\"music_test\"/><Track><Street Factor=\"1\"><Content>"
+         "<Spawn Name=\"Start\" X=\"160\" Y=\"505.76\" Animation=\"JumpOff|0\"/>" + street +
+         "</Content></Street></Track></Root>\n";
+}
+
+// The empty object file of the trigger fixtures, for planted levels to name.
+constexpr const char* kFixturePieces = "<Objects FileName=\"TRIG_FAULT_PIECES.xml\"/>";
+
+// A level of `models` and `content` inside one zone's Content, naming the empty object file of the trigger
+// fixtures.
+std::string CheckedLevel(const std::string& models, const std::string& content) {
+  return PlantedLevel(kFixturePieces, models,
+                      "<Trigger Name=\"Z\" X=\"0\" Y=\"0\" Width=\"100\" Height=\"100\"><Content>"
+                      "<Init><SetVariable Name=\"$Active\" Value=\"1\"/></Init>" + content + "</Content></Trigger>");
+}
+
+std::string Repeated(const std::string& text, int times) {
+  std::string all;
+  for (int i = 0; i < times; ++i) all += text;
+  return all;
+}
+
+// `text` with "#" replaced by 0, 1, ... in each of `times` copies.
+std::string Numbered(const std::string& text, int times) {
+  std::string all;
+  for (int i = 0; i < times; ++i) {
+    std::string copy = text;
+    copy.replace(copy.find('#'), 1, std::to_string(i));
+    all += copy;
+  }
+  return all;
+}
+
+std::vector<std::string> Lines(const std::string& output) {
+  std::vector<std::string> lines;
+  std::istringstream in(output);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// --- Files the levels need ----------------------------------------------------------------------------------
+
 // A file the levels' builds name that is missing or damaged is one fault under its own name, with the levels
 // that need it, whatever kind of file it is; a damaged one that an earlier check names is not named twice.
 struct NeededFile {
@@ -282,51 +329,64 @@ INSTANTIATE_TEST_SUITE_P(
     Levels, ContentCheckNeededFiles,
     ::testing::Values(
         NeededFile{"object_file", {"LevelXmls/DOWNTOWN_OBJECTS.xml"},
-                   "LevelXmls/DOWNTOWN_OBJECTS.xml: is missing; needed by 12 levels: DOWNTOWN_BONUS_01.xml, "
-                   "DOWNTOWN_STORY_01.xml, DOWNTOWN_STORY_02.xml and 9 more\n"},
+                   "LevelXmls/DOWNTOWN_OBJECTS.xml: is missing; needed by "},
+        // A build file stops each level's build; the templates file fails every template reference.
+        NeededFile{"build_file", {"LevelXmls/DOWNTOWN_CITY.xml"},
+                   "LevelXmls/DOWNTOWN_CITY.xml: is missing; needed by "},
+        NeededFile{"templates_file", {"LevelXmls/TriggerTemplates.xml"},
+                   "LevelXmls/TriggerTemplates.xml: is missing; needed by "},
         NeededFile{"skin", {"Models/1.xml"},
-                   "Models/1.xml: is missing: the model of the figure \"Runner\"; needed by 36 levels: "
-                   "CONSTRUCTION_BONUS_01.xml, "},
+                   "Models/1.xml: is missing: the model of the figure \"Runner\"; needed by "},
         NeededFile{"prop_model", {"Models/PROP_BOX.xml"},
                    "Models/PROP_BOX.xml: is missing: the model of the prop \"PROP_BOX\"; needed by "},
         NeededFile{"texture", {"LevelContent/Textures/roof_antenna.json", "LevelContent/Textures/roof_antenna.png"},
                    "LevelContent/Textures/roof_antenna.json: is missing: no picture \"roof_antenna\" to show; needed "
-                   "by 12 levels: DOWNTOWN_BONUS_01.xml, "},
+                   "by "},
         NeededFile{"facade", {"LevelContent/Textures/downtown_facade_brick.json"},
                    "LevelContent/Textures/downtown_facade_brick.json: is missing: no picture "}),
     [](const ::testing::TestParamInfo<NeededFile>& info) { return std::string(info.param.name); });
 
-TEST_F(ContentCheckFaults, ADamagedObjectFileIsNamedOnce) {
-  WriteFile(root_ / "LevelXmls" / "DOWNTOWN_OBJECTS.xml", "<Root><Objects/></Root>");
-  ExpectFaults(Check(root_), {"LevelXmls/DOWNTOWN_OBJECTS.xml: lacks Root, Root/Objects or Root/Sets; needed by 12 "
-                              "levels"});
-  WriteFile(root_ / "LevelXmls" / "DOWNTOWN_OBJECTS.xml", "<Root><Objects>");
+// Whether the levels' builds read past a damaged file (an object file) or stop at it (a build file).
+TEST_F(ContentCheckFaults, ADamagedObjectOrBuildFileIsNamedOnce) {
+  for (const std::string file : {"LevelXmls/DOWNTOWN_OBJECTS.xml", "LevelXmls/DOWNTOWN_CITY.xml"}) {
+    SCOPED_TRACE(file);
+    const std::string text = ReadFile(root_ / file);
+    WriteFile(root_ / file, "<Root><Objects/></Root>");
+    ToolResult run = Check(root_);
+    ExpectFaults(run, {file + ": lacks Root, Root/Objects or Root/Sets; needed by "});
+    EXPECT_NE(run.output.find("contentcheck: 1 fault(s)"), std::string::npos) << run.output;
+    WriteFile(root_ / file, "<Root><Objects>");
+    run = Check(root_);
+    ExpectFaults(run, {file + ": is not well-formed XML"});
+    EXPECT_NE(run.output.find("contentcheck: 1 fault(s)"), std::string::npos) << run.output;
+    WriteFile(root_ / file, text);
+  }
+}
+
+// The levels that need a file come with it, the first three by name and then how many more: planted levels
+// (names no level maker would give a level) that a missing build file stops, and one built without a missing
+// object file.
+TEST_F(ContentCheckFaults, AFileLevelsNeedIsNamedOnceWithTheLevels) {
+  for (int i = 1; i <= 5; ++i) {
+    WriteFile(root_ / "LevelXmls" / ("PLANTED_" + std::to_string(i) + ".xml"),
+              PlantedLevel("<City FileName=\"PLANTED_CITY.xml\"/>", "", ""));
+  }
+  WriteFile(root_ / "LevelXmls" / "PLANTED_6.xml", PlantedLevel("<Objects FileName=\"PLANTED_PIECES.xml\"/>", "", ""));
   const ToolResult run = Check(root_);
-  ExpectFaults(run, {"LevelXmls/DOWNTOWN_OBJECTS.xml: is not well-formed XML"});
-  EXPECT_NE(run.output.find("contentcheck: 1 fault(s)"), std::string::npos) << run.output;
+  ExpectFaults(run, {"LevelXmls/PLANTED_CITY.xml: is missing; needed by 5 levels: PLANTED_1.xml, PLANTED_2.xml, "
+                     "PLANTED_3.xml and 2 more\n",
+                     "LevelXmls/PLANTED_PIECES.xml: is missing; needed by the level PLANTED_6.xml\n"});
+  for (const std::string& line : Lines(run.output)) {
+    EXPECT_EQ(line.find("does not build"), std::string::npos) << line;
+    if (line.find("PLANTED_CITY.xml") != std::string::npos) {
+      EXPECT_EQ(line.rfind("LevelXmls/PLANTED_CITY.xml", 0), 0u) << line;
+    }
+  }
 }
 
 TEST_F(ContentCheckFaults, AnEffectTheCodeNamesHasNoClip) {
   std::filesystem::remove(root_ / "Sounds" / "ui_click.wav");
   ExpectFaults(Check(root_), {"Sounds: the code's effects: names the clip \"ui_click\", which Sounds/ lacks"});
-}
-
-// A level of `models` (character entries) and `content` inside one zone's Content, naming the empty object
-// file of the trigger fixtures.
-std::string CheckedLevel(const std::string& models, const std::string& content) {
-  return "<Root><Sets><Objects FileName=\"TRIG_FAULT_PIECES.xml\"/></Sets><Coins Value=\"0\"/><Models>"
-         "<Player Name=\"Runner\" BirthSpawn=\"Start\" Type=\"true\" Skins=\"1\"/>" + models +
-         "</Models><Music Name=\"music_test\"/><Track><Street Factor=\"1\"><Content>"
-         "<Spawn Name=\"Start\" X=\"160\" Y=\"505.76\" Animation=\"JumpOff|0\"/>"
-         "<Trigger Name=\"Z\" X=\"0\" Y=\"0\" Width=\"100\" Height=\"100\"><Content>"
-         "<Init><SetVariable Name=\"$Active\" Value=\"1\"/></Init>" + content +
-         "</Content></Trigger></Content></Street></Track></Root>\n";
-}
-
-std::string Repeated(const std::string& text, int times) {
-  std::string all;
-  for (int i = 0; i < times; ++i) all += text;
-  return all;
 }
 
 TEST_F(ContentCheckFaults, WhatTheGameRefusesIsRefusedInTheGamesLineAndEveryFileHasBoundedFaults) {
@@ -347,7 +407,7 @@ TEST_F(ContentCheckFaults, WhatTheGameRefusesIsRefusedInTheGamesLineAndEveryFile
                      "\"Frames\": value \"999",
                      "LevelXmls/TRIG_HUGE.xml: Root/Track/Street/Content/Trigger/Content/Loop/Actions/Teleport[1]: "
                      "Error create Action = Teleport",
-                     "more trigger fault(s) of this file are not listed"});
+                     "more fault(s) of this file are not listed"});
   std::size_t huge = 0;
   std::istringstream lines(run.output);
   for (std::string line; std::getline(lines, line);) {
@@ -395,20 +455,122 @@ TEST_F(ContentCheckFaults, TriggerScriptsNameTheFileAndElementOfEveryFault) {
   const ToolResult run = Check(root_);
   // Target exists in Hunter mode, so Camera's Follow is a fault of Classic mode only.
   EXPECT_EQ(run.output.find("Camera names no figure \"Target\" of the level in Hunter mode"), std::string::npos);
-  // The first faults of a file are listed, each once, and then how many more there are.
+  // The first 100 faults of a file are listed (the few that other checks find there come first), each once
+  // though both modes read them, and then how many more there are: 300 unknown events in all.
+  int listed = 0;
   int unknown = 0;
-  for (std::size_t at = run.output.find("No Event type =Jump"); at != std::string::npos;
-       at = run.output.find("No Event type =Jump", at + 1)) {
-    ++unknown;
+  int more = 0;
+  for (const std::string& line : Lines(run.output)) {
+    if (line.rfind("LevelXmls/TRIG_MANY.xml: ", 0) != 0) continue;
+    ++listed;
+    unknown += line.find("No Event type =Jump") != std::string::npos;
+    if (const std::size_t at = line.find(" more fault(s) of this file are not listed"); at != std::string::npos) {
+      more = std::stoi(line.substr(std::string("LevelXmls/TRIG_MANY.xml: ").size()));
+    }
   }
-  EXPECT_EQ(unknown, 100);
+  EXPECT_EQ(listed, 101);
+  EXPECT_GT(unknown, 90);
+  EXPECT_EQ(unknown + more, 300);
   const std::string many = "LevelXmls/TRIG_MANY.xml: Root/Track/Street/Content/Trigger/Content/Loop/Events/";
-  EXPECT_NE(run.output.find(many + "Jump[100]: No Event type =Jump"), std::string::npos);
-  EXPECT_EQ(run.output.find(many + "Jump[101]: No Event type =Jump"), std::string::npos);
-  EXPECT_NE(run.output.find("LevelXmls/TRIG_MANY.xml: 200 more trigger fault(s) of this file are not listed"),
-            std::string::npos)
-      << run.output;
+  EXPECT_NE(run.output.find(many + "Jump[" + std::to_string(unknown) + "]: No Event type =Jump"), std::string::npos);
+  EXPECT_EQ(run.output.find(many + "Jump[" + std::to_string(unknown + 1) + "]: No Event type =Jump"),
+            std::string::npos);
 }
+
+// --- Bounded faults -----------------------------------------------------------------------------------------
+
+// Every check lists at most 100 faults of a file, then how many more there are, and quotes texts and element
+// paths short: 150 faults of one kind planted in a file, and a fault 600 elements deep.
+struct ManyFaults {
+  const char* name;
+  const char* file;  // under the content root
+  std::string find;  // replaced once by `replace`; empty: `replace` is the whole file
+  std::string replace;
+  std::string counted;             // the lines holding this are the ones listed
+  std::vector<std::string> lines;  // pieces the report must hold
+  const char* moves = nullptr;     // the moves fixture to start from, when set
+  friend void PrintTo(const ManyFaults& f, std::ostream* os) { *os << f.name; }
+};
+
+class ContentCheckManyFaults : public ContentCheckFaults, public ::testing::WithParamInterface<ManyFaults> {};
+
+TEST_P(ContentCheckManyFaults, AreListedUpToAHundredAFileInShortLines) {
+  const ManyFaults& f = GetParam();
+  if (f.moves) UseMoves(f.moves);
+  std::filesystem::copy_file(kFixtures / "triggers" / "TRIG_FAULT_PIECES.xml",
+                             root_ / "LevelXmls" / "TRIG_FAULT_PIECES.xml");
+  std::string text = f.replace;
+  if (!f.find.empty()) {
+    text = ReadFile(root_ / f.file);
+    const std::size_t at = text.find(f.find);
+    ASSERT_NE(at, std::string::npos) << f.find;
+    text.replace(at, f.find.size(), f.replace);
+  }
+  WriteFile(root_ / f.file, text);
+  const ToolResult run = Check(root_);
+  ExpectFaults(run, f.lines);
+  int listed = 0;
+  for (const std::string& line : Lines(run.output)) {
+    EXPECT_LT(line.size(), 1000u) << line.substr(0, 300);
+    listed += line.find(f.counted) != std::string::npos;
+  }
+  EXPECT_LE(listed, 101) << run.output.substr(0, 3000);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryCheck, ContentCheckManyFaults,
+    ::testing::Values(
+        ManyFaults{"sounds", "LevelXmls/PLANTED_SOUNDS.xml", "",
+                   "<Root>" + Repeated(R"(<Sound Name="missing"/>)", 150) + "</Root>",
+                   "LevelXmls/PLANTED_SOUNDS.xml: ",
+                   {"LevelXmls/PLANTED_SOUNDS.xml: Root/Sound[100]: names the clip \"missing\", which Sounds/ lacks",
+                    "LevelXmls/PLANTED_SOUNDS.xml: 50 more fault(s) of this file are not listed\n"}},
+        ManyFaults{"texts", "LevelXmls/PLANTED_TEXTS.xml", "",
+                   "<Root><MessageOnScreen Text=\"" + std::string(100000, 'x') + "\"/>" +
+                       Numbered(R"(<MessageOnScreen Text="planted_absent_#"/>)", 149) + "</Root>",
+                   "LevelXmls/PLANTED_TEXTS.xml: ",
+                   {"Root/MessageOnScreen[1]: uses the text \"" + std::string(200, 'x') + "... (100000 bytes)\", which "
+                    "Localization/localization_all.xml lacks",
+                    "LevelXmls/PLANTED_TEXTS.xml: 50 more fault(s) of this file are not listed\n"}},
+        // Each area's item is a text as well as a store trick.
+        ManyFaults{"trick_areas", "LevelXmls/PLANTED_AREAS.xml", "",
+                   "<Root>" + Numbered(R"(<Area Type="Trick" Name="T" ItemName="TRICK_PLANTED_#"/>)", 150) + "</Root>",
+                   "LevelXmls/PLANTED_AREAS.xml: ",
+                   {"Root/Area[1]: trick area names no trick \"TRICK_PLANTED_0\" of the store",
+                    "LevelXmls/PLANTED_AREAS.xml: 200 more fault(s) of this file are not listed\n"}},
+        ManyFaults{"moves", "Animations/moves.xml", R"(<Flip FirstFrame="0"/>)",
+                   Repeated(R"(<Flip FirstFrame="0"/>)", 150),
+                   "Animations/moves.xml: ",
+                   {"root/Moves/Run/Interval[1]/Keys/Reactions/Flip[1]: reaction names no move \"Flip\"",
+                    "more fault(s) of this file are not listed\n"},
+                   "unknown_reaction"},
+        // Each copy of an item is named at its own element.
+        ManyFaults{"store", "Commons/Shop_payed.xml", "<Category Name=\"CLOTHING\">",
+                   "<Category Name=\"CLOTHING\">" +
+                       Repeated(R"(<Item Name="GEAR_SCARF" Price="1" ShopImage="icon_gear_scarf"/>)", 150),
+                   "Commons/Shop_payed.xml: ",
+                   {"Commons/Shop_payed.xml: Shop/Category[3]/Item[2]: item \"GEAR_SCARF\" is listed twice",
+                    "Commons/Shop_payed.xml: Shop/Category[3]/Item[101]: item \"GEAR_SCARF\" is listed twice",
+                    "Commons/Shop_payed.xml: 50 more fault(s) of this file are not listed\n"}},
+        ManyFaults{"stories", "Commons/list_paid_mob.xml", "</Group>",
+                   Numbered(R"(<Story Name="PLANTED_STORY_#"><Tricks/><Reward Template="REWARD_NONE"/></Story>)", 150) +
+                       "</Group>",
+                   "Commons/list_paid_mob.xml: ",
+                   {"/Reward: names no reward template \"REWARD_NONE\"",
+                    "more fault(s) of this file are not listed\n"}},
+        // The pictures are files of their own, needed by the level.
+        ManyFaults{"pictures", "LevelXmls/PLANTED_PICTURES.xml", "",
+                   PlantedLevel(kFixturePieces, "",
+                                Numbered(R"(<Image ClassName="planted_#" X="0" Y="0" Width="1" Height="1"/>)", 150)),
+                   "needed by the level PLANTED_PICTURES.xml",
+                   {"LevelXmls/PLANTED_PICTURES.xml: 50 more missing or damaged file(s) that this level needs are not "
+                    "listed\n"}},
+        ManyFaults{"deep", "LevelXmls/PLANTED_DEEP.xml", "",
+                   "<Root>" + Repeated("<a>", 600) + R"(<Sound Name="missing"/>)" + Repeated("</a>", 600) + "</Root>",
+                   "LevelXmls/PLANTED_DEEP.xml: ",
+                   {"LevelXmls/PLANTED_DEEP.xml: Root/a/a/a/a/a/a/a/(586 more)/a/a/a/a/a/a/a/Sound: names the clip "
+                    "\"missing\""}}),
+    [](const ::testing::TestParamInfo<ManyFaults>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace freerun::tools_test

@@ -1,14 +1,16 @@
 #include "catalogue_check.h"
 
-#include <algorithm>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 #include <pugixml.hpp>
 
 #include "engine/log.h"
-#include "foundation/content_error.h"
+#include "foundation/util/quoted_text.h"
 #include "level/build/current_track_info.h"
 #include "level/play/level_services.h"
 #include "shell/catalogue/location_manager.h"
@@ -25,16 +27,20 @@ constexpr LocationType kLocations[] = {LocationType::Downtown, LocationType::Con
 constexpr LocationModeType kModes[] = {LocationModeType::Classic, LocationModeType::Hunter};
 constexpr CoinType kCoins[] = {CoinType::CT_DEFAULT, CoinType::CT_BRONZE, CoinType::CT_GOLD};
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
-
 class CatalogueChecker {
  public:
-  CatalogueChecker(std::filesystem::path root, ContentReport& report) : root_(std::move(root)), report_(report) {}
+  CatalogueChecker(std::filesystem::path root, ContentFaults& faults, ContentReport& report)
+      : root_(std::move(root)), faults_(faults), report_(report) {}
 
   void Run() {
     const bool store = Load<StoreManager>(std::string("Commons/") + StoreManager::FilePath);
     const bool locations = Load<LocationManager>(std::string("Commons/") + LocationManager::ListFilename);
-    if (store) CheckStore();
+    if (store) {
+      for (StoreItemType type : {StoreItemType::Tricks, StoreItemType::Gadgets}) {
+        for (const Item& item : StoreManager::Instance()->GetItems(type)) itemIds_[type].insert(item.Id);
+      }
+      CheckStore();
+    }
     if (locations) {
       CheckLocations(store);
       CheckEveryLevelIsPlayed();
@@ -45,10 +51,6 @@ class CatalogueChecker {
   }
 
  private:
-  void Fault(std::string file, std::string element, std::string message) {
-    report_.faults.push_back({std::move(file), std::move(element), std::move(message)});
-  }
-
   // The manager as the game makes it; its logged error names the element of the first fault.
   template <class Manager>
   bool Load(const std::string& file) {
@@ -59,7 +61,7 @@ class CatalogueChecker {
       for (const engine::LogRecord& record : capture.Records()) {
         if (record.level >= engine::LogLevel::Error) error = record.text;
       }
-      Fault(file, {}, "does not load: " + error);
+      faults_.Add(file, std::string_view(), "does not load: " + error);
     }
     return loaded;
   }
@@ -73,34 +75,45 @@ class CatalogueChecker {
   void CheckStore() {
     const std::string file = std::string("Commons/") + StoreManager::FilePath;
     const StoreManager& store = *StoreManager::Instance();
-    std::set<std::string> seen;
+    const pugi::xml_document doc = Open(file);
+    // The elements of each item id in the file's order, found once: the n-th item of an id is its n-th.
+    std::unordered_map<std::string, std::vector<pugi::xml_node>> elements;
+    for (pugi::xpath_node named : doc.select_nodes("//*[@Name]")) {
+      const pugi::xml_node node = named.node();
+      if (node.parent() != doc.child("Shop")) elements[node.attribute("Name").value()].push_back(node);
+    }
+    const auto element = [&](const std::string& id, std::size_t copy) {
+      const auto found = elements.find(id);
+      return found == elements.end() || copy >= found->second.size() ? pugi::xml_node() : found->second[copy];
+    };
+    std::unordered_map<std::string, std::size_t> copies;
     for (StoreItemType type : {StoreItemType::Tricks, StoreItemType::Gadgets, StoreItemType::Gear}) {
       for (const Item& item : store.GetItems(type)) {
         ++report_.storeItems;
-        if (!seen.insert(item.Id).second) Fault(file, ItemPath(file, item.Id), "item " + Quoted(item.Id) + " is listed twice");
+        const std::size_t copy = copies[item.Id]++;
+        if (copy > 0) faults_.Add(file, element(item.Id, copy), "item " + Quoted(item.Id) + " is listed twice");
       }
     }
     for (const Item& gear : store.GetItems(StoreItemType::Gear)) {
       std::error_code ec;
       if (!std::filesystem::is_regular_file(root_ / "Models" / (gear.Id + ".xml"), ec)) {
-        Fault(file, ItemPath(file, gear.Id), "gear " + Quoted(gear.Id) + " has no model file Models/" + gear.Id + ".xml");
+        faults_.Add(file, element(gear.Id, 0),
+                    "gear " + Quoted(gear.Id) + " has no model file Models/" + ShortText(gear.Id) + ".xml");
       }
     }
-    if (!HasItem(StoreItemType::Gadgets, kGadget)) Fault(file, "Shop", std::string("the gadget ") + kGadget + " is missing");
+    if (!HasItem(StoreItemType::Gadgets, kGadget)) {
+      faults_.Add(file, "Shop", std::string("the gadget ") + kGadget + " is missing");
+    }
     for (const char* trick : kStartingTricks) {
-      if (!HasItem(StoreItemType::Tricks, trick)) Fault(file, "Shop", std::string("the starting trick ") + trick + " is missing");
+      if (!HasItem(StoreItemType::Tricks, trick)) {
+        faults_.Add(file, "Shop", std::string("the starting trick ") + trick + " is missing");
+      }
     }
   }
 
-  static bool HasItem(StoreItemType type, const std::string& id) {
-    const auto& items = StoreManager::Instance()->GetItems(type);
-    return std::any_of(items.begin(), items.end(), [&](const Item& item) { return item.Id == id; });
-  }
-
-  std::string ItemPath(const std::string& file, const std::string& id) {
-    const pugi::xml_document doc = Open(file);
-    const pugi::xml_node item = doc.find_node([&](pugi::xml_node n) { return id == n.attribute("Name").value() && n.parent() != doc.child("Shop"); });
-    return ElementPath(item);
+  bool HasItem(StoreItemType type, const std::string& id) const {
+    const auto ids = itemIds_.find(type);
+    return ids != itemIds_.end() && ids->second.count(id) > 0;
   }
 
   void CheckLocations(bool storeLoaded) {
@@ -109,9 +122,9 @@ class CatalogueChecker {
     for (LocationType type : kLocations) {
       for (LocationModeType mode : kModes) {
         if (!catalogue.GetLocationInfo(type, mode)) {
-          Fault(file, "LocationList/Locations",
-                std::string("no location of type ") + std::string(EnumName(type)) +
-                    (mode == LocationModeType::Hunter ? " in Hunter mode" : " in Classic mode"));
+          faults_.Add(file, "LocationList/Locations",
+                      std::string("no location of type ") + std::string(EnumName(type)) +
+                          (mode == LocationModeType::Hunter ? " in Hunter mode" : " in Classic mode"));
         } else {
           ++report_.locations;
         }
@@ -122,7 +135,9 @@ class CatalogueChecker {
     for (pugi::xml_node reward : root.child("Templates").children("Reward")) {
       const LocationManager::Rewards* coins = catalogue.GetRewards(reward.attribute("Name").value());
       for (int stars = 1; stars <= 3; ++stars) {
-        if (coins && !coins->count(stars)) Fault(file, ElementPath(reward), "gives no coins for " + std::to_string(stars) + " stars");
+        if (coins && !coins->count(stars)) {
+          faults_.Add(file, reward, "gives no coins for " + std::to_string(stars) + " stars");
+        }
       }
     }
     for (pugi::xml_node location : root.child("Locations").children()) {
@@ -140,13 +155,14 @@ class CatalogueChecker {
           if (level) played_.insert(*level);
           std::error_code ec;
           if (level && !std::filesystem::is_regular_file(root_ / "LevelXmls" / *level, ec)) {
-            Fault(file, ElementPath(story), "its place in the group names the level LevelXmls/" + *level + ", which does not exist");
+            faults_.Add(file, story,
+                        "its place in the group names the level LevelXmls/" + *level + ", which does not exist");
           }
           // The story screen shows a Hunter-mode story with its Classic twin's icon.
           std::string icon = story.attribute("Name").value();
           if (icon.ends_with(kHunterSuffix)) icon.resize(icon.size() - kHunterSuffix.size());
           if (!std::filesystem::is_regular_file(root_ / "Icons" / "Stories" / (icon + ".json"), ec)) {
-            Fault(file, ElementPath(story), "has no icon Icons/Stories/" + icon + ".json");
+            faults_.Add(file, story, "has no icon Icons/Stories/" + ShortText(icon) + ".json");
           }
         }
       }
@@ -155,13 +171,14 @@ class CatalogueChecker {
                                                                                {CoinsSystemType::CST_AFTER_VIDEO, "CoinsAfterVideo"}}) {
       const CoinsSystemSettings* settings = catalogue.coinsSystem().Get(type);
       if (!settings) {
-        Fault(file, "LocationList/CoinSettings", std::string("the ") + system + " coins system is missing");
+        faults_.Add(file, "LocationList/CoinSettings", std::string("the ") + system + " coins system is missing");
         continue;
       }
       for (CoinType coin : kCoins) {
         if (!settings->GetCoinsSettings(coin)) {
-          Fault(file, "LocationList/CoinSettings", std::string("the ") + system + " coins system lacks the " +
-                                                        (coin == CoinType::CT_DEFAULT ? "plain" : coin == CoinType::CT_GOLD ? "Gold" : "Ruby") + " coin");
+          faults_.Add(file, "LocationList/CoinSettings",
+                      std::string("the ") + system + " coins system lacks the " +
+                          (coin == CoinType::CT_DEFAULT ? "plain" : coin == CoinType::CT_GOLD ? "Gold" : "Ruby") + " coin");
         }
       }
     }
@@ -179,11 +196,11 @@ class CatalogueChecker {
     const std::string_view subject = stars.attribute("Subject").value();
     const std::string name = stars.attribute("Name").value();
     if (subject == "Track" && !catalogue.GetStoryInfo(name)) {
-      Fault(file, ElementPath(stars), "names no story " + Quoted(name));
+      faults_.Add(file, stars, "names no story " + Quoted(name));
     } else if (subject == "Location") {
       const auto locator = LocationManager::ParseLocationId(name);
       if (locator && !catalogue.GetLocationInfo(locator->locationType, locator->locationModeType)) {
-        Fault(file, ElementPath(stars), "names no location " + Quoted(name) + " of the catalogue");
+        faults_.Add(file, stars, "names no location " + Quoted(name) + " of the catalogue");
       }
     }
   }
@@ -191,12 +208,16 @@ class CatalogueChecker {
   void CheckStory(const std::string& file, pugi::xml_node story, const LocationManager& catalogue, bool storeLoaded) {
     CheckRule(file, story, catalogue);
     const std::string reward = story.child("Reward").attribute("Template").value();
-    if (!catalogue.GetRewards(reward)) Fault(file, ElementPath(story.child("Reward")), "names no reward template " + Quoted(reward));
+    if (!catalogue.GetRewards(reward)) {
+      faults_.Add(file, story.child("Reward"), "names no reward template " + Quoted(reward));
+    }
     if (!storeLoaded) return;
     for (pugi::xml_node trick : story.child("Tricks").children()) {
       if (trick.type() != pugi::node_element) continue;
       const std::string id = trick.attribute("Name").value();
-      if (!HasItem(StoreItemType::Tricks, id)) Fault(file, ElementPath(trick), "names no trick " + Quoted(id) + " of the store");
+      if (!HasItem(StoreItemType::Tricks, id)) {
+        faults_.Add(file, trick, "names no trick " + Quoted(id) + " of the store");
+      }
     }
   }
 
@@ -207,8 +228,9 @@ class CatalogueChecker {
       if (!doc.child("Root").child("Track")) return;  // a build or object file
       const std::string name = std::filesystem::path(file).filename().string();
       if (played_.count(name) == 0) {
-        Fault(file, {}, "no story of " + catalogue + " plays this level: a story's place in its location's group "
-                        "names its level file");
+        faults_.Add(file, std::string_view(),
+                    "no story of " + catalogue + " plays this level: a story's place in its location's group names "
+                    "its level file");
       }
     });
   }
@@ -218,19 +240,26 @@ class CatalogueChecker {
     ForEachLevelFile(root_, [&](const pugi::xml_document& doc, const std::string& file) {
       for (pugi::xpath_node hit : doc.select_nodes("//*[@Type='Trick'][@ItemName]")) {
         const std::string id = hit.node().attribute("ItemName").value();
-        if (!HasItem(StoreItemType::Tricks, id)) Fault(file, ElementPath(hit.node()), "trick area names no trick " + Quoted(id) + " of the store");
+        if (!HasItem(StoreItemType::Tricks, id)) {
+          faults_.Add(file, hit.node(), "trick area names no trick " + Quoted(id) + " of the store");
+        }
       }
     });
   }
 
   std::filesystem::path root_;
+  ContentFaults& faults_;
   ContentReport& report_;
+  // The store's tricks and gadgets by id.
+  std::map<StoreItemType, std::unordered_set<std::string>> itemIds_;
   // The level files the catalogue's stories play, in either mode.
   std::set<std::string> played_;
 };
 
 }  // namespace
 
-void CheckCatalogues(const std::filesystem::path& root, ContentReport& report) { CatalogueChecker(root, report).Run(); }
+void CheckCatalogues(const std::filesystem::path& root, ContentFaults& faults, ContentReport& report) {
+  CatalogueChecker(root, faults, report).Run();
+}
 
 }  // namespace freerun::tools

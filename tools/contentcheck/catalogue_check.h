@@ -13,6 +13,6 @@
 namespace freerun::tools {
 
 // Appends the faults found under `root` (already the content root of the resource manager).
-void CheckCatalogues(const std::filesystem::path& root, ContentReport& report);
+void CheckCatalogues(const std::filesystem::path& root, ContentFaults& faults, ContentReport& report);
 
 }  // namespace freerun::tools

@@ -1,7 +1,6 @@
 #include "content_check.h"
 
 #include "catalogue_check.h"
-#include "level_check.h"
 #include "localization_check.h"
 #include "sound_check.h"
 #include "trigger_check.h"
@@ -24,6 +23,7 @@
 #include "foundation/content_error.h"
 #include "foundation/resources/resource_manager.h"
 #include "foundation/resources/sprite_atlas.h"
+#include "foundation/util/quoted_text.h"
 
 namespace freerun::tools {
 
@@ -71,19 +71,19 @@ class Checker {
     CheckFrameFolder();
     CheckAtlases();
     CheckLevelFolder();
-    CheckLevelFiles(root_, report_);
-    CheckCatalogues(root_, report_);
-    CheckLocalization(root_, report_);
-    CheckSounds(root_, report_);
-    CheckTriggers(root_, moveNames_, report_);
+    CheckCatalogues(root_, faults_, report_);
+    CheckLocalization(root_, faults_, report_);
+    CheckSounds(root_, faults_, report_);
+    CheckTriggers(root_, moveNames_, faults_, report_);
+    faults_.Close();
     return std::move(report_);
   }
 
  private:
-  void Fault(std::string file, std::string element, std::string message) {
-    report_.faults.push_back({std::move(file), std::move(element), std::move(message)});
+  void Fault(const std::string& file, std::string message) {
+    faults_.Add(file, std::string_view(), std::move(message));
   }
-  void Fault(pugi::xml_node node, std::string message) { Fault(kMovesFile, ElementPath(node), std::move(message)); }
+  void Fault(pugi::xml_node node, std::string message) { faults_.Add(kMovesFile, node, std::move(message)); }
 
   // ---- Models -------------------------------------------------------------------------------
   void CheckModels() {
@@ -94,7 +94,7 @@ class Checker {
     }
     std::sort(names.begin(), names.end());
     std::string bodyError = LoggedError([&] { body_ = ModelObject::Load({kBody}); });
-    if (!body_) Fault(std::string("Models/") + kBody + ".xml", {}, "the body does not load: " + bodyError);
+    if (!body_) Fault(std::string("Models/") + kBody + ".xml", "the body does not load: " + bodyError);
     for (const std::string& name : names) {
       ++report_.models;
       if (name == kBody) continue;
@@ -102,7 +102,7 @@ class Checker {
       std::string error = LoggedError([&] { model = ModelObject::Load({name}); });
       // Parts, skins and gear build on the body's nodes.
       if (!model && body_) error = LoggedError([&] { model = ModelObject::Load({kBody, name}); });
-      if (!model) Fault("Models/" + name + ".xml", {}, "does not load, alone or on the body: " + error);
+      if (!model) Fault("Models/" + name + ".xml", "does not load, alone or on the body: " + error);
     }
   }
 
@@ -142,16 +142,16 @@ class Checker {
     const FrameFile& file = Frames(path);
     const std::string name = std::filesystem::relative(path, root_).generic_string();
     if (!file.decoded) {
-      Fault(name, {}, "does not decode: " + file.error);
+      Fault(name, "does not decode: " + file.error);
       return;
     }
-    if (file.frames == 0) Fault(name, {}, "holds no frames");
+    if (file.frames == 0) Fault(name, "holds no frames");
     if (!body_) return;
     const int nodes = static_cast<int>(body_->NodesAll().size());
     for (std::size_t k = 0; k < file.pointCounts.size(); ++k) {
       if (file.pointCounts[k] != nodes) {
-        Fault(name, {}, "frame " + std::to_string(k) + " holds " + std::to_string(file.pointCounts[k]) +
-                            " points, the body has " + std::to_string(nodes) + " nodes");
+        Fault(name, "frame " + std::to_string(k) + " holds " + std::to_string(file.pointCounts[k]) +
+                        " points, the body has " + std::to_string(nodes) + " nodes");
         return;
       }
     }
@@ -181,7 +181,7 @@ class Checker {
       pugi::xml_document doc;
       const pugi::xml_parse_result parsed = doc.load_file(path.c_str());
       if (!parsed) {
-        Fault("LevelXmls/" + path.filename().string(), {},
+        Fault("LevelXmls/" + path.filename().string(),
               std::string("is not well-formed XML: ") + parsed.description() + " at line " +
                   std::to_string(LineOf(path, parsed.offset)));
       }
@@ -220,9 +220,9 @@ class Checker {
       const std::string error =
           LoggedError([&] { atlas = ParseSpriteAtlas(ResourceManager::GetTextFromResources(file), name); });
       if (!atlas) {
-        Fault(file, {}, "the atlas index does not parse: " + error);
+        Fault(file, "the atlas index does not parse: " + error);
       } else if (!std::filesystem::is_regular_file(root_ / atlas->image)) {
-        Fault(file, {}, "its sheet \"" + atlas->image + "\" does not exist");
+        Fault(file, "its sheet " + Quoted(atlas->image) + " does not exist");
       }
     }
   }
@@ -234,14 +234,17 @@ class Checker {
       AnimationLibrary library;
       bool loaded = false;
       const std::string error = LoggedError([&] { loaded = library.Loader().Init(); });
-      if (!loaded) Fault(kMovesFile, {}, "the moves file does not load: " + error);
+      if (!loaded) Fault(kMovesFile, "the moves file does not load: " + error);
     }
     const std::filesystem::path path = root_ / kMovesFile;
     pugi::xml_document doc;
     if (!doc.load_file(path.c_str())) return;  // reported above
     const pugi::xml_node root = doc.child("root");
     const pugi::xml_node moves = root.child("Moves");
-    for (pugi::xml_node g : root.child("EventGroups").children()) eventGroups_.insert(g.attribute("Name").value());
+    for (pugi::xml_node g : root.child("EventGroups").children()) {
+      eventGroups_.insert(g.attribute("Name").value());
+      if (g.child("OnEnd")) onEndGroups_.insert(g.attribute("Name").value());
+    }
     for (pugi::xml_node g : root.child("ReactionGroups").children()) reactionGroups_.insert(g.attribute("Name").value());
     for (pugi::xml_node m : moves.children()) {
       if (m.type() == pugi::node_element) moveNames_.insert(m.name());
@@ -262,11 +265,13 @@ class Checker {
 
   void CheckMove(pugi::xml_node move, const std::set<std::string>& definedSoFar) {
     if (const pugi::xml_attribute pivot = move.attribute("PivotNode"); pivot && body_ && !body_->GetNode(pivot.value())) {
-      Fault(move, "PivotNode \"" + std::string(pivot.value()) + "\" is no node of the body");
+      Fault(move, "PivotNode " + Quoted(pivot.value()) + " is no node of the body");
     }
     if (const pugi::xml_attribute parts = move.attribute("Parts")) {
       for (const std::string& part : animation_xml::SplitPipe(parts.value())) {
-        if (definedSoFar.count(part) == 0) Fault(move, "trick part \"" + part + "\" is not a move defined before it");
+        if (definedSoFar.count(part) == 0) {
+          Fault(move, "trick part " + Quoted(part) + " is not a move defined before it");
+        }
       }
     }
     std::optional<int> lastFrame;
@@ -274,7 +279,7 @@ class Checker {
       const std::string resource = std::string(kFramesFolder) + "/" + file.value();
       const auto found = ResourceManager::FindResource(resource, ResourceManager::Kind::Binary);
       if (!found) {
-        Fault(move, "frame file \"" + resource + "\" does not exist");
+        Fault(move, "frame file " + Quoted(resource) + " does not exist");
       } else {
         CheckFrameFile(*found);
         const FrameFile& frames = Frames(*found);
@@ -289,7 +294,7 @@ class Checker {
     for (pugi::xml_node interval : move.children("Interval")) {
       if (const pugi::xml_attribute groups = interval.attribute("Groups")) {
         for (const std::string& name : animation_xml::SplitPipe(groups.value())) {
-          if (eventGroups_.count(name) == 0) Fault(interval, "event group \"" + name + "\" does not exist");
+          if (eventGroups_.count(name) == 0) Fault(interval, "event group " + Quoted(name) + " does not exist");
         }
       }
       const int start = interval.attribute("Start").as_int(0);
@@ -306,12 +311,9 @@ class Checker {
 
   bool HasOnEnd(pugi::xml_node interval) const {
     if (interval.child("OnEnd")) return true;
-    for (const std::string& name : animation_xml::SplitPipe(interval.attribute("Groups").value())) {
-      for (pugi::xml_node g : interval.root().child("root").child("EventGroups").children()) {
-        if (name == g.attribute("Name").value() && g.child("OnEnd")) return true;
-      }
-    }
-    return false;
+    const std::vector<std::string> groups = animation_xml::SplitPipe(interval.attribute("Groups").value());
+    return std::any_of(groups.begin(), groups.end(),
+                       [&](const std::string& name) { return onEndGroups_.count(name) > 0; });
   }
 
   // The events of an interval or an event-group entry.
@@ -320,7 +322,7 @@ class Checker {
       if (kEventElements.count(event.name()) == 0) continue;
       if (const pugi::xml_attribute groups = event.attribute("Groups"); groups && kGroupedEvents.count(event.name())) {
         for (const std::string& name : animation_xml::SplitPipe(groups.value())) {
-          if (reactionGroups_.count(name) == 0) Fault(event, "reaction group \"" + name + "\" does not exist");
+          if (reactionGroups_.count(name) == 0) Fault(event, "reaction group " + Quoted(name) + " does not exist");
         }
       }
       for (pugi::xml_node r : event.child("Reactions").children()) CheckReaction(r);
@@ -330,10 +332,10 @@ class Checker {
   void CheckReaction(pugi::xml_node reaction) {
     if (reaction.type() != pugi::node_element) return;
     const std::string name = reaction.name();
-    if (name != kDeath && moveNames_.count(name) == 0) Fault(reaction, "reaction names no move \"" + name + "\"");
+    if (name != kDeath && moveNames_.count(name) == 0) Fault(reaction, "reaction names no move " + Quoted(name));
     if (const pugi::xml_attribute nodes = reaction.attribute("NodesWI"); nodes && body_) {
       for (const std::string& node : animation_xml::SplitPipe(nodes.value())) {
-        if (!body_->GetNode(node)) Fault(reaction, "NodesWI names no node \"" + node + "\" of the body");
+        if (!body_->GetNode(node)) Fault(reaction, "NodesWI names no node " + Quoted(node) + " of the body");
       }
     }
     for (pugi::xml_node delta : reaction.children()) {
@@ -346,10 +348,13 @@ class Checker {
 
   std::filesystem::path root_;
   ContentReport report_;
+  ContentFaults faults_{report_.faults};
   std::unique_ptr<ModelObject> body_;
   std::map<std::string, FrameFile> frameFiles_;
   std::set<std::string> reportedFrames_;
   std::set<std::string, std::less<>> eventGroups_;
+  // The event groups with an OnEnd event.
+  std::set<std::string, std::less<>> onEndGroups_;
   std::set<std::string, std::less<>> reactionGroups_;
   std::set<std::string, std::less<>> moveNames_;
 };

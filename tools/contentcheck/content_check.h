@@ -8,7 +8,8 @@
 // and reads (its object files, its figures' and props' models, its pictures: level_check.h), the two catalogues hold together with
 // the pack (catalogue_check.h), the languages have their fonts and every text they are asked for
 // (localization_check.h), every sound clip named exists (sound_check.h), and every level's trigger scripts
-// read and name what exists (trigger_check.h). Each fault names the file and the element.
+// read and name what exists (trigger_check.h). Each fault names the file and the element; every check lists
+// its faults through one ContentFaults (content_faults.h), which bounds them.
 
 #include <filesystem>
 #include <functional>
@@ -17,13 +18,9 @@
 
 #include <pugixml.hpp>
 
-namespace freerun::tools {
+#include "content_faults.h"
 
-struct ContentFault {
-  std::string file;     // relative to the content root
-  std::string element;  // element path in the file, or empty
-  std::string message;
-};
+namespace freerun::tools {
 
 struct ContentReport {
   std::vector<ContentFault> faults;

@@ -1,16 +1,16 @@
 #include "localization_check.h"
 
 #include <algorithm>
-#include <map>
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include <pugixml.hpp>
 
 #include "engine/log.h"
-#include "foundation/content_error.h"
 #include "foundation/resources/resource_manager.h"
+#include "foundation/util/quoted_text.h"
 #include "shell/localization/interface_keys.h"
 #include "shell/localization/localization_manager.h"
 
@@ -29,15 +29,10 @@ std::string WithoutHunter(std::string id) {
   return id;
 }
 
-// Where a key is used, for the fault: the file and the element.
-struct Use {
-  std::string file;
-  std::string element;
-};
-
 class LocalizationChecker {
  public:
-  LocalizationChecker(std::filesystem::path root, ContentReport& report) : root_(std::move(root)), report_(report) {}
+  LocalizationChecker(std::filesystem::path root, ContentFaults& faults, ContentReport& report)
+      : root_(std::move(root)), faults_(faults), report_(report) {}
 
   void Run() {
     {
@@ -46,22 +41,17 @@ class LocalizationChecker {
       for (const engine::LogRecord& record : capture.Records()) {
         if (record.level < engine::LogLevel::Error) continue;
         const bool table = record.text.find(LocalizationManager::kTableFile) != std::string::npos;
-        Fault(table ? kTableFile : kListFile, {}, record.text);
+        faults_.Add(table ? kTableFile : kListFile, std::string_view(), record.text);
       }
     }
     const LocalizationManager& localization = *LocalizationManager::Instance();
     CheckLanguages(localization);
     report_.texts = static_cast<int>(localization.Keys().size());
-    CollectKeys();
-    for (const auto& [key, use] : uses_) CheckKey(localization, key, use);
+    CheckUses(localization);
     LocalizationManager::Clear();
   }
 
  private:
-  void Fault(std::string file, std::string element, std::string message) {
-    report_.faults.push_back({std::move(file), std::move(element), std::move(message)});
-  }
-
   void CheckLanguages(const LocalizationManager& localization) {
     pugi::xml_document doc;
     doc.load_file((root_ / kListFile).c_str());
@@ -71,36 +61,45 @@ class LocalizationChecker {
       if (node.type() != pugi::node_element || index >= localization.Locales().size()) continue;
       const LanguageData& language = localization.Locales()[index++];
       ++report_.languages;
-      const std::string element = ElementPath(node);
       if (language.index.empty()) {
-        Fault(kListFile, element, "the language has no Index code");
+        faults_.Add(kListFile, node, "the language has no Index code");
       } else if (!codes.insert(language.index).second) {
-        Fault(kListFile, element, "the code \"" + language.index + "\" is listed twice");
+        faults_.Add(kListFile, node, "the code " + Quoted(language.index) + " is listed twice");
       }
       if (language.fontFile.empty()) {
-        Fault(kListFile, element, "the language names no FontFile");
+        faults_.Add(kListFile, node, "the language names no FontFile");
       } else if (!ResourceManager::FindResource(language.fontFile, ResourceManager::Kind::Binary)) {
-        Fault(kListFile, element, "its font \"" + language.fontFile + "\" is not in the content");
+        faults_.Add(kListFile, node, "its font " + Quoted(language.fontFile) + " is not in the content");
       }
     }
     if (!localization.Locales().empty() && !codes.count(LocalizationManager::kFallbackLocale)) {
-      Fault(kListFile, "List",
-            std::string("English (\"") + LocalizationManager::kFallbackLocale + "\"), the fallback of every text, is not listed");
+      faults_.Add(kListFile, "List",
+                  std::string("English (\"") + LocalizationManager::kFallbackLocale +
+                      "\"), the fallback of every text, is not listed");
     }
   }
 
-  void Use(const std::string& key, std::string file, std::string element) {
-    if (!key.empty()) uses_.emplace(key, tools::Use{std::move(file), std::move(element)});
-  }
+  // Each key is checked once, at its first use, while the document that uses it is open.
+  bool FirstUse(const std::string& key) { return !key.empty() && checked_.insert(key).second; }
 
-  void CollectKeys() {
-    for (std::string_view key : kInterfaceKeys) Use(std::string(key), kTableFile, "the interface");
+  void CheckUses(const LocalizationManager& localization) {
+    for (std::string_view name : kInterfaceKeys) {
+      const std::string key(name);
+      if (!FirstUse(key)) continue;
+      for (std::string& fault : KeyFaults(localization, key)) {
+        faults_.Add(kTableFile, "the interface", std::move(fault));
+      }
+    }
+    const auto use = [&](const std::string& key, const std::string& file, pugi::xml_node element) {
+      if (!FirstUse(key)) return;
+      for (std::string& fault : KeyFaults(localization, key)) faults_.Add(file, element, std::move(fault));
+    };
     {
       const std::string file = "Commons/Shop_payed.xml";
       pugi::xml_document doc;
       doc.load_file((root_ / file).c_str());
       for (pugi::xpath_node item : doc.select_nodes("/Shop/Category/Item[@Name]")) {
-        Use("item_" + std::string(item.node().attribute("Name").value()), file, ElementPath(item.node()));
+        use("item_" + std::string(item.node().attribute("Name").value()), file, item.node());
       }
     }
     {
@@ -108,50 +107,54 @@ class LocalizationChecker {
       pugi::xml_document doc;
       doc.load_file((root_ / file).c_str());
       for (pugi::xpath_node location : doc.select_nodes("/LocationList/Locations/Location[@Name]")) {
-        Use("item_" + WithoutHunter(location.node().attribute("Name").value()), file, ElementPath(location.node()));
+        use("item_" + WithoutHunter(location.node().attribute("Name").value()), file, location.node());
       }
       for (pugi::xpath_node story : doc.select_nodes("//Story[@Name]")) {
         const std::string name = story.node().attribute("Name").value();
-        Use("item_" + WithoutHunter(name), file, ElementPath(story.node()));
+        use("item_" + WithoutHunter(name), file, story.node());
         // The unlock popup names a story in full.
-        Use("item_" + name, file, ElementPath(story.node()));
+        use("item_" + name, file, story.node());
       }
     }
     ForEachLevelFile(root_, [&](const pugi::xml_document& doc, const std::string& file) {
       for (pugi::xpath_node area : doc.select_nodes("//*[@Type='Help'][@Description]")) {
-        Use(area.node().attribute("Description").value(), file, ElementPath(area.node()));
+        use(area.node().attribute("Description").value(), file, area.node());
       }
       for (pugi::xpath_node area : doc.select_nodes("//*[@Type='Trick'][@ItemName]")) {
-        Use("item_" + WithoutHunter(area.node().attribute("ItemName").value()), file, ElementPath(area.node()));
+        use("item_" + WithoutHunter(area.node().attribute("ItemName").value()), file, area.node());
       }
       for (pugi::xpath_node message : doc.select_nodes("//MessageOnScreen[@Text]")) {
         const std::string text = message.node().attribute("Text").value();
-        if (!text.starts_with("_")) Use(text, file, ElementPath(message.node()));  // "_": a trigger variable
+        if (!text.starts_with("_")) use(text, file, message.node());  // "_": a trigger variable
       }
     });
   }
 
-  void CheckKey(const LocalizationManager& localization, const std::string& key, const tools::Use& use) {
+  static std::vector<std::string> KeyFaults(const LocalizationManager& localization, const std::string& key) {
     if (!localization.GetTranslation(key, LocalizationManager::kFallbackLocale)) {
-      Fault(use.file, use.element, "uses the text \"" + key + "\", which " + kTableFile + " lacks");
-      return;
+      return {"uses the text " + Quoted(key) + ", which " + kTableFile + " lacks"};
     }
+    std::vector<std::string> faults;
     for (const LanguageData& language : localization.Locales()) {
       if (localization.GetTranslation(key, language.index).value_or("").empty()) {
-        Fault(use.file, use.element,
-              "uses the text \"" + key + "\", which has no " + language.name + " (\"" + language.index + "\")");
+        faults.push_back("uses the text " + Quoted(key) + ", which has no " + ShortText(language.name) + " (" +
+                         Quoted(language.index) + ")");
       }
     }
+    return faults;
   }
 
   std::filesystem::path root_;
+  ContentFaults& faults_;
   ContentReport& report_;
-  // Each key with its first use.
-  std::map<std::string, tools::Use> uses_;
+  // The keys checked, each at its first use.
+  std::unordered_set<std::string> checked_;
 };
 
 }  // namespace
 
-void CheckLocalization(const std::filesystem::path& root, ContentReport& report) { LocalizationChecker(root, report).Run(); }
+void CheckLocalization(const std::filesystem::path& root, ContentFaults& faults, ContentReport& report) {
+  LocalizationChecker(root, faults, report).Run();
+}
 
 }  // namespace freerun::tools

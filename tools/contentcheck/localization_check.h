@@ -12,6 +12,6 @@
 namespace freerun::tools {
 
 // Appends the faults found under `root` (already the content root of the resource manager).
-void CheckLocalization(const std::filesystem::path& root, ContentReport& report);
+void CheckLocalization(const std::filesystem::path& root, ContentFaults& faults, ContentReport& report);
 
 }  // namespace freerun::tools

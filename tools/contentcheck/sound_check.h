@@ -9,6 +9,6 @@
 
 namespace freerun::tools {
 
-void CheckSounds(const std::filesystem::path& root, ContentReport& report);
+void CheckSounds(const std::filesystem::path& root, ContentFaults& faults, ContentReport& report);
 
 }  // namespace freerun::tools

@@ -1,5 +1,7 @@
 #include "trigger_check.h"
 
+#include "level_check.h"
+
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -71,6 +73,12 @@ class CheckingFactory : public TriggerZoneFactory {
   CheckingFactory(TemplateModule& templates, TriggerScript::FaultSink faults, ScriptLog& log)
       : templates_(templates), faults_(std::move(faults)), log_(log) {}
 
+  // As the game's: the templates file, when the scripts' lookups found it unusable.
+  std::vector<FileFault> FileFaults() const override {
+    if (templates_.Fault().empty()) return {};
+    return {{templates_.File(), templates_.Fault()}};
+  }
+
   std::unique_ptr<QuadRunner> CreateTrigger(float x, float y, float width, float height, pugi::xml_node node,
                                             const std::string& file) override {
     budget_.CountZone();
@@ -95,46 +103,6 @@ class CheckingFactory : public TriggerZoneFactory {
   ScriptLoadBudget budget_;
 };
 
-// The faults of the trigger check, each listed once (a level is read in both modes, which mostly read the
-// same elements), at most kListedPerFile of them per file; of the rest only their number is told. A fault's
-// element path, a walk of its siblings, is made only for a fault that is listed, and a fault is told apart
-// from the earlier ones by a hash, so the check stays linear in the files' size however many faults they
-// hold.
-class FaultList {
- public:
-  static constexpr int kListedPerFile = 100;
-
-  explicit FaultList(ContentReport& report) : report_(report) {}
-
-  // A fault of `file` at `where`, or at `element` when no node is given.
-  void Add(const std::string& file, pugi::xml_node where, const std::string& element, std::string message) {
-    // Both modes read the same files anew: an element is the same one where it starts in its file.
-    const std::ptrdiff_t offset = where ? where.offset_debug() : -1;
-    const std::string at = offset >= 0 ? "@" + std::to_string(offset) : where ? ElementPath(where) : element;
-    if (!seen_.insert(file + '\n' + at + '\n' + message).second) return;
-    int& listed = listed_[file];
-    if (listed == kListedPerFile) {
-      ++unlisted_[file];
-      return;
-    }
-    ++listed;
-    report_.faults.push_back({file, where ? ElementPath(where) : element, std::move(message)});
-  }
-
-  // One line for each file with faults not listed.
-  void Close() {
-    for (const auto& [file, count] : unlisted_) {
-      report_.faults.push_back({file, {}, std::to_string(count) + " more trigger fault(s) of this file are not listed"});
-    }
-  }
-
- private:
-  ContentReport& report_;
-  std::unordered_set<std::string> seen_;
-  std::unordered_map<std::string, int> listed_;
-  std::map<std::string, int> unlisted_;
-};
-
 // The names of the transformations an object's Transform reaches (its own and its descendants'), made once
 // per object.
 class TransformationNames {
@@ -157,8 +125,8 @@ class TransformationNames {
 class TriggerChecker {
  public:
   TriggerChecker(const std::filesystem::path& root, const std::set<std::string, std::less<>>& moves,
-                 ContentReport& report)
-      : root_(root), moves_(moves), report_(report), faults_(report) {}
+                 ContentFaults& faults, ContentReport& report)
+      : root_(root), moves_(moves), report_(report), faults_(faults) {}
 
   void Run() {
     const std::vector<std::string> levels = TrackLevels(root_);
@@ -167,33 +135,43 @@ class TriggerChecker {
     AnimationLibrary library;
     if (!library.Loader().Init()) return;  // reported by the moves check
     engine::Engine engine(std::make_unique<engine::ManualClock>());
-    TemplateModule templates;
     // The game's lines of one level's build at a time: each build logs through its level's budget.
     engine::LogCapture capture;
     for (const std::string& level : levels) {
-      for (bool hunter : {false, true}) CheckLevel(level, hunter, templates, capture);
+      for (bool hunter : {false, true}) CheckLevel(level, hunter, capture);
     }
-    faults_.Close();
   }
 
  private:
-  void CheckLevel(const std::string& level, bool hunter, TemplateModule& templates, engine::LogCapture& capture) {
+  void CheckLevel(const std::string& level, bool hunter, engine::LogCapture& capture) {
     const std::string levelFile = std::string(Sets::kFolder) + "/" + level;
     ScriptLog log(level);
+    // The templates file as a program that plays only this level reads it: on the level's first lookup.
+    TemplateModule templates;
     CheckingFactory factory(
         templates,
         [&](const ContentError& error, pugi::xml_node where) {
+          // Without the templates file every template reference fails, and what follows from it is no fault
+          // of the level's: the file is named once, as a file the level needs.
+          if (!templates.Fault().empty()) return;
           std::string message = error.Detail();
           if (!error.Attribute().empty()) message = "attribute " + Quoted(error.Attribute()) + ": " + message;
           const std::string file = error.File().empty() ? levelFile : InLevelFolder(error.File());
-          faults_.Add(file, error.Element().empty() ? where : pugi::xml_node(), error.Element(), std::move(message));
+          if (error.Element().empty()) {
+            faults_.Add(file, where, std::move(message));
+          } else {
+            faults_.Add(file, std::string_view(error.Element()), std::move(message));
+          }
         },
         log);
     LevelBuildOptions options;
     options.hunterMode = hunter;
     options.triggers = &factory;
     options.log = &log;
+    FileFault unusableBuildFile;
+    options.unusableBuildFile = &unusableBuildFile;
     const std::unique_ptr<Sets> sets = Sets::Load(level, options);
+    CheckLevelFiles(sets.get(), unusableBuildFile, level, faults_);
     std::string buildError;
     for (const engine::LogRecord& record : capture.Records()) {
       if (record.level < engine::LogLevel::Error) continue;
@@ -201,15 +179,21 @@ class TriggerChecker {
           (record.text.rfind("Level build failed", 0) == 0 || record.text.rfind("Can't open", 0) == 0)) {
         buildError = record.text;
       }
-      if (record.text.rfind("[TemplateModule]", 0) == 0) faults_.Add(templates.File(), {}, {}, record.text);
+      if (record.text.rfind("[TemplateModule]", 0) == 0 && templates.Fault().empty()) {
+        faults_.Add(templates.File(), std::string_view(), record.text);
+      }
     }
     capture.Clear();
     if (!sets) {
-      faults_.Add(levelFile, {}, {},
-                  std::string("the level does not build in ") + (hunter ? "Hunter" : "Classic") + " mode: " +
-                      buildError);
+      // A build file that stops the build is named by the level check, with every level that needs it.
+      if (unusableBuildFile.file.empty()) {
+        faults_.Add(levelFile, std::string_view(),
+                    std::string("the level does not build in ") + (hunter ? "Hunter" : "Classic") + " mode: " +
+                        buildError);
+      }
       return;
     }
+    if (!templates.Fault().empty()) return;
     // What is made once per element set and object holds for this build only.
     spawnNames_.clear();
     transformations_ = {};
@@ -246,7 +230,7 @@ class TriggerChecker {
     for (const TriggerActionSpec& child : action.Children) CheckAction(zone, child, hunter);
     const std::string file = InLevelFolder(action.File.empty() ? zone.file : action.File);
     const std::string where = "the trigger " + Quoted(zone.Name) + "'s " + action.Kind;
-    const auto fault = [&](const std::string& message) { faults_.Add(file, action.Node, {}, message); };
+    const auto fault = [&](const std::string& message) { faults_.Add(file, action.Node, message); };
     for (const char* attribute : {"Model", "Follow"}) {
       const std::optional<std::string> name = Literal(action, attribute);
       if (name && std::find(figures_.begin(), figures_.end(), *name) == figures_.end()) {
@@ -288,7 +272,7 @@ class TriggerChecker {
   const std::filesystem::path& root_;
   const std::set<std::string, std::less<>>& moves_;
   ContentReport& report_;
-  FaultList faults_;
+  ContentFaults& faults_;
   std::vector<std::string> figures_;
   std::unordered_map<const Elements*, std::unordered_set<std::string>> spawnNames_;
   TransformationNames transformations_;
@@ -297,8 +281,8 @@ class TriggerChecker {
 }  // namespace
 
 void CheckTriggers(const std::filesystem::path& root, const std::set<std::string, std::less<>>& moves,
-                   ContentReport& report) {
-  TriggerChecker(root, moves, report).Run();
+                   ContentFaults& faults, ContentReport& report) {
+  TriggerChecker(root, moves, faults, report).Run();
 }
 
 }  // namespace freerun::tools

@@ -120,7 +120,10 @@ void Sets::LoadLevel(BuildContext& context, const LevelBuildOptions& options) {
     std::string fault;
     const pugi::xml_node objects = OpenLibrary(build.file, context, fault);
     refuseTheLevelItself(build, static_cast<bool>(objects));
-    if (!objects) throw ContentError("the build file " + fault, {}, {}, LibraryPath(build.file));
+    if (!objects) {
+      if (options.unusableBuildFile) *options.unusableBuildFile = {LibraryPath(build.file), fault};
+      throw ContentError("the build file " + fault, {}, {}, LibraryPath(build.file));
+    }
     xmlBuilds_.push_back(objects);
     for (pugi::xml_node child = objects.parent().child("Sets").first_child(); child; child = child.next_sibling()) {
       if (child.type() == pugi::node_element) AddOnce(filesObjects, seenObjects, child, context);

@@ -62,6 +62,9 @@ struct LevelBuildOptions {
   TriggerZoneFactory* triggers = nullptr;
   // The level's log budget, which the build's lines go through; null logs them straight.
   ScriptLog* log = nullptr;
+  // When not null and a build file that is missing or damaged stops the build, set to that file, so that a
+  // check of every level can name the file once rather than each level that failed.
+  FileFault* unusableBuildFile = nullptr;
 };
 
 // Its typed lists (RunnerLists) hold every element of each kind, in tree order.
