@@ -19,9 +19,20 @@ std::string TriggerAction::ToString() const { return spec_ ? spec_->ToString() :
 void TriggerAction::SetSpec(const TriggerActionSpec* spec) {
   spec_ = spec;
   reads_ = 0;
+  nameReads_ = 0;
   if (!spec) return;
   for (const TriggerActionAttribute& attribute : spec->Attributes) {
     if (attribute.Value) reads_ += attribute.Value->ReadCost();
+  }
+  // A figure's name that names a variable reads it too. Only a text's is known before it runs (the text of
+  // an expression or function is a number).
+  const TriggerActionAttribute* figure = spec->Find(spec->Kind == "Camera" ? "Follow" : "Model");
+  if (figure && figure->Value && figure->Value->Type() == VariableTypeE::VT_STRING) {
+    std::string scratch;
+    const std::string_view name = ValueReads::Unmetered().Text(*figure->Value, scratch);
+    if (!name.empty() && name.front() == '_') {
+      if (const Variable* variable = zone_->GetVar(name)) nameReads_ = variable->ReadCost();
+    }
   }
 }
 
@@ -51,6 +62,8 @@ std::optional<ModelHuman*> TriggerAction::GetModel(std::string_view name, ValueR
   if (name.empty() || name.front() != '_') return zone_->Level().FindModel(name);
   const Variable* variable = zone_->GetVar(name);
   if (!variable) return nullptr;
+  // A read that does not fit a whole share beside the action's own values would wait for good.
+  if (Cost().reads + variable->ReadCost() > trigger_limits::kZoneStepReads) return nullptr;
   if (!reads.Spend(variable->ReadCost())) return std::nullopt;
   std::string scratch;
   return zone_->Level().FindModel(reads.Text(*variable, scratch));

@@ -20,6 +20,7 @@
 #include "level/play/level_scene_controller.h"
 #include "level/play/level_services.h"
 #include "triggers/level/trigger_level.h"
+#include "triggers/trigger_limits.h"
 #include "triggers/values/variable.h"
 #include "triggers/zone/trigger_runner.h"
 
@@ -86,32 +87,43 @@ std::unique_ptr<TriggerAction> TA_Spawn::Copy() {
   return copy;
 }
 
-void TA_Spawn::Activate(bool& isRunNext, ValueReads& reads) {
-  isRunNext = true;
-  std::string spawnScratch;
-  const std::string_view wanted = reads.Text(_SpawnVar, spawnScratch);
-  // The spawn point first, as much of the search as the zone's reads allow.
-  const SpawnRunner* spawn = nullptr;
-  if (const Elements* block = Zone().ParentElements) {
-    const std::vector<SpawnRunner*>& spawns = block->Spawns;
-    while (!spawn && searched_ < spawns.size()) {
-      const auto granted = static_cast<std::size_t>(
-          reads.SpendUpTo(static_cast<int>(std::min<std::size_t>(spawns.size() - searched_, 1 << 20))));
-      if (granted == 0) {
-        isRunNext = false;
-        return;
-      }
-      for (const std::size_t end = searched_ + granted; searched_ < end; ++searched_) {
-        if (spawns[searched_]->Name == wanted) {
-          spawn = spawns[searched_];
-          break;
-        }
+bool TA_Spawn::Find(Search& search, ValueReads& reads) const {
+  const Elements* block = Zone().ParentElements;
+  const std::vector<SpawnRunner*>* spawns = block && search.wanted ? &block->Spawns : nullptr;
+  while (spawns && !search.found && search.searched < spawns->size()) {
+    const auto granted = static_cast<std::size_t>(
+        reads.SpendUpTo(static_cast<int>(std::min<std::size_t>(spawns->size() - search.searched, 1 << 20))));
+    if (granted == 0) return false;
+    for (const std::size_t end = search.searched + granted; search.searched < end; ++search.searched) {
+      if ((*spawns)[search.searched]->Name == *search.wanted) {
+        search.found = (*spawns)[search.searched];
+        break;
       }
     }
   }
-  // Done again in full when the figure's name cannot be read in this step.
-  searched_ = 0;
+  search.done = true;
+  return true;
+}
+
+void TA_Spawn::Activate(bool& isRunNext, ValueReads& reads) {
+  isRunNext = true;
+  if (!search_) {
+    std::string scratch;
+    const std::string_view wanted = reads.Text(_SpawnVar, scratch);
+    search_.emplace();
+    // No spawn point has a longer name.
+    if (wanted.size() <= static_cast<std::size_t>(trigger_limits::kNameBytes)) search_->wanted.emplace(wanted);
+  }
+  // The spawn point first, as much of the search as the zone's reads allow.
+  if (!search_->done && !Find(*search_, reads)) {
+    isRunNext = false;
+    return;
+  }
+  // The figure's name waits with the spawn point found when the step cannot pay for it.
   ModelHuman* model = NamedFigure(_ModelVar, "Spawn", reads, isRunNext);
+  if (!isRunNext) return;
+  const SpawnRunner* spawn = search_->found;
+  search_.reset();
   if (!model) return;
   model->Reset();
   model->SetIsVisible(true);

@@ -6,6 +6,7 @@
 // finds none logs that and does nothing (Camera then stops the camera).
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "foundation/util/color_utils.h"
@@ -16,6 +17,7 @@ namespace freerun {
 
 class AnimationReaction;
 class ScriptLog;
+class SpawnRunner;
 
 // Holds Key ("Up", "Down", "Left", "Right"; any other text no key) for figure Model, as if the player had
 // pressed it but without the tutorial and trigger handling of a player key.
@@ -83,20 +85,34 @@ class TA_EndGame : public TriggerAction {
 
 // Resets figure Model, shows it, ends its start delay and plays it at the first spawn point named Spawn of
 // the zone's own element set (none there: the figure is only reset and shown). Each spawn point the search
-// goes through is a read of the zone's step; where they run out, the search goes on in the next step.
+// goes through is a read of the zone's step; where they run out, the search goes on in the next step where
+// it stopped, with the name it began with, and so does the reading of the figure's name when it is a
+// variable's that the step cannot pay for after the search.
 class TA_Spawn : public TriggerAction {
  public:
   TA_Spawn(TriggerRunner& zone, Variable* spawn, Variable* model) : TriggerAction(zone), _SpawnVar(spawn), _ModelVar(model) {}
   std::unique_ptr<TriggerAction> Copy() override;
   void Activate(bool& isRunNext, ValueReads& reads) override;
-  void Reset() override { searched_ = 0; }
+  void Reset() override { search_.reset(); }
 
  private:
+  // A search under way, or done and waiting for the figure's name to be read.
+  struct Search {
+    // The name looked for; none when it is longer than any spawn point's name may be.
+    std::optional<std::string> wanted;
+    // The spawn points searched so far, and the one found.
+    std::size_t searched = 0;
+    const SpawnRunner* found = nullptr;
+    bool done = false;
+  };
+
   TA_Spawn(const TA_Spawn&) = default;
+  // Goes on with the search: false when the zone's reads ran out first.
+  bool Find(Search& search, ValueReads& reads) const;
+
   Variable* _SpawnVar;
   Variable* _ModelVar;
-  // The spawn points searched so far.
-  std::size_t searched_ = 0;
+  std::optional<Search> search_;
 };
 
 // Restarts the transformation Name of the zone's object (else of its descendants: the first object on each
