@@ -43,6 +43,11 @@ bool TriggerAction::Run(bool& isRunNext) {
   return true;
 }
 
+bool TriggerAction::GoOnReset(ValueReads&) {
+  Reset();
+  return true;
+}
+
 bool TriggerAction::AskFrames(int& frames, ValueReads& reads) {
   if (!reads.Spend(1)) return false;
   frames = 0;

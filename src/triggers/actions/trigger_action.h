@@ -65,8 +65,14 @@ class TriggerAction {
   // Back to the initial state (a reload).
   virtual void Reset() {}
   // As a copy leaves the action it copies: what it had begun is handed over, so it starts afresh at its
-  // next activation. The same as Reset, but for an action whose Reset also undoes what it did to the level.
+  // next activation. The same as Reset, but for an action whose Reset also undoes what it did to the level
+  // or walks what it holds (a Choose then resets at its next activation or asking).
   virtual void Restart() { Reset(); }
+  // A reset within the zone's work of a step (a Choose resetting its children): StartReset notes it, and
+  // GoOnReset does it, paying what its reset walks in `reads` (an Execute's images, a Choose's children):
+  // false when they ran out first, and the next GoOnReset goes on where it stopped.
+  virtual void StartReset() {}
+  virtual bool GoOnReset(ValueReads& reads);
 
   TriggerRunner& Zone() const { return *zone_; }
 

@@ -218,7 +218,7 @@ std::unique_ptr<TriggerAction> TA_Execute::Copy() {
 
 void TA_Execute::Activate(bool& isRunNext, ValueReads& reads) {
   isRunNext = true;
-  const Elements* block = Zone().ParentElements;
+  Elements* block = Zone().ParentElements;
   if (!block) return;
   const ModelHuman* model = GetModel(reads);
   const ModelNode* pivot = model ? model->GetNode(NodeName::Pivot) : nullptr;
@@ -242,9 +242,9 @@ void TA_Execute::Activate(bool& isRunNext, ValueReads& reads) {
         }
       } else if (done_ < particles + animations) {
         block->Animations[done_ - particles]->PlayAnimation();
-      } else if (VisualRunner* visual = block->Visuals[done_ - particles - animations]; visual->IsVanishing()) {
-        visual->SetIsEnabled(false);
-        *hid_ = true;
+      } else if (const std::size_t image = done_ - particles - animations; block->Visuals[image]->IsVanishing()) {
+        block->Visuals[image]->SetIsEnabled(false);
+        block->HiddenVisuals = std::max(block->HiddenVisuals, image + 1);
       }
     }
   }
@@ -252,14 +252,26 @@ void TA_Execute::Activate(bool& isRunNext, ValueReads& reads) {
 }
 
 void TA_Execute::Reset() {
+  // Outside any step (a reload, a Choose resetting at once).
+  ValueReads reads = ValueReads::Unmetered();
+  GoOnReset(reads);
+}
+
+bool TA_Execute::GoOnReset(ValueReads& reads) {
   done_ = 0;
-  const Elements* block = Zone().ParentElements;
-  // Only an Execute that hid images walks them again.
-  if (!block || !*hid_) return;
-  *hid_ = false;
-  for (VisualRunner* visual : block->Visuals) {
-    if (visual->IsVanishing()) visual->SetIsEnabled(true);
+  Elements* block = Zone().ParentElements;
+  if (!block) return true;
+  // From the last image hidden down, so what is left to show stays a prefix of the set's images.
+  while (block->HiddenVisuals > 0) {
+    const auto granted = static_cast<std::size_t>(
+        reads.SpendUpTo(static_cast<int>(std::min<std::size_t>(block->HiddenVisuals, 1 << 20))));
+    if (granted == 0) return false;
+    for (const std::size_t end = block->HiddenVisuals - granted; block->HiddenVisuals > end;) {
+      VisualRunner* visual = block->Visuals[--block->HiddenVisuals];
+      if (visual->IsVanishing()) visual->SetIsEnabled(true);
+    }
   }
+  return true;
 }
 
 std::unique_ptr<TriggerAction> TA_ModelExecute::Copy() {

@@ -150,8 +150,10 @@ class TA_Transformation : public TriggerAction {
 
 // On the zone's element set: every particle is thrown from the node "NPivot" of the figure $Model names
 // (with no such figure it only falls), every sprite animation plays and every vanishing image is hidden.
-// Reset shows the vanishing images again. Each of them is a read of the zone's step; where they run out,
-// the rest goes on in the next step.
+// Reset shows the set's vanishing images again. Each element walked, hiding or showing, is a read of the
+// zone's step; where they run out, the rest goes on in the next step. Showing walks only as far as the set's
+// images were hidden since they were all last shown (Elements::HiddenVisuals), so it never walks more than
+// hiding did.
 class TA_Execute : public TriggerAction {
  public:
   explicit TA_Execute(TriggerRunner& zone) : TriggerAction(zone) {}
@@ -160,17 +162,15 @@ class TA_Execute : public TriggerAction {
   // The particles are thrown from the figure $Model names.
   WorkCost Cost() const override { return {1, ModelReads(), 0, 0}; }
   int MostReads() const override { return ModelReads(); }
-  // Shows again the vanishing images it or a copy of it hid since the last reset.
   void Reset() override;
   // Leaves the images as they are.
   void Restart() override { done_ = 0; }
+  bool GoOnReset(ValueReads& reads) override;
 
  private:
   TA_Execute(const TA_Execute&) = default;
   // The elements done so far.
   std::size_t done_ = 0;
-  // It or a copy hid vanishing images since the last reset (shared by the copies).
-  std::shared_ptr<bool> hid_ = std::make_shared<bool>(false);
 };
 
 // Every animated prop of the zone's element set plays the move AnimName from frame AnimFrame on its next
