@@ -320,6 +320,7 @@ void TA_MessageOnScreen::Activate(bool& isRunNext, ValueReads& reads) {
   std::string scratch;
   const std::string_view text = reads.Text(_TextVariable, scratch);
   const int frames = reads.Int(_TimeVariable);
+  const LevelServices::SourceScope source(level.Services(), Zone().Index());
   if (LevelSceneController* scene = level.levelSceneController()) {
     scene->MessageOnScreen(text, frames, _Color);
   } else {
@@ -330,7 +331,14 @@ void TA_MessageOnScreen::Activate(bool& isRunNext, ValueReads& reads) {
 void TA_Sound::Activate(bool& isRunNext, ValueReads& reads) {
   isRunNext = true;
   std::string scratch;
-  Zone().Level().Level().Services().PlaySound(reads.Text(_SoundVar, scratch));
+  const std::string_view name = reads.Text(_SoundVar, scratch);
+  LevelServices& services = Zone().Level().Level().Services();
+  if (!*toldMissing_ && !services.HasSound(name)) {
+    *toldMissing_ = true;
+    Zone().Log()->Error(Zone().Label() + ": Clip not find " + Quoted(name));
+  }
+  const LevelServices::SourceScope source(services, Zone().Index());
+  services.PlaySound(name);
 }
 
 void TA_Camera::Activate(bool& isRunNext, ValueReads& reads) {

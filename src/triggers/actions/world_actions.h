@@ -241,7 +241,8 @@ class TA_MessageOnScreen : public TriggerAction {
   Animation _DisappearAnimation;
 };
 
-// Plays the sound effect Name.
+// Plays the sound effect Name. A name the game has no clip of plays nothing; the level's log says so once
+// for the action as read, from the level's load on.
 class TA_Sound : public TriggerAction {
  public:
   TA_Sound(TriggerRunner& zone, Variable* name) : TriggerAction(zone), _SoundVar(name) {}
@@ -255,6 +256,8 @@ class TA_Sound : public TriggerAction {
  private:
   TA_Sound(const TA_Sound&) = default;
   Variable* _SoundVar;
+  // It or a copy named a clip the game lacks (shared by the copies).
+  std::shared_ptr<bool> toldMissing_ = std::make_shared<bool>(false);
 };
 
 // Steers the level camera, each attribute optional, in this order: Follow (the camera follows that figure's
