@@ -186,6 +186,7 @@ TA_Choose::TA_Choose(const TA_Choose& other)
       actionCount_(other.actionCount_),
       settlePending_(other.settlePending_),
       settled_(other.settled_),
+      resetAsked_(other.resetAsked_),
       childResetStarted_(other.childResetStarted_),
       lastOrder_(other.lastOrder_),
       syncStarted_(other.syncStarted_),
@@ -219,6 +220,7 @@ void TA_Choose::Reset() {
 void TA_Choose::StartReset() {
   settlePending_ = true;
   settled_ = 0;
+  resetAsked_ = 0;
   childResetStarted_ = false;
 }
 
@@ -260,21 +262,29 @@ void TA_Choose::DrawSelection(ValueReads& reads) {
 
 bool TA_Choose::Settle(ValueReads& reads) {
   if (!settlePending_) return true;
-  for (; settled_ < _Actions.size(); ++settled_) {
-    TriggerAction& child = *_Actions[settled_];
-    if (!childResetStarted_) {
-      // Each child asked is a read.
-      if (!reads.Spend(1)) return false;
-      child.StartReset();
-      childResetStarted_ = true;
+  while (settled_ < _Actions.size()) {
+    // Each child asked is a read, paid for as many of them as fit at once.
+    if (resetAsked_ <= settled_) {
+      const auto granted = static_cast<std::size_t>(
+          reads.SpendUpTo(static_cast<int>(std::min<std::size_t>(_Actions.size() - settled_, 1 << 20))));
+      if (granted == 0) return false;
+      resetAsked_ = settled_ + granted;
     }
-    if (!child.GoOnReset(reads)) return false;
-    childResetStarted_ = false;
+    for (; settled_ < resetAsked_; ++settled_) {
+      TriggerAction& child = *_Actions[settled_];
+      if (!childResetStarted_) {
+        child.StartReset();
+        childResetStarted_ = true;
+      }
+      if (!child.GoOnReset(reads)) return false;
+      childResetStarted_ = false;
+    }
   }
   // The draw reads Set and Order.
   if (!reads.Spend(AttributeReads())) return false;
   settlePending_ = false;
   settled_ = 0;
+  resetAsked_ = 0;
   _CurrentFrame = -1;
   syncStarted_ = 0;
   syncAsked_ = false;

@@ -176,9 +176,11 @@ class TA_Choose : public TriggerAction {
   bool _Activated = true;
   // The Choose and its children, counted once: the tree does not change.
   int actionCount_ = 1;
-  // A reset under way: the children reset so far, and whether the next one's reset was begun.
+  // A reset under way: the children reset so far, those paid for so far, and whether the next one's reset
+  // was begun.
   bool settlePending_ = false;
   std::size_t settled_ = 0;
+  std::size_t resetAsked_ = 0;
   bool childResetStarted_ = false;
   // The order its last activation read, for a Sync Choose above it.
   Order lastOrder_ = Order::None;
