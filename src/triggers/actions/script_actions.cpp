@@ -265,8 +265,7 @@ bool TA_Choose::Settle(ValueReads& reads) {
   while (settled_ < _Actions.size()) {
     // Each child asked is a read, paid for as many of them as fit at once.
     if (resetAsked_ <= settled_) {
-      const auto granted = static_cast<std::size_t>(
-          reads.SpendUpTo(static_cast<int>(std::min<std::size_t>(_Actions.size() - settled_, 1 << 20))));
+      const std::size_t granted = SpendWalk(reads, _Actions.size() - settled_);
       if (granted == 0) return false;
       resetAsked_ = settled_ + granted;
     }

@@ -140,6 +140,8 @@ class TA_Choose : public TriggerAction {
   void Restart() override { StartReset(); }
   void StartReset() override;
   bool GoOnReset(ValueReads& reads) override { return Settle(reads); }
+  // An activation or asking that finishes a reset reads Set and Order for the reset's draw and for itself.
+  int MostReads() const override { return 2 * AttributeReads() + 1; }
 
   const TriggerActionList& Children() const { return _Actions; }
   // The chosen child positions (drawn anew when a reset is settled).

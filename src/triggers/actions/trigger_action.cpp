@@ -1,5 +1,7 @@
 #include "triggers/actions/trigger_action.h"
 
+#include <algorithm>
+
 #include "foundation/util/quoted_text.h"
 #include "foundation/util/script_log.h"
 #include "triggers/actions/script_actions.h"
@@ -13,6 +15,11 @@
 namespace freerun {
 
 std::size_t TextBytesOf(const Variable* value) { return value ? value->TextBytes() : 0; }
+
+std::size_t SpendWalk(ValueReads& reads, std::size_t left) {
+  // Asked for at most a million at a time: no share is larger.
+  return static_cast<std::size_t>(reads.SpendUpTo(static_cast<int>(std::min<std::size_t>(left, 1 << 20))));
+}
 
 std::string TriggerAction::ToString() const { return spec_ ? spec_->ToString() : "Unknown TriggerAction"; }
 

@@ -120,4 +120,8 @@ TriggerActionList CreateActions(const std::vector<TriggerActionSpec>& specs, Tri
 // The bytes of text a value that may be missing holds (none: 0).
 std::size_t TextBytesOf(const Variable* value);
 
+// How many of the `left` elements a walk has still to go through `reads` pays for now, each a read
+// (ValueReads::SpendUpTo): 0 when none, and the walk then goes on in a later step.
+std::size_t SpendWalk(ValueReads& reads, std::size_t left);
+
 }  // namespace freerun

@@ -91,8 +91,7 @@ bool TA_Spawn::Find(Search& search, ValueReads& reads) const {
   const Elements* block = Zone().ParentElements;
   const std::vector<SpawnRunner*>* spawns = block && search.wanted ? &block->Spawns : nullptr;
   while (spawns && !search.found && search.searched < spawns->size()) {
-    const auto granted = static_cast<std::size_t>(
-        reads.SpendUpTo(static_cast<int>(std::min<std::size_t>(spawns->size() - search.searched, 1 << 20))));
+    const std::size_t granted = SpendWalk(reads, spawns->size() - search.searched);
     if (granted == 0) return false;
     for (const std::size_t end = search.searched + granted; search.searched < end; ++search.searched) {
       if ((*spawns)[search.searched]->Name == *search.wanted) {
@@ -226,8 +225,7 @@ void TA_Execute::Activate(bool& isRunNext, ValueReads& reads) {
   const std::size_t animations = block->Animations.size();
   const std::size_t all = particles + animations + block->Visuals.size();
   while (done_ < all) {
-    const auto granted =
-        static_cast<std::size_t>(reads.SpendUpTo(static_cast<int>(std::min<std::size_t>(all - done_, 1 << 20))));
+    const std::size_t granted = SpendWalk(reads, all - done_);
     if (granted == 0) {
       isRunNext = false;
       return;
@@ -263,8 +261,7 @@ bool TA_Execute::GoOnReset(ValueReads& reads) {
   if (!block) return true;
   // From the last image hidden down, so what is left to show stays a prefix of the set's images.
   while (block->HiddenVisuals > 0) {
-    const auto granted = static_cast<std::size_t>(
-        reads.SpendUpTo(static_cast<int>(std::min<std::size_t>(block->HiddenVisuals, 1 << 20))));
+    const std::size_t granted = SpendWalk(reads, block->HiddenVisuals);
     if (granted == 0) return false;
     for (const std::size_t end = block->HiddenVisuals - granted; block->HiddenVisuals > end;) {
       VisualRunner* visual = block->Visuals[--block->HiddenVisuals];
@@ -292,8 +289,7 @@ void TA_ModelExecute::Activate(bool& isRunNext, ValueReads& reads) {
   }
   const std::vector<PrimitiveRunner*>& props = block->Primitives;
   while (done_ < props.size()) {
-    const auto granted = static_cast<std::size_t>(
-        reads.SpendUpTo(static_cast<int>(std::min<std::size_t>(props.size() - done_, 1 << 20))));
+    const std::size_t granted = SpendWalk(reads, props.size() - done_);
     if (granted == 0) {
       isRunNext = false;
       return;
