@@ -359,12 +359,13 @@ void BM_GettersOfAMissingFigure(benchmark::State& state) {
   LoadAndPlay(state, levels::GettersOfAMissingFigure(4, 1630));
 }
 
-// 4 zones showing 1,020 messages each in every step, played 600 steps by the simulator (its report's list
-// of messages included): the messages it lists and leaves out, and the report's bytes.
-void BM_MessagesEveryStepInTheSimulator(benchmark::State& state) {
-  bench::LevelContent content("records");
+// Plays `text` 600 steps by the simulator (its report included) in each iteration, setting the counters
+// "messages_listed" and "messages_left_out" from the last report and whatever `read` sets from it.
+void SimulateSixHundredSteps(benchmark::State& state, const char* name, const std::string& text,
+                             const std::function<void(const nlohmann::ordered_json&)>& read = {}) {
+  bench::LevelContent content(name);
   content.Write("TRIG_PIECES.xml", kNoPieces);
-  content.Write(kLevel, levels::MessagesEveryStep(4, 1020));
+  content.Write(kLevel, text);
   engine::LogCapture log;
   std::string error;
   const std::unique_ptr<LevelSimulator> simulator = LevelSimulator::Open(content.Root(), error);
@@ -374,19 +375,26 @@ void BM_MessagesEveryStepInTheSimulator(benchmark::State& state) {
   options.steps = kSteps;
   std::size_t listed = 0;
   std::size_t leftOut = 0;
-  std::size_t bytes = 0;
   for (auto _ : state) {
     TriggerScripting scripting;
     const std::optional<nlohmann::ordered_json> report = simulator->Run(options, error, {}, &scripting);
     if (!report) return state.SkipWithError(error.c_str());
     listed = (*report)["messages"].size();
     leftOut = report->value("messagesLeftOut", std::size_t{0});
-    bytes = report->dump().size();
+    if (read) read(*report);
   }
   state.counters["messages_listed"] = static_cast<double>(listed);
   state.counters["messages_left_out"] = static_cast<double>(leftOut);
-  state.counters["report_bytes"] = static_cast<double>(bytes);
   state.counters["log_bytes_per_run"] = LoggedPerIteration(log, state);
+}
+
+// 4 zones showing 1,020 messages each in every step, played by the simulator: the messages it lists and
+// leaves out, and the report's bytes.
+void BM_MessagesEveryStepInTheSimulator(benchmark::State& state) {
+  std::size_t bytes = 0;
+  SimulateSixHundredSteps(state, "records", levels::MessagesEveryStep(4, 1020),
+                          [&bytes](const nlohmann::ordered_json& report) { bytes = report.dump().size(); });
+  state.counters["report_bytes"] = static_cast<double>(bytes);
 }
 
 // --- Sizes bounded where they are read, and one log budget a level ---------------------------------------
@@ -488,35 +496,16 @@ double ResidentMegabytes() {
   return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
-// Three zones play 900 sounds of random names in every step beside Door, played 600 steps by the simulator
-// (its report included): whether Door's message is listed, the messages listed and left out.
+// Three zones play 900 sounds of random names in every step beside Door, played by the simulator: whether
+// Door's message is listed, the messages listed and left out.
 void BM_SoundsOfRandomNamesInTheSimulator(benchmark::State& state) {
-  bench::LevelContent content("noise_sim");
-  content.Write("TRIG_PIECES.xml", kNoPieces);
-  content.Write(kLevel, bounds::SoundsOfRandomNamesBesideDoor(3, 900));
-  engine::LogCapture log;
-  std::string error;
-  const std::unique_ptr<LevelSimulator> simulator = LevelSimulator::Open(content.Root(), error);
-  if (!simulator) return state.SkipWithError(error.c_str());
-  SimulationOptions options;
-  options.level = kLevel;
-  options.steps = kSteps;
-  std::size_t listed = 0;
-  std::size_t leftOut = 0;
   bool door = false;
-  for (auto _ : state) {
-    TriggerScripting scripting;
-    const std::optional<nlohmann::ordered_json> report = simulator->Run(options, error, {}, &scripting);
-    if (!report) return state.SkipWithError(error.c_str());
-    listed = (*report)["messages"].size();
-    leftOut = report->value("messagesLeftOut", std::size_t{0});
-    door = false;
-    for (const auto& message : (*report)["messages"]) door = door || message["text"] == "door";
-  }
-  state.counters["messages_listed"] = static_cast<double>(listed);
-  state.counters["messages_left_out"] = static_cast<double>(leftOut);
+  SimulateSixHundredSteps(state, "noise_sim", bounds::SoundsOfRandomNamesBesideDoor(3, 900),
+                          [&door](const nlohmann::ordered_json& report) {
+                            door = false;
+                            for (const auto& message : report["messages"]) door = door || message["text"] == "door";
+                          });
   state.counters["door_listed"] = door ? 1 : 0;
-  state.counters["log_bytes_per_run"] = LoggedPerIteration(log, state);
 }
 
 // The same level in the game: its level services and its sound service over the SDL device (SDL's dummy

@@ -121,7 +121,9 @@ TEST_F(SoundsNamedAtRunTimeTest, ALevelThatNamesThousandsOfMissingClipsInEverySt
   // The sound service tells only the content's clips it lacks (the level's music, the moves' sounds).
   for (const engine::LogRecord& record : log_.Records()) {
     const std::string_view text = record.text;
-    EXPECT_FALSE(text.starts_with("Clip not find ") && text.size() > 14 && std::isdigit(static_cast<unsigned char>(text[14]))) << text;
+    const bool random = text.starts_with("Clip not find ") && text.size() > 14 &&
+                        std::isdigit(static_cast<unsigned char>(text[14]));
+    EXPECT_FALSE(random) << text;
   }
 }
 

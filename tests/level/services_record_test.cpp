@@ -48,7 +48,8 @@ TEST(ServicesRecordTest, TheMessagesKeepABoundedTextTogether) {
 }
 
 // What `services` kept of the messages, as "source:text" in order.
-std::vector<std::string> Kept(const Services& services, const std::vector<std::pair<std::string, MessageSource>>& sources) {
+std::vector<std::string> Kept(const Services& services,
+                              const std::vector<std::pair<std::string, MessageSource>>& sources) {
   std::vector<std::string> kept;
   for (const Services::Message& message : services.messages) {
     std::string from = "?";

@@ -13,14 +13,7 @@
 
 namespace freerun::action_bound_levels {
 
-using runaway_levels::Activate;
-using runaway_levels::kOverTheRoof;
-using runaway_levels::Level;
-using runaway_levels::Object;
-using runaway_levels::OnActivate;
-using runaway_levels::OnEnter;
-using runaway_levels::Repeat;
-using runaway_levels::Zone;
+using namespace runaway_levels;
 
 // A vanishing image (Execute hides it, a reset of the Execute shows it again), off the runner's way.
 inline constexpr std::string_view kVanishingImage =
@@ -49,20 +42,8 @@ inline std::string ImagesHiddenByAnExecuteAndByAChooseOfOne() {
 // Straight Choose of an Execute and a Wait of a step: the Execute hides the images, a reset of the Choose
 // (each firing that leaves it unfinished) shows them again.
 inline std::string AChooseOfAnExecuteOverImages(int images) {
-  return runaway_levels::WalksOverElements(kVanishingImage, images,
+  return WalksOverElements(kVanishingImage, images,
                                            R"(<Choose Order="Straight"><Execute/><Wait Frames="1"/></Choose>)");
-}
-
-// Declarations of `name`, a value whose one read reads 4,096 values of `operand` (the most one read may
-// read): 63 operands of a value of 64 operands.
-inline std::string ValueOfTheMostReads(std::string_view name, std::string_view operand) {
-  const std::string inner = "_" + std::string(name) + "Inner";
-  std::string sum = std::string(operand);
-  for (int i = 1; i < 64; ++i) sum += "+" + std::string(operand);
-  std::string outer = inner;
-  for (int i = 1; i < 63; ++i) outer += "+" + inner;
-  return "<SetVariable Name=\"" + inner.substr(1) + "\" Value=\"{" + sum + "}\"/><SetVariable Name=\"" +
-         std::string(name) + "\" Value=\"{" + outer + "}\"/>";
 }
 
 // The figure "0" beside the runner, a bot that stands still where the runner starts.
@@ -83,10 +64,12 @@ inline std::string ASpawnThroughAWideName(int points) {
   spawns += R"(<Spawn Name="Far" X="20000" Y="505.76" Animation="Run|0"/>)";
   const std::string init = R"(<SetVariable Name="zero" Value="0"/><SetVariable Name="spawned" Value="0"/>)" +
                            waiting_work_levels::ValueOfReads("wide", "_zero", 63) +
-                           R"(<SetVariable Name="pick" Value="?Random[_wide:0]"/><SetVariable Name="who" Value="_pick"/>)";
+                           R"(<SetVariable Name="pick" Value="?Random[_wide:0]"/>)"
+                           R"(<SetVariable Name="who" Value="_pick"/>)";
   const std::string loop = R"(<Loop Name="enter"><Events><Enter/></Events><Conditions>)"
                            R"(<Equal Value1="_$Model" Value2="Runner"/></Conditions><Actions>)"
-                           R"(<Spawn Model="_who" Spawn="Far"/><AppendValue Name="spawned" Value="1"/></Actions></Loop>)";
+                           R"(<Spawn Model="_who" Spawn="Far"/><AppendValue Name="spawned" Value="1"/>)"
+                           "</Actions></Loop>";
   return WithTheBotZero(Level("", "", {spawns + Zone("Spawner", init, loop, kOverTheRoof)}));
 }
 
@@ -94,8 +77,10 @@ inline std::string ASpawnThroughAWideName(int points) {
 // `who`, which holds the text "_other", another value of 4,096 reads: one activation would read 8,193
 // values, more than a zone reads in a step.
 inline std::string ASpawnThatReadsMoreThanAShare() {
-  const std::string init = R"(<SetVariable Name="zero" Value="0"/>)" + ValueOfTheMostReads("where", "_zero") +
-                           ValueOfTheMostReads("other", "_zero") + R"(<SetVariable Name="who" Value="_other"/>)";
+  const std::string init = R"(<SetVariable Name="zero" Value="0"/>)" +
+                           waiting_work_levels::ValueOfReads("where", "_zero", 63, 64) +
+                           waiting_work_levels::ValueOfReads("other", "_zero", 63, 64) +
+                           R"(<SetVariable Name="who" Value="_other"/>)";
   return Level("", "", {Zone("Spawner", init, OnEnter(R"(<Spawn Model="_who" Spawn="_where"/>)"), kOverTheRoof)});
 }
 
@@ -118,12 +103,12 @@ inline std::string SoundsOfRandomNamesBesideDoor(int zones, int sounds) {
 // chain of `depth` objects nested in one another, the innermost holding `objects` empty objects, and last
 // the zone "Ear", whose loop counts in `heard` the Activates that reach it.
 inline std::string AnActivateUnderADeepChain(int depth, int objects) {
-  std::string chain = Repeat(runaway_levels::kEmptyObject, objects) +
+  std::string chain = Repeat(kEmptyObject, objects) +
                       Object(Zone("Ear", R"(<SetVariable Name="heard" Value="0"/>)",
                                   R"(<Loop Name="hear"><Events><Activate/></Events><Actions>)"
                                   R"(<AppendValue Name="heard" Value="1"/></Actions></Loop>)"));
   for (int level = 0; level < depth; ++level) chain = Object(chain);
-  return runaway_levels::WalksOverElements(chain, 1, Activate("ear"));
+  return WalksOverElements(chain, 1, Activate("ear"));
 }
 
 }  // namespace freerun::action_bound_levels

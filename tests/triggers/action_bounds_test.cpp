@@ -167,7 +167,8 @@ TEST(ObjectWalkTest, GivesEachObjectBeforeItsChildrenInOrderAndLeavesOutWhatItIs
     const int size = 1 + random.NextInt(0, 300);
     const bool chain = tree % 4 == 0;
     for (int i = 1; i < size; ++i) {
-      ObjectRunner* parent = chain ? all.back() : all[static_cast<std::size_t>(random.NextInt(0, static_cast<int>(all.size())))];
+      ObjectRunner* parent =
+          chain ? all.back() : all[static_cast<std::size_t>(random.NextInt(0, static_cast<int>(all.size())))];
       parent->Childs.push_back(std::make_unique<ObjectRunner>(static_cast<std::uint32_t>(i), parent));
       all.push_back(parent->Childs.back().get());
     }
