@@ -19,10 +19,8 @@
 #include "action_bound_levels.h"
 #include "foundation/resources/resource_manager.h"
 #include "foundation/util/random.h"
-#include "level/build/animation_runner.h"
 #include "level/build/elements.h"
 #include "level/build/object_runner.h"
-#include "level/build/spawn_runner.h"
 #include "level/build/visual_runner.h"
 #include "level/play/level_simulation.h"
 #include "scripted_level_support.h"
@@ -66,7 +64,7 @@ class ActionBoundsTest : public trigger_testing::ScriptedLevelTest {
 TEST_F(ActionBoundsTest, AChooseLeftUnfinishedIsResetAtOnceWithItsChildrenAsItsRestGoesOn) {
   // The runner enters Bird: its Choose hides the bird (Execute) and waits. The rest goes on as a copy, and
   // the loop's own Choose is reset, its Execute with it: the bird shows again in the same step, and the
-  // sound comes 30 steps later, from the copy.
+  // sound comes 30 steps later, from the copy, which ran its children in order.
   ASSERT_TRUE(Replay("ACTION_BIRD.xml", levels::BirdOnAChoose()));
   ASSERT_TRUE(StepUntil([this] { return Triggers().Runner().Pending() > 0; }, 600)) << "the runner never entered";
   const int entered = step_ - 1;
