@@ -47,7 +47,7 @@ TEST(ServicesRecordTest, TheMessagesKeepABoundedTextTogether) {
   EXPECT_EQ(services.messagesLeftOut, 1u);
 }
 
-// What `services` kept of the messages, as "source:text" in order.
+// Of each message `services` kept, in order, the name in `sources` its text begins with ("?": none).
 std::vector<std::string> Kept(const Services& services,
                               const std::vector<std::pair<std::string, MessageSource>>& sources) {
   std::vector<std::string> kept;
