@@ -7,13 +7,19 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "../tests/triggers/action_bound_levels.h"
 #include "../tests/triggers/contact_levels.h"
 #include "../tests/triggers/reentry_levels.h"
 #include "../tests/triggers/runaway_levels.h"
@@ -30,6 +36,10 @@
 #include "triggers/values/variable.h"
 #include "triggers/zone/trigger_runner.h"
 #include "../tests/triggers/value_views.h"
+#include "engine/sdl/sdl_audio.h"
+#include "shell/play/sound_level_services.h"
+#include "shell/services/sound_startup.h"
+#include "shell/sound/sounds_manager.h"
 
 namespace {
 
@@ -37,6 +47,7 @@ using namespace freerun;
 namespace levels = runaway_levels;
 namespace waiting = waiting_work_levels;
 namespace reentry = reentry_levels;
+namespace bounds = action_bound_levels;
 
 constexpr int kSteps = 600;
 constexpr const char* kLevel = "BENCH_WORK.xml";
@@ -102,9 +113,10 @@ class Rig {
   bench::QuietServices services_;
 };
 
-// `shownBy`, when given, names a zone whose variable `shown` the counter "shown_in_step" watches: the first
-// step after which it is above 0.
-void PlaySixHundredSteps(benchmark::State& state, const std::string& text, const char* shownBy = nullptr) {
+// `shownBy`, when given, names a zone whose variable `shown` (or `counted`) the counter "shown_in_step"
+// watches: the first step after which it is above 0.
+void PlaySixHundredSteps(benchmark::State& state, const std::string& text, const char* shownBy = nullptr,
+                         const char* counted = "shown") {
   Rig rig("work", {{kLevel, text}});
   if (!rig.Loaded()) return state.SkipWithError("the content's moves did not load");
   ZoneStepWork most;
@@ -118,7 +130,7 @@ void PlaySixHundredSteps(benchmark::State& state, const std::string& text, const
     auto& work = triggers.Work();
     const Variable* shown = nullptr;
     for (const TriggerRunner* zone : triggers.Triggers()) {
-      if (shownBy && zone->Name == shownBy) shown = zone->GetVar("_shown");
+      if (shownBy && zone->Name == shownBy) shown = zone->GetVar("_" + std::string(counted));
     }
     shownIn = -1;
     state.ResumeTiming();
@@ -376,12 +388,13 @@ void BM_GettersOfAMissingFigure(benchmark::State& state) {
   LoadAndPlay(state, levels::GettersOfAMissingFigure(4, 1630));
 }
 
-// 4 zones showing 1,020 messages each in every step, played 600 steps by the simulator (its report's list
-// of messages included): the messages it lists and leaves out, and the report's bytes.
-void BM_MessagesEveryStepInTheSimulator(benchmark::State& state) {
-  bench::LevelContent content("records");
+// Plays `text` 600 steps by the simulator (its report included) in each iteration, setting the counters
+// "messages_listed" and "messages_left_out" from the last report and whatever `read` sets from it.
+void SimulateSixHundredSteps(benchmark::State& state, const char* name, const std::string& text,
+                             const std::function<void(const nlohmann::ordered_json&)>& read = {}) {
+  bench::LevelContent content(name);
   content.Write("TRIG_PIECES.xml", kNoPieces);
-  content.Write(kLevel, levels::MessagesEveryStep(4, 1020));
+  content.Write(kLevel, text);
   engine::LogCapture log;
   std::string error;
   const std::unique_ptr<LevelSimulator> simulator = LevelSimulator::Open(content.Root(), error);
@@ -391,19 +404,26 @@ void BM_MessagesEveryStepInTheSimulator(benchmark::State& state) {
   options.steps = kSteps;
   std::size_t listed = 0;
   std::size_t leftOut = 0;
-  std::size_t bytes = 0;
   for (auto _ : state) {
     TriggerScripting scripting;
     const std::optional<nlohmann::ordered_json> report = simulator->Run(options, error, {}, &scripting);
     if (!report) return state.SkipWithError(error.c_str());
     listed = (*report)["messages"].size();
     leftOut = report->value("messagesLeftOut", std::size_t{0});
-    bytes = report->dump().size();
+    if (read) read(*report);
   }
   state.counters["messages_listed"] = static_cast<double>(listed);
   state.counters["messages_left_out"] = static_cast<double>(leftOut);
-  state.counters["report_bytes"] = static_cast<double>(bytes);
   state.counters["log_bytes_per_run"] = LoggedPerIteration(log, state);
+}
+
+// 4 zones showing 1,020 messages each in every step, played by the simulator: the messages it lists and
+// leaves out, and the report's bytes.
+void BM_MessagesEveryStepInTheSimulator(benchmark::State& state) {
+  std::size_t bytes = 0;
+  SimulateSixHundredSteps(state, "records", levels::MessagesEveryStep(4, 1020),
+                          [&bytes](const nlohmann::ordered_json& report) { bytes = report.dump().size(); });
+  state.counters["report_bytes"] = static_cast<double>(bytes);
 }
 
 // --- Sizes bounded where they are read, and one log budget a level ---------------------------------------
@@ -497,6 +517,103 @@ BENCHMARK(BM_FiguresInsideZones)
     ->Args({64, 63})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZonesOfManyCells)->Arg(15)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// --- World actions and records at their bounds ------------------------------------------------------------
+// Levels of tests/triggers/action_bound_levels.h.
+
+// Walker's timer runs a Choose of an Execute over 18,000 vanishing images and a Wait in every step; each
+// firing leaves it unfinished, and its reset shows the hidden images again.
+void BM_AChooseOfAnExecuteOverImages(benchmark::State& state) {
+  PlaySixHundredSteps(state, bounds::AChooseOfAnExecuteOverImages(18000));
+}
+// A Spawn over 6,000 spawn points whose figure is named through a value of 4,035 reads; "shown_in_step" is
+// the step in which it spawned the figure.
+void BM_ASpawnThroughAWideName(benchmark::State& state) {
+  PlaySixHundredSteps(state, bounds::ASpawnThroughAWideName(6000), "Spawner", "spawned");
+}
+// Walker's timer runs an Activate in every step over 19,000 objects under a chain of 96 nested objects (98
+// deep from the level's top object).
+void BM_AnActivateUnderADeepChain(benchmark::State& state) {
+  PlaySixHundredSteps(state, bounds::AnActivateUnderADeepChain(96, 19000));
+}
+
+// The resident memory of the process, in MB.
+double ResidentMegabytes() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0;
+  long resident = 0;
+  statm >> pages >> resident;
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// Three zones play 900 sounds of random names in every step beside Door, played by the simulator: whether
+// Door's message is listed, the messages listed and left out.
+void BM_SoundsOfRandomNamesInTheSimulator(benchmark::State& state) {
+  bool door = false;
+  SimulateSixHundredSteps(state, "noise_sim", bounds::SoundsOfRandomNamesBesideDoor(3, 900),
+                          [&door](const nlohmann::ordered_json& report) {
+                            door = false;
+                            for (const auto& message : report["messages"]) door = door || message["text"] == "door";
+                          });
+  state.counters["door_listed"] = door ? 1 : 0;
+}
+
+// The same level in the game: its level services and its sound service over the SDL device (SDL's dummy
+// driver) on a copy of the game's clips. The log's bytes and the growth of the process's memory per run.
+void BM_SoundsOfRandomNamesInTheGame(benchmark::State& state) {
+  bench::LevelContent content("noise_game");
+  content.Write("TRIG_PIECES.xml", kNoPieces);
+  content.Write(kLevel, bounds::SoundsOfRandomNamesBesideDoor(3, 900));
+  std::filesystem::copy(std::filesystem::path(FREERUN_CONTENT_DIR) / "Sounds", content.Root() / "Sounds",
+                        std::filesystem::copy_options::recursive);
+  ResourceManager::SetRoot(content.Root());
+  AnimationLibrary library;
+  if (!library.Loader().Init()) return state.SkipWithError("the content's moves did not load");
+  library.LoadAllFrames();
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  std::string error;
+  std::unique_ptr<engine::SdlAudio> audio = engine::SdlAudio::Open(content.Root(), error);
+  if (!audio) return state.SkipWithError(error.c_str());
+  StartSoundService(*audio);
+  engine::LogCapture log;
+  double grown = 0;
+  {
+    auto owned = std::make_unique<engine::ManualClock>();
+    engine::ManualClock* clock = owned.get();
+    engine::Engine engine(std::move(owned));
+    TriggerScripting scripting;
+    SoundLevelServices services;
+    services.selection.locationFile = kLevel;
+    for (auto _ : state) {
+      const double before = ResidentMegabytes();
+      std::unique_ptr<LevelMainController> level = LevelMainController::Init(services, nullptr, 1, &scripting);
+      if (!level->IsBuilt()) return state.SkipWithError("the level did not build");
+      LevelMainController* running = level.get();
+      engine.Hooks().onFixedTick = [running] { running->Render(); };
+      for (int step = 0; step < kSteps; ++step) {
+        clock->Advance(engine::GameTime::kFixedDeltaTime);
+        engine.RunFrame();
+        audio->Update(engine::GameTime::kFixedDeltaTime);
+      }
+      engine.Hooks().onFixedTick = nullptr;
+      grown = ResidentMegabytes() - before;
+      state.PauseTiming();
+      level.reset();
+      state.ResumeTiming();
+    }
+  }
+  SoundsManager::Clear();
+  audio.reset();
+  ResourceManager::SetRoot({});
+  state.counters["memory_grown_mb"] = grown;
+  state.counters["log_bytes_per_run"] = LoggedPerIteration(log, state);
+}
+
+BENCHMARK(BM_AChooseOfAnExecuteOverImages)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ASpawnThroughAWideName)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnActivateUnderADeepChain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SoundsOfRandomNamesInTheSimulator)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SoundsOfRandomNamesInTheGame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -105,7 +105,7 @@ TEST_F(SoundTest, ALaterSequenceTakesTheSourceOverAndBothGoOn) {
   EXPECT_EQ(audio_.PlayingEffectCount(), 0u);
 }
 
-TEST_F(SoundTest, MissingClipsPlayNothingAreLoggedOnceAndTheSequenceGoesOn) {
+TEST_F(SoundTest, MissingClipsPlayNothingTheSequenceGoesOnAndAOneShotOrMusicIsLoggedOnce) {
   audio_.SetClipMissing("nope");
   audio_.SetClipMissing("no_music");
   engine::LogCapture log;
@@ -120,6 +120,20 @@ TEST_F(SoundTest, MissingClipsPlayNothingAreLoggedOnceAndTheSequenceGoesOn) {
   EXPECT_EQ(log.Count(engine::LogLevel::Error, "Clip not find nope"), 1);
   EXPECT_EQ(log.Count(engine::LogLevel::Error, "Clip not find Music/no_music"), 1);
   EXPECT_EQ(log.Errors(), 2);
+}
+
+TEST_F(SoundTest, ASoundPlayedInEveryFrameHoldsNoSequenceAndAMissingOneIsSkippedSilently) {
+  // A level's sound action in every step, while each clip lasts three frames: each takes the source over
+  // at once, and nothing waits for it to end.
+  audio_.SetClipMissing("nope");
+  engine::LogCapture log;
+  for (int frame = 0; frame < 30; ++frame) {
+    sounds_->PlaySounds(std::vector<std::string>{frame % 2 == 0 ? "step1" : "nope"});
+    EXPECT_EQ(engine_->Sequences().RunningCount(), 0u) << "frame " << frame;
+    Frame();
+  }
+  EXPECT_EQ(Played().size(), 15u);
+  EXPECT_EQ(log.Errors(), 0) << "a level tells the clips it lacks through its own log";
 }
 
 TEST_F(SoundTest, MusicLoopsOrPlaysOnceAndReplacesTheTrackBefore) {

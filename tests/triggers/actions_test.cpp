@@ -423,10 +423,10 @@ TEST_F(ActionsTest, ChooseSyncRunsTwoDifferentChildrenAtOnceAndLastsTheLongerOfT
   std::set<std::vector<int>> pairs;
   for (int firing = 0; firing < 6; ++firing) {
     SCOPED_TRACE(firing);
-    Fire("sync");
-    // The pair this firing drew (a reload draws anew when the Choose next runs).
+    // The pair this firing runs, drawn by the last reset (a reload, or the copy an unfinished firing leaves).
     const auto& choose = static_cast<const TA_Choose&>(FirstAction("sync"));
     const std::vector<int> chosen = choose.Indexes();
+    Fire("sync");
     ASSERT_EQ(chosen.size(), 2u);
     EXPECT_NE(chosen[0], chosen[1]);
     pairs.insert(chosen);

@@ -20,15 +20,16 @@ using runaway_levels::OnEnter;
 using runaway_levels::Repeat;
 using runaway_levels::Zone;
 
-// Declarations of `name`, a value whose one read reads 1 + width * (width + 1) values of `operand`: `width`
-// operands of a value of `width` operands (63 gives 4,033, 45 gives 2,071).
-inline std::string ValueOfReads(std::string_view name, std::string_view operand, int width) {
-  const std::string inner = "_" + std::string(name) + "Inner";
+// Declarations of `name`, a value whose one read reads 1 + width * (inner + 1) values of `operand`: `width`
+// operands of a value of `inner` operands, by default `width` too (63 gives 4,033, 45 gives 2,071; 63 of 64
+// gives 4,096, the most one read may read).
+inline std::string ValueOfReads(std::string_view name, std::string_view operand, int width, int inner = 0) {
+  const std::string innerName = "_" + std::string(name) + "Inner";
   std::string sum = std::string(operand);
-  for (int i = 1; i < width; ++i) sum += "+" + std::string(operand);
-  std::string outer = inner;
-  for (int i = 1; i < width; ++i) outer += "+" + inner;
-  return "<SetVariable Name=\"" + inner.substr(1) + "\" Value=\"{" + sum + "}\"/><SetVariable Name=\"" +
+  for (int i = 1; i < (inner > 0 ? inner : width); ++i) sum += "+" + std::string(operand);
+  std::string outer = innerName;
+  for (int i = 1; i < width; ++i) outer += "+" + innerName;
+  return "<SetVariable Name=\"" + innerName.substr(1) + "\" Value=\"{" + sum + "}\"/><SetVariable Name=\"" +
          std::string(name) + "\" Value=\"{" + outer + "}\"/>";
 }
 

@@ -57,6 +57,16 @@ std::unique_ptr<SdlAudio> SdlAudio::Open(const std::filesystem::path& contentRoo
 
 SdlAudio::SdlAudio(const std::filesystem::path& contentRoot)
     : effectsFolder_(contentRoot / "Sounds"), musicFolder_(contentRoot / "Music") {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(effectsFolder_, ec)) {
+    const std::filesystem::path& file = entry.path();
+    std::error_code fileError;
+    if (!entry.is_regular_file(fileError)) continue;
+    const std::string extension = file.extension().string();
+    if (std::find(std::begin(kExtensions), std::end(kExtensions), extension) == std::end(kExtensions)) continue;
+    const std::string name = file.stem().string();
+    if (IsClipName(name)) effectNames_.insert(name);
+  }
   Mix_Volume(-1, MIX_MAX_VOLUME);
   Mix_VolumeMusic(MIX_MAX_VOLUME);
   int frequency = 0;
@@ -96,6 +106,7 @@ std::optional<std::filesystem::path> SdlAudio::FindClip(const std::filesystem::p
 
 Mix_Chunk* SdlAudio::Effect(std::string_view name) {
   if (const auto found = effects_.find(name); found != effects_.end()) return found->second;
+  if (!effectNames_.contains(name)) return nullptr;
   Mix_Chunk* chunk = nullptr;
   if (const std::optional<std::filesystem::path> file = FindClip(effectsFolder_, name)) {
     chunk = Mix_LoadWAV(file->string().c_str());

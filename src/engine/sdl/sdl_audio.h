@@ -2,9 +2,11 @@
 // The SDL back end's sound: effects and music through SDL2_mixer.
 //
 // Clips are files of two folders of the content root, "Sounds" for effects and "Music" for music, named
-// <name>.wav or <name>.ogg (the first found). An effect is decoded once on first use and kept; music streams
-// from its file. A name that is no plain file name (a path, "..") names no clip. A file that exists but does
-// not decode is logged once; a missing one is only answered as missing, for the caller to report.
+// <name>.wav or <name>.ogg (the first found). The effects are those found in "Sounds" when the device opens:
+// a name among them is decoded once on first use and kept, any other is answered as missing at once, without
+// a look at the disk and without keeping anything of it (a level may name thousands at run time). Music
+// streams from its file. A name that is no plain file name (a path, "..") names no clip. A file that exists
+// but does not decode is logged once; a missing one is only answered as missing, for the caller to report.
 //
 // Effects play on a fixed set of mixer channels; each effect's channel volume is the effects volume times its
 // own. PauseAll holds every channel and the music, and a sound started while paused waits with them. One more
@@ -89,6 +91,8 @@ class SdlAudio final : public Audio {
 
   std::filesystem::path effectsFolder_;
   std::filesystem::path musicFolder_;
+  // The names of the effects found when the device opened.
+  std::set<std::string, std::less<>> effectNames_;
   // Decoded effects; null for a name that has no clip.
   std::map<std::string, Mix_Chunk*, std::less<>> effects_;
   std::set<std::string, std::less<>> reportedBroken_;

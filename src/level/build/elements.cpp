@@ -247,6 +247,7 @@ void Elements::CopyFrom(Elements& other) {
 void Elements::Reset() {
   ClearLists();
   runners_.clear();
+  HiddenVisuals = 0;
 }
 
 }  // namespace freerun

@@ -8,6 +8,7 @@
 // nested "Object" takes the current number, its subtree follows, and the count continues one after the
 // subtree's end. Every Item of a block takes the block's Index as its own.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -41,6 +42,9 @@ class Elements : public RunnerLists {
 
   ObjectRunner* ParentObject() const { return parent_; }
   std::uint32_t Index = 0;
+  // The vanishing images of Visuals hidden (by trigger actions) since they were all last shown lie among
+  // its first HiddenVisuals, so showing them all again walks no further.
+  std::size_t HiddenVisuals = 0;
 
   // Every runner of the block in document order (owned here).
   const std::vector<std::unique_ptr<Runner>>& Runners() const { return runners_; }

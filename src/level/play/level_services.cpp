@@ -1,5 +1,7 @@
 #include "level/play/level_services.h"
 
+#include <algorithm>
+
 #include "character/controllers/controller_statistics.h"
 #include "engine/engine.h"
 
@@ -32,13 +34,78 @@ void HeadlessLevelServices::ShowTutorialHint(std::string_view key, std::string_v
 
 void HeadlessLevelServices::KeepMessage(Message message) {
   if (records_ == Records::None) return;
+  const MessageSource source = Source();
   const std::size_t bytes = message.text.size() + message.key.size();
-  if (messages.size() >= kRecords || bytes > kMessageBytes - messageBytes_) {
+  if (!MakeRoom(source, bytes)) {
     ++messagesLeftOut;
     return;
   }
-  messageBytes_ += bytes;
+  message.step = recordStep;
   messages.push_back(std::move(message));
+  sources_.push_back(source);
+  messageBytes_ += bytes;
+  Held& held = held_[source];
+  byShare_.erase({Share(held), source});
+  ++held.entries;
+  held.bytes += bytes;
+  byShare_.insert({Share(held), source});
+}
+
+bool HeadlessLevelServices::MakeRoom(MessageSource source, std::size_t bytes) {
+  const auto fits = [bytes](std::size_t entries, std::size_t text) {
+    return entries < kRecords && bytes <= kMessageBytes - text;
+  };
+  if (fits(messages.size(), messageBytes_)) return true;
+  if (byShare_.empty()) return false;
+  // The source of the largest share gives up its last messages while its share is larger than this
+  // source's would be with this one.
+  const MessageSource largest = byShare_.rbegin()->second;
+  const auto mine = held_.find(source);
+  Held after = mine == held_.end() ? Held{} : mine->second;
+  ++after.entries;
+  after.bytes += bytes;
+  if (largest == source) return false;
+  Held theirs = held_[largest];
+  std::size_t entries = messages.size();
+  std::size_t text = messageBytes_;
+  std::size_t first = messages.size();
+  while (!fits(entries, text)) {
+    if (Share(theirs) <= Share(after)) return false;
+    do {
+      --first;
+    } while (sources_[first] != largest);
+    const std::size_t given = messages[first].text.size() + messages[first].key.size();
+    --theirs.entries;
+    theirs.bytes -= given;
+    --entries;
+    text -= given;
+  }
+  // Its messages from `first` on go; every other message keeps its place.
+  byShare_.erase({Share(held_[largest]), largest});
+  std::size_t kept = first;
+  for (std::size_t i = first; i < messages.size(); ++i) {
+    if (sources_[i] == largest) {
+      ++messagesLeftOut;
+      continue;
+    }
+    messages[kept] = std::move(messages[i]);
+    sources_[kept] = sources_[i];
+    ++kept;
+  }
+  messages.resize(kept);
+  sources_.resize(kept);
+  messageBytes_ = text;
+  if (theirs.entries == 0) {
+    held_.erase(largest);
+  } else {
+    held_[largest] = theirs;
+    byShare_.insert({Share(theirs), largest});
+  }
+  return true;
+}
+
+std::uint64_t HeadlessLevelServices::Share(const Held& held) {
+  return std::max<std::uint64_t>(std::uint64_t{held.entries} * kMessageBytes, std::uint64_t{held.bytes} * kRecords);
 }
 
 void HeadlessLevelServices::AddRunStatistics(const ControllerStatistics& statistics) {

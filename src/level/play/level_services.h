@@ -5,8 +5,10 @@
 // without the shell (tests, freerun-sim) and records what was asked of it.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -49,9 +51,30 @@ inline constexpr const char* kStartingTricks[] = {"TRICK_JUMPTUMBLE", "TRICK_SPI
 
 enum class LevelScreen { Pause, Result, EndVideoThenResult };
 
+// Who asks for a message, hint or sound: a trigger zone (its place among the level's zones), or the level
+// itself (its items, areas and figures).
+using MessageSource = std::size_t;
+inline constexpr MessageSource kLevelSource = static_cast<MessageSource>(-1);
+
 class LevelServices {
  public:
   virtual ~LevelServices() = default;
+
+  // What is asked for while a SourceScope lives comes from its source; otherwise from the level itself.
+  class SourceScope {
+   public:
+    SourceScope(LevelServices& services, MessageSource source) : services_(services), before_(services.source_) {
+      services.source_ = source;
+    }
+    ~SourceScope() { services_.source_ = before_; }
+    SourceScope(const SourceScope&) = delete;
+    SourceScope& operator=(const SourceScope&) = delete;
+
+   private:
+    LevelServices& services_;
+    MessageSource before_;
+  };
+  MessageSource Source() const { return source_; }
 
   // --- Analytics and crash reports
   virtual void SendEvent(std::string_view event, std::string_view parameter, std::string_view value) = 0;
@@ -75,6 +98,9 @@ class LevelServices {
   virtual void PlaySound(std::string_view name) = 0;
   virtual void PlaySoundOnce(std::string_view name, float volume) = 0;
   virtual void Vibrate() = 0;
+  // The game has a clip of that name (among the clips found at its start); without a sound service every
+  // name counts as one.
+  virtual bool HasSound(std::string_view) const { return true; }
 
   // --- The in-level display
   // A scripted message shown for `frames` steps (it fades in and out).
@@ -99,13 +125,24 @@ class LevelServices {
   // --- Clock
   // Calls `callback` after `seconds` on the game's tweening clock; the handle cancels it.
   virtual engine::TweenHandle Delay(double seconds, std::function<void()> callback) = 0;
+
+ private:
+  MessageSource source_ = kLevelSource;
 };
 
 // Runs a level without the shell: no save manager, default coins, delays on the live engine's tweens, and a
 // record of the requests for tests and the simulator to read. The record is bounded: each list keeps at most
-// kRecords entries and the messages at most kMessageBytes of text together; what would pass is counted
-// instead (messagesLeftOut, recordsLeftOut), so a script that shows thousands of messages a step holds a
-// bounded record. Services made with Records::None (the game's, where nothing reads them) record nothing.
+// kRecords entries, and the messages (scripted messages, hints and sounds) at most kRecords entries and
+// kMessageBytes of text together; what would pass is counted instead (messagesLeftOut, recordsLeftOut), so a
+// script that shows thousands of messages a step holds a bounded record. Services made with Records::None
+// (the game's, where nothing reads them) record nothing.
+//
+// The messages' room is shared fairly among their sources (each trigger zone, and the level itself): the
+// record keeps of each source its first messages, and when it is full, a message takes the place of the last
+// messages of the source holding the largest share, while that share is larger than the asking source's would
+// be with it. A source's share is the larger of its part of the entries and its part of the text
+// (dominant-resource fairness), so a zone that floods the record, with many messages or long ones, keeps only
+// what the others leave it. A record that never fills keeps every message, in order.
 class HeadlessLevelServices : public LevelServices {
  public:
   enum class Records { Kept, None };
@@ -128,6 +165,8 @@ class HeadlessLevelServices : public LevelServices {
     Color color;
     // A hint's key.
     std::string key;
+    // The record's step when it came (recordStep).
+    std::uint32_t step = 0;
   };
 
   explicit HeadlessLevelServices(LevelSelection selection = {}, Records records = Records::Kept)
@@ -183,9 +222,12 @@ class HeadlessLevelServices : public LevelServices {
   std::map<CoinType, CoinSettings> coinSettings;
   // The coins system of every settings query, in order.
   mutable std::vector<int> coinsSystemsAsked;
-  // Messages, hints and sounds not kept in `messages`, and entries of the other lists not kept.
+  // Messages, hints and sounds not kept in `messages` (or dropped from it for a smaller source's), and
+  // entries of the other lists not kept.
   std::size_t messagesLeftOut = 0;
   mutable std::size_t recordsLeftOut = 0;
+  // The step each message is stamped with (the reader numbers the steps).
+  std::uint32_t recordStep = 0;
 
  private:
   // Appends `entry` while `list` holds fewer than kRecords (and the services keep records).
@@ -200,9 +242,26 @@ class HeadlessLevelServices : public LevelServices {
   }
   void KeepMessage(Message message);
 
+  // What one source holds of `messages`.
+  struct Held {
+    std::size_t entries = 0;
+    std::size_t bytes = 0;
+  };
+  // Its dominant share, scaled so that shares compare exactly: the larger of entries / kRecords and
+  // bytes / kMessageBytes, times kRecords * kMessageBytes.
+  static std::uint64_t Share(const Held& held);
+  // Room for one more message of `source` holding `bytes` of text, made from the largest share when the
+  // record is full; false when there is none to make.
+  bool MakeRoom(MessageSource source, std::size_t bytes);
+
   Records records_;
   // The bytes of text `messages` holds.
   std::size_t messageBytes_ = 0;
+  // The source of each entry of `messages`.
+  std::vector<MessageSource> sources_;
+  // What each source that holds messages holds, and the sources by their shares, the largest last.
+  std::map<MessageSource, Held> held_;
+  std::set<std::pair<std::uint64_t, MessageSource>> byShare_;
 };
 
 }  // namespace freerun

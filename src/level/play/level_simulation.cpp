@@ -102,12 +102,11 @@ std::string ColorText(const Color& color) {
   return text;
 }
 
-// The messages the services recorded from `from` on, stamped with `step`.
-void AddMessages(const HeadlessLevelServices& services, std::size_t& from, std::uint32_t step,
-                 nlohmann::ordered_json& messages) {
-  for (; from < services.messages.size(); ++from) {
-    const HeadlessLevelServices::Message& message = services.messages[from];
-    nlohmann::ordered_json entry{{"step", step}, {"kind", message.kind}, {"text", message.text}};
+// The messages the services recorded, each with the step it came in.
+nlohmann::ordered_json Messages(const HeadlessLevelServices& services) {
+  nlohmann::ordered_json messages = nlohmann::ordered_json::array();
+  for (const HeadlessLevelServices::Message& message : services.messages) {
+    nlohmann::ordered_json entry{{"step", message.step}, {"kind", message.kind}, {"text", message.text}};
     if (message.kind == "message") {
       entry["frames"] = message.frames;
       entry["color"] = ColorText(message.color);
@@ -116,6 +115,7 @@ void AddMessages(const HeadlessLevelServices& services, std::size_t& from, std::
     }
     messages.push_back(std::move(entry));
   }
+  return messages;
 }
 
 }  // namespace
@@ -262,11 +262,8 @@ std::optional<nlohmann::ordered_json> LevelSimulator::Run(const SimulationOption
   LevelMainController* level = LevelMainController::current();
 
   // Services that record nothing give an empty list.
-  const auto* recording = dynamic_cast<const HeadlessLevelServices*>(services.get());
-  nlohmann::ordered_json messages = nlohmann::ordered_json::array();
-  std::size_t messagesSeen = 0;
+  auto* recording = dynamic_cast<HeadlessLevelServices*>(services.get());
   std::uint32_t steps = 0;
-  if (recording) AddMessages(*recording, messagesSeen, steps, messages);
   bool watching = !observe || observe(*level, steps);
   auto nextKey = options.keys.begin();
   while (watching && steps < options.steps && level->LastEnd() == RunEnd::None) {
@@ -275,12 +272,13 @@ std::optional<nlohmann::ordered_json> LevelSimulator::Run(const SimulationOption
     }
     time.Advance(engine::GameTime::kFixedDeltaTime);
     engine.RunFrame();
-    if (recording) AddMessages(*recording, messagesSeen, steps, messages);
     ++steps;
+    // What comes from here to the end of the next step is stamped with that step's number.
+    if (recording) recording->recordStep = steps;
     watching = !observe || observe(*level, steps);
   }
   nlohmann::ordered_json report = Report(*level, steps);
-  report["messages"] = std::move(messages);
+  report["messages"] = recording ? Messages(*recording) : nlohmann::ordered_json::array();
   // The services keep a bounded record: what they left out is counted.
   report["messagesLeftOut"] = recording ? recording->messagesLeftOut : 0;
   sceneRoot.DestroyImmediate();

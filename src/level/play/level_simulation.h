@@ -15,7 +15,8 @@
 // The report: result, steps, centerOfMass, coins, bonuses, tricks, stateHash, then messages: every scripted
 // message, tutorial hint and sound the run gave, in order, each with the step it came in (numbered as the
 // key script numbers them), up to the services' bound on their record (HeadlessLevelServices::kRecords
-// entries and kMessageBytes of text); then messagesLeftOut: how many more the run gave.
+// entries and kMessageBytes of text, shared fairly among the zones that fill it); then messagesLeftOut: how
+// many more the run gave.
 
 #include <cstdint>
 #include <filesystem>

@@ -19,4 +19,8 @@ void SoundLevelServices::PlaySoundOnce(std::string_view name, float volume) {
   if (SoundsManager::IsInited()) SoundsManager::Instance()->PlaySoundsOnce(name, volume);
 }
 
+bool SoundLevelServices::HasSound(std::string_view name) const {
+  return !SoundsManager::IsInited() || SoundsManager::Instance()->HasClip(name);
+}
+
 }  // namespace freerun

@@ -15,6 +15,8 @@ class SoundLevelServices : public HeadlessLevelServices {
   void PlayBackground(std::string_view music, bool loop) override;
   void PlaySound(std::string_view name) override;
   void PlaySoundOnce(std::string_view name, float volume) override;
+  // Among the clips the sound service's device found at its start.
+  bool HasSound(std::string_view name) const override;
 };
 
 }  // namespace freerun

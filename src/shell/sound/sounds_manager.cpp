@@ -40,30 +40,24 @@ void SoundsManager::PlaySounds(std::span<const SoundType> soundTypes) {
 
 void SoundsManager::PlaySounds(std::vector<std::string> soundNames) {
   if (soundNames.empty()) return;
-  engine::Object* host = Host();
-  if (!host) {
-    // Without a frame loop nothing can wait for a clip to end: only the first one plays.
-    StartSourceClip(soundNames.front());
-    return;
-  }
-  engine::StartSequence(*host, PlaySequentially(std::move(soundNames)));
+  // The first clip starts at once.
+  StartSourceClip(soundNames.front());
+  if (soundNames.size() == 1) return;
+  // Without a frame loop nothing can wait for a clip to end: only the first one plays.
+  if (engine::Object* host = Host()) engine::StartSequence(*host, PlaySequentially(std::move(soundNames)));
 }
 
 engine::Sequence SoundsManager::PlaySequentially(std::vector<std::string> names) {
-  for (const std::string& name : names) {
-    StartSourceClip(name);
+  for (std::size_t next = 1; next < names.size(); ++next) {
     while (SourceIsPlaying()) co_await engine::NextFrame{};
+    StartSourceClip(names[next]);
   }
 }
 
 void SoundsManager::StartSourceClip(const std::string& name) {
   audio_.StopEffect(sourceClip_);
   sourceClip_ = engine::kNoSound;
-  if (!audio_.LoadEffect(name)) {
-    ReportMissing(name);
-    return;
-  }
-  sourceClip_ = audio_.PlayEffect(name);
+  if (audio_.LoadEffect(name)) sourceClip_ = audio_.PlayEffect(name);
 }
 
 void SoundsManager::PlaySoundsOnce(std::string_view soundName, float volume) {

@@ -4,15 +4,19 @@
 // Effects play two ways. A sequence (PlaySounds) plays its clips one after another as the effect source's
 // clip: each clip replaces whatever clip the source held, and the next one starts in the first frame in which
 // the source no longer plays. Several sequences may run at once; a later one takes the source's clip over,
-// and each goes on when the source stops. A one-shot (PlaySoundsOnce) plays beside the source's clip, so it
-// neither interrupts a sequence nor is cut by one.
+// and each goes on when the source stops. A sequence is over once its last clip has started (nothing waits
+// for it to end), so a level that plays a sound in every step holds no sequence. A one-shot (PlaySoundsOnce)
+// plays beside the source's clip, so it neither interrupts a sequence nor is cut by one.
 //
 // Volume, mute and pause are three separate states of each source: a muted source keeps its volume and goes
 // on playing silently, and PauseAll holds both sources without touching either.
 //
-// A clip that does not exist plays nothing and is logged once ("Clip not find " + its name); the game goes
-// on. The service is made at start-up over the device (which must outlive it) and lives until the
-// application ends; its sequences run on a persistent engine object of the live engine.
+// A clip that does not exist plays nothing; the game goes on. The device answers from the clips found at its
+// start (HasClip). A sequence skips a missing clip silently (a level names its sounds at run time, and says
+// what it lacks through its own log); a missing one-shot or music is logged once ("Clip not find " + its
+// name): their names come from the content (moves, props, a level's music), never from a script. The service
+// is made at start-up over the device (which must outlive it) and lives until the application ends; its
+// sequences run on a persistent engine object of the live engine.
 
 #include <initializer_list>
 #include <set>
@@ -47,6 +51,8 @@ class SoundsManager : public AbstractManager<SoundsManager> {
   void PlaySounds(std::vector<std::string> soundNames);
   // Plays one clip beside the effect source's clip at `volume` (0 to 1) times the effect volume.
   void PlaySoundsOnce(std::string_view soundName, float volume);
+  // The device has an effect clip of that name.
+  bool HasClip(std::string_view soundName) { return audio_.LoadEffect(soundName); }
 
   // --- Music
   void PlayBackground(MusicType musicType) { PlayBackground(ClipName(musicType), true); }
@@ -74,6 +80,7 @@ class SoundsManager : public AbstractManager<SoundsManager> {
   bool InitInternal() override;
 
  private:
+  // Plays the names from the second on, each once the source is silent.
   engine::Sequence PlaySequentially(std::vector<std::string> names);
   // Makes `name` the effect source's clip and starts it (nothing plays when it does not exist).
   void StartSourceClip(const std::string& name);

@@ -6,37 +6,29 @@ namespace freerun {
 
 void ObjectWalk::Start(const ObjectRunner* first) {
   first_ = first;
-  path_.clear();
+  entered_ = nullptr;
+  open_.clear();
 }
 
 bool ObjectWalk::AtEnd() const {
-  if (first_) return false;
-  for (const auto& [object, next] : path_) {
-    if (next < object->Childs.size()) return false;
-  }
-  return true;
+  return !first_ && open_.empty() && !(entered_ && !entered_->Childs.empty());
 }
 
 const ObjectRunner* ObjectWalk::Next() {
   if (first_) {
-    path_.push_back({first_, 0});
+    entered_ = first_;
     first_ = nullptr;
-    return path_.back().first;
+    return entered_;
   }
-  while (!path_.empty()) {
-    auto& [object, next] = path_.back();
-    if (next < object->Childs.size()) {
-      const ObjectRunner* child = object->Childs[next++].get();
-      path_.push_back({child, 0});
-      return child;
-    }
-    path_.pop_back();
-  }
-  return nullptr;
-}
-
-void ObjectWalk::SkipChildren() {
-  if (!path_.empty()) path_.back().second = path_.back().first->Childs.size();
+  if (entered_ && !entered_->Childs.empty()) open_.push_back({entered_, 0});
+  entered_ = nullptr;
+  if (open_.empty()) return nullptr;
+  auto& [parent, next] = open_.back();
+  const ObjectRunner* child = parent->Childs[next++].get();
+  // A parent whose last child is given has nothing more to give.
+  if (next == parent->Childs.size()) open_.pop_back();
+  entered_ = child;
+  return child;
 }
 
 }  // namespace freerun

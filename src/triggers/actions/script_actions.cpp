@@ -175,7 +175,6 @@ TA_Choose::TA_Choose(TriggerRunner& zone, Variable* set, Variable* order, Trigge
     if (setNow == 0 || setNow > count) _SetVar->setValue(count);
   }
   for (const auto& child : _Actions) actionCount_ += child->ActionCount();
-  settleReads_ = count + (_SetVar ? _SetVar->ReadCost() : 0) + (_OrderVar ? _OrderVar->ReadCost() : 0);
   undrawn_.Reset(count);
   DrawSelection(loading);
 }
@@ -194,7 +193,9 @@ TA_Choose::TA_Choose(const TA_Choose& other)
       _Activated(other._Activated),
       actionCount_(other.actionCount_),
       settlePending_(other.settlePending_),
-      settleReads_(other.settleReads_),
+      settled_(other.settled_),
+      resetAsked_(other.resetAsked_),
+      childResetStarted_(other.childResetStarted_),
       lastOrder_(other.lastOrder_),
       syncStarted_(other.syncStarted_),
       syncAsked_(other.syncAsked_),
@@ -210,12 +211,25 @@ TA_Choose::TA_Choose(const TA_Choose& other)
 
 std::unique_ptr<TriggerAction> TA_Choose::Copy() {
   auto copy = std::unique_ptr<TA_Choose>(new TA_Choose(*this));
-  Reset();
+  // Within the zone's work of the step; what it cannot pay now waits for the next activation.
+  StartReset();
+  ValueReads reads(Zone());
+  Settle(reads);
   return copy;
 }
 
-WorkCost TA_Choose::Cost() const {
-  return {1, AttributeReads() + (settlePending_ ? settleReads_ : 0), 0, 0};
+void TA_Choose::Reset() {
+  StartReset();
+  // Outside any step (a reload, a Choose above resetting at once).
+  ValueReads reads = ValueReads::Unmetered();
+  Settle(reads);
+}
+
+void TA_Choose::StartReset() {
+  settlePending_ = true;
+  settled_ = 0;
+  resetAsked_ = 0;
+  childResetStarted_ = false;
 }
 
 TA_Choose::Order TA_Choose::OrderNow(ValueReads& reads) const {
@@ -254,8 +268,30 @@ void TA_Choose::DrawSelection(ValueReads& reads) {
   if (order == Order::Straight) std::sort(_Indexes.begin(), _Indexes.end());
 }
 
-void TA_Choose::Settle(ValueReads& reads) {
+bool TA_Choose::Settle(ValueReads& reads) {
+  if (!settlePending_) return true;
+  while (settled_ < _Actions.size()) {
+    // Each child asked is a read, paid for as many of them as fit at once.
+    if (resetAsked_ <= settled_) {
+      const std::size_t granted = SpendWalk(reads, _Actions.size() - settled_);
+      if (granted == 0) return false;
+      resetAsked_ = settled_ + granted;
+    }
+    for (; settled_ < resetAsked_; ++settled_) {
+      TriggerAction& child = *_Actions[settled_];
+      if (!childResetStarted_) {
+        child.StartReset();
+        childResetStarted_ = true;
+      }
+      if (!child.GoOnReset(reads)) return false;
+      childResetStarted_ = false;
+    }
+  }
+  // The draw reads Set and Order.
+  if (!reads.Spend(AttributeReads())) return false;
   settlePending_ = false;
+  settled_ = 0;
+  resetAsked_ = 0;
   _CurrentFrame = -1;
   syncStarted_ = 0;
   syncAsked_ = false;
@@ -268,16 +304,16 @@ void TA_Choose::Settle(ValueReads& reads) {
   undrawn_.Reset(static_cast<int>(_Actions.size()));
   _Activated = true;
   _Frame = 0;
-  for (const auto& child : _Actions) child->Reset();
   DrawSelection(reads);
+  return true;
 }
 
 bool TA_Choose::AskFrames(int& frames, ValueReads& reads) {
   if (!asking_) {
+    // A reset that waits is done first.
+    if (!Settle(reads)) return false;
     // The order and the number of children to ask are read once, when the asking begins.
-    const int begin = 1 + AttributeReads() + (settlePending_ ? settleReads_ : 0);
-    if (!reads.Spend(begin)) return false;
-    if (settlePending_) Settle(reads);
+    if (!reads.Spend(1 + AttributeReads())) return false;
     askedOrder_ = OrderNow(reads);
     const std::size_t chosen = std::min(static_cast<std::size_t>(SetNow(reads)), _Indexes.size());
     // Random has every child chosen.
@@ -301,7 +337,11 @@ bool TA_Choose::AskFrames(int& frames, ValueReads& reads) {
 }
 
 void TA_Choose::Activate(bool& isRunNext, ValueReads& reads) {
-  if (settlePending_) Settle(reads);
+  // A reset that waits is done first; cut midway, it goes on in the next step.
+  if (!Settle(reads)) {
+    isRunNext = false;
+    return;
+  }
   lastOrder_ = OrderNow(reads);
   switch (lastOrder_) {
     case Order::Sync:

@@ -131,10 +131,14 @@ class TA_Activate : public TriggerAction {
 // the next step where it stopped (a Sync Choose with the child it was asking or starting, or its pass over
 // the children it steps), so no child is left out or activated twice in one of the Choose's steps.
 //
-// Reset costs nothing at once: the Choose notes it and settles it (its children reset, a new selection
-// drawn from Set and Order) at its next activation or asking, which pays for it (a read for each child, and
-// the reads of Set and Order), so resetting a Choose of thousands of children, at a reload or for a rest
-// that is dropped, is work of the step that next uses it.
+// A reset (a reload, a copy taking over its progress, a Choose above it resetting) resets every child and
+// draws a new selection at once. Within a step (a copy) it is paid in the zone's reads, a read for each
+// child, what a child's reset walks (a vanishing image an Execute child shows again, a child Choose's own
+// children) and the reads of Set and Order; where they run out, it goes on at the Choose's next activation
+// or asking, which pays for the rest first. A reload's reset is outside any step: it resets each action of
+// the level's scripts once and walks each element set's images at most once, so it is linear in what the
+// level holds. Only the rest the action runner drops for want of room leaves its Choose to reset at its
+// next activation (Restart), so dropping costs nothing at once.
 class TA_Choose : public TriggerAction {
  public:
   TA_Choose(TriggerRunner& zone, Variable* set, Variable* order, TriggerActionList children);
@@ -145,9 +149,12 @@ class TA_Choose : public TriggerAction {
   int ActionCount() const override { return actionCount_; }
   std::unique_ptr<TriggerAction> Copy() override;
   void Activate(bool& isRunNext, ValueReads& reads) override;
-  void Reset() override { settlePending_ = true; }
-  WorkCost Cost() const override;
-  int MostReads() const override { return AttributeReads() + settleReads_; }
+  void Reset() override;
+  void Restart() override { StartReset(); }
+  void StartReset() override;
+  bool GoOnReset(ValueReads& reads) override { return Settle(reads); }
+  // An activation or asking that finishes a reset reads Set and Order for the reset's draw and for itself.
+  int MostReads() const override { return 2 * AttributeReads() + 1; }
 
   const TriggerActionList& Children() const { return _Actions; }
   // The chosen child positions (drawn anew when a reset is settled).
@@ -161,8 +168,8 @@ class TA_Choose : public TriggerAction {
   Order OrderNow(ValueReads& reads) const;
   // Set, bounded: every child when it is 0 or more than there are children.
   int SetNow(ValueReads& reads) const;
-  // The reset noted last, done: paid in `reads` (settleReads_).
-  void Settle(ValueReads& reads);
+  // Goes on with the reset noted last (StartReset), paid in `reads`: false when they ran out first.
+  bool Settle(ValueReads& reads);
   void DrawSelection(ValueReads& reads);
   // One of the positions `free` holds, drawn uniformly, and taken from it.
   int DrawFree(FreePositions& free) const;
@@ -184,9 +191,12 @@ class TA_Choose : public TriggerAction {
   bool _Activated = true;
   // The Choose and its children, counted once: the tree does not change.
   int actionCount_ = 1;
-  // A reset waits to be settled, and what settling it reads.
+  // A reset under way: the children reset so far, those paid for so far, and whether the next one's reset
+  // was begun.
   bool settlePending_ = false;
-  int settleReads_ = 0;
+  std::size_t settled_ = 0;
+  std::size_t resetAsked_ = 0;
+  bool childResetStarted_ = false;
   // The order its last activation read, for a Sync Choose above it.
   Order lastOrder_ = Order::None;
   // Sync, where a cut of the zone's work stopped it: the chosen children started so far by its first

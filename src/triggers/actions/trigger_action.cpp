@@ -1,5 +1,7 @@
 #include "triggers/actions/trigger_action.h"
 
+#include <algorithm>
+
 #include "foundation/util/quoted_text.h"
 #include "foundation/util/script_log.h"
 #include "triggers/actions/script_actions.h"
@@ -14,14 +16,30 @@ namespace freerun {
 
 std::size_t TextBytesOf(const Variable* value) { return value ? value->TextBytes() : 0; }
 
+std::size_t SpendWalk(ValueReads& reads, std::size_t left) {
+  // Asked for at most a million at a time: no share is larger.
+  return static_cast<std::size_t>(reads.SpendUpTo(static_cast<int>(std::min<std::size_t>(left, 1 << 20))));
+}
+
 std::string TriggerAction::ToString() const { return spec_ ? spec_->ToString() : "Unknown TriggerAction"; }
 
 void TriggerAction::SetSpec(const TriggerActionSpec* spec) {
   spec_ = spec;
   reads_ = 0;
+  nameReads_ = 0;
   if (!spec) return;
   for (const TriggerActionAttribute& attribute : spec->Attributes) {
     if (attribute.Value) reads_ += attribute.Value->ReadCost();
+  }
+  // A figure's name that names a variable reads it too. Only a text's is known before it runs (the text of
+  // an expression or function is a number).
+  const TriggerActionAttribute* figure = spec->Find(spec->Kind == "Camera" ? "Follow" : "Model");
+  if (figure && figure->Value && figure->Value->Type() == VariableTypeE::VT_STRING) {
+    std::string scratch;
+    const std::string_view name = ValueReads::Unmetered().Text(*figure->Value, scratch);
+    if (!name.empty() && name.front() == '_') {
+      if (const Variable* variable = zone_->GetVar(name)) nameReads_ = variable->ReadCost();
+    }
   }
 }
 
@@ -29,6 +47,11 @@ bool TriggerAction::Run(bool& isRunNext) {
   ValueReads reads(*zone_);
   if (!reads.SpendWork(Cost())) return false;
   Activate(isRunNext, reads);
+  return true;
+}
+
+bool TriggerAction::GoOnReset(ValueReads&) {
+  Reset();
   return true;
 }
 
@@ -51,6 +74,8 @@ std::optional<ModelHuman*> TriggerAction::GetModel(std::string_view name, ValueR
   if (name.empty() || name.front() != '_') return zone_->Level().FindModel(name);
   const Variable* variable = zone_->GetVar(name);
   if (!variable) return nullptr;
+  // A read that does not fit a whole share beside the action's own values would wait for good.
+  if (Cost().reads + variable->ReadCost() > trigger_limits::kZoneStepReads) return nullptr;
   if (!reads.Spend(variable->ReadCost())) return std::nullopt;
   std::string scratch;
   return zone_->Level().FindModel(reads.Text(*variable, scratch));

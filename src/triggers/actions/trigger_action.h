@@ -39,8 +39,9 @@ class TriggerAction {
   const TriggerActionSpec* Spec() const { return spec_; }
   // What reading each of its attribute values once costs.
   int AttributeReads() const { return reads_; }
-  // The most reads one activation pays before it runs (Cost), which must fit a zone's share of a step.
-  virtual int MostReads() const { return reads_; }
+  // The most reads one activation pays (Cost, and the variable its figure's name names when the action was
+  // read), which must fit a zone's share of a step.
+  virtual int MostReads() const { return reads_ + nameReads_; }
   // The action's length in steps, asked by a Choose within the zone's work of the step, paid in `reads`:
   // each action asked costs a read (a Wait its value's reads as well, a Transform its name's and each
   // object it searches, a Choose each child it asks). False when the zone's work ran out first: asked again
@@ -64,8 +65,14 @@ class TriggerAction {
   // Back to the initial state (a reload).
   virtual void Reset() {}
   // As a copy leaves the action it copies: what it had begun is handed over, so it starts afresh at its
-  // next activation. The same as Reset, but for an action whose Reset also undoes what it did to the level.
+  // next activation. The same as Reset, but for an action whose Reset also undoes what it did to the level
+  // or walks what it holds (a Choose then resets at its next activation or asking).
   virtual void Restart() { Reset(); }
+  // A reset within the zone's work of a step (a Choose resetting its children): StartReset notes it, and
+  // GoOnReset does it, paying what its reset walks in `reads` (an Execute's images, a Choose's children):
+  // false when they ran out first, and the next GoOnReset goes on where it stopped.
+  virtual void StartReset() {}
+  virtual bool GoOnReset(ValueReads& reads);
 
   TriggerRunner& Zone() const { return *zone_; }
 
@@ -79,7 +86,8 @@ class TriggerAction {
   ModelHuman* GetModel(ValueReads& reads) const;
   // The figure of that name; a text beginning with "_" is first replaced by the text of the zone variable
   // of exactly that key (none when the zone declares no such variable). Reading that variable is paid in
-  // `reads`: nullopt when it cannot be, and the action then waits for the next step.
+  // `reads`: nullopt when it cannot be, and the action then waits for the next step; none when it could not
+  // be beside the action's own values even in a whole share of a step.
   std::optional<ModelHuman*> GetModel(std::string_view name, ValueReads& reads) const;
   // Logs, naming the zone, that the action found no figure for `name` and does nothing: once per action as
   // read and run.
@@ -98,6 +106,8 @@ class TriggerAction {
   const TriggerActionSpec* spec_ = nullptr;
   // What reading each of its attribute values once costs.
   int reads_ = 0;
+  // What reading the variable its figure's name (Model, a Camera's Follow) names as read costs.
+  int nameReads_ = 0;
 };
 
 using TriggerActionList = std::vector<std::unique_ptr<TriggerAction>>;
@@ -109,5 +119,9 @@ TriggerActionList CreateActions(const std::vector<TriggerActionSpec>& specs, Tri
 
 // The bytes of text a value that may be missing holds (none: 0).
 std::size_t TextBytesOf(const Variable* value);
+
+// How many of the `left` elements a walk has still to go through `reads` pays for now, each a read
+// (ValueReads::SpendUpTo): 0 when none, and the walk then goes on in a later step.
+std::size_t SpendWalk(ValueReads& reads, std::size_t left);
 
 }  // namespace freerun

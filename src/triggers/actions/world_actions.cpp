@@ -20,6 +20,7 @@
 #include "level/play/level_scene_controller.h"
 #include "level/play/level_services.h"
 #include "triggers/level/trigger_level.h"
+#include "triggers/trigger_limits.h"
 #include "triggers/values/variable.h"
 #include "triggers/zone/trigger_runner.h"
 
@@ -86,32 +87,42 @@ std::unique_ptr<TriggerAction> TA_Spawn::Copy() {
   return copy;
 }
 
-void TA_Spawn::Activate(bool& isRunNext, ValueReads& reads) {
-  isRunNext = true;
-  std::string spawnScratch;
-  const std::string_view wanted = reads.Text(_SpawnVar, spawnScratch);
-  // The spawn point first, as much of the search as the zone's reads allow.
-  const SpawnRunner* spawn = nullptr;
-  if (const Elements* block = Zone().ParentElements) {
-    const std::vector<SpawnRunner*>& spawns = block->Spawns;
-    while (!spawn && searched_ < spawns.size()) {
-      const auto granted = static_cast<std::size_t>(
-          reads.SpendUpTo(static_cast<int>(std::min<std::size_t>(spawns.size() - searched_, 1 << 20))));
-      if (granted == 0) {
-        isRunNext = false;
-        return;
-      }
-      for (const std::size_t end = searched_ + granted; searched_ < end; ++searched_) {
-        if (spawns[searched_]->Name == wanted) {
-          spawn = spawns[searched_];
-          break;
-        }
+bool TA_Spawn::Find(Search& search, ValueReads& reads) const {
+  const Elements* block = Zone().ParentElements;
+  const std::vector<SpawnRunner*>* spawns = block && search.wanted ? &block->Spawns : nullptr;
+  while (spawns && !search.found && search.searched < spawns->size()) {
+    const std::size_t granted = SpendWalk(reads, spawns->size() - search.searched);
+    if (granted == 0) return false;
+    for (const std::size_t end = search.searched + granted; search.searched < end; ++search.searched) {
+      if ((*spawns)[search.searched]->Name == *search.wanted) {
+        search.found = (*spawns)[search.searched];
+        break;
       }
     }
   }
-  // Done again in full when the figure's name cannot be read in this step.
-  searched_ = 0;
+  search.done = true;
+  return true;
+}
+
+void TA_Spawn::Activate(bool& isRunNext, ValueReads& reads) {
+  isRunNext = true;
+  if (!search_) {
+    std::string scratch;
+    const std::string_view wanted = reads.Text(_SpawnVar, scratch);
+    search_.emplace();
+    // No spawn point has a longer name.
+    if (wanted.size() <= static_cast<std::size_t>(trigger_limits::kNameBytes)) search_->wanted.emplace(wanted);
+  }
+  // The spawn point first, as much of the search as the zone's reads allow.
+  if (!search_->done && !Find(*search_, reads)) {
+    isRunNext = false;
+    return;
+  }
+  // The figure's name waits with the spawn point found when the step cannot pay for it.
   ModelHuman* model = NamedFigure(_ModelVar, "Spawn", reads, isRunNext);
+  if (!isRunNext) return;
+  const SpawnRunner* spawn = search_->found;
+  search_.reset();
   if (!model) return;
   model->Reset();
   model->SetIsVisible(true);
@@ -206,7 +217,7 @@ std::unique_ptr<TriggerAction> TA_Execute::Copy() {
 
 void TA_Execute::Activate(bool& isRunNext, ValueReads& reads) {
   isRunNext = true;
-  const Elements* block = Zone().ParentElements;
+  Elements* block = Zone().ParentElements;
   if (!block) return;
   const ModelHuman* model = GetModel(reads);
   const ModelNode* pivot = model ? model->GetNode(NodeName::Pivot) : nullptr;
@@ -214,8 +225,7 @@ void TA_Execute::Activate(bool& isRunNext, ValueReads& reads) {
   const std::size_t animations = block->Animations.size();
   const std::size_t all = particles + animations + block->Visuals.size();
   while (done_ < all) {
-    const auto granted =
-        static_cast<std::size_t>(reads.SpendUpTo(static_cast<int>(std::min<std::size_t>(all - done_, 1 << 20))));
+    const std::size_t granted = SpendWalk(reads, all - done_);
     if (granted == 0) {
       isRunNext = false;
       return;
@@ -230,9 +240,9 @@ void TA_Execute::Activate(bool& isRunNext, ValueReads& reads) {
         }
       } else if (done_ < particles + animations) {
         block->Animations[done_ - particles]->PlayAnimation();
-      } else if (VisualRunner* visual = block->Visuals[done_ - particles - animations]; visual->IsVanishing()) {
-        visual->SetIsEnabled(false);
-        *hid_ = true;
+      } else if (const std::size_t image = done_ - particles - animations; block->Visuals[image]->IsVanishing()) {
+        block->Visuals[image]->SetIsEnabled(false);
+        block->HiddenVisuals = std::max(block->HiddenVisuals, image + 1);
       }
     }
   }
@@ -240,14 +250,25 @@ void TA_Execute::Activate(bool& isRunNext, ValueReads& reads) {
 }
 
 void TA_Execute::Reset() {
+  // Outside any step (a reload, a Choose resetting at once).
+  ValueReads reads = ValueReads::Unmetered();
+  GoOnReset(reads);
+}
+
+bool TA_Execute::GoOnReset(ValueReads& reads) {
   done_ = 0;
-  const Elements* block = Zone().ParentElements;
-  // Only an Execute that hid images walks them again.
-  if (!block || !*hid_) return;
-  *hid_ = false;
-  for (VisualRunner* visual : block->Visuals) {
-    if (visual->IsVanishing()) visual->SetIsEnabled(true);
+  Elements* block = Zone().ParentElements;
+  if (!block) return true;
+  // From the last image hidden down, so what is left to show stays a prefix of the set's images.
+  while (block->HiddenVisuals > 0) {
+    const std::size_t granted = SpendWalk(reads, block->HiddenVisuals);
+    if (granted == 0) return false;
+    for (const std::size_t end = block->HiddenVisuals - granted; block->HiddenVisuals > end;) {
+      VisualRunner* visual = block->Visuals[--block->HiddenVisuals];
+      if (visual->IsVanishing()) visual->SetIsEnabled(true);
+    }
   }
+  return true;
 }
 
 std::unique_ptr<TriggerAction> TA_ModelExecute::Copy() {
@@ -268,8 +289,7 @@ void TA_ModelExecute::Activate(bool& isRunNext, ValueReads& reads) {
   }
   const std::vector<PrimitiveRunner*>& props = block->Primitives;
   while (done_ < props.size()) {
-    const auto granted = static_cast<std::size_t>(
-        reads.SpendUpTo(static_cast<int>(std::min<std::size_t>(props.size() - done_, 1 << 20))));
+    const std::size_t granted = SpendWalk(reads, props.size() - done_);
     if (granted == 0) {
       isRunNext = false;
       return;
@@ -296,6 +316,7 @@ void TA_MessageOnScreen::Activate(bool& isRunNext, ValueReads& reads) {
   std::string scratch;
   const std::string_view text = reads.Text(_TextVariable, scratch);
   const int frames = reads.Int(_TimeVariable);
+  const LevelServices::SourceScope source(level.Services(), Zone().Index());
   if (LevelSceneController* scene = level.levelSceneController()) {
     scene->MessageOnScreen(text, frames, _Color);
   } else {
@@ -306,7 +327,14 @@ void TA_MessageOnScreen::Activate(bool& isRunNext, ValueReads& reads) {
 void TA_Sound::Activate(bool& isRunNext, ValueReads& reads) {
   isRunNext = true;
   std::string scratch;
-  Zone().Level().Level().Services().PlaySound(reads.Text(_SoundVar, scratch));
+  const std::string_view name = reads.Text(_SoundVar, scratch);
+  LevelServices& services = Zone().Level().Level().Services();
+  if (!*toldMissing_ && !services.HasSound(name)) {
+    *toldMissing_ = true;
+    Zone().Log()->Error(Zone().Label() + ": Clip not find " + Quoted(name));
+  }
+  const LevelServices::SourceScope source(services, Zone().Index());
+  services.PlaySound(name);
 }
 
 void TA_Camera::Activate(bool& isRunNext, ValueReads& reads) {

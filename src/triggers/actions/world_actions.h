@@ -6,6 +6,7 @@
 // finds none logs that and does nothing (Camera then stops the camera).
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "foundation/util/color_utils.h"
@@ -16,6 +17,7 @@ namespace freerun {
 
 class AnimationReaction;
 class ScriptLog;
+class SpawnRunner;
 
 // Holds Key ("Up", "Down", "Left", "Right"; any other text no key) for figure Model, as if the player had
 // pressed it but without the tutorial and trigger handling of a player key.
@@ -83,20 +85,34 @@ class TA_EndGame : public TriggerAction {
 
 // Resets figure Model, shows it, ends its start delay and plays it at the first spawn point named Spawn of
 // the zone's own element set (none there: the figure is only reset and shown). Each spawn point the search
-// goes through is a read of the zone's step; where they run out, the search goes on in the next step.
+// goes through is a read of the zone's step; where they run out, the search goes on in the next step where
+// it stopped, with the name it began with, and so does the reading of the figure's name when it is a
+// variable's that the step cannot pay for after the search.
 class TA_Spawn : public TriggerAction {
  public:
   TA_Spawn(TriggerRunner& zone, Variable* spawn, Variable* model) : TriggerAction(zone), _SpawnVar(spawn), _ModelVar(model) {}
   std::unique_ptr<TriggerAction> Copy() override;
   void Activate(bool& isRunNext, ValueReads& reads) override;
-  void Reset() override { searched_ = 0; }
+  void Reset() override { search_.reset(); }
 
  private:
+  // A search under way, or done and waiting for the figure's name to be read.
+  struct Search {
+    // The name looked for; none when it is longer than any spawn point's name may be.
+    std::optional<std::string> wanted;
+    // The spawn points searched so far, and the one found.
+    std::size_t searched = 0;
+    const SpawnRunner* found = nullptr;
+    bool done = false;
+  };
+
   TA_Spawn(const TA_Spawn&) = default;
+  // Goes on with the search: false when the zone's reads ran out first.
+  bool Find(Search& search, ValueReads& reads) const;
+
   Variable* _SpawnVar;
   Variable* _ModelVar;
-  // The spawn points searched so far.
-  std::size_t searched_ = 0;
+  std::optional<Search> search_;
 };
 
 // Restarts the transformation Name of the zone's object (else of its descendants: the first object on each
@@ -134,8 +150,10 @@ class TA_Transformation : public TriggerAction {
 
 // On the zone's element set: every particle is thrown from the node "NPivot" of the figure $Model names
 // (with no such figure it only falls), every sprite animation plays and every vanishing image is hidden.
-// Reset shows the vanishing images again. Each of them is a read of the zone's step; where they run out,
-// the rest goes on in the next step.
+// Reset shows the set's vanishing images again. Each element walked, hiding or showing, is a read of the
+// zone's step; where they run out, the rest goes on in the next step. Showing walks only as far as the set's
+// images were hidden since they were all last shown (Elements::HiddenVisuals), so it never walks more than
+// hiding did.
 class TA_Execute : public TriggerAction {
  public:
   explicit TA_Execute(TriggerRunner& zone) : TriggerAction(zone) {}
@@ -144,17 +162,15 @@ class TA_Execute : public TriggerAction {
   // The particles are thrown from the figure $Model names.
   WorkCost Cost() const override { return {1, ModelReads(), 0, 0}; }
   int MostReads() const override { return ModelReads(); }
-  // Shows again the vanishing images it or a copy of it hid since the last reset.
   void Reset() override;
   // Leaves the images as they are.
   void Restart() override { done_ = 0; }
+  bool GoOnReset(ValueReads& reads) override;
 
  private:
   TA_Execute(const TA_Execute&) = default;
   // The elements done so far.
   std::size_t done_ = 0;
-  // It or a copy hid vanishing images since the last reset (shared by the copies).
-  std::shared_ptr<bool> hid_ = std::make_shared<bool>(false);
 };
 
 // Every animated prop of the zone's element set plays the move AnimName from frame AnimFrame on its next
@@ -225,7 +241,8 @@ class TA_MessageOnScreen : public TriggerAction {
   Animation _DisappearAnimation;
 };
 
-// Plays the sound effect Name.
+// Plays the sound effect Name. A name the game has no clip of plays nothing; the level's log says so once
+// for the action as read, from the level's load on.
 class TA_Sound : public TriggerAction {
  public:
   TA_Sound(TriggerRunner& zone, Variable* name) : TriggerAction(zone), _SoundVar(name) {}
@@ -239,6 +256,8 @@ class TA_Sound : public TriggerAction {
  private:
   TA_Sound(const TA_Sound&) = default;
   Variable* _SoundVar;
+  // It or a copy named a clip the game lacks (shared by the copies).
+  std::shared_ptr<bool> toldMissing_ = std::make_shared<bool>(false);
 };
 
 // Steers the level camera, each attribute optional, in this order: Follow (the camera follows that figure's
