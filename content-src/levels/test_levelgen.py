@@ -184,6 +184,22 @@ class CommandLine(unittest.TestCase):
                     self.assertEqual(run.stdout, "")
             self.assertEqual(a_file.read_text(), "")
 
+    def test_botpath_refuses_a_runs_folder_it_cannot_write_in_one_line_before_it_plays(self):
+        with tempfile.TemporaryDirectory() as scratch:
+            a_file = Path(scratch) / "runs.json"
+            a_file.write_text("")
+            # No simulator in the build folder: a check that came after the play would say that instead.
+            for runs, says in ((a_file, f"botpath: --runs {a_file} is a file, not a folder"),
+                               (a_file / "runs", f"botpath: cannot write into --runs {a_file / 'runs'}: ")):
+                with self.subTest(runs=runs):
+                    run = subprocess.run([sys.executable, str(HERE / "botpath.py"), "--build", str(Path(scratch) / "no"),
+                                          "--runs", str(runs), "DOWNTOWN_STORY_01"], capture_output=True, text=True)
+                    self.assertEqual(run.returncode, 2, run.stderr)
+                    self.assertEqual(run.stderr.count("\n"), 1, run.stderr)
+                    self.assertIn(says, run.stderr)
+                    self.assertEqual(run.stdout, "")
+            self.assertEqual(a_file.read_text(), "")
+
     def test_botpath_refuses_a_level_file_it_cannot_read_in_one_line(self):
         with tempfile.TemporaryDirectory() as content:
             folder = Path(content) / "LevelXmls"
