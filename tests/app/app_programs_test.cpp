@@ -200,6 +200,21 @@ TEST_F(FreerunProgramWithWrongContent, ASaveThatCannotBeKeptIsNoRunAndNoSession)
   EXPECT_TRUE(std::filesystem::is_directory(data / "UserData.data")) << "what was there stays";
 }
 
+// A start-up that stops (content without its language files) is no session either: freerun-playshot says the
+// game's line and fails, as the game does, whatever pictures of the stuck bar it wrote.
+TEST_F(FreerunProgramWithWrongContent, AStartUpThatStopsIsNoSession) {
+  const std::filesystem::path content = dir_ / "content";
+  std::filesystem::copy(kContent, content, std::filesystem::copy_options::recursive);
+  std::filesystem::remove_all(content / "Localization");
+  const auto shot = RunTool("freerun-playshot", "--content", content.string(), "--at", "0.5", "--out",
+                            (dir_ / "shots").string());
+  EXPECT_EQ(shot.exitCode, 1) << shot.output;
+  EXPECT_NE(shot.output.find("freerun-playshot: the game could not start: the game's texts cannot be read ("
+                             "Localization/localization_list.xml cannot be read)\n"),
+            std::string::npos)
+      << shot.output;
+}
+
 class ShotProgram : public ScratchDir {};
 
 TEST_F(ShotProgram, WritesOnePictureOfTheLevelPerStepAtTheSizeAsked) {
