@@ -289,6 +289,7 @@ int RunPlayerGame(const GameOptions& options, std::ostream&, std::ostream& err, 
   on.browser = devices.browser.get();
   on.locale = devices.locale.get();
   on.dataFolder = devices.storage->DataFolder();
+  on.whyNoDataFolder = devices.storage->WhyNoFolder();
   on.viewport = window->Viewport();
   // The clips' sound goes to the sound device's clip channel; silent clips without one.
   engine::SdlVideo video(options.play.content, dynamic_cast<engine::SdlAudio*>(audio));

@@ -304,6 +304,24 @@ TEST_F(WindowPlayer, ASessionWhoseProgressIsNotKeptEndsSayingSo) {
   EXPECT_TRUE(std::filesystem::is_directory(data_ / UserDataManager::kFileName)) << "what was there stays";
 }
 
+// Without --data, a system that gives the game no data folder: the exit names the folder the system could not
+// make, as it names a --data one.
+TEST_F(WindowPlayer, TheExitOfASessionWithoutTheSystemsFolderNamesIt) {
+  if (const char* options = std::getenv("ASAN_OPTIONS")) {
+    setenv("ASAN_OPTIONS", (std::string(options) + ":detect_leaks=0").c_str(), 1);
+  }
+  const auto result = app_testing::RunCommand(
+      "timeout -k 5 60 env XDG_DATA_HOME=/proc/freerun-no-data-home " +
+      tools_test::Quote(tools_test::ToolPath("freerun").string()) + " --content " + tools_test::Quote(kContent) +
+      " --quit-after 60");
+  EXPECT_EQ(result.exitCode, kExitProgressNotKept) << result.output;
+  EXPECT_NE(result.output.find("freerun: the progress of this session was not kept: the system gave no data folder ("),
+            std::string::npos)
+      << result.output;
+  const std::string exitLine = result.output.substr(result.output.rfind("freerun: the progress"));
+  EXPECT_NE(exitLine.find("/proc/freerun-no-data-home"), std::string::npos) << result.output;
+}
+
 TEST_F(WindowPlayer, TheProgramStartsAsAPlayerDoesAndQuitsAfterTheStepsGiven) {
   if (const char* options = std::getenv("ASAN_OPTIONS")) {
     setenv("ASAN_OPTIONS", (std::string(options) + ":detect_leaks=0").c_str(), 1);
