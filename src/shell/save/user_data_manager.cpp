@@ -159,6 +159,7 @@ bool UserDataManager::SetAside(const fs::path& file, const std::string& reason) 
     return false;
   }
   engine::Log::Warning("UserDataManager: the unreadable " + file.filename().string() + " is kept as " + copy.string());
+  setAsideThisStart_.push_back(copy);
   return true;
 }
 

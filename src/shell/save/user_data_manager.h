@@ -112,6 +112,9 @@ class UserDataManager : public AbstractManager<UserDataManager> {
   NotKept ProgressNotKept() const { return notKept_; }
   // The reason, naming the folder or the file; empty while the progress is kept.
   const std::string& NotKeptReason() const { return notKeptReason_; }
+  // The copies this start kept unreadable saves as (the save's, an older save's), in order: the player starts
+  // without what they held.
+  const std::vector<std::filesystem::path>& SetAsideThisStart() const { return setAsideThisStart_; }
   // The set-aside copies of unreadable saves in `dataFolder`, oldest first.
   static std::vector<std::filesystem::path> SetAsideSaves(const std::filesystem::path& dataFolder);
   // The lower-case hexadecimal SHA-256 of an older save's bytes, as kImportedKey records it.
@@ -157,6 +160,7 @@ class UserDataManager : public AbstractManager<UserDataManager> {
   // Whether the save holds the run's progress; a run that writes nothing (NoFolder, CannotRead) stays so.
   NotKept notKept_ = NotKept::No;
   std::string notKeptReason_;
+  std::vector<std::filesystem::path> setAsideThisStart_;
   // While an import copies an older save into the sections, their saves change only the document, so that no
   // write holds part of an import.
   bool holdingSaves_ = false;
