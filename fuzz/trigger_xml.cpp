@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes as a trigger's Content element and, after a line "%%", as the templates file; reads
 // the zone, then drives it: every event kind with a figure and without, the watched values, the line
 // watchers as the figure moves, the timer for a while, a reset, and every debug text. Content errors are
-// logged and expected; a crash, a hang or a sanitizer report is a fault.
+// logged and expected, and so is a script the reader refuses as a whole; a crash, a hang or a sanitizer report
+// is a fault.
 
 #include <cstddef>
 #include <cstdint>
@@ -44,7 +45,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   trigger_testing::FakeFigure& bob = world.Add("Bob");
   bob.nodes["NPivot"] = {};
   trigger_testing::FakeZone zone(&world);
-  zone.script.Init(document->document_element(), templates, "LevelXmls/fuzz.xml");
+  try {
+    zone.script.Init(document->document_element(), templates, "LevelXmls/fuzz.xml");
+  } catch (const ContentError&) {
+    return 0;  // a script the reader refuses (a name past its bound, say) refuses its level
+  }
 
   for (int step = 0; step < 12; ++step) {
     zone.Step([&] {

@@ -272,6 +272,11 @@ def main() -> int:
         if why:
             print(f"botpath: {folder / f'{stem}.xml'} {why}", file=sys.stderr)
             return 2
+    # Before any level plays: a run found after minutes of play would have nowhere to go.
+    why = levelgen.unwritable(args.runs, "--runs") if args.runs else None
+    if why:
+        print(f"botpath: {why}", file=sys.stderr)
+        return 2
     sim_path = args.build / "bin" / "freerun-sim"
     if not sim_path.is_file():
         print(f"botpath: {sim_path} not found: build first (scripts/build)", file=sys.stderr)

@@ -1087,13 +1087,13 @@ def cannot_write(folder: Path, probe: str):
     return None
 
 
-def unwritable(out: Path):
-    """Why the level files cannot be written into the folder `out` (made when missing), or None: tried before
-    any file is written, so a bad --out writes nothing."""
+def unwritable(out: Path, option: str = "--out"):
+    """Why files cannot be written into the folder `out` that `option` names (made when missing), or None:
+    tried before any file is written, so a bad folder writes nothing."""
     if out.exists() and not out.is_dir():
-        return f"--out {out} is a file, not a folder"
+        return f"{option} {out} is a file, not a folder"
     why = cannot_write(out, ".levelgen-write-test.tmp")
-    return f"cannot write into --out {out}: {why}" if why is not None else None
+    return f"cannot write into {option} {out}: {why}" if why is not None else None
 
 
 def main(argv=None) -> int:

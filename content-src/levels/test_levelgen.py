@@ -170,18 +170,22 @@ class CommandLine(unittest.TestCase):
         self.assertIn("| ?, ", out.getvalue())
 
     def test_an_out_folder_that_cannot_be_written_is_said_in_one_line_before_anything_is_written(self):
+        # levelgen.py's --out before it writes, botpath.py's --runs before it plays: its build folder has no
+        # simulator, so a check that came after the play would say that instead.
         with tempfile.TemporaryDirectory() as scratch:
             a_file = Path(scratch) / "levels.xml"
             a_file.write_text("")
-            for out, says in ((a_file, f"levelgen: --out {a_file} is a file, not a folder"),
-                              (a_file / "LevelXmls", f"levelgen: cannot write into --out {a_file / 'LevelXmls'}: ")):
-                with self.subTest(out=out):
-                    run = subprocess.run([sys.executable, str(HERE / "levelgen.py"), "DOWNTOWN_STORY_01", "--out",
-                                          str(out)], capture_output=True, text=True)
-                    self.assertEqual(run.returncode, 2, run.stderr)
-                    self.assertEqual(run.stderr.count("\n"), 1, run.stderr)
-                    self.assertIn(says, run.stderr)
-                    self.assertEqual(run.stdout, "")
+            for tool, option, more in (("levelgen", "--out", []),
+                                       ("botpath", "--runs", ["--build", str(Path(scratch) / "no")])):
+                for out, says in ((a_file, f"{tool}: {option} {a_file} is a file, not a folder"),
+                                  (a_file / "sub", f"{tool}: cannot write into {option} {a_file / 'sub'}: ")):
+                    with self.subTest(tool=tool, out=out):
+                        run = subprocess.run([sys.executable, str(HERE / f"{tool}.py"), "DOWNTOWN_STORY_01", option,
+                                              str(out)] + more, capture_output=True, text=True)
+                        self.assertEqual(run.returncode, 2, run.stderr)
+                        self.assertEqual(run.stderr.count("\n"), 1, run.stderr)
+                        self.assertIn(says, run.stderr)
+                        self.assertEqual(run.stdout, "")
             self.assertEqual(a_file.read_text(), "")
 
     def test_botpath_refuses_a_level_file_it_cannot_read_in_one_line(self):

@@ -13,6 +13,7 @@
 #include "app/level_drawing.h"
 #include "app/level_session.h"
 #include "app/player_game.h"
+#include "app/window_alert.h"
 #include "character/animation/animation_loader.h"
 #include "engine/devices/devices.h"
 #include "engine/log.h"
@@ -32,6 +33,7 @@
 #include "ui/ad_placeholder_view.h"
 #include "ui/framework/ui_root.h"
 #include "ui/level_scene.h"
+#include "ui/startup/preloader.h"
 #include "ui/widgets/in_level_display.h"
 
 namespace freerun {
@@ -94,33 +96,34 @@ void WaitOutFrame(const engine::SdlWindowRenderer& window, Uint64 frameStart) {
   if (spent < kFrameSeconds) SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000.0));
 }
 
-// Faults of the command line are said before anything opens or is made (the window, the sound device), with
-// a display or without one: a content folder that is no content pack (it lacks the moves file every start
-// reads, or the level a level start plays), then a --data folder that cannot be made.
-bool CheckFolders(const GameOptions& options, std::ostream& err) {
+// Why the content folder of the command line cannot be played, or nothing when it can: it is not there, it is
+// no content pack (it lacks the moves file every start reads), or a level start's level cannot be played (its
+// file, or a file its run needs, is missing or damaged). Said before anything opens or is made (the window, the
+// data folder, the sound device), with a display or without one.
+std::optional<std::string> ContentFault(const GameOptions& options) {
   namespace fs = std::filesystem;
   const fs::path& content = options.play.content;
   std::error_code ec;
-  if (!fs::is_directory(content, ec)) {
-    err << "freerun: content folder \"" << content.string() << "\" does not exist\n";
-    return false;
-  }
+  if (!fs::is_directory(content, ec)) return "content folder \"" + content.string() + "\" does not exist";
   const fs::path moves = fs::path(AnimationLoader::kFolder) / AnimationLoader::kFile;
   if (!fs::is_regular_file(content / moves, ec)) {
-    err << "freerun: \"" << content.string() << "\" is no content pack: it has no " << moves.string() << "\n";
-    return false;
+    return "\"" + content.string() + "\" is no content pack: it has no " + moves.string();
   }
+  if (options.playerStart) return std::nullopt;
+  // The level is built once headless, as the simulator builds it, so that a refusal opens no window. Its lines
+  // are held back for good: the window's own build of the level says them.
+  const engine::ConsoleHold lines;
   std::string error;
-  // Found as the level session finds it (the name may leave out its extension).
-  if (!options.playerStart && !CheckLevelFile(content, options.play.level, error)) {
-    err << "freerun: " << error << "\n";
-    return false;
-  }
-  if (!options.dataFolder.empty() && !MakeDataFolder(options.dataFolder, error)) {
-    err << "freerun: " << error << "\n";
-    return false;
-  }
-  return true;
+  if (!LevelSession::Start(options.play, std::make_unique<engine::ManualClock>(), nullptr, error)) return error;
+  return std::nullopt;
+}
+
+// A --data folder that cannot be made is refused in one line.
+bool MakeTheDataFolder(const GameOptions& options, std::ostream& err) {
+  std::string error;
+  if (options.dataFolder.empty() || MakeDataFolder(options.dataFolder, error)) return true;
+  err << "freerun: " << error << "\n";
+  return false;
 }
 
 // The window and the devices on it, as both ways of starting the game open them.
@@ -150,8 +153,12 @@ std::unique_ptr<GameWindow> OpenGameWindow(const GameOptions& options, std::ostr
 }  // namespace
 
 int RunGame(const GameOptions& options, std::ostream& out, std::ostream& err, const GameHooks& hooks) {
+  if (const std::optional<std::string> fault = ContentFault(options)) {
+    err << "freerun: " << *fault << "\n";
+    return 1;
+  }
+  if (!MakeTheDataFolder(options, err)) return 1;
   const ErrorCount errors;
-  if (!CheckFolders(options, err)) return 1;
   const std::unique_ptr<GameWindow> opened = OpenGameWindow(options, err);
   if (!opened) return kExitNoWindow;
   engine::SdlWindowRenderer* const window = opened->window.get();
@@ -175,7 +182,7 @@ int RunGame(const GameOptions& options, std::ostream& out, std::ostream& err, co
   // A level played by hand holds while the window is out of focus. One played by a key script (a recorded run,
   // --keys) does not: its keys fall on its steps, which must come out the same whatever has the focus.
   const FocusPause* focus = nullptr;
-  if (options.play.keys.empty() && !options.expect) {
+  if (options.play.keys.empty() && !options.expect && !hooks.inputAtFixedSteps) {
     focus = &session->Engine().CreatePersistentObject("Focus Pause").AddComponent<FocusPause>();
   }
 
@@ -239,18 +246,28 @@ int RunGame(const GameOptions& options, std::ostream& out, std::ostream& err, co
   return 0;
 }
 
-void DrawPlayerFrame(LevelDrawing& drawing, PlayerGame& game) {
-  drawing.DrawFrame(game.Engine(), game.Level(), [&game](engine::Renderer& renderer) {
+void DrawPlayerFrame(LevelDrawing& drawing, PlayerGame& game, const std::function<void(engine::Renderer&)>& over) {
+  drawing.DrawFrame(game.Engine(), game.Level(), [&game, &over](engine::Renderer& renderer) {
     // The level's own display (messages, trick texts, hints, the hunter marker) under the interface.
     if (const ui::InLevelDisplay* display = ui::CurrentLevelDisplay(game.Engine())) display->Draw(renderer);
     if (const ui::UiRoot* root = ui::UiRoot::Instance()) root->Draw(renderer);
     ui::DrawAdPlaceholder(renderer, game.AdPlaceholder());
+    if (over) over(renderer);
   });
 }
 
 int RunPlayerGame(const GameOptions& options, std::ostream&, std::ostream& err, const PlayerGameHooks& hooks) {
+  if (const std::optional<std::string> fault = ContentFault(options)) {
+    err << "freerun: " << *fault << "\n";
+    // The player is told in the start-up's alert, as of any start-up that stops; a game bounded in steps opens
+    // no window to tell it in.
+    engine::SdlAlert nativeBox;
+    engine::Alert* alert = options.quitAfter ? nullptr : hooks.alert ? hooks.alert : &nativeBox;
+    if (alert) alert->Show(ui::StartFailureAlert(*fault), {});
+    return 1;
+  }
+  if (!MakeTheDataFolder(options, err)) return 1;
   const ErrorCount errors;
-  if (!CheckFolders(options, err)) return 1;
   const std::unique_ptr<GameWindow> opened = OpenGameWindow(options, err);
   if (!opened) return kExitNoWindow;
   engine::SdlWindowRenderer* const window = opened->window.get();
@@ -265,10 +282,14 @@ int RunPlayerGame(const GameOptions& options, std::ostream&, std::ostream& err, 
   on.audio = audio;
   on.http = &http;
   on.images = &images;
-  on.alert = hooks.alert ? hooks.alert : devices.alert.get();
+  // The start-up's alert: the window's native box holds the frame loop until it is answered, so a game that
+  // ends at a step draws its own, which that step closes.
+  WindowAlert windowAlert;
+  on.alert = hooks.alert ? hooks.alert : options.quitAfter ? &windowAlert : devices.alert.get();
   on.browser = devices.browser.get();
   on.locale = devices.locale.get();
   on.dataFolder = devices.storage->DataFolder();
+  on.whyNoDataFolder = devices.storage->WhyNoFolder();
   on.viewport = window->Viewport();
   // The clips' sound goes to the sound device's clip channel; silent clips without one.
   engine::SdlVideo video(options.play.content, dynamic_cast<engine::SdlAudio*>(audio));
@@ -284,7 +305,9 @@ int RunPlayerGame(const GameOptions& options, std::ostream&, std::ostream& err, 
     game.beforeStep = [&](std::uint32_t step) {
       if (hooks.beforeStep) hooks.beforeStep(step);
     };
-    game.draw = [&] { DrawPlayerFrame(drawing, game); };
+    game.draw = [&] {
+      DrawPlayerFrame(drawing, game, [&](engine::Renderer& renderer) { windowAlert.Draw(renderer); });
+    };
     const int maxTicks = game.Engine().Timestep().MaxTicksPerFrame();
     Uint64 previousFrameStart = SDL_GetPerformanceCounter();
     bool quit = false;
@@ -292,6 +315,7 @@ int RunPlayerGame(const GameOptions& options, std::ostream&, std::ostream& err, 
       const Uint64 frameStart = SDL_GetPerformanceCounter();
       CapTicksBeforeQuit(game.Engine(), options.quitAfter, game.Steps(), maxTicks);
       game.RunFrame();
+      windowAlert.Process(game.Input().Events());
       const double elapsed = static_cast<double>(frameStart - previousFrameStart) /
                              static_cast<double>(SDL_GetPerformanceFrequency());
       video.Update(elapsed);

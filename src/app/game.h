@@ -11,7 +11,7 @@
 // click or key plays on. Losing the window's focus pauses the level until the focus comes back. The window's
 // close button or Escape ends the game, and so does a recorded run once it has ended (or run its steps).
 //
-// Either way --quit-after ends it after that many fixed steps.
+// Either way --quit-after ends it after that many fixed steps, a start-up that has stopped included.
 
 #include <cstdint>
 #include <functional>
@@ -40,6 +40,7 @@ class PlayerGame;
 namespace engine {
 class Alert;
 class Clock;
+class Renderer;
 }
 
 struct GameHooks {
@@ -47,6 +48,9 @@ struct GameHooks {
   std::function<void(std::uint32_t step)> beforeStep;
   // After each frame, to watch the level.
   std::function<void(LevelSession& session)> afterFrame;
+  // The hooks press the level's keys at fixed steps, as a key script does: the level then plays on when the
+  // window loses the focus (to another window of the display), as a key script's does.
+  bool inputAtFixedSteps = false;
 };
 
 struct PlayerGameHooks {
@@ -54,8 +58,9 @@ struct PlayerGameHooks {
   std::function<void(std::uint32_t step)> beforeStep;
   // After each frame, to watch the game.
   std::function<void(PlayerGame& game)> afterFrame;
-  // In place of the window's native alert (the box of a start-up that fails), which blocks until someone
-  // answers it: tests answer it themselves.
+  // In place of the alert of a start-up that fails (the window's native box, which blocks until someone
+  // answers it; with --quit-after the one the window draws, which that step closes): tests answer it
+  // themselves.
   engine::Alert* alert = nullptr;
   // Makes the game's clock in place of the steady one: a test that takes pictures moves its own a fixed time a
   // frame, so that a frame shows the same in every run whatever the machine's pace.
@@ -63,17 +68,19 @@ struct PlayerGameHooks {
 };
 
 // One frame of the player's game as its window shows it: the level, its display, the interface, the ad
-// stand-in's video.
-void DrawPlayerFrame(LevelDrawing& drawing, PlayerGame& game);
+// stand-in's video, then `over` (may be empty).
+void DrawPlayerFrame(LevelDrawing& drawing, PlayerGame& game,
+                     const std::function<void(engine::Renderer&)>& over = {});
 
 // The game as a player starts it, until it ends; the exit code. A summary of steps played and errors logged
 // goes to `err`, and so does the reason of a start-up that stopped (the exit code is then 1) or, naming the
-// folder, of progress that was not kept (kExitProgressNotKept).
+// folder, of progress that was not kept (kExitProgressNotKept). A content folder that is no content pack is
+// refused before anything opens, in one line and, unless --quit-after bounds the game, in the start-up's alert.
 int RunPlayerGame(const GameOptions& options, std::ostream& out, std::ostream& err, const PlayerGameHooks& hooks = {});
 
 // A level straight from the command line, until the game ends; the exit code. The level's outcome (a recorded
 // run's when it has ended) goes to `out` as one JSON line, a summary of steps played and errors logged to
-// `err`.
+// `err`. A level that cannot be played is refused in one line before the window opens.
 int RunGame(const GameOptions& options, std::ostream& out, std::ostream& err, const GameHooks& hooks = {});
 
 // The whole program: arguments, --help, then RunPlayerGame or, with --level or --run, RunGame.

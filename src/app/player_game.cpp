@@ -157,6 +157,10 @@ std::optional<std::string> PlayerGame::ProgressNotKept() const {
   if (!UserDataManager::IsInited()) return std::nullopt;
   const UserDataManager& save = *UserDataManager::Instance();
   if (save.ProgressNotKept() == UserDataManager::NotKept::No) return std::nullopt;
+  // The platform's own words name the folder it could not make.
+  if (save.ProgressNotKept() == UserDataManager::NotKept::NoFolder && !devices_.whyNoDataFolder.empty()) {
+    return save.NotKeptReason() + " (" + devices_.whyNoDataFolder + ")";
+  }
   return save.NotKeptReason();
 }
 

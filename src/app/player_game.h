@@ -65,6 +65,8 @@ struct PlayerDevices {
   engine::Video* video = nullptr;
   // The persistent data folder (the save, the house ad's cache, the services' settings and records).
   std::filesystem::path dataFolder;
+  // Why the platform gave none, when `dataFolder` is empty (engine::Storage::WhyNoFolder); may be empty.
+  std::string whyNoDataFolder;
   engine::ViewportSize viewport{1280, 720};
 };
 

@@ -200,6 +200,21 @@ TEST_F(FreerunProgramWithWrongContent, ASaveThatCannotBeKeptIsNoRunAndNoSession)
   EXPECT_TRUE(std::filesystem::is_directory(data / "UserData.data")) << "what was there stays";
 }
 
+// A start-up that stops (content without its language files) is no session either: freerun-playshot says the
+// game's line and fails, as the game does, whatever pictures of the stuck bar it wrote.
+TEST_F(FreerunProgramWithWrongContent, AStartUpThatStopsIsNoSession) {
+  const std::filesystem::path content = dir_ / "content";
+  std::filesystem::copy(kContent, content, std::filesystem::copy_options::recursive);
+  std::filesystem::remove_all(content / "Localization");
+  const auto shot = RunTool("freerun-playshot", "--content", content.string(), "--at", "0.5", "--out",
+                            (dir_ / "shots").string());
+  EXPECT_EQ(shot.exitCode, 1) << shot.output;
+  EXPECT_NE(shot.output.find("freerun-playshot: the game could not start: the game's texts cannot be read ("
+                             "Localization/localization_list.xml cannot be read)\n"),
+            std::string::npos)
+      << shot.output;
+}
+
 class ShotProgram : public ScratchDir {};
 
 TEST_F(ShotProgram, WritesOnePictureOfTheLevelPerStepAtTheSizeAsked) {
@@ -291,7 +306,8 @@ class BrokenContent : public ScratchDir {};
 
 // Every program that plays a level refuses content missing a file the run needs, or holding a damaged one, in
 // one line naming the file, with exit code 1, before any step: no report, no picture, no run found. The game
-// itself needs a display for that, so without one it is left out here.
+// refuses it before its window opens, so it is run without a display: a window that opened would end it with
+// exit code 3 instead.
 TEST_F(BrokenContent, EveryProgramThatPlaysALevelRefusesItInOneLineNamingTheFile) {
   const struct {
     const char* name;
@@ -321,7 +337,6 @@ TEST_F(BrokenContent, EveryProgramThatPlaysALevelRefusesItInOneLineNamingTheFile
        "level \"DOWNTOWN_STORY_01.xml\" cannot be played: \"Models/PROP_BOX.xml\" is missing: the model of the "
        "prop \"PROP_BOX\""},
   };
-  const char* display = std::getenv("DISPLAY");
   for (const auto& damage : damages) {
     const std::filesystem::path content = dir_ / damage.name;
     std::filesystem::copy(kContent, content, std::filesystem::copy_options::recursive);
@@ -341,13 +356,11 @@ TEST_F(BrokenContent, EveryProgramThatPlaysALevelRefusesItInOneLineNamingTheFile
         {"freerun-shot", with({"--at", "10", "--out", out.string()})},
         {"freerun-uishot", with({"--at", "10", "--dialog", "quit", "--out", (out / "quit.png").string()})},
         {"keysearch", with({"--budget", "5"})},
+        {"freerun", with({"--quit-after", "10", "--data", (dir_ / "data").string()})},
     };
-    if (display && *display) {
-      programs.push_back({"freerun", with({"--quit-after", "10", "--data", (dir_ / "data").string()})});
-    }
     for (const Program& program : programs) {
       SCOPED_TRACE(std::string(program.name) + " on " + damage.name);
-      std::string command = "SDL_AUDIODRIVER=dummy ";
+      std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy ";
       // Under the sanitizers the game's leak check stays off, as the window tests keep it: it would report the
       // system libraries SDL unloads at exit.
       const char* sanitizer = std::getenv("ASAN_OPTIONS");

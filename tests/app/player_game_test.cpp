@@ -247,6 +247,69 @@ INSTANTIATE_TEST_SUITE_P(
                      "save_not_kept_write", "the save in \"{folder}\" cannot be written (Input/output error)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// What the save has to tell the player after the lobby, each once: a saved progress set aside as damaged (the
+// player starts afresh), and a save that starts failing later in the session, at once outside a run and after
+// the run within one.
+class SaveNews : public PlayerGameTest {
+ protected:
+  void TearDown() override {
+    FileUtils::SetWriteFault(std::nullopt);
+    PlayerGameTest::TearDown();
+  }
+  const ui::AlertPopupView& Alert() const {
+    return *static_cast<const ui::AlertPopupView*>(game_->Screens()->View<ui::AlertPopup, ui::AlertPayloadData>());
+  }
+  bool AlertShown() const { return Alert().GetObject().ActiveSelf(); }
+  // The alert says `title` and `text`; its button closes it, and five seconds later it has not come back.
+  void ExpectToldOnce(const char* title, const char* text) {
+    ASSERT_TRUE(AlertShown()) << "the player is told";
+    EXPECT_EQ(Alert().Title->text, ui::Translate(title));
+    EXPECT_EQ(Alert().Message->text, ui::Translate(text));
+    EXPECT_FALSE(Alert().Message->text.empty());
+    TapAt(Alert().QuitButton->GetObject());
+    for (int i = 0; i < 5 * 60; ++i) Frame();
+    EXPECT_FALSE(AlertShown()) << "once";
+    EXPECT_TRUE(headless_.alert->Shown().empty()) << "no native box";
+  }
+};
+
+TEST_F(SaveNews, ASaveSetAsideAsDamagedIsToldOverTheLobby) {
+  FileUtils::WriteAllBytes(dir_ / UserDataManager::kFileName, Bytes(40, 9));
+  Launch();
+  ASSERT_TRUE(ToTheLobby());
+  ExpectToldOnce("save_set_aside_title", "save_set_aside");
+  EXPECT_EQ(UserDataManager::SetAsideSaves(dir_).size(), 1u);
+  EXPECT_EQ(game_->ProgressNotKept(), std::nullopt) << "this session's progress is kept";
+}
+
+TEST_F(SaveNews, ASaveThatStartsFailingInTheLobbyIsToldAtOnce) {
+  Launch();
+  ASSERT_TRUE(ToTheLobby());
+  EXPECT_FALSE(AlertShown());
+  FileUtils::SetWriteFault(WriteStage::Sync);
+  UserDataManager::Instance()->Options().SaveData();  // as an option the player changes saves
+  Frame();
+  ExpectToldOnce("save_not_kept_title", "save_not_kept_write");
+  UserDataManager::Instance()->Options().SaveData();
+  for (int i = 0; i < 60; ++i) Frame();
+  EXPECT_FALSE(AlertShown()) << "a later failure is not told again";
+  EXPECT_NE(game_->ProgressNotKept(), std::nullopt);
+}
+
+TEST_F(SaveNews, ASaveThatStartsFailingInARunIsToldOnceTheLevelHasGone) {
+  Launch();
+  ASSERT_TRUE(ToTheLobby());
+  ASSERT_TRUE(PlayFromThePreGameScreen());
+  FileUtils::SetWriteFault(WriteStage::Sync);
+  UserDataManager::Instance()->MainData().AddCoins(1);  // as a coin the runner picks up saves
+  for (int i = 0; i < 60; ++i) Frame();
+  EXPECT_FALSE(AlertShown()) << "the run goes on untold";
+  EXPECT_FALSE(game_->Level()->pauseRender());
+  game_->Level()->ClearScene();  // as the pause screen's quit does
+  ASSERT_TRUE(FramesUntil([&] { return AlertShown(); }));
+  ExpectToldOnce("save_not_kept_title", "save_not_kept_write");
+}
+
 TEST_F(PlayerGameTest, ASaveThatKeepsTheProgressIsNotMentioned) {
   Launch();
   ASSERT_TRUE(ToTheLobby());

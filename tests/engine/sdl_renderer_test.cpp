@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 
@@ -470,6 +471,23 @@ TEST(SdlStorage, AGivenFolderIsMadeAndUsed) {
   EXPECT_EQ(storage.DataFolder(), folder);
   EXPECT_TRUE(std::filesystem::is_directory(folder));
   std::filesystem::remove_all(folder.parent_path());
+}
+
+// The system's folder under a data home where nothing can be made (/proc, even for root): none, and the
+// system's reason names the folder it could not make.
+TEST(SdlStorage, WithoutTheSystemsFolderSaysWhyNamingIt) {
+  const char* old = std::getenv("XDG_DATA_HOME");
+  const std::string saved = old ? old : "";
+  setenv("XDG_DATA_HOME", "/proc/freerun-no-data-home", 1);
+  const SdlStorage storage;
+  if (old) {
+    setenv("XDG_DATA_HOME", saved.c_str(), 1);
+  } else {
+    unsetenv("XDG_DATA_HOME");
+  }
+  EXPECT_TRUE(storage.DataFolder().empty());
+  EXPECT_NE(storage.WhyNoFolder().find("/proc/freerun-no-data-home"), std::string::npos) << storage.WhyNoFolder();
+  EXPECT_TRUE(SdlStorage(std::filesystem::temp_directory_path()).WhyNoFolder().empty());
 }
 
 }  // namespace

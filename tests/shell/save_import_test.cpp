@@ -316,6 +316,12 @@ void PrintTo(const UnreadableOlderSave& c, std::ostream* out) { *out << c.name; 
 
 Bytes Plain(std::string_view text) { return Bytes(text.begin(), text.end()); }
 
+// A save of the previous engine with the parts the import reads, each value in them damaged or missing.
+constexpr std::string_view kEveryValueDamaged =
+    "<Root><User><GameStats><Coins Value=\"lots\"/><PointsRecord><Track Value=\"9\"/></PointsRecord></GameStats>"
+    "<Statistics><Distance Value=\"far\"/></Statistics><ShopData><Gadgets><Item ID=\"GEAR_CAP\"/></Gadgets>"
+    "</ShopData></User></Root>";
+
 class UnreadableOlderSaveTable : public SaveImportTest, public ::testing::WithParamInterface<UnreadableOlderSave> {};
 
 TEST_P(UnreadableOlderSaveTable, IsReportedAndKeptAside) {
@@ -357,6 +363,8 @@ INSTANTIATE_TEST_SUITE_P(
                             [] { return Plain("<Root><Player Name=\"x\"/></Root>"); }},
         UnreadableOlderSave{"xml_save_user_without_any_part", true,
                             [] { return Plain("<Root><User><Profile/></User></Root>"); }},
+        UnreadableOlderSave{"xml_save_without_a_readable_value", true,
+                            [] { return Plain(kEveryValueDamaged); }},
         UnreadableOlderSave{"json_save_without_a_known_member", false,
                             [] { return EncryptUtil::Encrypt(R"({"wallet": {"Coins": 5}})"); }},
         UnreadableOlderSave{"json_save_every_member_of_the_wrong_type", false,
@@ -375,6 +383,26 @@ INSTANTIATE_TEST_SUITE_P(
                                                           std::string(100000, ']') + "}");
                             }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Set aside whole, such a save changes nothing of the save it would have been imported into: the consent stays
+// given, the records stay.
+TEST_F(SaveImportTest, AnOlderSaveWhoseEveryValueIsDamagedChangesNothing) {
+  {
+    UserDataManager& before = Start();
+    before.Options().GDPR = true;
+    before.Options().SaveData();
+    before.GameStats().TrackStatsAdd("TECHPARK_STORY_01", Record{5, 1, 0});
+  }
+  const Json saved = SavedProgress();
+  UserDataManager::Clear();
+  FileUtils::WriteAllBytes(OlderSave(true), Plain(kEveryValueDamaged));
+  UserDataManager& userData = Start();
+  EXPECT_TRUE(userData.Options().GDPR);
+  EXPECT_EQ(Records(userData.GameStats()),
+            (std::map<std::string, std::tuple<int, int, std::int64_t>>{{"TECHPARK_STORY_01", {5, 1, 0}}}));
+  EXPECT_EQ(SavedProgress(), saved);
+  EXPECT_EQ(SetAsideCopies(OlderSave(true)).size(), 1u);
+}
 
 TEST_F(SaveImportTest, EveryUnreadableOlderSaveIsKeptUnderANameOfItsOwnTheNewestFew) {
   const fs::path olderSave = OlderSave(false);

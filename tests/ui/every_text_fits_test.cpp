@@ -427,7 +427,7 @@ TEST_P(EveryTextFits, TheDialogs) {
     const char* cancel;
   };
   // Every alert the game opens: the lobby's quit question, the withdrawal of consent, the free-coins offer,
-  // the notices after a video and the notice of a save that cannot keep the progress.
+  // the notices after a video and the notices of a save that cannot keep the progress or was set aside.
   const Alert alerts[] = {{"the quit question", "msg_quit_tit", "msg_quit", "ctrl_ok", "ctrl_cancel"},
                           {"the consent withdrawal", "terms_of_use_title", "terms_of_use_reject", "withdraw", "ctrl_caps_back"},
                           {"the free-coins offer", "tapjoy_get", "store_getfree_video_text", "ctrl_ok", "ctrl_cancel"},
@@ -436,7 +436,8 @@ TEST_P(EveryTextFits, TheDialogs) {
                           {"the coins notice", "store_congrats_title", "store_congrats_text", "ctrl_ok", nullptr},
                           {"the unusable data folder", "save_not_kept_title", "save_not_kept_folder", "ctrl_ok", nullptr},
                           {"the unreadable save", "save_not_kept_title", "save_not_kept_read", "ctrl_ok", nullptr},
-                          {"the unwritable save", "save_not_kept_title", "save_not_kept_write", "ctrl_ok", nullptr}};
+                          {"the unwritable save", "save_not_kept_title", "save_not_kept_write", "ctrl_ok", nullptr},
+                          {"the save set aside", "save_set_aside_title", "save_set_aside", "ctrl_ok", nullptr}};
   for (const Alert& alert : alerts) {
     CheckPopup<AlertPopup, AlertPayloadData>(
         alert.what, {Translate(alert.title), Translate(alert.message), Translate(alert.ok),

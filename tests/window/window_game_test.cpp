@@ -160,6 +160,9 @@ TEST_F(WindowGame, AScriptedPlayWithAnArrowKeyAndAMouseDragRunsTenSecondsOverThe
   double farthest = 0;
   // The tutorial holds the runner at the first gap until Up.
   GameHooks hooks;
+  // Its keys fall on their steps whatever has the focus, as a recorded run's do: another window opening on the
+  // display now and then holds no step.
+  hooks.inputAtFixedSteps = true;
   hooks.beforeStep = [&](std::uint32_t step) {
     if (step == kFirstJump) PushKey(SDLK_UP);            // the first gap with the arrow key
     if (step == kSecondJump) PushDrag(640, 500, 380);  // and the second with an upward drag

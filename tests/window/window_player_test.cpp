@@ -260,6 +260,27 @@ TEST_F(WindowPlayer, ContentWithoutLanguageFilesStopsTheStartUp) {
   EXPECT_FALSE(std::filesystem::exists(data_ / UserDataManager::kFileName)) << "nothing was asked or stored";
 }
 
+// The same start-up bounded in steps: the alert, which the window then draws itself, closes at the step given
+// and the game fails with the start-up's line. Within a time limit: an alert that waited for a click (the
+// native box) would hold the game for good.
+TEST_F(WindowPlayer, QuitAfterEndsAStartUpThatHasStoppedAtItsStep) {
+  if (const char* options = std::getenv("ASAN_OPTIONS")) {
+    setenv("ASAN_OPTIONS", (std::string(options) + ":detect_leaks=0").c_str(), 1);
+  }
+  const ChangedContent content(data_, [](const std::filesystem::path& root) {
+    std::filesystem::remove_all(root / LocalizationManager::kFolder);
+  });
+  const auto result = app_testing::RunCommand(
+      "timeout -k 5 60 " + tools_test::Quote(tools_test::ToolPath("freerun").string()) + " --content " +
+      tools_test::Quote(content.Root().string()) + " --data " + tools_test::Quote(data_.string()) +
+      " --quit-after 120");
+  EXPECT_EQ(result.exitCode, 1) << result.output;
+  EXPECT_NE(result.output.find("freerun: played 120 steps;"), std::string::npos) << result.output;
+  EXPECT_NE(result.output.find("freerun: the game could not start: the game's texts cannot be read"),
+            std::string::npos)
+      << result.output;
+}
+
 // A save the game cannot read: the session is played, the player told once in the game's own alert (no native
 // box: the guard would fail the test), and the exit says that the progress was not kept, naming the folder.
 TEST_F(WindowPlayer, ASessionWhoseProgressIsNotKeptEndsSayingSo) {
@@ -281,6 +302,24 @@ TEST_F(WindowPlayer, ASessionWhoseProgressIsNotKeptEndsSayingSo) {
             std::string::npos)
       << err;
   EXPECT_TRUE(std::filesystem::is_directory(data_ / UserDataManager::kFileName)) << "what was there stays";
+}
+
+// Without --data, a system that gives the game no data folder: the exit names the folder the system could not
+// make, as it names a --data one.
+TEST_F(WindowPlayer, TheExitOfASessionWithoutTheSystemsFolderNamesIt) {
+  if (const char* options = std::getenv("ASAN_OPTIONS")) {
+    setenv("ASAN_OPTIONS", (std::string(options) + ":detect_leaks=0").c_str(), 1);
+  }
+  const auto result = app_testing::RunCommand(
+      "timeout -k 5 60 env XDG_DATA_HOME=/proc/freerun-no-data-home " +
+      tools_test::Quote(tools_test::ToolPath("freerun").string()) + " --content " + tools_test::Quote(kContent) +
+      " --quit-after 60");
+  EXPECT_EQ(result.exitCode, kExitProgressNotKept) << result.output;
+  EXPECT_NE(result.output.find("freerun: the progress of this session was not kept: the system gave no data folder ("),
+            std::string::npos)
+      << result.output;
+  const std::string exitLine = result.output.substr(result.output.rfind("freerun: the progress"));
+  EXPECT_NE(exitLine.find("/proc/freerun-no-data-home"), std::string::npos) << result.output;
 }
 
 TEST_F(WindowPlayer, TheProgramStartsAsAPlayerDoesAndQuitsAfterTheStepsGiven) {

@@ -239,8 +239,12 @@ int PlayShotMain(std::span<const std::string> args, std::ostream& out, std::ostr
         }
       }
     }
-    // As the game does: pictures of a session whose progress was not kept are no session's.
-    if (const std::optional<std::string> notKept = game.ProgressNotKept()) {
+    // As the game does: pictures of a start-up that stopped, or of a session whose progress was not kept, are
+    // no session's.
+    if (const std::optional<std::string>& failure = game.StartFailure()) {
+      err << "freerun-playshot: the game could not start: " << *failure << "\n";
+      result = 1;
+    } else if (const std::optional<std::string> notKept = game.ProgressNotKept()) {
       err << "freerun-playshot: the progress of this session was not kept: " << *notKept << "\n";
       result = 1;
     }

@@ -8,7 +8,8 @@
 //
 // DIR/play-<seconds>.png for each moment (seconds with up to two decimals, as given). Without --data the game
 // keeps its save in a fresh folder that is removed afterwards; a --data folder that cannot be made is refused
-// before the first frame (exit 2), and a session whose save could not be kept ends as a failure (exit 1).
+// before the first frame (exit 2), and a start-up that stops or a session whose save could not be kept ends as
+// a failure (exit 1) with the game's line.
 // --lang is a code of the content's language list ("eng", "ger", "rus", as freerun-uishot takes it): the
 // device's language is one the game turns into it.
 

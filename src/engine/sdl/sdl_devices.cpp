@@ -13,7 +13,8 @@ SdlStorage::SdlStorage(std::filesystem::path folder) : folder_(std::move(folder)
       folder_ = path;
       SDL_free(path);
     } else {
-      Log::Error(std::string("Storage: the system gave no data folder: ") + SDL_GetError());
+      whyNoFolder_ = SDL_GetError();
+      Log::Error("Storage: the system gave no data folder: " + whyNoFolder_);
     }
     return;
   }

@@ -28,9 +28,11 @@ class SdlStorage final : public Storage {
   // `folder` empty: the system's per-user folder for the game.
   explicit SdlStorage(std::filesystem::path folder = {});
   std::filesystem::path DataFolder() const override { return folder_; }
+  std::string WhyNoFolder() const override { return whyNoFolder_; }
 
  private:
   std::filesystem::path folder_;
+  std::string whyNoFolder_;
 };
 
 // SDL_GetPreferredLocales, as "en", "de-DE": the language lower-case, the country upper-case.

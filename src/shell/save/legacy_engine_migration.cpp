@@ -22,20 +22,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// One value of the file, or nothing with the reason (naming the element) in `faults`.
-template <class F>
-auto Read(std::vector<std::string>& faults, const pugi::xml_document& document, F&& read)
-    -> std::optional<decltype(read())> {
-  try {
-    return read();
-  } catch (const ContentError& e) {
-    faults.push_back(e.InFile({}, document).what());
-  } catch (const std::exception& e) {
-    faults.push_back(e.what());
-  }
-  return std::nullopt;
-}
-
 // A required attribute's text.
 std::string Text(pugi::xml_node node, const char* name) {
   return XmlUtils::ParseString(XmlUtils::Require(node, name), "");
@@ -103,7 +89,7 @@ pugi::xml_node LegacyEngineMigration::User() const {
 
 void LegacyEngineMigration::GetMainData(MainData& mainData) {
   if (!User()) return;
-  const std::optional<int> coins = Read(faults_, *document_, [&] {
+  const std::optional<int> coins = Read([&] {
     return XmlUtils::ParseInt(Element(Element(User(), "GameStats"), "Coins").attribute("Value"), 0);
   });
   if (coins) mainData.SetCoins(*coins);
@@ -111,16 +97,16 @@ void LegacyEngineMigration::GetMainData(MainData& mainData) {
 
 void LegacyEngineMigration::GetStats(Stats& stats) {
   if (!User()) return;
-  const std::optional<pugi::xml_node> statistics = Read(faults_, *document_, [&] { return Element(User(), "Statistics"); });
+  const std::optional<pugi::xml_node> statistics = ReadPart([&] { return Element(User(), "Statistics"); });
   if (!statistics) return;
   float distance = stats.TotalRunningDistance;
-  if (auto value = Read(faults_, *document_, [&] { return XmlUtils::ParseFloat(Element(*statistics, "Distance").attribute("Value"), 0); })) {
+  if (auto value = Read([&] { return XmlUtils::ParseFloat(Element(*statistics, "Distance").attribute("Value"), 0); })) {
     distance = *value / 100;
   }
   int counts[std::size(kCounts)];
   for (std::size_t i = 0; i < std::size(kCounts); ++i) {
     counts[i] = stats.*kCounts[i].value;
-    if (auto value = Read(faults_, *document_, [&] {
+    if (auto value = Read([&] {
           return XmlUtils::ParseInt(Element(*statistics, kCounts[i].element).attribute("Value"), 0);
         })) {
       counts[i] = *value;
@@ -135,9 +121,9 @@ void LegacyEngineMigration::GetOptions(Options& options) {
   // The player confirms consent again after an import.
   options.GDPR = false;
   if (User()) {
-    if (const auto settings = Read(faults_, *document_, [&] { return Element(User(), "Settings"); })) {
+    if (const auto settings = ReadPart([&] { return Element(User(), "Settings"); })) {
       auto apply = [&](auto& target, auto read) {
-        if (auto value = Read(faults_, *document_, read)) target = *value;
+        if (auto value = Read(read)) target = *value;
       };
       apply(options.MusicLevel, [&] { return XmlUtils::ParseFloat(settings->attribute("VolMusic"), 0); });
       apply(options.SoundLevel, [&] { return XmlUtils::ParseFloat(settings->attribute("VolSound"), 0); });
@@ -151,13 +137,13 @@ void LegacyEngineMigration::GetOptions(Options& options) {
 
 void LegacyEngineMigration::GetGameStats(GameStats& gameStats) {
   if (!User()) return;
-  const std::optional<pugi::xml_node> stats = Read(faults_, *document_, [&] { return Element(User(), "GameStats"); });
+  const std::optional<pugi::xml_node> stats = ReadPart([&] { return Element(User(), "GameStats"); });
   if (!stats) return;
   GameStats::TrackStats records;
   auto each = [&](const char* list, auto&& apply) {
     for (pugi::xml_node entry : stats->child(list).children()) {
       if (entry.type() != pugi::node_element) continue;
-      Read(faults_, *document_, [&] {
+      Read([&] {
         apply(entry);
         return true;
       });
@@ -186,7 +172,7 @@ void LegacyEngineMigration::GetShopData(ShopData& shopData) {
   for (pugi::xml_node category : User().child("ShopData").children()) {
     for (pugi::xml_node item : category.children()) {
       if (item.type() != pugi::node_element) continue;
-      Read(faults_, *document_, [&] {
+      Read([&] {
         shopData.Add(Text(item, "ID"), Integer(item, "Count"), false);
         return true;
       });
@@ -195,7 +181,7 @@ void LegacyEngineMigration::GetShopData(ShopData& shopData) {
   auto equip = [&](const char* list, const char* attribute) {
     for (pugi::xml_node entry : User().child(list).children()) {
       if (entry.type() != pugi::node_element) continue;
-      Read(faults_, *document_, [&] {
+      Read([&] {
         const std::string id = Text(entry, attribute);
         if (!shopData.Equip(id)) throw ContentError("equipped item \"" + id + "\" is not owned", ElementPath(entry));
         return true;
@@ -223,7 +209,7 @@ std::map<std::string, std::string> LegacyEngineMigration::GetMisc() {
                  {"SpendMoney", user.child("Statistics").child("SpendMoney"), "Value"},
                  {"DeathBoneBreak", user.child("Statistics").child("DeathBoneBreak"), "Value"}};
   for (const auto& entry : entries) {
-    if (auto value = Read(faults_, *document_, [&] {
+    if (auto value = Read([&] {
           if (!entry.node) throw ContentError(std::string("the element of \"") + entry.key + "\" is missing", ElementPath(user));
           return Text(entry.node, entry.attribute);
         })) {

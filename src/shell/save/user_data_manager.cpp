@@ -159,6 +159,7 @@ bool UserDataManager::SetAside(const fs::path& file, const std::string& reason) 
     return false;
   }
   engine::Log::Warning("UserDataManager: the unreadable " + file.filename().string() + " is kept as " + copy.string());
+  setAsideThisStart_.push_back(copy);
   return true;
 }
 
@@ -210,18 +211,21 @@ void UserDataManager::MigrateFromLegacyEngine() {
       if (!migration.Unreadable().empty()) {
         SetAside(file, migration.Unreadable());
       } else {
-        Import(
-            file, *bytes,
-            [&] {
-              migration.GetMainData(*mainData_);
-              migration.GetStats(*stats_);
-              migration.GetOptions(*options_);
-              migration.GetGameStats(*gameStats_);
-              migration.GetShopData(*shopData_);
-              oldData_->SetOldData(migration.GetMisc());
-              for (const std::string& fault : migration.Faults()) ReportReadError(file.string() + ": " + fault);
-            },
-            deleteOlderSave);
+        const auto copy = [&] {
+          migration.GetMainData(*mainData_);
+          migration.GetStats(*stats_);
+          migration.GetOptions(*options_);
+          migration.GetGameStats(*gameStats_);
+          migration.GetShopData(*shopData_);
+          oldData_->SetOldData(migration.GetMisc());
+          return migration.ReadAnyValue() || migration.Faults().empty();
+        };
+        if (Import(file, *bytes, copy, deleteOlderSave)) {
+          for (const std::string& fault : migration.Faults()) ReportReadError(file.string() + ": " + fault);
+        } else {
+          // Importing it would delete what may be the player's progress in a form this game does not read.
+          SetAside(file, "none of its values can be read (" + migration.Faults().front() + ")");
+        }
       }
     }
   }
@@ -267,6 +271,7 @@ void UserDataManager::MigrateFromBadFormat() {
       [&] {
         for (BaseUserHolder* holder : _allHolder) holder->Migrate(data);
         for (const std::string& fault : data.faults) ReportReadError(file.string() + ": " + fault);
+        return true;
       },
       deleteOlderSave);
 }
@@ -312,18 +317,26 @@ std::optional<Bytes> UserDataManager::OlderSaveToImport(const fs::path& olderSav
   return std::nullopt;
 }
 
-void UserDataManager::Import(const fs::path& olderSave, const Bytes& bytes, const std::function<void()>& copy,
+bool UserDataManager::Import(const fs::path& olderSave, const Bytes& bytes, const std::function<bool()>& copy,
                              std::function<void()> deleteOlderSave) {
   holdingSaves_ = true;
-  copy();
+  for (BaseUserHolder* holder : _allHolder) holder->WriteData();
+  Json before = _userJsonRoot;
+  if (!copy()) {
+    holdingSaves_ = false;
+    _userJsonRoot = std::move(before);
+    MakeHolders();
+    return false;
+  }
   Json& imported = _userJsonRoot[kImportedKey];
   if (!imported.is_object()) imported = Json::object();
   imported[olderSave.filename().string()] = Fingerprint(bytes);
   holdingSaves_ = false;
   unwrittenImports_.push_back(std::move(deleteOlderSave));
-  if (SaveUserDate()) return;
+  if (SaveUserDate()) return true;
   engine::Log::Warning("UserDataManager: the import of " + olderSave.string() +
                        " is not written; the file stays until a save holding it is written");
+  return true;
 }
 
 void UserDataManager::InitDataFromScratch() {

@@ -14,9 +14,9 @@
 // older save under kImportedKey (its file name and a SHA-256 of its bytes). The older save is deleted only
 // once a save holding its import is written; a start that finds an older save the save has recorded (after a
 // crash before the delete, or a delete that failed) deletes it again without importing it. An older save
-// that cannot be deciphered or parsed, or that parses but holds nothing this game reads, is reported and kept
-// aside beside itself the same way as the save ("playerData.dat.bad.<n>", "Records.dat.bad.<n>"); one that
-// cannot be read right now is left as it is and tried again at the next start.
+// that cannot be deciphered or parsed, or that parses but holds nothing this game reads (every value of it
+// damaged, say), is reported and kept aside beside itself the same way as the save ("playerData.dat.bad.<n>",
+// "Records.dat.bad.<n>"); one that cannot be read right now is left as it is and tried again at the next start.
 //
 // Every JSON text of a save is read by save_json::Parse: nesting is bounded, and the start is linear in the
 // save's size.
@@ -112,6 +112,9 @@ class UserDataManager : public AbstractManager<UserDataManager> {
   NotKept ProgressNotKept() const { return notKept_; }
   // The reason, naming the folder or the file; empty while the progress is kept.
   const std::string& NotKeptReason() const { return notKeptReason_; }
+  // The copies this start kept unreadable saves as (the save's, an older save's), in order: the player starts
+  // without what they held.
+  const std::vector<std::filesystem::path>& SetAsideThisStart() const { return setAsideThisStart_; }
   // The set-aside copies of unreadable saves in `dataFolder`, oldest first.
   static std::vector<std::filesystem::path> SetAsideSaves(const std::filesystem::path& dataFolder);
   // The lower-case hexadecimal SHA-256 of an older save's bytes, as kImportedKey records it.
@@ -142,8 +145,9 @@ class UserDataManager : public AbstractManager<UserDataManager> {
                                          const std::function<void()>& deleteOlderSave);
   // Imports `olderSave`, whose bytes are `bytes`: `copy` moves its values into the sections with their saves
   // held, the import is recorded, then the document is written once. `deleteOlderSave` runs after that write
-  // or, when it fails, after the first later one that succeeds.
-  void Import(const std::filesystem::path& olderSave, const Bytes& bytes, const std::function<void()>& copy,
+  // or, when it fails, after the first later one that succeeds. When `copy` says the file gave nothing, the
+  // sections are put back as they were and nothing is recorded (false).
+  bool Import(const std::filesystem::path& olderSave, const Bytes& bytes, const std::function<bool()>& copy,
               std::function<void()> deleteOlderSave);
   void MigrateFromLegacyEngine();
   void MigrateFromBadFormat();
@@ -156,6 +160,7 @@ class UserDataManager : public AbstractManager<UserDataManager> {
   // Whether the save holds the run's progress; a run that writes nothing (NoFolder, CannotRead) stays so.
   NotKept notKept_ = NotKept::No;
   std::string notKeptReason_;
+  std::vector<std::filesystem::path> setAsideThisStart_;
   // While an import copies an older save into the sections, their saves change only the document, so that no
   // write holds part of an import.
   bool holdingSaves_ = false;

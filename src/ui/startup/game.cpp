@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "level/play/level_main_controller.h"
 #include "shell/save/user_data_manager.h"
 #include "shell/sound/sounds_manager.h"
 #include "shell/startup/back_button_manager.h"
@@ -48,6 +49,7 @@ void Game::Clear() { Slot().reset(); }
 
 Game::~Game() {
   if (BackButtonManager* watcher = backWatcher_.Get()) watcher->OnBackButton -= backSubscription_;
+  saveWatch_.Stop();
 }
 
 engine::Sequence Game::Start() {
@@ -82,18 +84,42 @@ void Game::AfterIntro() {
   }
   _screenManager->Show<LobbyScreen>(true, false);
   if (SoundsManager* sounds = SoundsManager::Instance()) sounds->PlayBackground(MusicType::menu);
-  TellIfProgressIsNotKept();
+  TellAboutTheSave();
+  if (UiRoot* root = UiRoot::Instance()) saveWatch_ = engine::StartSequence(root->GetObject(), WatchTheSave());
 }
 
-void Game::TellIfProgressIsNotKept() {
+void Game::TellAboutTheSave() {
   if (!UserDataManager::IsInited()) return;
   const UserDataManager& save = *UserDataManager::Instance();
-  if (save.ProgressNotKept() == UserDataManager::NotKept::No) return;
-  engine::Log::Warning("Game: the player is told that progress is not kept: " + save.NotKeptReason());
+  const char* title = nullptr;
+  const char* text = nullptr;
+  if (!toldNotKept_ && save.ProgressNotKept() != UserDataManager::NotKept::No) {
+    toldNotKept_ = true;
+    engine::Log::Warning("Game: the player is told that progress is not kept: " + save.NotKeptReason());
+    title = "save_not_kept_title";
+    text = NotKeptText(save.ProgressNotKept());
+  } else if (!toldSetAside_ && !save.SetAsideThisStart().empty()) {
+    toldSetAside_ = true;
+    engine::Log::Warning("Game: the player is told that the saved progress was set aside as " +
+                         save.SetAsideThisStart().front().string());
+    title = "save_set_aside_title";
+    text = "save_set_aside";
+  } else {
+    return;
+  }
   ui::ScreenManager& screens = *_screenManager;
-  screens.Popup<AlertPopup, AlertPayloadData>({Translate("save_not_kept_title"),
-                                               Translate(NotKeptText(save.ProgressNotKept())), Translate("ctrl_ok"),
-                                               "", [&screens](bool) { screens.ClosePopup(); }});
+  screens.Popup<AlertPopup, AlertPayloadData>(
+      {Translate(title), Translate(text), Translate("ctrl_ok"), "", [&screens](bool) { screens.ClosePopup(); }});
+}
+
+engine::Sequence Game::WatchTheSave() {
+  for (;;) {
+    co_await engine::NextFrame{};
+    const engine::Object* popup = _screenManager->PopupSlot();
+    const UiRoot* root = UiRoot::Instance();
+    const bool fading = root && root->FadeInOUt && root->FadeInOUt->GetObject().ActiveSelf();
+    if (!LevelMainController::current() && !(popup && popup->ActiveSelf()) && !fading) TellAboutTheSave();
+  }
 }
 
 bool Game::IsTrickBought(std::string_view trickId) const { return IsItemBought(trickId); }

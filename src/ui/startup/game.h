@@ -1,8 +1,10 @@
 #pragma once
 // The application object: made on first use and kept for the whole run, it owns the screen manager from the
 // first step of its start sequence on, shows the intro clip, connects the device back key and, once the clip
-// has ended, stores the consent, shows the lobby and starts the menu music (and tells the player when the save
-// cannot keep their progress). It also answers a few questions about the player's items and mode.
+// has ended, stores the consent, shows the lobby and starts the menu music. It tells the player, once each,
+// when the save cannot keep their progress (at the lobby, or whenever a save first fails later) and when the
+// start set aside a saved progress it could not read, so that they start afresh. It also answers a few
+// questions about the player's items and mode.
 
 #include <memory>
 #include <string_view>
@@ -48,16 +50,21 @@ class Game {
 
  private:
   Game() = default;
-  // After the intro: consent stored and saved, the lobby, the menu music, and the alert when the save cannot
-  // keep the player's progress.
+  // After the intro: consent stored and saved, the lobby, the menu music, and the save's news.
   void AfterIntro();
-  // Once, over the lobby: the game's alert says that this session's progress will not be kept, and why.
-  void TellIfProgressIsNotKept();
+  // The game's alert with the save's first news the player has not been told (this session's progress will not
+  // be kept, and why; a saved progress that could not be read was set aside); nothing when there is none.
+  void TellAboutTheSave();
+  // From the lobby on, each frame: the save's news as soon as no level runs and no popup or fade is up.
+  engine::Sequence WatchTheSave();
 
   InterfaceContext interface_;
   std::unique_ptr<ui::ScreenManager> _screenManager;
   engine::Ref<BackButtonManager> backWatcher_;
   Action backSubscription_;
+  engine::SequenceHandle saveWatch_;
+  bool toldNotKept_ = false;
+  bool toldSetAside_ = false;
 };
 
 }  // namespace freerun::ui

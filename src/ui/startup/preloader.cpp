@@ -74,12 +74,11 @@ void Preloader::Fail(const std::string& what) {
   failed_ = true;
   engine::Log::Error("Start-up stopped: " + what);
   if (context_.onFailed) context_.onFailed(what);
-  const std::string message = what + ". The game cannot start and will close.";
   if (!context_.alert) {
     Utils::QuitGame();
     return;
   }
-  context_.alert->Show({"freerun", message, "OK", {}}, [](engine::AlertAnswer) { Utils::QuitGame(); });
+  context_.alert->Show(StartFailureAlert(what), [](engine::AlertAnswer) { Utils::QuitGame(); });
 }
 
 engine::Sequence Preloader::LoadProcess() {
@@ -132,6 +131,10 @@ engine::Sequence Preloader::LoadProcess() {
   Game& game = Game::Instance();
   game.SetInterfaceContext(context_.interface);
   engine::StartSequence(GetObject(), game.Start());
+}
+
+engine::AlertRequest StartFailureAlert(const std::string& what) {
+  return {"freerun", what + ". The game cannot start and will close.", "OK", {}};
 }
 
 // --- The start scene --------------------------------------------------------------------------------------

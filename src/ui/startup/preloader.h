@@ -15,6 +15,7 @@
 #include <string>
 
 #include "engine/component.h"
+#include "engine/devices/alert.h"
 #include "engine/devices/renderer.h"
 #include "engine/ref.h"
 #include "engine/sequence.h"
@@ -26,7 +27,6 @@ class AnimationLibrary;
 }
 
 namespace freerun::engine {
-class Alert;
 class Engine;
 class Object;
 }  // namespace freerun::engine
@@ -94,6 +94,9 @@ class Preloader : public engine::Component {
   bool loading_ = false;
   bool failed_ = false;
 };
+
+// The alert that tells the player why the start-up cannot go on (`what`), and that the game will close.
+engine::AlertRequest StartFailureAlert(const std::string& what);
 
 // The start scene in the engine's active scene: an interface root with the bar and the consent popup, and the
 // preloader on an object of its own that survives scene loads. Returns the preloader, which has already run
