@@ -74,7 +74,9 @@ std::unique_ptr<engine::Audio> OpenAudio(const std::filesystem::path& content) {
   std::unique_ptr<engine::Audio> audio = engine::SdlAudio::Open(content, error);
   if (audio) return audio;
   engine::Log::Warning("No sound: " + error);
-  return std::make_unique<engine::HeadlessAudio>();
+  auto silence = std::make_unique<engine::HeadlessAudio>();
+  silence->Silence();
+  return silence;
 }
 
 // A slow frame makes up its ticks, but never past the step the game is to quit at.

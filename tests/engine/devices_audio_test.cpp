@@ -1,5 +1,7 @@
 #include "engine/headless/headless_audio.h"
 
+#include <string>
+
 #include <gtest/gtest.h>
 
 using namespace freerun::engine;
@@ -104,4 +106,18 @@ TEST(DevicesAudio, VolumesAreClampedToZeroToOne) {
   EXPECT_FLOAT_EQ(audio.MusicVolume(), 0.0f);
   audio.PlayEffect("x", 3.0f);
   EXPECT_FLOAT_EQ(audio.PlayedEffects().back().volume, 1.0f);
+}
+
+TEST(DevicesAudio, SilenceKeepsNothingOfWhatItIsAsked) {
+  HeadlessAudio audio;
+  audio.Silence();
+  for (int i = 0; i < 1000; ++i) {
+    const SoundHandle effect = audio.PlayEffect("clip" + std::to_string(i));
+    EXPECT_NE(effect, kNoSound);
+    EXPECT_TRUE(audio.IsPlaying(effect));
+    audio.Update(1.0 / 60);
+  }
+  EXPECT_TRUE(audio.PlayedEffects().empty());
+  EXPECT_TRUE(audio.LoadedEffects().empty());
+  EXPECT_EQ(audio.PlayingEffectCount(), 0u);
 }

@@ -16,7 +16,7 @@ double HeadlessAudio::DurationOf(std::string_view name) const {
 
 bool HeadlessAudio::LoadEffect(std::string_view name) {
   if (!Exists(name)) return false;
-  loaded_.emplace(name);
+  if (keepRecords_) loaded_.emplace(name);
   return true;
 }
 
@@ -24,7 +24,7 @@ SoundHandle HeadlessAudio::PlayEffect(std::string_view name, float volume) {
   if (!LoadEffect(name)) return kNoSound;
   const SoundHandle handle = ++lastHandle_;
   effects_[handle] = DurationOf(name);
-  played_.push_back({std::string(name), ClampVolume(volume), handle});
+  if (keepRecords_) played_.push_back({std::string(name), ClampVolume(volume), handle});
   return handle;
 }
 

@@ -42,6 +42,12 @@ class HeadlessAudio final : public Audio {
   void SetClipDuration(std::string name, double seconds) { durations_[std::move(name)] = seconds; }
   void SetDefaultDuration(double seconds) { defaultDuration_ = seconds; }
   void SetClipMissing(std::string name) { missing_.insert(std::move(name)); }
+  // The silence of a game without a sound device: nothing asked is recorded and every clip is over at the
+  // next Update, so a level that plays sounds for as long as it runs holds no more for it.
+  void Silence() {
+    keepRecords_ = false;
+    defaultDuration_ = 0.0;
+  }
 
   // What was asked.
   const std::vector<PlayedEffect>& PlayedEffects() const { return played_; }
@@ -66,6 +72,7 @@ class HeadlessAudio final : public Audio {
   SoundHandle lastHandle_ = kNoSound;
   std::vector<PlayedEffect> played_;
   std::set<std::string, std::less<>> loaded_;
+  bool keepRecords_ = true;
 
   std::string musicName_;
   bool musicLoop_ = false;
