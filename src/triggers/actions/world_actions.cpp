@@ -109,7 +109,7 @@ void TA_Spawn::Activate(bool& isRunNext, ValueReads& reads) {
   if (!search_) {
     std::string scratch;
     const std::string_view wanted = reads.Text(_SpawnVar, scratch);
-    search_.emplace();
+    search_ = Search();
     // No spawn point has a longer name.
     if (wanted.size() <= static_cast<std::size_t>(trigger_limits::kNameBytes)) search_->wanted.emplace(wanted);
   }
