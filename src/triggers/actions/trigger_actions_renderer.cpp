@@ -42,9 +42,26 @@ class FireAgain final : public TriggerAction {
 
 }  // namespace
 
+TriggerActionsRenderer::TriggerActionsRenderer(ScriptWork& work, const trigger_limits::PlayBounds& bounds)
+    : work_(work),
+      pendingRoom_(bounds.zonePendingActions, bounds.pendingActions),
+      zones_(trigger_limits::kLevelZones) {
+  listed_.reserve(trigger_limits::kLevelZones);
+}
+
+TriggerActionsRenderer::ZoneChains& TriggerActionsRenderer::ChainsOf(const TriggerRunner& zone) {
+  return zones_[zone.Index()];
+}
+
+bool TriggerActionsRenderer::Reserve(const TriggerRunner& zone, int actions) {
+  if (!pendingRoom_.Reserve(actions)) return false;
+  ChainsOf(zone).need = pendingRoom_.Own(actions);
+  return true;
+}
+
 void TriggerActionsRenderer::AddActions(const TriggerActionList& actions) {
   for (std::size_t i = 0; i < actions.size(); ++i) {
-    // An action whose zone's work of this step does not cover it runs, with the rest, in the next step.
+    // An action whose zone's work does not cover it now runs, with the rest, at the zone's next chance.
     bool isRunNext = true;
     const bool ran = actions[i]->Run(isRunNext);
     if (!ran || !isRunNext) {
@@ -55,10 +72,11 @@ void TriggerActionsRenderer::AddActions(const TriggerActionList& actions) {
 }
 
 void TriggerActionsRenderer::ResumeChecksOf(TriggerRunner& zone) {
-  Chain chain{{}, &zones_[&zone], 0};
+  Chain chain{{}, &ChainsOf(zone), 0};
   chain.actions.push_back(std::make_unique<ResumeChecks>(zone));
+  // Within the zone's own room: a zone keeps at most one such step.
   Hold(*chain.zone, 1);
-  _DelayActions.push_back(std::move(chain));
+  Keep(std::move(chain));
 }
 
 void TriggerActionsRenderer::FireLater(TriggerRunner& zone, int loop, TriggerFigure* figure) {
@@ -69,9 +87,9 @@ void TriggerActionsRenderer::FireLater(TriggerRunner& zone, int loop, TriggerFig
 
 void TriggerActionsRenderer::CopyActionToDelay(const TriggerActionList& actions, std::size_t from, bool ran) {
   TriggerRunner& zone = actions[from]->Zone();
-  ZoneChains& chains = zones_[&zone];
+  ZoneChains& chains = ChainsOf(zone);
   // What the rest holds, counted only as far as the room left (the list may be far longer).
-  const int room = pendingRoom_.Room(chains.pending);
+  const int room = pendingRoom_.Room(chains.pending, chains.need);
   int held = 0;
   for (std::size_t i = from; i < actions.size() && held <= room; ++i) held += actions[i]->ActionCount();
   if (held > room) {
@@ -87,93 +105,176 @@ void TriggerActionsRenderer::CopyActionToDelay(const TriggerActionList& actions,
     if (ran) actions[from]->Restart();
     return;
   }
+  // A rest left by a refusal waits in the pass, where the zone's turns serve it.
+  if (!ran || work_.Refused(zone)) work_.WaitsInPass(zone);
   Chain chain{{}, &chains, 0};
   chain.actions.reserve(actions.size() - from);
   // The unfinished action is copied last: its copy takes over its progress and the loop's own action starts
   // afresh.
   for (std::size_t i = actions.size(); i-- > from;) chain.actions.push_back(actions[i]->Copy());
   Hold(chains, held);
+  Keep(std::move(chain));
+}
+
+void TriggerActionsRenderer::Keep(Chain chain) {
+  TriggerRunner& zone = chain.actions.back()->Zone();
+  ZoneChains& chains = *chain.zone;
   _DelayActions.push_back(std::move(chain));
+  if (!inTurns_) return;
+  chains.chains.push_back(_DelayActions.size() - 1);
+  if (!chains.listed) {
+    chains.listed = true;
+    listed_.push_back(&zone);
+  }
+  work_.Queue(zone);
 }
 
 void TriggerActionsRenderer::Render() {
   const std::uint64_t resets = resets_;
   const std::uint64_t pass = ++passes_;
-  bool waited = false;
-  // The count is read anew before each visit: a chain fired during the pass steps in it too.
-  // Every chain is visited, whatever the others spent: a zone that does little has its part of each step
-  // (ScriptWork), and only its own refusal stops its chains.
-  for (std::size_t i = 0; i < _DelayActions.size(); ++i) {
-    // A zone whose work of this step ran out leaves its chain as it is (a chain in the list is never empty
-    // before its visit).
-    if (work_.Refused(_DelayActions[i].actions.back()->Zone())) {
-      waited = true;
-      continue;
-    }
-    // Taken out while it runs: actions may fire loops that add chains (which moves the list) or reset the
-    // runner, and the chain being run must outlive the action running.
-    Chain chain = std::move(_DelayActions[i]);
-    while (!chain.actions.empty()) {
-      TriggerAction& action = *chain.actions.back();
-      bool isRunNext = false;
-      const bool ran = action.Run(isRunNext);
-      if (resets != resets_) return;
-      if (!ran) {
-        waited = true;
-        break;
-      }
-      chain.steppedIn = pass;
-      chain.zone->steppedIn = pass;
-      if (!isRunNext) break;
-      Hold(*chain.zone, -action.ActionCount());
-      chain.actions.pop_back();
-    }
-    _DelayActions[i] = std::move(chain);
+  if (work_.BeginPass()) {
+    RenderInTurns(_DelayActions.size(), pass, resets);
+  } else {
+    RenderInOrder(pass, resets);
   }
-  EndPass(waited);
+  // A reset during the pass ended it.
+  if (resets != resets_) return;
+  work_.EndPass();
+  EndPass(pass, true);
 }
 
-void TriggerActionsRenderer::EndPass(bool waited) {
-  if (!waited) {
+void TriggerActionsRenderer::FinishStep() {
+  if (waitedInPass_ == 0) return;
+  const std::size_t waited = std::min(waitedInPass_, _DelayActions.size());
+  waitedInPass_ = 0;
+  const std::uint64_t resets = resets_;
+  if (!work_.BeginPass(true)) return;
+  const std::uint64_t pass = ++passes_;
+  RenderInTurns(waited, pass, resets);
+  if (resets != resets_) return;
+  work_.EndPass();
+  EndPass(pass, false);
+}
+
+void TriggerActionsRenderer::RenderInOrder(std::uint64_t pass, std::uint64_t resets) {
+  // The count is read anew before each visit: a chain fired during the pass steps in it too.
+  for (std::size_t i = 0; i < _DelayActions.size(); ++i) {
+    // A zone whose work ran out leaves its chain as it is (a chain in the list is never empty before its
+    // visit).
+    if (work_.Refused(_DelayActions[i].actions.back()->Zone())) continue;
+    if (StepChain(i, pass, resets) == Stepped::Reset) return;
+  }
+}
+
+void TriggerActionsRenderer::RenderInTurns(std::size_t count, std::uint64_t pass, std::uint64_t resets) {
+  inTurns_ = true;
+  // Each zone's chains in their order; chains fired during the pass join their zone's.
+  for (std::size_t i = 0; i < count; ++i) {
+    Chain& chain = _DelayActions[i];
+    if (chain.actions.empty()) continue;
+    ZoneChains& chains = *chain.zone;
+    chains.chains.push_back(i);
+    TriggerRunner& zone = chain.actions.back()->Zone();
+    if (!chains.listed) {
+      chains.listed = true;
+      listed_.push_back(&zone);
+    }
+    work_.Queue(zone);
+  }
+  while (TriggerRunner* zone = work_.NextTurn()) {
+    ZoneChains& chains = ChainsOf(*zone);
+    for (; chains.stepped < chains.chains.size(); ++chains.stepped) {
+      const Stepped stepped = StepChain(chains.chains[chains.stepped], pass, resets);
+      if (stepped == Stepped::Reset) return;
+      if (stepped == Stepped::Waits) break;
+    }
+    work_.EndTurn();
+  }
+  for (const TriggerRunner* zone : listed_) {
+    ZoneChains& chains = ChainsOf(*zone);
+    chains.chains.clear();
+    chains.stepped = 0;
+    chains.listed = false;
+  }
+  listed_.clear();
+  inTurns_ = false;
+}
+
+TriggerActionsRenderer::Stepped TriggerActionsRenderer::StepChain(std::size_t index, std::uint64_t pass,
+                                                                std::uint64_t resets) {
+  // Taken out while it runs: actions may fire loops that add chains (which moves the list) or reset the
+  // runner, and the chain being run must outlive the action running.
+  Chain chain = std::move(_DelayActions[index]);
+  Stepped stepped = Stepped::Done;
+  while (!chain.actions.empty()) {
+    TriggerAction& action = *chain.actions.back();
+    bool isRunNext = false;
+    const bool ran = action.Run(isRunNext);
+    if (resets != resets_) return Stepped::Reset;
+    if (!ran) {
+      stepped = Stepped::Waits;
+      break;
+    }
+    chain.steppedIn = pass;
+    if (!isRunNext) {
+      // Unfinished for this step, or cut midway by its zone's work: then it goes on at the zone's next turn.
+      if (work_.Refused(action.Zone())) stepped = Stepped::Waits;
+      break;
+    }
+    Hold(*chain.zone, -action.ActionCount());
+    chain.actions.pop_back();
+  }
+  _DelayActions[index] = std::move(chain);
+  return stepped;
+}
+
+void TriggerActionsRenderer::EndPass(std::uint64_t pass, bool putWaitingFirst) {
+  const auto waited = [pass](const Chain& chain) { return !chain.actions.empty() && chain.steppedIn != pass; };
+  if (putWaitingFirst) waitedInPass_ = 0;
+  if (!putWaitingFirst || std::none_of(_DelayActions.begin(), _DelayActions.end(), waited)) {
     _DelayActions.erase(std::remove_if(_DelayActions.begin(), _DelayActions.end(),
                                        [](const Chain& chain) { return chain.actions.empty(); }),
                         _DelayActions.end());
     return;
   }
-  // First the chains of the zones that did no work in this pass, then the chains the pass left waiting,
-  // then those it stepped; a chain moved into place is empty, so each goes once.
-  const std::uint64_t pass = passes_;
+  // The chains the pass left waiting first, then those it stepped, each group in its order; a chain moved
+  // into place is empty, so each goes once.
   ordered_.clear();
   ordered_.reserve(_DelayActions.size());
-  const auto take = [this](auto belongs) {
-    for (Chain& chain : _DelayActions) {
-      if (!chain.actions.empty() && belongs(chain)) ordered_.push_back(std::move(chain));
-    }
-  };
-  take([pass](const Chain& chain) { return chain.zone->steppedIn != pass; });
-  take([pass](const Chain& chain) { return chain.steppedIn != pass; });
-  take([](const Chain&) { return true; });
+  for (Chain& chain : _DelayActions) {
+    if (waited(chain)) ordered_.push_back(std::move(chain));
+  }
+  waitedInPass_ = ordered_.size();
+  for (Chain& chain : _DelayActions) {
+    if (!chain.actions.empty()) ordered_.push_back(std::move(chain));
+  }
   _DelayActions.swap(ordered_);
 }
 
 void TriggerActionsRenderer::Reset() {
   _DelayActions.clear();
   ordered_.clear();
-  zones_.clear();
+  for (ZoneChains& chains : zones_) {
+    chains.pending = 0;
+    chains.chains.clear();
+    chains.stepped = 0;
+    chains.listed = false;
+  }
+  listed_.clear();
+  inTurns_ = false;
+  waitedInPass_ = 0;
   pendingActions_ = 0;
   pendingRoom_.Clear();
+  work_.Reset();
   ++resets_;
 }
 
 void TriggerActionsRenderer::Hold(ZoneChains& zone, int actions) {
-  pendingRoom_.Change(zone.pending, actions);
+  pendingRoom_.Change(zone.pending, actions, zone.need);
   zone.pending += actions;
   pendingActions_ += actions;
 }
 
-int TriggerActionsRenderer::PendingActions(const TriggerRunner& zone) const {
-  const auto found = zones_.find(&zone);
-  return found == zones_.end() ? 0 : found->second.pending;
-}
+int TriggerActionsRenderer::PendingActions(const TriggerRunner& zone) const { return zones_[zone.Index()].pending; }
 
 }  // namespace freerun

@@ -139,7 +139,7 @@ int TriggerRunner::PayReadsUpTo(int reads) { return level_.Work().SpendReadsUpTo
 bool TriggerRunner::KeepWaitingCheck(std::size_t waiting) { return level_.KeepWaitingCheck(*this, waiting); }
 
 void TriggerRunner::WaitingChecksEnded(std::size_t waiting, std::size_t count) {
-  level_.WaitingChecksEnded(waiting, count);
+  level_.WaitingChecksEnded(*this, waiting, count);
 }
 
 void TriggerRunner::ChecksWaiting() {
