@@ -151,6 +151,21 @@ inline std::string AnEnterThatSendsTheRunnerAway() {
   return Level("", "", {R"(<Spawn Name="Far" X="20000" Y="505.76"/>)" + sender});
 }
 
+// `workers` zones "Worker0", ... that Clock sets off in every step, each of whose firings runs `actions`
+// AppendValue actions in the action runner's pass of the next step and then plays the sound "worked": work
+// near the step's totals that stays within every bound (three workers of 900 actions: 2,700 of the pass's
+// 3,072), whose timing each step's sounds show.
+inline std::string WorkersNearTheStepsTotal(int workers, int actions) {
+  std::vector<std::string> all;
+  for (int i = 0; i < workers; ++i) {
+    all.push_back(Zone("Worker" + std::to_string(i), R"(<SetVariable Name="n" Value="0"/>)",
+                       OnActivate("work", R"(<Wait Frames="1"/>)" +
+                                              runaway_levels::Repeat(R"(<AppendValue Name="n" Value="1"/>)", actions) +
+                                              R"(<Sound Name="worked"/>)")));
+  }
+  return Level("", Activate("work"), all);
+}
+
 // --- Beside zones that keep the step's total spent, at the most zones a level may hold ---------------------
 
 // The trigger zones `zones` hold (a zone holds its own).

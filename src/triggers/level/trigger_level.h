@@ -118,8 +118,11 @@ class TriggerLevel : public LevelScripting, public TriggerZoneFactory, public Tr
   // of the `zoneWaiting` checks of `zone` ended.
   bool KeepWaitingCheck(TriggerRunner& zone, std::size_t zoneWaiting);
   void WaitingChecksEnded(const TriggerRunner& zone, std::size_t zoneWaiting, std::size_t count);
-  // The bounds the level plays within.
+  // The bounds the level plays within, and how often its zones met one of them (each zone's first cut of
+  // each kind in each run, logged or not: the level's log may be spent).
   const trigger_limits::PlayBounds& Bounds() const { return bounds_; }
+  int BoundsMet() const { return boundsMet_; }
+  void BoundMet() { ++boundsMet_; }
 
   // The texts of the level's variables hold at most kLevelTextBytes (the bounds' levelTextBytes) together
   // past the first kTextAllowance bytes of each: the most bytes a text now `held` bytes long may hold, and a
@@ -149,6 +152,7 @@ class TriggerLevel : public LevelScripting, public TriggerZoneFactory, public Tr
   // The zones that listen for OnShow or OnHide.
   std::vector<TriggerRunner*> watched_;
   int activateDepth_ = 0;
+  int boundsMet_ = 0;
   long long textHeld_ = 0;
   ZoneRoom waitingRoom_{bounds_.zoneWaitingChecks, bounds_.waitingChecks};
   // The room of its own each zone needs for waiting checks, by zone index.

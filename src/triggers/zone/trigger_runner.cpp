@@ -80,6 +80,7 @@ bool TriggerRunner::FirstCut(ScriptCut cut) {
   bool& logged = cutLogged_[static_cast<std::size_t>(cut)];
   if (logged) return false;
   logged = true;
+  level_.BoundMet();
   return true;
 }
 
