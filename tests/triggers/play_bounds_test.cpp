@@ -206,7 +206,9 @@ TEST_F(PlayBoundsTest, TheLevelsTheTriggerTestsWriteOutPlayTheSameWithTheBoundsR
     options.seed = 1;
     options.steps = 600;
     const int met = Compare(c.name, options);
-    if (c.within) EXPECT_EQ(met, 0) << c.name;
+    if (c.within) {
+      EXPECT_EQ(met, 0) << c.name;
+    }
   }
   EXPECT_GE(metBounds_, 6);
 }

@@ -49,13 +49,15 @@ TriggerActionsRenderer::TriggerActionsRenderer(ScriptWork& work, const trigger_l
   listed_.reserve(trigger_limits::kLevelZones);
 }
 
-TriggerActionsRenderer::ZoneChains& TriggerActionsRenderer::ChainsOf(const TriggerRunner& zone) {
-  return zones_[zone.Index()];
+TriggerActionsRenderer::ZoneChains& TriggerActionsRenderer::ChainsOf(TriggerRunner& zone) {
+  ZoneChains& chains = zones_[zone.Index()];
+  chains.runner = &zone;
+  return chains;
 }
 
 bool TriggerActionsRenderer::Reserve(const TriggerRunner& zone, int actions) {
   if (!pendingRoom_.Reserve(actions)) return false;
-  ChainsOf(zone).need = pendingRoom_.Own(actions);
+  zones_[zone.Index()].need = pendingRoom_.Own(actions);
   return true;
 }
 
@@ -117,43 +119,83 @@ void TriggerActionsRenderer::CopyActionToDelay(const TriggerActionList& actions,
 }
 
 void TriggerActionsRenderer::Keep(Chain chain) {
-  TriggerRunner& zone = chain.actions.back()->Zone();
-  ZoneChains& chains = *chain.zone;
+  // Kept now, it has not waited for a pass.
+  chain.steppedIn = passes_;
   _DelayActions.push_back(std::move(chain));
-  if (!inTurns_) return;
-  chains.chains.push_back(_DelayActions.size() - 1);
-  if (!chains.listed) {
-    chains.listed = true;
-    listed_.push_back(&zone);
-  }
-  work_.Queue(zone);
+  if (inTurns_) List(_DelayActions.size() - 1);
+}
+
+void TriggerActionsRenderer::List(std::size_t index) {
+  ZoneChains& chains = *_DelayActions[index].zone;
+  chains.chains.push_back(index);
+  if (chains.listed) return;
+  chains.listed = true;
+  listed_.push_back(&chains);
+  work_.Queue(*chains.runner);
 }
 
 void TriggerActionsRenderer::Render() {
+  // A pass that no end of a step finished is finished first.
+  if (open_) FinishPass();
   const std::uint64_t resets = resets_;
   const std::uint64_t pass = ++passes_;
-  if (work_.BeginPass()) {
-    RenderInTurns(_DelayActions.size(), pass, resets);
-  } else {
+  const std::uint64_t lastStep = stepPass_;
+  stepPass_ = pass;
+  if (!work_.BeginPass()) {
     RenderInOrder(pass, resets);
+    if (resets != resets_) return;
+    work_.EndPass();
+    EndPass(pass);
+    return;
   }
-  // A reset during the pass ended it.
+  // Each zone's chains in their order, those the last step left waiting first; chains fired during the
+  // pass join their zone's.
+  inTurns_ = true;
+  const std::size_t count = _DelayActions.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (_DelayActions[i].steppedIn < lastStep) List(i);
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    if (_DelayActions[i].steppedIn >= lastStep) List(i);
+  }
+  ServeTurns(pass, resets);
   if (resets != resets_) return;
   work_.EndPass();
-  EndPass(pass, true);
+  // Left open for the end of the step: the chains its turns did not reach may go on then, not those kept
+  // meanwhile.
+  inTurns_ = false;
+  open_ = true;
 }
 
 void TriggerActionsRenderer::FinishStep() {
-  if (waitedInPass_ == 0) return;
-  const std::size_t waited = std::min(waitedInPass_, _DelayActions.size());
-  waitedInPass_ = 0;
+  if (!open_) return;
   const std::uint64_t resets = resets_;
-  if (!work_.BeginPass(true)) return;
-  const std::uint64_t pass = ++passes_;
-  RenderInTurns(waited, pass, resets);
-  if (resets != resets_) return;
-  work_.EndPass();
-  EndPass(pass, false);
+  if (work_.BeginPass(true)) {
+    inTurns_ = true;
+    for (ZoneChains* chains : listed_) {
+      if (chains->stepped < chains->chains.size()) work_.Queue(*chains->runner);
+    }
+    ServeTurns(++passes_, resets);
+    if (resets != resets_) return;
+    work_.EndPass();
+    inTurns_ = false;
+  }
+  FinishPass();
+}
+
+void TriggerActionsRenderer::FinishPass() {
+  for (ZoneChains* chains : listed_) {
+    chains->chains.clear();
+    chains->stepped = 0;
+    chains->listed = false;
+  }
+  listed_.clear();
+  inTurns_ = false;
+  open_ = false;
+  // The next pass of turns lists the chains this step left waiting first: they stay where they are.
+  _DelayActions.erase(std::remove_if(_DelayActions.begin(), _DelayActions.end(),
+                                     [](const Chain& chain) { return chain.actions.empty(); }),
+                      _DelayActions.end());
 }
 
 void TriggerActionsRenderer::RenderInOrder(std::uint64_t pass, std::uint64_t resets) {
@@ -166,21 +208,7 @@ void TriggerActionsRenderer::RenderInOrder(std::uint64_t pass, std::uint64_t res
   }
 }
 
-void TriggerActionsRenderer::RenderInTurns(std::size_t count, std::uint64_t pass, std::uint64_t resets) {
-  inTurns_ = true;
-  // Each zone's chains in their order; chains fired during the pass join their zone's.
-  for (std::size_t i = 0; i < count; ++i) {
-    Chain& chain = _DelayActions[i];
-    if (chain.actions.empty()) continue;
-    ZoneChains& chains = *chain.zone;
-    chains.chains.push_back(i);
-    TriggerRunner& zone = chain.actions.back()->Zone();
-    if (!chains.listed) {
-      chains.listed = true;
-      listed_.push_back(&zone);
-    }
-    work_.Queue(zone);
-  }
+void TriggerActionsRenderer::ServeTurns(std::uint64_t pass, std::uint64_t resets) {
   while (TriggerRunner* zone = work_.NextTurn()) {
     ZoneChains& chains = ChainsOf(*zone);
     for (; chains.stepped < chains.chains.size(); ++chains.stepped) {
@@ -190,14 +218,6 @@ void TriggerActionsRenderer::RenderInTurns(std::size_t count, std::uint64_t pass
     }
     work_.EndTurn();
   }
-  for (const TriggerRunner* zone : listed_) {
-    ZoneChains& chains = ChainsOf(*zone);
-    chains.chains.clear();
-    chains.stepped = 0;
-    chains.listed = false;
-  }
-  listed_.clear();
-  inTurns_ = false;
 }
 
 TriggerActionsRenderer::Stepped TriggerActionsRenderer::StepChain(std::size_t index, std::uint64_t pass,
@@ -228,10 +248,9 @@ TriggerActionsRenderer::Stepped TriggerActionsRenderer::StepChain(std::size_t in
   return stepped;
 }
 
-void TriggerActionsRenderer::EndPass(std::uint64_t pass, bool putWaitingFirst) {
-  const auto waited = [pass](const Chain& chain) { return !chain.actions.empty() && chain.steppedIn != pass; };
-  if (putWaitingFirst) waitedInPass_ = 0;
-  if (!putWaitingFirst || std::none_of(_DelayActions.begin(), _DelayActions.end(), waited)) {
+void TriggerActionsRenderer::EndPass(std::uint64_t pass) {
+  const auto waited = [pass](const Chain& chain) { return !chain.actions.empty() && chain.steppedIn < pass; };
+  if (std::none_of(_DelayActions.begin(), _DelayActions.end(), waited)) {
     _DelayActions.erase(std::remove_if(_DelayActions.begin(), _DelayActions.end(),
                                        [](const Chain& chain) { return chain.actions.empty(); }),
                         _DelayActions.end());
@@ -244,7 +263,6 @@ void TriggerActionsRenderer::EndPass(std::uint64_t pass, bool putWaitingFirst) {
   for (Chain& chain : _DelayActions) {
     if (waited(chain)) ordered_.push_back(std::move(chain));
   }
-  waitedInPass_ = ordered_.size();
   for (Chain& chain : _DelayActions) {
     if (!chain.actions.empty()) ordered_.push_back(std::move(chain));
   }
@@ -262,7 +280,7 @@ void TriggerActionsRenderer::Reset() {
   }
   listed_.clear();
   inTurns_ = false;
-  waitedInPass_ = 0;
+  open_ = false;
   pendingActions_ = 0;
   pendingRoom_.Clear();
   work_.Reset();

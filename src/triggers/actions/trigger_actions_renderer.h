@@ -77,6 +77,8 @@ class TriggerActionsRenderer : public LocationTriggerActions {
  private:
   // What the runner keeps of each zone of the level.
   struct ZoneChains {
+    // The zone, once it has had a chain.
+    TriggerRunner* runner = nullptr;
     // The actions its chains hold, and the room of its own it needs for them.
     int pending = 0;
     int need = 0;
@@ -101,17 +103,21 @@ class TriggerActionsRenderer : public LocationTriggerActions {
   void CopyActionToDelay(const TriggerActionList& actions, std::size_t from, bool ran);
   // Adds a chain, and in a pass of turns lists it with its zone's.
   void Keep(Chain chain);
-  // A pass in the chains' order, and a pass of turns over the first `count` chains and those fired in it.
+  // Lists the chain at `index` with its zone's chains, and the zone for a turn.
+  void List(std::size_t index);
+  // A pass in the chains' order; the turns of a pass of turns.
   void RenderInOrder(std::uint64_t pass, std::uint64_t resets);
-  void RenderInTurns(std::size_t count, std::uint64_t pass, std::uint64_t resets);
+  void ServeTurns(std::uint64_t pass, std::uint64_t resets);
+  // Ends the pass of turns left open for the end of the step.
+  void FinishPass();
   // Steps the chain at `index` as far as its zone's work goes.
   Stepped StepChain(std::size_t index, std::uint64_t pass, std::uint64_t resets);
-  // After a pass: drops the finished chains, and when the pass left chains waiting (and `putWaitingFirst`),
-  // puts those first.
-  void EndPass(std::uint64_t pass, bool putWaitingFirst);
+  // After a pass in order: drops the finished chains, and when the pass left chains waiting, puts those
+  // first.
+  void EndPass(std::uint64_t pass);
   // `zone`'s chains hold `actions` more (or fewer, when negative).
   void Hold(ZoneChains& zone, int actions);
-  ZoneChains& ChainsOf(const TriggerRunner& zone);
+  ZoneChains& ChainsOf(TriggerRunner& zone);
 
   ScriptWork& work_;
   std::vector<Chain> _DelayActions;
@@ -121,11 +127,14 @@ class TriggerActionsRenderer : public LocationTriggerActions {
   ZoneRoom pendingRoom_;
   // By zone index (kLevelZones entries, made once).
   std::vector<ZoneChains> zones_;
-  // In a pass of turns: the zones listed with their chains.
-  std::vector<TriggerRunner*> listed_;
+  // In a pass of turns and until the end of its step: the zones listed with their chains.
+  std::vector<ZoneChains*> listed_;
+  // Chains kept now join their zones' lists.
   bool inTurns_ = false;
-  // The chains the last pass left waiting, first in the list, for FinishStep.
-  std::size_t waitedInPass_ = 0;
+  // A pass of turns is open until the end of its step.
+  bool open_ = false;
+  // The number of this step's pass (the first of the step).
+  std::uint64_t stepPass_ = 0;
   // Counts resets, so a pass notices one made by an action it ran.
   std::uint64_t resets_ = 0;
   // Counts passes.

@@ -47,14 +47,21 @@ ScriptWork::ScriptWork(const PlayBounds& bounds) : bounds_(bounds), turns_(kLeve
   for (std::size_t kind = 0; kind < kKinds; ++kind) {
     stepTotal_[kind] = kStepShares * share_[kind];
     passTotal_[kind] = (kStepShares - kLateShares) * share_[kind];
-    // The step's total spread over the most zones a level may hold, at least 1.
-    quantumAmounts_[kind] = std::max<long long>(1, stepTotal_[kind] / kLevelZones);
-    quantum_.*kMeters[kind].spent = static_cast<int>(quantumAmounts_[kind]);
   }
+  SetZones(kLevelZones);
   heap_.reserve(kLevelZones);
   late_.reserve(kLevelZones);
   setAsideZones_.reserve(kLevelZones);
   refusedInPass_.reserve(kLevelZones);
+}
+
+void ScriptWork::SetZones(std::size_t zones) {
+  const auto count = static_cast<long long>(std::clamp<std::size_t>(zones, 1, kLevelZones));
+  for (std::size_t kind = 0; kind < kKinds; ++kind) {
+    // The step's total spread over the level's zones: one round of them all is a step's work.
+    quantumAmounts_[kind] = std::clamp(stepTotal_[kind] / count, 1LL, share_[kind]);
+    quantum_.*kMeters[kind].spent = static_cast<int>(quantumAmounts_[kind]);
+  }
 }
 
 // --- Steps ----------------------------------------------------------------------------------------------
@@ -119,10 +126,11 @@ bool ScriptWork::Refused(const TriggerRunner& zone) const {
 
 // --- Spending -------------------------------------------------------------------------------------------
 
+bool ScriptWork::HasAside(const TriggerRunner& zone) { return TurnsOf(zone).setAsideStep == step_; }
+
 ScriptWork::Amounts ScriptWork::FromAside(const TriggerRunner& zone, const Amounts& cost) {
   Amounts paid{};
-  // Set-asides belong to the work outside the pass, and few zones have one.
-  if (passing_ || setAsideZones_.empty()) return paid;
+  if (!HasAside()) return paid;
   Turns& turns = TurnsOf(zone);
   if (turns.setAsideStep != step_) return paid;
   for (std::size_t kind = 0; kind < kKinds; ++kind) paid[kind] = std::min(cost[kind], turns.setAside[kind]);
@@ -135,7 +143,7 @@ ScriptWork::Misfit ScriptWork::Fit(const ZoneStepWork& work, const Amounts& cost
     if (work.*kMeters[kind].spent + cost[kind] - fromAside[kind] > share_[kind]) return Misfit::Share;
   }
   for (kind = 0; kind < kKinds; ++kind) {
-    if (spent_[kind] + cost[kind] - fromAside[kind] > Limit(kind)) return Misfit::Level;
+    if (spent_[kind] + cost[kind] - fromAside[kind] > Limits()[kind]) return Misfit::Level;
   }
   if (inTurn) {
     for (kind = 0; kind < kKinds; ++kind) {
@@ -171,6 +179,38 @@ bool ScriptWork::Spend(TriggerRunner& zone, const WorkCost& asked) {
   const auto text = static_cast<long long>(
       std::min<std::size_t>(asked.textBytes, static_cast<std::size_t>(stepTotal_[1]) + 1));
   const Amounts cost{asked.actions, text, asked.loopTests, asked.reads};
+  if (HasAside() && HasAside(zone)) return SpendWithAside(zone, work, cost);
+  // The common way, in one walk over the kinds: no set-aside pays.
+  const Amounts& limit = Limits();
+  const bool inTurn = InTurn(zone);
+  for (std::size_t kind = 0; kind < kKinds; ++kind) {
+    const long long amount = cost[kind];
+    if (amount == 0) continue;
+    Misfit misfit = Misfit::None;
+    if (work.*kMeters[kind].spent + amount > share_[kind]) {
+      misfit = Misfit::Share;
+    } else if (spent_[kind] + amount > limit[kind]) {
+      misfit = Misfit::Level;
+    } else if (inTurn && amount > turnState_->credit[kind]) {
+      misfit = Misfit::Credit;
+    }
+    if (misfit != Misfit::None) {
+      Refuse(zone, work, misfit, kind, cost);
+      return false;
+    }
+  }
+  for (std::size_t kind = 0; kind < kKinds; ++kind) {
+    const long long amount = cost[kind];
+    if (amount == 0) continue;
+    work.*kMeters[kind].spent += static_cast<int>(amount);
+    total_.*kMeters[kind].spent += static_cast<int>(amount);
+    spent_[kind] += amount;
+    if (inTurn) turnState_->credit[kind] -= amount;
+  }
+  return true;
+}
+
+bool ScriptWork::SpendWithAside(TriggerRunner& zone, ZoneStepWork& work, const Amounts& cost) {
   const Amounts fromAside = FromAside(zone, cost);
   std::size_t kind = 0;
   const Misfit misfit = Fit(work, cost, fromAside, InTurn(zone), kind);
@@ -186,27 +226,23 @@ bool ScriptWork::SpendReads(TriggerRunner& zone, int reads) {
   // The most frequent spend (each loop, event and condition of a check): the other kinds are left out.
   ZoneStepWork& work = Current(zone);
   if (work.refused) return false;
-  Amounts cost{};
-  cost[kReads] = reads;
-  const Amounts fromAside = FromAside(zone, cost);
-  const long long rest = reads - fromAside[kReads];
+  if (HasAside() && HasAside(zone)) return SpendWithAside(zone, work, {0, 0, 0, reads});
   const bool inTurn = InTurn(zone);
   Misfit misfit = Misfit::None;
-  if (work.reads + rest > share_[kReads]) {
+  if (work.reads + reads > share_[kReads]) {
     misfit = Misfit::Share;
-  } else if (spent_[kReads] + rest > Limit(kReads)) {
+  } else if (spent_[kReads] + reads > Limits()[kReads]) {
     misfit = Misfit::Level;
   } else if (inTurn && reads > turnState_->credit[kReads]) {
     misfit = Misfit::Credit;
   }
   if (misfit != Misfit::None) {
-    Refuse(zone, work, misfit, kReads, cost);
+    Refuse(zone, work, misfit, kReads, {0, 0, 0, reads});
     return false;
   }
-  if (fromAside[kReads] > 0) return Count(zone, work, cost, fromAside), true;
-  work.reads += static_cast<int>(rest);
-  total_.reads += static_cast<int>(rest);
-  spent_[kReads] += rest;
+  work.reads += reads;
+  total_.reads += reads;
+  spent_[kReads] += reads;
   if (inTurn) turnState_->credit[kReads] -= reads;
   return true;
 }
@@ -220,7 +256,7 @@ int ScriptWork::SpendReadsUpTo(TriggerRunner& zone, int reads) {
   const long long aside = FromAside(zone, whole)[kReads];
   // What each bound leaves: the zone's share, the level's, the zone's credit in its turn.
   const long long inShare = share_[kReads] - work.reads + aside;
-  const long long inLevel = Limit(kReads) - spent_[kReads] + aside;
+  const long long inLevel = Limits()[kReads] - spent_[kReads] + aside;
   const long long inCredit = InTurn(zone) ? turnState_->credit[kReads] : wanted;
   const long long granted = std::min({wanted, inShare, inLevel, inCredit});
   if (granted <= 0) {
@@ -269,7 +305,7 @@ void ScriptWork::Refuse(TriggerRunner& zone, ZoneStepWork& work, Misfit misfit, 
     line = "its " + std::string(meter.subject) + meter.before + std::to_string(share_[kind]) + meter.after +
            " in one step; its work waits for the next step and goes on there";
   } else {
-    line = "the level's " + std::string(meter.subject) + meter.before + std::to_string(Limit(kind)) + meter.after +
+    line = "the level's " + std::string(meter.subject) + meter.before + std::to_string(Limits()[kind]) + meter.after +
            " in one step" + (passing_ && !endOfStep_ ? ", in the pass of the actions under way" : "") +
            "; its work waits for its turn and goes on there";
   }
@@ -328,14 +364,13 @@ void ScriptWork::Accrue(Turns& turns) {
 
 void ScriptWork::Push(TriggerRunner& zone, Turns& turns) {
   turns.queued = true;
-  // In each round, first the zones whose next unit is known to need more than a quantum (saved over
-  // rounds) come after the others, so a zone that does little is not held behind units that many zones
-  // saved up for at once; then the zones come in the order of their places, from the zone this pass starts
-  // with.
-  bool big = false;
-  for (std::size_t kind = 0; kind < kKinds; ++kind) big |= turns.need[kind] > quantumAmounts_[kind];
+  // The zones whose last turn did all their work come first, with the credit they have (as new flows go
+  // first in fair queueing), so that a zone that does little is never held behind zones that spend whole
+  // shares at once; then the others, round by round. Within each, the zones come in the order of their
+  // places, from the zone this pass starts with.
   const std::size_t place = (zone.Index() + kLevelZones - start_) % kLevelZones;
-  heap_.push_back({(turns.eligible * 2 + (big ? 1 : 0)) * kLevelZones + place, &zone});
+  const std::uint64_t order = turns.busy ? (std::uint64_t{1} << 50) + turns.eligible : turns.eligible;
+  heap_.push_back({order * kLevelZones + place, &zone});
   std::push_heap(heap_.begin(), heap_.end());
 }
 
@@ -400,9 +435,12 @@ TriggerRunner* ScriptWork::NextTurn() {
     // Its share of the step is spent: it has no more turns in this step.
     if (work.shareSpent) {
       turns.backlogged = false;
+      turns.busy = true;
       continue;
     }
-    round_ = std::max(round_, turns.eligible);
+    // A busy zone's turn comes in its round; one that did all its work before goes on with what its rounds
+    // so far gave it.
+    if (turns.busy) round_ = std::max(round_, turns.eligible);
     Accrue(turns);
     if (!endOfStep_ &&
         std::any_of(turns.lateNeed.begin(), turns.lateNeed.end(), [](long long n) { return n > 0; })) {
@@ -411,6 +449,7 @@ TriggerRunner* ScriptWork::NextTurn() {
         passSpent_ = true;
         start_ = zone.Index();
         turns.backlogged = true;
+        turns.busy = true;
         turns.eligible = round_;
         ListLate(zone, turns);
         return nullptr;
@@ -418,6 +457,7 @@ TriggerRunner* ScriptWork::NextTurn() {
       if (aside == AsideResult::NeedsCredit) {
         turns.eligible = turns.creditRound + RoundsToCover(turns.need, turns.credit, quantumAmounts_);
         turns.backlogged = true;
+        turns.busy = true;
         Push(zone, turns);
         continue;
       }
@@ -438,6 +478,7 @@ void ScriptWork::EndTurn() {
   Turns& turns = *turnState_;
   turn_ = nullptr;
   turnState_ = nullptr;
+  turns.busy = passSpent_ || turnCut_ || Current(zone).shareSpent;
   if (passSpent_) {
     // The pass's part of the step ran out in its turn: the next pass starts with it.
     start_ = zone.Index();

@@ -62,6 +62,9 @@ struct ZoneStepWork {
 class ScriptWork {
  public:
   explicit ScriptWork(const trigger_limits::PlayBounds& bounds = {});
+  // The level holds `zones` zones (at most kLevelZones): a round's quantum is the step's total spread over
+  // them, at most a share (until then, over kLevelZones).
+  void SetZones(std::size_t zones);
 
   // The step is over: every share and total is whole again. Work done before the next step begins (a zone
   // coming into view) counts in the next step.
@@ -132,9 +135,11 @@ class ScriptWork {
     Amounts need{};
     // The round in which its credit covers `need`.
     std::uint64_t eligible = 0;
-    // Listed for a turn in this pass; still waiting for its turn when the last pass ended.
+    // Listed for a turn in this pass; still waiting for its turn when the last pass ended; its last turn
+    // was cut before it had done all its work.
     bool queued = false;
     bool backlogged = false;
+    bool busy = false;
     // What its work outside the pass was refused, or spent of what was set aside, to be set aside at its
     // next turn; and what its last refusal outside the pass was, in case that work waits in the pass.
     Amounts lateNeed{};
@@ -168,9 +173,14 @@ class ScriptWork {
   enum class AsideResult { Made, NeedsCredit, PassSpent };
   AsideResult SetAside(TriggerRunner& zone, Turns& turns);
   void ListLate(TriggerRunner& zone, Turns& turns);
-  // What all zones together may spend of a kind now: the pass's part of the step during the pass, the
+  // What all zones together may spend of each kind now: the pass's part of the step during the pass, the
   // step's total after it.
-  long long Limit(std::size_t kind) const { return passing_ && !endOfStep_ ? passTotal_[kind] : stepTotal_[kind]; }
+  const Amounts& Limits() const { return passing_ && !endOfStep_ ? passTotal_ : stepTotal_; }
+  // Some zone's work outside the pass may spend what was set aside for it (few zones have a set-aside).
+  bool HasAside() const { return !passing_ && !setAsideZones_.empty(); }
+  bool HasAside(const TriggerRunner& zone);
+  // A spend of `cost` when a set-aside may pay some of it.
+  bool SpendWithAside(TriggerRunner& zone, ZoneStepWork& work, const Amounts& cost);
 
   trigger_limits::PlayBounds bounds_;
   // By kind: a zone's share, the step's total, the pass's part of it and what a round adds to a credit.

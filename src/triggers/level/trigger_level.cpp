@@ -78,6 +78,7 @@ void TriggerLevel::InitTriggers(const std::vector<QuadRunner*>& triggers) {
     if (zone->HasVisibility()) watched_.push_back(zone);
   }
   for (const TriggerRunner* zone : triggers_) ReserveRoom(*zone);
+  work_.SetZones(triggers_.size());
 }
 
 void TriggerLevel::ReserveRoom(const TriggerRunner& zone) {
