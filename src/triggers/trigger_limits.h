@@ -68,18 +68,25 @@ inline constexpr int kTextAllowance = 256;
 // spend all of it but kLateShares share, which is kept for the rest of the step (the figures' contacts,
 // checks, lines and watched values, the timers; visibility, after the step, counts in the next one).
 // While no zone's work waits for the total, work runs at once where it comes, each zone up to its share.
-// Once some zone's work has waited for the total, the zones take turns at it by deficit round robin: the
-// pass serves the zones that have work in it in rounds, each round adding a quantum (the step's total
-// spread over the most zones a level may hold: 4 actions, 256 bytes of text, 4 loop tests, 32 reads) to each
-// such zone's credit, and a unit is done once its zone's credit covers it; rounds go on while the pass's part
-// of the step lasts; a credit carries over to the next step, up to one share; and each pass starts its
-// rounds where the last one stopped, so no zone is always first. The first round has room for every zone,
-// so a zone whose units fit a quantum (a check that writes a name of kNameBytes, an Activate that tests 4
-// loops) runs in the first pass after its work waited, however many zones spend whatever; a larger unit runs
-// once its zone's credit covers it, in as many rounds as it needs. Work of a zone that waited outside the
-// pass (a contact offer, a line or value sampled, a check) has its price set aside for it at its zone's turn
-// in the next pass, so that it runs at its place in that step whatever the step's other work outside the
-// pass spends first. When a whole step passes with no work waiting for the total, work runs at once again.
+// Once some zone's work has waited for the total (or the pass's part of it), the zones take turns at it by
+// deficit round robin, until a whole step passes in which nothing waits for it:
+// - The pass serves the zones that have work in it in rounds. Each round adds a quantum to each such
+//   zone's credit (the step's total spread over the level's zones, at most a share: at 1,000 zones 4
+//   actions, 262 bytes of text, 4 loop tests and 32 reads), and a unit is done once its zone's credit
+//   covers it; a credit carries over to the next step, up to one share; rounds go on while the pass's part
+//   of the step lasts, and each pass starts its rounds where the last one stopped, so no zone is always
+//   first.
+// - A zone whose last turn did all its work comes before the others, with the credit it has: so a zone that
+//   does little (a wait, a check that writes a name of kNameBytes, an Activate that tests a few loops) is
+//   never held behind units that other zones saved credit for, and runs on time beside any number of zones
+//   spending whatever they may; a zone whose units are larger than its credit waits for the rounds that
+//   cover them.
+// - After the step's other work, the turns go on with what it left of the total, so none of it is left
+//   idle while work waits.
+// - Work of a zone that waited outside the pass (a contact offer, a line or value sampled) has its price set
+//   aside at the zone's next turn, for the zone's work outside the pass in that step, so that it runs at its
+//   place there whatever the step's other work outside the pass spends first; what a zone spends of its
+//   set-aside is set aside again while work waits.
 //
 // Actions: each activation counts 1, in a fired list, in the runner's pass and each child a Choose
 // activates. Text: the bytes an action keeps or looks up (what SetVariable and AppendValue keep, a
@@ -141,7 +148,7 @@ inline constexpr int kWaitingChecks = kLevelScriptElements + 2 * kLevelZones;
 
 // The play-time bounds above as the value a running level is made with (TriggerScripting), so that a test
 // can raise them all and show that a level which reaches none of them plays the same. The step's totals are
-// kStepShares shares; the quantum of a round is a total over kLevelZones.
+// kStepShares shares of these; a round's quantum is a total over the level's zones.
 struct PlayBounds {
   int zoneStepActions = kZoneStepActions;
   int zoneStepTextBytes = kZoneStepTextBytes;

@@ -35,11 +35,12 @@ constexpr int kRaised = 1000;
 
 class PlayBoundsTest : public ::testing::Test {
  protected:
-  // The simulator over `content`.
-  void Open(const fs::path& content) {
+  // The simulator over `content`: false, the fault told, when it cannot be opened.
+  bool Open(const fs::path& content) {
     std::string error;
     simulator_ = LevelSimulator::Open(content, error);
-    ASSERT_TRUE(simulator_) << error;
+    EXPECT_TRUE(simulator_) << error;
+    return simulator_ != nullptr;
   }
 
   // Plays `options` (named `name` in failures) with the bounds as they are and, when that run meets none of
@@ -69,7 +70,7 @@ class PlayBoundsTest : public ::testing::Test {
   // Each level of the folder `levels` that has trigger zones, played on `content` in both modes, `steps`
   // steps.
   void CompareLevelsOf(const fs::path& content, const fs::path& levels, std::uint32_t steps) {
-    Open(content);
+    if (!Open(content)) return;
     std::vector<fs::path> files;
     for (const fs::directory_entry& entry : fs::directory_iterator(levels)) files.push_back(entry.path());
     std::sort(files.begin(), files.end());
@@ -114,7 +115,7 @@ class PlayBoundsTest : public ::testing::Test {
 };
 
 TEST_F(PlayBoundsTest, TheRecordedRunsOfTheLevelsWeShipPlayTheSameWithTheBoundsRaised) {
-  Open(FREERUN_CONTENT_DIR);
+  ASSERT_TRUE(Open(FREERUN_CONTENT_DIR));
   std::vector<fs::path> files;
   for (const fs::directory_entry& entry : fs::directory_iterator(FREERUN_RUNS_DIR)) files.push_back(entry.path());
   std::sort(files.begin(), files.end());
@@ -198,7 +199,7 @@ TEST_F(PlayBoundsTest, TheLevelsTheTriggerTestsWriteOutPlayTheSameWithTheBoundsR
       {"BroadcastsBesideALamp(1, 0)", waiting::BroadcastsBesideALamp(1, 0), false},
   };
   std::ofstream(content / "LevelXmls" / std::string(levels::kPiecesFile)) << pieces;
-  Open(content);
+  ASSERT_TRUE(Open(content));
   for (const auto& c : cases) {
     std::ofstream(content / "LevelXmls" / "BOUNDS_LEVEL.xml") << c.level;
     SimulationOptions options;

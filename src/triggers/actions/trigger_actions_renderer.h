@@ -15,17 +15,18 @@
 //   pending chain, and its pending chains wait. The checks of a zone that wait for a later step go on
 //   through a pending step of their own.
 // - While no zone's work waits for the step's total, a pass visits the chains in the order they came, each
-//   zone's up to its share. Once some zone's work has waited for the total, a pass serves the zones in
-//   turns (ScriptWork::NextTurn: deficit round robin over the zones that have chains), each turn stepping
-//   the zone's chains in their order as far as its credit goes, and goes on where it stopped at the zone's
-//   next turn, in the same pass or the next. So every zone that has work advances, whatever the others
-//   spend, and none is always first. Within a zone, chains its work left waiting in a pass come first in
-//   the next, so every chain of a zone advances in turn.
+//   zone's up to its share, and a pass that left chains waiting puts them first for the next one. Once some
+//   zone's work has waited for the total, a pass serves the zones in turns (ScriptWork::NextTurn: deficit
+//   round robin over the zones that have chains), each turn stepping the zone's chains in their order, those
+//   the last step left waiting first, as far as its credit goes, and going on where it stopped at the zone's
+//   next turn. Such a pass stays open until the end of the step (FinishStep), when the turns go on with what
+//   the step left of its total, for the chains the pass held. So every zone that has work advances whatever
+//   the others spend, none is always first, and every chain of a zone advances in turn.
 // - Pending room is reserved by need (ZoneRoom): each zone has room of its own for the longest rest one of
 //   its loops can leave and the step that goes on with its checks, known at load; past it, up to
 //   kZonePendingActions, it holds from what the zones' needs leave of kPendingActions. The unfinished rest
-//   of a fired list that fits neither is dropped, so a rest is never dropped for room that other zones hold
-//   while its own zone holds less than its need.
+//   of a fired list that fits neither is dropped: so a zone whose rests wait one at a time never loses one,
+//   whatever the other zones hold.
 // Each cut is logged once per zone and run, naming the zone.
 
 #include <cstddef>

@@ -280,7 +280,12 @@ void ScriptWork::Refuse(TriggerRunner& zone, ZoneStepWork& work, Misfit misfit, 
   } else {
     waitedNow_ = true;
     if (passing_) {
-      refusedInPass_.push_back(&zone);
+      // Listed once a pass, to be lifted at its end.
+      Turns& listed = TurnsOf(zone);
+      if (listed.refusedInPass != passes_) {
+        listed.refusedInPass = passes_;
+        refusedInPass_.push_back(&zone);
+      }
       if (inTurns_ && misfit == Misfit::Level) passSpent_ = true;
     }
   }
@@ -324,6 +329,7 @@ void ScriptWork::WaitsInPass(const TriggerRunner& zone) {
 // --- Turns ----------------------------------------------------------------------------------------------
 
 bool ScriptWork::BeginPass(bool endOfStep) {
+  ++passes_;
   passSpent_ = false;
   endOfStep_ = endOfStep;
   inTurns_ = waitedBefore_ || waitedNow_;

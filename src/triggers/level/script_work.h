@@ -7,21 +7,22 @@
 // the zone does no more work until its next chance (the next step, or its next turn in the action runner's
 // pass), so its work keeps its order. A cut by a bound is logged the first time it hits a zone in a run.
 //
-// The step's total is shared by deficit round robin, not by parts that shrink with the number of zones:
+// The step's total is shared by deficit round robin, not by parts that shrink with the number of zones
+// (the rules and numbers are in trigger_limits.h):
 // - The action runner's pass, first in the step, may spend the total but for kLateShares shares, kept for the
 //   work outside the pass (contacts, checks, lines, watched values, timers, visibility).
 // - While no zone's work has waited for the total, every unit runs at once where it comes, up to its zone's
 //   share and the total (BeginPass answers false, and the runner visits its chains in the order they came).
-// - Once some zone's work has waited for the total in a step, the next passes serve their zones in turns
-//   (BeginPass answers true): Queue lists a zone that has work in the pass, NextTurn gives the next one to
-//   serve and EndTurn ends its turn. A turn's units are done while its zone's credit covers them, each round
-//   adding a quantum to each zone's credit (up to one share); rounds go on while the pass's part of the
-//   total lasts, and each pass starts where the last one stopped. Rounds are counted rather than walked: a
-//   zone whose next unit needs more credit than it has waits for the round in which it will have it, so a
-//   pass costs a heap operation per turn, not a visit per zone and round.
+// - Once some zone's work has waited for the total, the passes serve their zones in turns (BeginPass answers
+//   true): Queue lists a zone that has work in the pass, NextTurn gives the next one to serve, EndTurn ends
+//   its turn. A turn's units are done while its zone's credit covers them. Rounds are counted rather than
+//   walked: a zone whose next unit needs more credit than it has waits for the round in which it will have
+//   it, so a pass costs a heap operation per turn, not a visit per zone and round. Zones whose last turn did
+//   all their work come first, with the credit they have; the others follow round by round, from where the
+//   last pass stopped. At the end of the step (BeginPass(true)) the turns go on with what the step left.
 // - Work outside the pass that the total refused is priced again at its zone's next turn: what it costs is
-//   set aside for the zone's work outside the pass in that step (its offers and samples come again there),
-//   which its own work spends first.
+//   set aside for the zone's work outside the pass in that step, which its own work spends first. Refused
+//   work that goes on in the pass instead (a check that waits, the rest of a list: WaitsInPass) needs none.
 // Each spend is O(1) and allocates nothing.
 //
 // The counts of a zone are kept with the zone and belong to the step they were made in: a new step (after
@@ -145,6 +146,8 @@ class ScriptWork {
     Amounts lateNeed{};
     Amounts lastLate{};
     bool lateListed = false;
+    // The last pass that refused it other than by its share.
+    std::uint64_t refusedInPass = 0;
     // Set aside for its work outside the pass in the step `setAsideStep`.
     Amounts setAside{};
     std::uint64_t setAsideStep = 0;
@@ -205,6 +208,8 @@ class ScriptWork {
   std::uint64_t round_ = 1;
   // The zone index the rounds start from in this pass.
   std::size_t start_ = 0;
+  // Counts passes.
+  std::uint64_t passes_ = 0;
   bool passing_ = false;
   bool endOfStep_ = false;
   bool inTurns_ = false;
