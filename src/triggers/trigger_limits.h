@@ -61,8 +61,9 @@ inline constexpr int kTextAllowance = 256;
 // The work of one level step, measured by one meter per zone (ScriptWork). Every unit of work whose length a
 // level sets is priced before it is done and done only when its price fits; otherwise it waits for a later
 // step and goes on there where it stopped. So a zone never passes its share of a step, and its work is only
-// ever delayed, never dropped, by the meter. With these numbers the runaway scripts of bench/script_work.md
-// play a step in well under 1 ms; the levels we ship use a few actions and reads a step.
+// ever delayed, never dropped, by the meter. While work waits the step's total is spent whole, so it bounds
+// the time of a step: with these numbers the runaway scripts of bench/script_work.md play 600 steps in
+// well under a second; the levels we ship use a few actions and reads a step.
 //
 // The step's total over every zone is kStepShares shares. The action runner's pass, first in the step, may
 // spend all of it but kLateShares share, which is kept for the rest of the step (the figures' contacts,
@@ -71,8 +72,8 @@ inline constexpr int kTextAllowance = 256;
 // Once some zone's work has waited for the total (or the pass's part of it), the zones take turns at it by
 // deficit round robin, until a whole step passes in which nothing waits for it:
 // - The pass serves the zones that have work in it in rounds. Each round adds a quantum to each such
-//   zone's credit (the step's total spread over the level's zones, at most a share: at 1,000 zones 4
-//   actions, 262 bytes of text, 4 loop tests and 32 reads), and a unit is done once its zone's credit
+//   zone's credit (the step's total spread over the level's zones, at most a share: at 1,000 zones 3
+//   actions, 196 bytes of text, 3 loop tests and 24 reads), and a unit is done once its zone's credit
 //   covers it; a credit carries over to the next step, up to one share; rounds go on while the pass's part
 //   of the step lasts, and each pass starts its rounds where the last one stopped, so no zone is always
 //   first.
@@ -93,7 +94,7 @@ inline constexpr int kTextAllowance = 256;
 // message, a sound or move name, an Activate id) and the names and ids a check writes as $Model and
 // $ActionID. Activate loop tests: a zone an Activate reaches costs its number of loops (at least 1, at most
 // a share). Reads: see kZoneStepReads.
-inline constexpr int kStepShares = 4;
+inline constexpr int kStepShares = 3;
 inline constexpr int kLateShares = 1;
 inline constexpr int kZoneStepActions = 1024;
 inline constexpr int kStepActions = kStepShares * kZoneStepActions;

@@ -156,7 +156,7 @@ TEST_F(PlayBoundsTest, TheLevelsTheTriggerTestsWriteOutPlayTheSameWithTheBoundsR
     bool within = true;
   } cases[] = {
       {"HogsBesideSteady(0)", levels::HogsBesideSteady(0)},
-      {"WorkersNearTheStepsTotal(3, 900)", waiting::WorkersNearTheStepsTotal(3, 900)},
+      {"WorkersNearTheStepsTotal(2, 900)", waiting::WorkersNearTheStepsTotal(2, 900)},
       {"WideNestedExpressions(2, 60)", levels::WideNestedExpressions(2, 60)},
       {"ManyEventsAndConditions(Timeout, 30, 30)", levels::ManyEventsAndConditions("<Timeout/>", 30, 30)},
       {"ManyEventsAndConditions(ValueChange, 5, 20)",

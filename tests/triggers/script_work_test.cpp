@@ -110,10 +110,14 @@ TEST_F(ScriptWorkTest, AZoneThatDoesNothingWrongRunsItsLoopsOnTimeBesideZonesTha
   EXPECT_LE(mostPending_, 2 * kZonePendingActions + 32);
   EXPECT_LE(most_.actions, 2 * kZoneStepActions + 32);
 
-  // Each cut was logged once, naming the hog it hit; Steady and Clock were never cut.
+  // Each cut was logged once, naming the hog it hit; Steady and Clock were never cut. A hog's actions meet
+  // its share, or first the part of the step the action runner's pass may spend (two shares, which the hogs,
+  // Steady and Clock share).
   for (const char* hog : {"Trigger \"Hog0\" (WORK_HOGS.xml)", "Trigger \"Hog1\" (WORK_HOGS.xml)"}) {
     SCOPED_TRACE(hog);
-    EXPECT_EQ(log_.CountAny(std::string(hog) + ": its trigger actions ran 1024 times in one step"), 1);
+    EXPECT_EQ(log_.CountAny(std::string(hog) + ": its trigger actions ran 1024 times in one step") +
+                  log_.CountAny(std::string(hog) + ": the level's trigger actions ran 2048 times in one step"),
+              1);
     EXPECT_EQ(log_.CountAny(std::string(hog) + ": its trigger actions waiting for later steps would pass 1024"), 1);
   }
   EXPECT_FALSE(log_.Contains("Steady")) << Logged();

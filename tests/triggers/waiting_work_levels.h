@@ -153,8 +153,8 @@ inline std::string AnEnterThatSendsTheRunnerAway() {
 
 // `workers` zones "Worker0", ... that Clock sets off in every step, each of whose firings runs `actions`
 // AppendValue actions in the action runner's pass of the next step and then plays the sound "worked": work
-// near the step's totals that stays within every bound (three workers of 900 actions: 2,700 of the pass's
-// 3,072), whose timing each step's sounds show.
+// near the step's totals that stays within every bound (two workers of 900 actions: 1,800 of the 2,048 the
+// action runner's pass may spend), whose timing each step's sounds show.
 inline std::string WorkersNearTheStepsTotal(int workers, int actions) {
   std::vector<std::string> all;
   for (int i = 0; i < workers; ++i) {

@@ -50,6 +50,7 @@ ScriptWork::ScriptWork(const PlayBounds& bounds) : bounds_(bounds), turns_(kLeve
   }
   SetZones(kLevelZones);
   heap_.reserve(kLevelZones);
+  sparse_.reserve(kLevelZones);
   late_.reserve(kLevelZones);
   setAsideZones_.reserve(kLevelZones);
   refusedInPass_.reserve(kLevelZones);
@@ -90,11 +91,12 @@ void ScriptWork::NextStep() {
 void ScriptWork::Reset() {
   refusedInPass_.clear();
   heap_.clear();
+  sparse_.clear();
   late_.clear();
   setAsideZones_.clear();
   ++epoch_;
   waitedNow_ = waitedBefore_ = false;
-  passing_ = inTurns_ = passSpent_ = endOfStep_ = false;
+  passing_ = inTurns_ = endOfStep_ = false;
   turn_ = nullptr;
   turnState_ = nullptr;
 }
@@ -286,7 +288,7 @@ void ScriptWork::Refuse(TriggerRunner& zone, ZoneStepWork& work, Misfit misfit, 
         listed.refusedInPass = passes_;
         refusedInPass_.push_back(&zone);
       }
-      if (inTurns_ && misfit == Misfit::Level) passSpent_ = true;
+      if (inTurns_ && misfit == Misfit::Level && InTurn(zone)) turnLevelCut_ = true;
     }
   }
   Turns& turns = TurnsOf(zone);
@@ -330,10 +332,17 @@ void ScriptWork::WaitsInPass(const TriggerRunner& zone) {
 
 bool ScriptWork::BeginPass(bool endOfStep) {
   ++passes_;
-  passSpent_ = false;
   endOfStep_ = endOfStep;
   inTurns_ = waitedBefore_ || waitedNow_;
   passing_ = inTurns_ || !endOfStep;
+  // Each pass starts its rounds where the last one stopped.
+  if (stopped_) start_ = nextStart_;
+  stopped_ = false;
+  // The zones that did all their work come first until they have spent half of what the pass may spend.
+  priority_ = inTurns_;
+  for (std::size_t kind = 0; kind < kKinds; ++kind) {
+    priorityEnd_[kind] = spent_[kind] + std::max(1LL, (Limits()[kind] - spent_[kind]) / 2);
+  }
   if (endOfStep) return inTurns_;
   if (!inTurns_) {
     // A pass in order ends the turns: they start afresh when work waits again.
@@ -370,14 +379,39 @@ void ScriptWork::Accrue(Turns& turns) {
 
 void ScriptWork::Push(TriggerRunner& zone, Turns& turns) {
   turns.queued = true;
-  // The zones whose last turn did all their work come first, with the credit they have (as new flows go
-  // first in fair queueing), so that a zone that does little is never held behind zones that spend whole
-  // shares at once; then the others, round by round. Within each, the zones come in the order of their
-  // places, from the zone this pass starts with.
+  // In each round the zones come in the order of their places, from the zone this pass starts with; in
+  // the first part of a pass, those whose last turn did all their work come before any round.
   const std::size_t place = (zone.Index() + kLevelZones - start_) % kLevelZones;
-  const std::uint64_t order = turns.busy ? (std::uint64_t{1} << 50) + turns.eligible : turns.eligible;
-  heap_.push_back({order * kLevelZones + place, &zone});
+  if (priority_ && !turns.busy) {
+    sparse_.push_back({place, &zone});
+    std::push_heap(sparse_.begin(), sparse_.end());
+    return;
+  }
+  heap_.push_back({turns.eligible * kLevelZones + place, &zone});
   std::push_heap(heap_.begin(), heap_.end());
+}
+
+void ScriptWork::StoppedAt(const TriggerRunner& zone) {
+  if (stopped_) return;
+  stopped_ = true;
+  nextStart_ = zone.Index();
+}
+
+bool ScriptWork::PriorityOver() const {
+  for (std::size_t kind = 0; kind < kKinds; ++kind) {
+    if (spent_[kind] >= priorityEnd_[kind]) return true;
+  }
+  return false;
+}
+
+void ScriptWork::EndPriority() {
+  priority_ = false;
+  for (const Listed& listed : sparse_) {
+    Turns& turns = TurnsOf(*listed.zone);
+    heap_.push_back({turns.eligible * kLevelZones + listed.key, listed.zone});
+    std::push_heap(heap_.begin(), heap_.end());
+  }
+  sparse_.clear();
 }
 
 void ScriptWork::Queue(TriggerRunner& zone) {
@@ -431,10 +465,13 @@ ScriptWork::AsideResult ScriptWork::SetAside(TriggerRunner& zone, Turns& turns) 
 }
 
 TriggerRunner* ScriptWork::NextTurn() {
-  while (inTurns_ && !passSpent_ && !heap_.empty()) {
-    std::pop_heap(heap_.begin(), heap_.end());
-    TriggerRunner& zone = *heap_.back().zone;
-    heap_.pop_back();
+  while (inTurns_) {
+    if (priority_ && (sparse_.empty() || PriorityOver())) EndPriority();
+    std::vector<Listed>& listed = priority_ ? sparse_ : heap_;
+    if (listed.empty()) break;
+    std::pop_heap(listed.begin(), listed.end());
+    TriggerRunner& zone = *listed.back().zone;
+    listed.pop_back();
     Turns& turns = TurnsOf(zone);
     turns.queued = false;
     ZoneStepWork& work = Current(zone);
@@ -444,21 +481,20 @@ TriggerRunner* ScriptWork::NextTurn() {
       turns.busy = true;
       continue;
     }
-    // A busy zone's turn comes in its round; one that did all its work before goes on with what its rounds
-    // so far gave it.
-    if (turns.busy) round_ = std::max(round_, turns.eligible);
+    // A turn in the rounds comes in its round; one before them goes on with what the rounds so far gave.
+    if (!priority_) round_ = std::max(round_, turns.eligible);
     Accrue(turns);
     if (!endOfStep_ &&
         std::any_of(turns.lateNeed.begin(), turns.lateNeed.end(), [](long long n) { return n > 0; })) {
       const AsideResult aside = SetAside(zone, turns);
       if (aside == AsideResult::PassSpent) {
-        passSpent_ = true;
-        start_ = zone.Index();
+        // The pass cannot hold it: the zone waits for the next pass, which starts with it.
+        StoppedAt(zone);
         turns.backlogged = true;
         turns.busy = true;
         turns.eligible = round_;
         ListLate(zone, turns);
-        return nullptr;
+        continue;
       }
       if (aside == AsideResult::NeedsCredit) {
         turns.eligible = turns.creditRound + RoundsToCover(turns.need, turns.credit, quantumAmounts_);
@@ -473,6 +509,7 @@ TriggerRunner* ScriptWork::NextTurn() {
     turn_ = &zone;
     turnState_ = &turns;
     turnCut_ = false;
+    turnLevelCut_ = false;
     return &zone;
   }
   return nullptr;
@@ -484,10 +521,11 @@ void ScriptWork::EndTurn() {
   Turns& turns = *turnState_;
   turn_ = nullptr;
   turnState_ = nullptr;
-  turns.busy = passSpent_ || turnCut_ || Current(zone).shareSpent;
-  if (passSpent_) {
-    // The pass's part of the step ran out in its turn: the next pass starts with it.
-    start_ = zone.Index();
+  turns.busy = turnLevelCut_ || turnCut_ || Current(zone).shareSpent;
+  if (turnLevelCut_) {
+    // What the pass may spend ran out for its unit: it waits for the next pass, which starts with it; the
+    // other zones go on, as far as their units fit.
+    StoppedAt(zone);
     turns.backlogged = true;
     turns.eligible = round_;
     return;
@@ -503,19 +541,22 @@ void ScriptWork::EndTurn() {
 }
 
 void ScriptWork::EndPass() {
-  for (const Listed& listed : heap_) {
-    Turns& turns = TurnsOf(*listed.zone);
-    turns.queued = false;
-    turns.backlogged = true;
-    ListLate(*listed.zone, turns);
+  for (const std::vector<Listed>* left : {&sparse_, &heap_}) {
+    for (const Listed& listed : *left) {
+      Turns& turns = TurnsOf(*listed.zone);
+      turns.queued = false;
+      turns.backlogged = true;
+      ListLate(*listed.zone, turns);
+    }
   }
   heap_.clear();
+  sparse_.clear();
   for (TriggerRunner* zone : refusedInPass_) {
     ZoneStepWork& work = Current(*zone);
     if (!work.shareSpent) work.refused = false;
   }
   refusedInPass_.clear();
-  passing_ = inTurns_ = passSpent_ = endOfStep_ = false;
+  passing_ = inTurns_ = endOfStep_ = false;
   turn_ = nullptr;
   turnState_ = nullptr;
 }

@@ -171,6 +171,12 @@ class ScriptWork {
   // The zone's credit after the rounds up to `round_`, at most a share.
   void Accrue(Turns& turns);
   void Push(TriggerRunner& zone, Turns& turns);
+  // The first part of the pass is over (half of what it may spend is spent): the zones listed for it wait
+  // for their rounds like the others.
+  bool PriorityOver() const;
+  void EndPriority();
+  // The pass could no longer hold a unit of `zone`: the next pass starts with it (the first such zone).
+  void StoppedAt(const TriggerRunner& zone);
   // Sets aside what the zone's work outside the pass needs, from its credit and the pass's part of the
   // step.
   enum class AsideResult { Made, NeedsCredit, PassSpent };
@@ -213,19 +219,25 @@ class ScriptWork {
   bool passing_ = false;
   bool endOfStep_ = false;
   bool inTurns_ = false;
-  // The pass's part of the step is spent: no more turns in this pass.
-  bool passSpent_ = false;
+  // Where the next pass starts its rounds: the first zone whose unit the pass could no longer hold.
+  bool stopped_ = false;
+  std::size_t nextStart_ = 0;
   TriggerRunner* turn_ = nullptr;
   Turns* turnState_ = nullptr;
-  // Its turn was cut by its credit.
+  // Its turn was cut by its credit, or by what the pass may spend.
   bool turnCut_ = false;
+  bool turnLevelCut_ = false;
   struct Listed {
     std::uint64_t key;
     TriggerRunner* zone;
     bool operator<(const Listed& other) const { return key > other.key; }
   };
-  // The zones listed for a turn, the next first.
+  // The zones listed for a turn in the rounds, the next first; and, in the first part of a pass, those whose
+  // last turn did all their work, which come before the rounds until `priorityEnd_` is spent.
   std::vector<Listed> heap_;
+  std::vector<Listed> sparse_;
+  bool priority_ = false;
+  Amounts priorityEnd_{};
   // The zones whose work outside the pass needs something set aside at their next turn.
   std::vector<TriggerRunner*> late_;
   // The zones with something set aside in this step.
