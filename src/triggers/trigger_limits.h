@@ -77,11 +77,14 @@ inline constexpr int kTextAllowance = 256;
 //   covers it; a credit carries over to the next step, up to one share; rounds go on while the pass's part
 //   of the step lasts, and each pass starts its rounds where the last one stopped, so no zone is always
 //   first.
-// - A zone whose last turn did all its work comes before the others, with the credit it has: so a zone that
-//   does little (a wait, a check that writes a name of kNameBytes, an Activate that tests a few loops) is
-//   never held behind units that other zones saved credit for, and runs on time beside any number of zones
-//   spending whatever they may; a zone whose units are larger than its credit waits for the rounds that
-//   cover them.
+// - In the first half of what a pass may spend, the zones whose last turn did all their work come before
+//   the rounds, with the credit they have (as new flows go first in fair queueing): so a zone that does
+//   little (a wait, a check that writes a name of kNameBytes, an Activate that tests a few loops) is not
+//   held behind units that other zones saved credit for, and runs on time beside any number of zones
+//   spending whatever they may, while the other half keeps the rounds going, so no zone starves; a zone
+//   whose units are larger than its credit waits for the rounds that cover them.
+// - A unit the pass can no longer hold ends its zone's turn, not the pass: the other zones go on as far as
+//   their units fit, and the next pass starts with that zone.
 // - After the step's other work, the turns go on with what it left of the total, so none of it is left
 //   idle while work waits.
 // - Work of a zone that waited outside the pass (a contact offer, a line or value sampled) has its price set

@@ -277,10 +277,11 @@ bool ScriptWork::SpendLoopTests(TriggerRunner& acting, int loops) {
 
 void ScriptWork::Refuse(TriggerRunner& zone, ZoneStepWork& work, Misfit misfit, std::size_t kind, const Amounts& cost) {
   work.refused = true;
+  // Work waits for the step's total (a wait for the zone's turn is not one: the turns go on in the pass).
+  if (misfit == Misfit::Level) waitedNow_ = true;
   if (misfit == Misfit::Share) {
     work.shareSpent = true;
   } else {
-    waitedNow_ = true;
     if (passing_) {
       // Listed once a pass, to be lifted at its end.
       Turns& listed = TurnsOf(zone);
@@ -489,6 +490,7 @@ TriggerRunner* ScriptWork::NextTurn() {
       const AsideResult aside = SetAside(zone, turns);
       if (aside == AsideResult::PassSpent) {
         // The pass cannot hold it: the zone waits for the next pass, which starts with it.
+        waitedNow_ = true;
         StoppedAt(zone);
         turns.backlogged = true;
         turns.busy = true;
@@ -543,6 +545,8 @@ void ScriptWork::EndTurn() {
 void ScriptWork::EndPass() {
   for (const std::vector<Listed>* left : {&sparse_, &heap_}) {
     for (const Listed& listed : *left) {
+      // Work the pass left waiting waited for the step's total.
+      waitedNow_ = true;
       Turns& turns = TurnsOf(*listed.zone);
       turns.queued = false;
       turns.backlogged = true;

@@ -17,9 +17,11 @@
 //   true): Queue lists a zone that has work in the pass, NextTurn gives the next one to serve, EndTurn ends
 //   its turn. A turn's units are done while its zone's credit covers them. Rounds are counted rather than
 //   walked: a zone whose next unit needs more credit than it has waits for the round in which it will have
-//   it, so a pass costs a heap operation per turn, not a visit per zone and round. Zones whose last turn did
-//   all their work come first, with the credit they have; the others follow round by round, from where the
-//   last pass stopped. At the end of the step (BeginPass(true)) the turns go on with what the step left.
+//   it, so a pass costs a heap operation per turn, not a visit per zone and round. In the first half of what
+//   the pass may spend, zones whose last turn did all their work come first, with the credit they have; the
+//   others follow round by round, from where the last pass stopped. A unit the pass can no longer hold ends
+//   its zone's turn; the next pass starts with it. At the end of the step (BeginPass(true)) the turns go on
+//   with what the step left.
 // - Work outside the pass that the total refused is priced again at its zone's next turn: what it costs is
 //   set aside for the zone's work outside the pass in that step, which its own work spends first. Refused
 //   work that goes on in the pass instead (a check that waits, the rest of a list: WaitsInPass) needs none.
