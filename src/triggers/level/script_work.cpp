@@ -61,7 +61,6 @@ void ScriptWork::SetZones(std::size_t zones) {
   for (std::size_t kind = 0; kind < kKinds; ++kind) {
     // The step's total spread over the level's zones: one round of them all is a step's work.
     quantumAmounts_[kind] = std::clamp(stepTotal_[kind] / count, 1LL, share_[kind]);
-    quantum_.*kMeters[kind].spent = static_cast<int>(quantumAmounts_[kind]);
   }
 }
 

@@ -117,9 +117,6 @@ class ScriptWork {
   // What every zone together did in this step so far, and in the step that ended last.
   const ZoneStepWork& Total() const { return total_; }
   const ZoneStepWork& LastStep() const { return last_; }
-  // What a round adds to a zone's credit.
-  const ZoneStepWork& Quantum() const { return quantum_; }
-  const trigger_limits::PlayBounds& Bounds() const { return bounds_; }
 
  private:
   static constexpr std::size_t kKinds = 4;
@@ -199,14 +196,12 @@ class ScriptWork {
   Amounts stepTotal_{};
   Amounts passTotal_{};
   Amounts quantumAmounts_{};
-  ZoneStepWork quantum_;
 
   std::uint64_t step_ = 1;
   ZoneStepWork total_{1};
   Amounts spent_{};
   ZoneStepWork last_;
-  // A unit waited for the step's total (or the pass's part of it, or its zone's turn) in this step, and in
-  // the step before.
+  // Work waited for the step's total (or the pass's part of it) in this step, and in the step before.
   bool waitedNow_ = false;
   bool waitedBefore_ = false;
 

@@ -118,9 +118,8 @@ class TriggerLevel : public LevelScripting, public TriggerZoneFactory, public Tr
   // of the `zoneWaiting` checks of `zone` ended.
   bool KeepWaitingCheck(TriggerRunner& zone, std::size_t zoneWaiting);
   void WaitingChecksEnded(const TriggerRunner& zone, std::size_t zoneWaiting, std::size_t count);
-  // The bounds the level plays within, and how often its zones met one of them (each zone's first cut of
-  // each kind in each run, logged or not: the level's log may be spent).
-  const trigger_limits::PlayBounds& Bounds() const { return bounds_; }
+  // How often the level's zones met one of its bounds (each zone's first cut of each kind in each run, logged
+  // or not: the level's log may be spent).
   int BoundsMet() const { return boundsMet_; }
   void BoundMet() { ++boundsMet_; }
 
