@@ -300,7 +300,31 @@ void BM_AnActivationCutOnItsWay(benchmark::State& state) {
   PlaySixHundredSteps(state, waiting::AnActivationCutOnItsWay(600));
 }
 
+// --- At the most zones a level may hold: zones that keep the step's total or the level's pending room
+// spent beside a zone that does little. "shown_in_step": Door's message, or the lamp lit (alone: n = 0).
+
+// n holders of pending actions (and as many pilers) that fill the level's room, beside Door; 1,000 zones.
+void BM_HoldersBesideDoor(benchmark::State& state) {
+  const int holders = static_cast<int>(state.range(0));
+  PlaySixHundredSteps(state, waiting::HoldersBesideDoor(holders, holders > 0 ? 1000 : 0), "Door");
+}
+// n copiers of a share of text a step (and as many scribes), beside Door of a runner named by 256 bytes;
+// 1,000 zones.
+void BM_CopiersBesideDoorOfALongName(benchmark::State& state) {
+  const int copiers = static_cast<int>(state.range(0));
+  PlaySixHundredSteps(state, waiting::CopiersBesideDoorOfARunnerOfALongName(copiers, copiers > 0 ? 1000 : 0), "Door");
+}
+// n zones spending their shares of loop tests in every step, beside a switch whose Activate tests a lamp's
+// three loops; 1,000 zones.
+void BM_BroadcastsBesideALamp(benchmark::State& state) {
+  const int louds = static_cast<int>(state.range(0));
+  PlaySixHundredSteps(state, waiting::BroadcastsBesideALamp(louds, louds > 0 ? 1000 : 0), "Lamp", "lit");
+}
+
 BENCHMARK(BM_NearShareSpendersBesideDoor)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HoldersBesideDoor)->Arg(0)->Arg(16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopiersBesideDoorOfALongName)->Arg(0)->Arg(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BroadcastsBesideALamp)->Arg(0)->Arg(6)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QuarterShareSpendersBesideDoor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DoublingTextsBesideDoor)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WideNodesOverThePath)->Unit(benchmark::kMillisecond);

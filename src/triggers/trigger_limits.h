@@ -59,27 +59,50 @@ inline constexpr int kLevelTextBytes = 8 * 1024 * 1024;
 inline constexpr int kTextAllowance = 256;
 
 // The work of one level step, measured by one meter per zone (ScriptWork). Every unit of work whose length a
-// level sets is priced before it is done and done only when its price fits what is left of the zone's
-// share of the step; otherwise it waits for the next step and goes on there where it stopped. So a zone
-// never passes its share, and its work is only ever delayed, never dropped, by the meter. With these
-// numbers the runaway scripts of bench/script_work.md play a step in well under 1 ms; the levels we ship
-// use a few actions and reads a step.
+// level sets is priced before it is done and done only when its price fits; otherwise it waits for a later
+// step and goes on there where it stopped. So a zone never passes its share of a step, and its work is only
+// ever delayed, never dropped, by the meter. While work waits the step's total is spent whole, so it bounds
+// the time of a step: with these numbers the runaway scripts of bench/script_work.md play 600 steps in
+// well under a second; the levels we ship use a few actions and reads a step.
 //
-// The step's total over every zone is four shares. One of them is split evenly among the level's zones,
-// each zone's own part of every step, which no other zone can spend; the other three the zones share past
-// their own parts. So a zone that does little runs its loops on time beside any number of zones spending up
-// to their shares, which take turns at the rest (the runner's pass visits every chain, and starts each step
-// with the chains of the zones that did no work in the step before).
+// The step's total over every zone is kStepShares shares. The action runner's pass, first in the step, may
+// spend all of it but kLateShares share, which is kept for the rest of the step (the figures' contacts,
+// checks, lines and watched values, the timers; visibility, after the step, counts in the next one).
+// While no zone's work waits for the total, work runs at once where it comes, each zone up to its share.
+// Once some zone's work has waited for the total (or the pass's part of it), the zones take turns at it by
+// deficit round robin, until a whole step passes in which nothing waits for it:
+// - The pass serves the zones that have work in it in rounds. Each round adds a quantum to each such
+//   zone's credit (the step's total spread over the level's zones, at most a share: at 1,000 zones 3
+//   actions, 196 bytes of text, 3 loop tests and 24 reads), and a unit is done once its zone's credit
+//   covers it; a credit carries over to the next step, up to one share; rounds go on while the pass's part
+//   of the step lasts, and each pass starts its rounds where the last one stopped, so no zone is always
+//   first.
+// - In the first half of what a pass may spend, the zones whose last turn did all their work come before
+//   the rounds, with the credit they have (as new flows go first in fair queueing): so a zone that does
+//   little (a wait, a check that writes a name of kNameBytes, an Activate that tests a few loops) is not
+//   held behind units that other zones saved credit for, and runs on time beside any number of zones
+//   spending whatever they may, while the other half keeps the rounds going, so no zone starves; a zone
+//   whose units are larger than its credit waits for the rounds that cover them.
+// - A unit the pass can no longer hold ends its zone's turn, not the pass: the other zones go on as far as
+//   their units fit, and the next pass starts with that zone.
+// - After the step's other work, the turns go on with what it left of the total, so none of it is left
+//   idle while work waits.
+// - Work of a zone that waited outside the pass (a contact offer, a line or value sampled) has its price set
+//   aside at the zone's next turn, for the zone's work outside the pass in that step, so that it runs at its
+//   place there whatever the step's other work outside the pass spends first; what a zone spends of its
+//   set-aside is set aside again while work waits.
 //
 // Actions: each activation counts 1, in a fired list, in the runner's pass and each child a Choose
 // activates. Text: the bytes an action keeps or looks up (what SetVariable and AppendValue keep, a
 // message, a sound or move name, an Activate id) and the names and ids a check writes as $Model and
 // $ActionID. Activate loop tests: a zone an Activate reaches costs its number of loops (at least 1, at most
 // a share). Reads: see kZoneStepReads.
+inline constexpr int kStepShares = 3;
+inline constexpr int kLateShares = 1;
 inline constexpr int kZoneStepActions = 1024;
-inline constexpr int kStepActions = 4 * kZoneStepActions;
+inline constexpr int kStepActions = kStepShares * kZoneStepActions;
 inline constexpr int kZoneStepTextBytes = kTextLength;
-inline constexpr int kStepTextBytes = 4 * kZoneStepTextBytes;
+inline constexpr int kStepTextBytes = kStepShares * kZoneStepTextBytes;
 
 // Reads a zone makes in one step. A value read costs what one read of it reads (kValueReads); an action
 // costs what its attribute values read; a condition what its two values read, an Or or And 1; a check
@@ -93,27 +116,71 @@ inline constexpr int kStepTextBytes = 4 * kZoneStepTextBytes;
 // asking of lengths stop where the share runs out and go on in the next step; an action whose values
 // would read more than a share in one activation is left out when its zone is read.
 inline constexpr int kZoneStepReads = 8192;
-inline constexpr int kStepReads = 4 * kZoneStepReads;
+inline constexpr int kStepReads = kStepShares * kZoneStepReads;
 
 // Loop tests a zone's Activate actions start in one step (see above).
 inline constexpr int kZoneStepLoopTests = 1024;
-inline constexpr int kStepLoopTests = 4 * kZoneStepLoopTests;
+inline constexpr int kStepLoopTests = kStepShares * kZoneStepLoopTests;
 
-// Actions (each a Choose's children included) a zone may hold pending at once, and all zones together; the
-// unfinished rest of a fired list that would pass either is dropped. Of the level's, one zone's share is
-// kept apart and split evenly among the level's zones as each zone's own room (at least one action), so zones
-// that fill the rest never leave another zone without room.
+// How deep Activate actions may reach further Activate actions; deeper ones do nothing (logged once per zone
+// and run), so a loop that activates itself more than once per activation costs a bounded time per step
+// instead of doubling at every level of nesting.
+inline constexpr int kActivateNesting = 32;
+
+// Room that work holds across steps is reserved by need, known at load. Each zone has room of its own for
+// what it needs, which no other zone can take; past it, up to its share, it holds from what the level's
+// bound leaves over, which the zones share. A level whose zones need more than the level's bound is refused
+// at load with one content error; with these numbers no level within the load budget above does, since each
+// need is at most a few of the elements the zone's scripts read.
+//
+// Actions (each a Choose's children included) a zone may hold pending at once, and all zones together. A
+// zone needs room for the longest unfinished rest one of its loops can leave (its whole list, at most a
+// share) and for the step that goes on with its waiting checks. So a zone whose rests wait one at a time
+// never loses one; a zone that keeps more rests pending than its own room holds the rest from the shared
+// room, and the unfinished rest of a fired list that fits neither is dropped (logged once per zone and run).
 inline constexpr int kZonePendingActions = 1024;
-inline constexpr int kPendingActions = 16 * kZonePendingActions;
+inline constexpr int kPendingActions = kLevelScriptElements + kLevelZones;
 
 // Checks a zone may keep waiting for later steps (cut where its reads ran out, or raised while earlier
 // checks of the zone wait), and all zones together. A waiting check keeps its event and goes on where it
-// stopped, and events raised while a zone's checks wait are checked after them, in order; an event raised
-// while its zone's waiting checks fill its bound (or the level's) is not checked. Half the level's bound
-// is kept apart as the zones' own rooms, split evenly among them and at least one check each (so with more
-// than 512 zones the level holds up to 512 more).
+// stopped, and events raised while a zone's checks wait are checked after them, in order. A zone needs room
+// for one check of each event its loops listen for, and for the Enter and Collision a figure's entry raises
+// together, at most a share; an event raised while the zone holds its own room and the shared room is full
+// (or the zone its share) is not checked (logged once per zone and run).
 inline constexpr int kZoneWaitingChecks = 64;
-inline constexpr int kWaitingChecks = 1024;
+inline constexpr int kWaitingChecks = kLevelScriptElements + 2 * kLevelZones;
+
+// The play-time bounds above as the value a running level is made with (TriggerScripting), so that a test
+// can raise them all and show that a level which reaches none of them plays the same. The step's totals are
+// kStepShares shares of these; a round's quantum is a total over the level's zones.
+struct PlayBounds {
+  int zoneStepActions = kZoneStepActions;
+  int zoneStepTextBytes = kZoneStepTextBytes;
+  int zoneStepLoopTests = kZoneStepLoopTests;
+  int zoneStepReads = kZoneStepReads;
+  int zonePendingActions = kZonePendingActions;
+  int pendingActions = kPendingActions;
+  int zoneWaitingChecks = kZoneWaitingChecks;
+  int waitingChecks = kWaitingChecks;
+  int activateNesting = kActivateNesting;
+  long long levelTextBytes = kLevelTextBytes;
+
+  // Every bound `factor` times as large (at most 1,000, so that the step's totals still fit an int).
+  constexpr PlayBounds Raised(int factor) const {
+    PlayBounds raised = *this;
+    raised.zoneStepActions *= factor;
+    raised.zoneStepTextBytes *= factor;
+    raised.zoneStepLoopTests *= factor;
+    raised.zoneStepReads *= factor;
+    raised.zonePendingActions *= factor;
+    raised.pendingActions *= factor;
+    raised.zoneWaitingChecks *= factor;
+    raised.waitingChecks *= factor;
+    raised.activateNesting *= factor;
+    raised.levelTextBytes *= factor;
+    return raised;
+  }
+};
 
 // The lines a level logs and what a log line quotes of a script's text (foundation/content_limits.h).
 using content_limits::kLogBytes;

@@ -15,6 +15,7 @@
 #include "engine/log.h"
 #include "foundation/resources/resource_manager.h"
 #include "script_load_levels.h"
+#include "waiting_work_levels.h"
 #include "scripted_level_support.h"
 #include "level/build/sets.h"
 #include "triggers/script/trigger_action_spec.h"
@@ -119,6 +120,50 @@ TEST_F(ScriptLoadTest, ALevelsZonesAndScriptElementsHaveOneBudgetPastWhichTheLev
     EXPECT_FALSE(built);
     EXPECT_EQ(ContentErrors(), 1) << Logged();
     EXPECT_TRUE(log_.Contains("Level build failed: Content error in file")) << Logged();
+    EXPECT_TRUE(log_.Contains(c.refusal)) << Logged();
+  }
+}
+
+TEST_F(ScriptLoadTest, ALevelWhoseZonesNeedMoreRoomThanTheLevelHoldsIsRefused) {
+  // Each zone reserves room as it is read: for its longest list of actions and one more (Clock's lists hold
+  // 1 and 2 actions, each Door's 3), and for one check of each of its events and two more (Clock listens for
+  // 2 events, each Door for 1). With the level's
+  // bounds as they are no level within the load budget needs more; with them lowered, one Door too many is
+  // refused with one content error.
+  const auto doors = [](int count) {
+    std::vector<std::string> zones;
+    for (int i = 0; i < count; ++i) zones.push_back(waiting_work_levels::Door());
+    return levels::Level("", "", zones);
+  };
+  const struct {
+    const char* name;
+    int pendingActions;
+    int waitingChecks;
+    const char* refusal;
+  } cases[] = {
+      {"the room both need", 11, 10, ""},
+      {"one action too few", 10, 10,
+       "the level's trigger zones need room for more than 10 actions waiting for later steps (each zone the longest "
+       "list of one of its loops, and one more), passed at Trigger \"Door\" (LOAD_ROOM.xml)"},
+      {"one check too few", 11, 9,
+       "the level's trigger zones need room for more than 9 checks waiting for later steps (each zone one for each "
+       "event of its loops, and two more), passed at Trigger \"Door\" (LOAD_ROOM.xml)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    trigger_limits::PlayBounds bounds;
+    bounds.pendingActions = c.pendingActions;
+    bounds.waitingChecks = c.waitingChecks;
+    scripting_ = std::make_unique<TriggerScripting>(bounds);
+    const bool built = Load("LOAD_ROOM.xml", doors(2)).IsBuilt();
+    if (!*c.refusal) {
+      EXPECT_TRUE(built) << Logged();
+      EXPECT_EQ(ContentErrors(), 0) << Logged();
+      continue;
+    }
+    EXPECT_FALSE(built);
+    EXPECT_EQ(ContentErrors(), 1) << Logged();
+    EXPECT_TRUE(log_.Contains("Level build failed: Content error in file \"LOAD_ROOM.xml\"")) << Logged();
     EXPECT_TRUE(log_.Contains(c.refusal)) << Logged();
   }
 }

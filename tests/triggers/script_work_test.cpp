@@ -62,6 +62,7 @@ class ScriptWorkTest : public trigger_testing::ScriptedLevelTest {
     }
   }
 
+
   int Count(const std::string& zone, const std::string& name) const {
     return ReadInt(*Zone(zone).GetVar("_" + name));
   }
@@ -109,10 +110,14 @@ TEST_F(ScriptWorkTest, AZoneThatDoesNothingWrongRunsItsLoopsOnTimeBesideZonesTha
   EXPECT_LE(mostPending_, 2 * kZonePendingActions + 32);
   EXPECT_LE(most_.actions, 2 * kZoneStepActions + 32);
 
-  // Each cut was logged once, naming the hog it hit; Steady and Clock were never cut.
+  // Each cut was logged once, naming the hog it hit; Steady and Clock were never cut. A hog's actions meet
+  // its share, or first the part of the step the action runner's pass may spend (two shares, which the hogs,
+  // Steady and Clock share).
   for (const char* hog : {"Trigger \"Hog0\" (WORK_HOGS.xml)", "Trigger \"Hog1\" (WORK_HOGS.xml)"}) {
     SCOPED_TRACE(hog);
-    EXPECT_EQ(log_.CountAny(std::string(hog) + ": its trigger actions ran 1024 times in one step"), 1);
+    EXPECT_EQ(log_.CountAny(std::string(hog) + ": its trigger actions ran 1024 times in one step") +
+                  log_.CountAny(std::string(hog) + ": the level's trigger actions ran 2048 times in one step"),
+              1);
     EXPECT_EQ(log_.CountAny(std::string(hog) + ": its trigger actions waiting for later steps would pass 1024"), 1);
   }
   EXPECT_FALSE(log_.Contains("Steady")) << Logged();
@@ -137,22 +142,24 @@ TEST_F(ScriptWorkTest, AZonesActivateActionsReachTheirZonesOnTimeBesideAZoneThat
   EXPECT_EQ(log_.Errors(), 2) << Logged();
 }
 
-TEST_F(ScriptWorkTest, RunawayZonesTakeTurnsAtWhatPassesTheirFloors) {
-  // Five hogs would spend more than the step's total. Past their own parts of the step they share three
-  // shares, taking turns; Clock and Steady, which do nothing wrong, run on time within their own parts.
+TEST_F(ScriptWorkTest, RunawayZonesTakeTurnsAtTheStepsTotal) {
+  // Five hogs would spend more than the step's total: they take turns at it, the whole of it spent in every
+  // step; Clock and Steady, which do nothing wrong, run on time beside them.
   Start("WORK_HOGS.xml", levels::HogsBesideSteady(5));
   Steps(10);
   for (int step = 10; step < 600; ++step) StepsWatched(1);
   ASSERT_EQ(level_->LastEnd(), RunEnd::None);
-  EXPECT_LE(most_.actions, kStepActions);
-  EXPECT_GE(most_.actions, kStepActions - kZoneStepActions) << "the hogs spend what the others leave";
+  EXPECT_EQ(most_.actions, kStepActions) << "the hogs spend what the others leave";
   EXPECT_LE(mostPending_, kPendingActions);
   EXPECT_GE(Count("Clock", "ticks"), 595);
-  EXPECT_GE(Count("Steady", "shown"), 585);
-  for (int hog = 0; hog < 5; ++hog) {
-    SCOPED_TRACE(hog);
-    EXPECT_GT(Count("Hog" + std::to_string(hog), "n"), 1000) << "every hog had its turns";
-  }
+  EXPECT_EQ(Count("Steady", "shown"), 595);
+  // The hogs set each other off, nested; each one's work is paid by its own credit wherever it comes, so
+  // the first ones set off take no more than the last.
+  std::vector<int> runs;
+  for (int hog = 0; hog < 5; ++hog) runs.push_back(Count("Hog" + std::to_string(hog), "n"));
+  EXPECT_GT(*std::min_element(runs.begin(), runs.end()), 1000) << "every hog had its turns";
+  EXPECT_GE(2 * *std::min_element(runs.begin(), runs.end()), *std::max_element(runs.begin(), runs.end()))
+      << testing::PrintToString(runs);
   EXPECT_LT(Logged().size(), 4096u) << Logged();
 }
 
@@ -483,8 +490,9 @@ TEST_F(ScriptWorkTest, AZoneThatDoesNothingWrongRunsOnTimeBesideAnyNumberOfRunaw
 TEST_F(ScriptWorkTest, AZoneThatDoesLittleRunsOnTimeBesideZonesThatSpendTheStepWithoutPassingTheirShares) {
   // Door, entered by the runner, waits 5 steps and shows its message. Beside it, zones that each stay
   // within their shares but together spend the step's total before any figure moves; or zones whose texts
-  // reach the level's bound and whose appends spend the step's text. Each zone keeps its own part of every
-  // step, so Door's contact, check and Wait run as they would alone.
+  // reach the level's bound and whose appends spend the step's text. The zones take turns at the step's
+  // total, the first round of every step with room for every zone, so Door's contact, check and Wait run
+  // as they would alone.
   ASSERT_TRUE(Replay("WORK_DOOR.xml", waiting::NearShareSpendersBesideDoor(0)));
   ASSERT_TRUE(StepUntil([this] { return !MessageSteps("door").empty(); }, 1200));
   const int alone = MessageSteps("door").front();
@@ -506,6 +514,52 @@ TEST_F(ScriptWorkTest, AZoneThatDoesLittleRunsOnTimeBesideZonesThatSpendTheStepW
     EXPECT_LE(most_.reads, kStepReads);
     EXPECT_LE(most_.textBytes, kStepTextBytes);
     EXPECT_FALSE(log_.Contains("\"Door\"")) << Logged();
+  }
+}
+
+TEST_F(ScriptWorkTest, AZoneThatDoesLittleRunsWithinAFewStepsOfItsTimeAloneAtTheMostZonesALevelMayHold) {
+  // A thousand zones, among which zones that keep the step's total (or the level's pending room) spent,
+  // their work first in every step. Door's unfinished rest is three actions; its Enter check writes a name
+  // of 256 bytes; the Switch's Activate tests three loops of the lamp. Each is more than a thousandth of
+  // what the step or the level holds, and each runs within a few steps of its time alone.
+  const struct {
+    const char* name;
+    std::string alone;
+    std::string beside;
+    // Done when the lamp is lit, else when Door shows its message.
+    bool lamp;
+    // What the others reach.
+    const char* spent;
+  } cases[] = {
+      {"a rest of three actions beside zones that fill the level's pending room", waiting::HoldersBesideDoor(0, 0),
+       waiting::HoldersBesideDoor(16, 1000), false, "the level's trigger actions waiting for later steps would pass"},
+      {"a check of a long name beside zones that spend the step's text",
+       waiting::CopiersBesideDoorOfARunnerOfALongName(0, 0), waiting::CopiersBesideDoorOfARunnerOfALongName(5, 1000),
+       false, "the level's scripts would handle more than"},
+      {"an Activate of three loop tests beside zones that spend the step's loop tests",
+       waiting::BroadcastsBesideALamp(0, 0), waiting::BroadcastsBesideALamp(6, 1000), true,
+       "the level's Activate actions would start more than"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The step it is done in, -1 when not within `limit` steps.
+    const auto doneIn = [&](int limit) {
+      for (int step = 0; step < limit; ++step) {
+        StepsWatched(1);
+        if (c.lamp ? Count("Lamp", "lit") > 0 : !MessageSteps("door").empty()) return step;
+      }
+      return -1;
+    };
+    ASSERT_TRUE(Replay("WORK_CROWD.xml", c.alone));
+    const int alone = doneIn(600);
+    ASSERT_GE(alone, 0);
+    ASSERT_TRUE(Replay("WORK_CROWD.xml", c.beside));
+    ASSERT_EQ(Triggers().Triggers().size(), 1000u);
+    const int beside = doneIn(alone + 4);
+    EXPECT_GE(beside, alone);
+    EXPECT_LE(beside, alone + 3) << "-1: not within " << alone + 4 << " steps";
+    EXPECT_TRUE(log_.Contains(c.spent)) << Logged();
+    EXPECT_FALSE(log_.Contains("\"Door\"") || log_.Contains("\"Switch\"")) << Logged();
   }
 }
 

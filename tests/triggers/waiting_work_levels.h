@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "runaway_levels.h"
@@ -156,6 +157,105 @@ inline std::string AnEnterThatSendsTheRunnerAway() {
                R"(<AppendValue Name="keys" Value="1"/></Actions></Loop>)",
            R"(X="0" Y="0" Width="400" Height="600")");
   return Level("", "", {R"(<Spawn Name="Far" X="20000" Y="505.76"/>)" + sender});
+}
+
+// `workers` zones "Worker0", ... that Clock sets off in every step, each of whose firings runs `actions`
+// AppendValue actions in the action runner's pass of the next step and then plays the sound "worked": work
+// near the step's totals that stays within every bound (two workers of 900 actions: 1,800 of the 2,048 the
+// action runner's pass may spend), whose timing each step's sounds show.
+inline std::string WorkersNearTheStepsTotal(int workers, int actions) {
+  std::vector<std::string> all;
+  for (int i = 0; i < workers; ++i) {
+    all.push_back(Zone("Worker" + std::to_string(i), R"(<SetVariable Name="n" Value="0"/>)",
+                       OnActivate("work", R"(<Wait Frames="1"/>)" +
+                                              runaway_levels::Repeat(R"(<AppendValue Name="n" Value="1"/>)", actions) +
+                                              R"(<Sound Name="worked"/>)")));
+  }
+  return Level("", Activate("work"), all);
+}
+
+// --- Beside zones that keep the step's total spent, at the most zones a level may hold ---------------------
+
+// The trigger zones `zones` hold (a zone holds its own).
+inline int ZonesIn(const std::vector<std::string>& zones) {
+  int count = 0;
+  for (const std::string& zone : zones) {
+    for (std::size_t at = zone.find("<Trigger "); at != std::string::npos; at = zone.find("<Trigger ", at + 1)) ++count;
+  }
+  return count;
+}
+
+// `zones` and idle zones "Idle0", "Idle1", ... (no loop), so that with Clock the level holds `count` zones.
+inline std::vector<std::string> UpToZones(std::vector<std::string> zones, int count) {
+  for (int idle = 0, held = ZonesIn(zones) + 1; held < count; ++idle, ++held) {
+    zones.push_back(Zone("Idle" + std::to_string(idle), "", ""));
+  }
+  return zones;
+}
+
+// `level` with its runner named `name` (a name of at most 256 bytes).
+inline std::string WithRunnerNamed(std::string level, std::string_view name) {
+  const std::string runner = R"(<Player Name="Runner")";
+  level.replace(level.find(runner), runner.size(), "<Player Name=\"" + std::string(name) + "\"");
+  return level;
+}
+
+// `holders` zones "Holder0", ... that Clock sets off in every step, each of whose firings leaves pending a
+// Wait far longer than any run and 100 actions after it, so that ten firings fill a zone's share of pending
+// actions, and as many zones "Piler0", ... whose firings leave a Wait and one action after it, which fill
+// what room the others leave; beside them Door; with idle zones up to `zones` zones.
+inline std::string HoldersBesideDoor(int holders, int zones) {
+  std::vector<std::string> all;
+  for (int i = 0; i < holders; ++i) {
+    for (const auto& [name, after] : {std::pair{"Holder", 100}, std::pair{"Piler", 1}}) {
+      all.push_back(Zone(name + std::to_string(i), R"(<SetVariable Name="n" Value="0"/>)",
+                         OnActivate("hold", R"(<Wait Frames="1000000"/>)" +
+                                                runaway_levels::Repeat(R"(<AppendValue Name="n" Value="1"/>)", after))));
+    }
+  }
+  all.push_back(Door());
+  return Level("", holders > 0 ? Activate("hold") : "", UpToZones(all, zones));
+}
+
+// `copiers` zones "Copier0", ... that Clock sets off in every step, each of whose firings copies a text of
+// 64 KiB, a zone's share of text, in the action runner's pass of the next step, and as many zones
+// "Scribe0", ... that copy 100 bytes so, which spend what the others leave; beside them Door, with the
+// runner named by 256 bytes, so that its Enter check writes 256 bytes of text as $Model; with idle zones up
+// to `zones` zones.
+inline std::string CopiersBesideDoorOfARunnerOfALongName(int copiers, int zones) {
+  std::vector<std::string> all;
+  for (int i = 0; i < copiers; ++i) {
+    for (const auto& [name, bytes] : {std::pair{"Copier", 64 * 1024}, std::pair{"Scribe", 100}}) {
+      all.push_back(Zone(name + std::to_string(i),
+                         "<SetVariable Name=\"t\" Value=\"" + std::string(static_cast<std::size_t>(bytes), 'c') +
+                             R"("/><SetVariable Name="u" Value=""/>)",
+                         OnActivate("copy", R"(<Wait Frames="1"/><SetVariable Name="u" Value="_t"/>)")));
+    }
+  }
+  all.push_back(Door());
+  return WithRunnerNamed(Level("", copiers > 0 ? Activate("copy") : "", UpToZones(all, zones)), std::string(256, 'R'));
+}
+
+// `louds` zones "Loud0", ... over the roof, each of whose Enter starts a loop that sends 50 Activate actions
+// to itself and the 20 zones of its object's children (22 loop tests each) and then sets itself off again,
+// for good: each spends its share of loop tests in every step, from the action runner's pass on. Beside
+// them the zone "Switch" on the runner's way from x = 1000, whose Enter activates "light" in its object,
+// where the zone "Lamp" of 3 loops counts it in `lit`; with idle zones up to `zones` zones.
+inline std::string BroadcastsBesideALamp(int louds, int zones) {
+  const std::string body = runaway_levels::Repeat(Activate("hear"), 50) + Activate("loud");
+  std::vector<std::string> all;
+  for (int i = 0; i < louds; ++i) {
+    const std::string name = "Loud" + std::to_string(i);
+    std::string ears;
+    for (int ear = 0; ear < 20; ++ear) ears += Object(Zone(name + "Ear" + std::to_string(ear), "", OnActivate("never", "")));
+    all.push_back(Zone(name, "", OnEnter(body) + OnActivate("loud", body), kOverTheRoof) + ears);
+  }
+  const std::string lamp = Zone("Lamp", R"(<SetVariable Name="lit" Value="0"/>)",
+                                OnActivate("light", R"(<AppendValue Name="lit" Value="1"/>)") +
+                                    OnActivate("never0", "") + OnActivate("never1", ""));
+  all.push_back(Zone("Switch", "", OnEnter(Activate("light")), R"(X="1000" Y="0" Width="400" Height="600")") +
+                Object(lamp));
+  return Level("", "", UpToZones(all, zones));
 }
 
 }  // namespace freerun::waiting_work_levels

@@ -45,13 +45,32 @@ class FireAgain final : public TriggerAction {
 
 }  // namespace
 
+TriggerActionsRenderer::TriggerActionsRenderer(ScriptWork& work, const trigger_limits::PlayBounds& bounds)
+    : work_(work),
+      pendingRoom_(bounds.zonePendingActions, bounds.pendingActions),
+      zones_(trigger_limits::kLevelZones) {
+  listed_.reserve(trigger_limits::kLevelZones);
+}
+
+TriggerActionsRenderer::ZoneChains& TriggerActionsRenderer::ChainsOf(TriggerRunner& zone) {
+  ZoneChains& chains = zones_[zone.Index()];
+  chains.runner = &zone;
+  return chains;
+}
+
+bool TriggerActionsRenderer::Reserve(const TriggerRunner& zone, int actions) {
+  if (!pendingRoom_.Reserve(actions)) return false;
+  zones_[zone.Index()].need = pendingRoom_.Own(actions);
+  return true;
+}
+
 void TriggerActionsRenderer::AddActions(const TriggerActionList& actions) {
   // Its place among the runs under way (ChooseUnderWay) while it activates its actions.
   running_.emplace_back(&actions, 0);
   const std::size_t run = running_.size() - 1;
   for (std::size_t i = 0; i < actions.size(); ++i) {
     running_[run].second = i;
-    // An action whose zone's work of this step does not cover it runs, with the rest, in the next step.
+    // An action whose zone's work does not cover it now runs, with the rest, at the zone's next chance.
     bool isRunNext = true;
     const bool ran = actions[i]->Run(isRunNext);
     if (ran && isRunNext) continue;
@@ -72,10 +91,11 @@ bool TriggerActionsRenderer::ChooseUnderWay(const TriggerActionList& actions) co
 }
 
 void TriggerActionsRenderer::ResumeChecksOf(TriggerRunner& zone) {
-  Chain chain{{}, &zones_[&zone], 0, nullptr};
+  Chain chain{{}, &ChainsOf(zone), 0, nullptr};
   chain.actions.push_back(std::make_unique<ResumeChecks>(zone));
+  // Within the zone's own room: a zone keeps at most one such step.
   Hold(*chain.zone, 1);
-  _DelayActions.push_back(std::move(chain));
+  Keep(std::move(chain));
 }
 
 void TriggerActionsRenderer::FireLater(TriggerRunner& zone, int loop) {
@@ -87,9 +107,9 @@ void TriggerActionsRenderer::FireLater(TriggerRunner& zone, int loop) {
 void TriggerActionsRenderer::CopyActionToDelay(const TriggerActionList& actions, std::size_t from, bool ran,
                                                std::unique_ptr<HeldEvent> event) {
   TriggerRunner& zone = actions[from]->Zone();
-  ZoneChains& chains = zones_[&zone];
+  ZoneChains& chains = ChainsOf(zone);
   // What the rest holds, counted only as far as the room left (the list may be far longer).
-  const int room = pendingRoom_.Room(chains.pending);
+  const int room = pendingRoom_.Room(chains.pending, chains.need);
   int held = 0;
   for (std::size_t i = from; i < actions.size() && held <= room; ++i) held += actions[i]->ActionCount();
   if (held > room) {
@@ -105,63 +125,150 @@ void TriggerActionsRenderer::CopyActionToDelay(const TriggerActionList& actions,
     if (ran) actions[from]->Restart();
     return;
   }
+  // A rest left by a refusal waits in the pass, where the zone's turns serve it.
+  if (!ran || work_.Refused(zone)) work_.WaitsInPass(zone);
   Chain chain{{}, &chains, 0, std::move(event)};
   chain.actions.reserve(actions.size() - from);
   // The unfinished action is copied last: its copy takes over its progress and the loop's own action starts
   // afresh.
   for (std::size_t i = actions.size(); i-- > from;) chain.actions.push_back(actions[i]->Copy());
   Hold(chains, held);
+  Keep(std::move(chain));
+}
+
+void TriggerActionsRenderer::Keep(Chain chain) {
+  // Kept now, it has not waited for a pass.
+  chain.steppedIn = passes_;
   _DelayActions.push_back(std::move(chain));
+  if (inTurns_) List(_DelayActions.size() - 1);
+}
+
+void TriggerActionsRenderer::List(std::size_t index) {
+  ZoneChains& chains = *_DelayActions[index].zone;
+  chains.chains.push_back(index);
+  if (chains.listed) return;
+  chains.listed = true;
+  listed_.push_back(&chains);
+  work_.Queue(*chains.runner);
 }
 
 void TriggerActionsRenderer::Render() {
+  // A pass that no end of a step finished is finished first.
+  if (open_) FinishPass();
   const std::uint64_t resets = resets_;
   const std::uint64_t pass = ++passes_;
-  bool waited = false;
-  // The count is read anew before each visit: a chain fired during the pass steps in it too.
-  // Every chain is visited, whatever the others spent: a zone that does little has its part of each step
-  // (ScriptWork), and only its own refusal stops its chains.
-  for (std::size_t i = 0; i < _DelayActions.size(); ++i) {
-    // A zone whose work of this step ran out leaves its chain as it is (a chain in the list is never empty
-    // before its visit).
-    if (work_.Refused(_DelayActions[i].actions.back()->Zone())) {
-      waited = true;
-      continue;
-    }
-    // Taken out while it runs: actions may fire loops that add chains (which moves the list) or reset the
-    // runner, and the chain being run must outlive the action running.
-    Chain chain = std::move(_DelayActions[i]);
-    const Visit visit = VisitChain(chain, pass, resets);
-    if (visit == Visit::Reset) return;
-    if (visit == Visit::Waited) waited = true;
-    _DelayActions[i] = std::move(chain);
+  const std::uint64_t lastStep = stepPass_;
+  stepPass_ = pass;
+  if (!work_.BeginPass()) {
+    RenderInOrder(pass, resets);
+    if (resets != resets_) return;
+    work_.EndPass();
+    EndPass(pass);
+    return;
   }
-  EndPass(waited);
+  // Each zone's chains in their order, those the last step left waiting first; chains fired during the
+  // pass join their zone's.
+  inTurns_ = true;
+  const std::size_t count = _DelayActions.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (_DelayActions[i].steppedIn < lastStep) List(i);
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    if (_DelayActions[i].steppedIn >= lastStep) List(i);
+  }
+  ServeTurns(pass, resets);
+  if (resets != resets_) return;
+  work_.EndPass();
+  // Left open for the end of the step: the chains its turns did not reach may go on then, not those kept
+  // meanwhile.
+  inTurns_ = false;
+  open_ = true;
 }
 
-TriggerActionsRenderer::Visit TriggerActionsRenderer::VisitChain(Chain& chain, std::uint64_t pass,
-                                                                 std::uint64_t resets) {
+void TriggerActionsRenderer::FinishStep() {
+  if (!open_) return;
+  const std::uint64_t resets = resets_;
+  if (work_.BeginPass(true)) {
+    inTurns_ = true;
+    for (ZoneChains* chains : listed_) {
+      if (chains->stepped < chains->chains.size()) work_.Queue(*chains->runner);
+    }
+    ServeTurns(++passes_, resets);
+    if (resets != resets_) return;
+    work_.EndPass();
+    inTurns_ = false;
+  }
+  FinishPass();
+}
+
+void TriggerActionsRenderer::FinishPass() {
+  for (ZoneChains* chains : listed_) {
+    chains->chains.clear();
+    chains->stepped = 0;
+    chains->listed = false;
+  }
+  listed_.clear();
+  inTurns_ = false;
+  open_ = false;
+  // The next pass of turns lists the chains this step left waiting first: they stay where they are.
+  _DelayActions.erase(std::remove_if(_DelayActions.begin(), _DelayActions.end(),
+                                     [](const Chain& chain) { return chain.actions.empty(); }),
+                      _DelayActions.end());
+}
+
+void TriggerActionsRenderer::RenderInOrder(std::uint64_t pass, std::uint64_t resets) {
+  // The count is read anew before each visit: a chain fired during the pass steps in it too.
+  for (std::size_t i = 0; i < _DelayActions.size(); ++i) {
+    // A zone whose work ran out leaves its chain as it is (a chain in the list is never empty before its
+    // visit).
+    if (work_.Refused(_DelayActions[i].actions.back()->Zone())) continue;
+    if (StepChain(i, pass, resets) == Stepped::Reset) return;
+  }
+}
+
+void TriggerActionsRenderer::ServeTurns(std::uint64_t pass, std::uint64_t resets) {
+  while (TriggerRunner* zone = work_.NextTurn()) {
+    ZoneChains& chains = ChainsOf(*zone);
+    for (; chains.stepped < chains.chains.size(); ++chains.stepped) {
+      const Stepped stepped = StepChain(chains.chains[chains.stepped], pass, resets);
+      if (stepped == Stepped::Reset) return;
+      if (stepped == Stepped::Waits) break;
+    }
+    work_.EndTurn();
+  }
+}
+
+TriggerActionsRenderer::Stepped TriggerActionsRenderer::StepChain(std::size_t index, std::uint64_t pass,
+                                                                std::uint64_t resets) {
+  // Taken out while it runs: actions may fire loops that add chains (which moves the list) or reset the
+  // runner, and the chain being run must outlive the action running.
+  Chain chain = std::move(_DelayActions[index]);
   TriggerRunner& zone = chain.actions.back()->Zone();
   std::optional<TriggerScript::HeldEventScope> held;
+  Stepped stepped = Stepped::Done;
   if (chain.event) {
     held.emplace(zone.Script(), *chain.event, chain.actions.back()->Cost().textBytes);
-    if (!held->Entered()) return Visit::Waited;
+    if (!held->Entered()) stepped = Stepped::Waits;
   }
-  while (!chain.actions.empty()) {
+  while (stepped == Stepped::Done && !chain.actions.empty()) {
     TriggerAction& action = *chain.actions.back();
     bool isRunNext = false;
     const bool ran = action.Run(isRunNext);
     if (resets != resets_) {
       if (held) held->Abandon();
-      return Visit::Reset;
+      return Stepped::Reset;
     }
-    if (!ran) return Visit::Waited;
+    if (!ran) {
+      stepped = Stepped::Waits;
+      break;
+    }
     chain.steppedIn = pass;
-    chain.zone->steppedIn = pass;
     if (!isRunNext) {
-      // It reported itself unfinished (rather than being cut midway): from here on the chain runs outside
-      // its check.
-      if (held && !work_.Refused(zone)) {
+      // Unfinished for this step, or cut midway by its zone's work: then it goes on at the zone's next turn.
+      if (work_.Refused(zone)) {
+        stepped = Stepped::Waits;
+      } else if (held) {
+        // It reported itself unfinished: from here on the chain runs outside its check.
         held.reset();
         chain.event.reset();
       }
@@ -170,50 +277,56 @@ TriggerActionsRenderer::Visit TriggerActionsRenderer::VisitChain(Chain& chain, s
     Hold(*chain.zone, -action.ActionCount());
     chain.actions.pop_back();
   }
-  return Visit::Stepped;
+  held.reset();
+  _DelayActions[index] = std::move(chain);
+  return stepped;
 }
 
-void TriggerActionsRenderer::EndPass(bool waited) {
-  if (!waited) {
+void TriggerActionsRenderer::EndPass(std::uint64_t pass) {
+  const auto waited = [pass](const Chain& chain) { return !chain.actions.empty() && chain.steppedIn < pass; };
+  if (std::none_of(_DelayActions.begin(), _DelayActions.end(), waited)) {
     _DelayActions.erase(std::remove_if(_DelayActions.begin(), _DelayActions.end(),
                                        [](const Chain& chain) { return chain.actions.empty(); }),
                         _DelayActions.end());
     return;
   }
-  // First the chains of the zones that did no work in this pass, then the chains the pass left waiting,
-  // then those it stepped; a chain moved into place is empty, so each goes once.
-  const std::uint64_t pass = passes_;
+  // The chains the pass left waiting first, then those it stepped, each group in its order; a chain moved
+  // into place is empty, so each goes once.
   ordered_.clear();
   ordered_.reserve(_DelayActions.size());
-  const auto take = [this](auto belongs) {
-    for (Chain& chain : _DelayActions) {
-      if (!chain.actions.empty() && belongs(chain)) ordered_.push_back(std::move(chain));
-    }
-  };
-  take([pass](const Chain& chain) { return chain.zone->steppedIn != pass; });
-  take([pass](const Chain& chain) { return chain.steppedIn != pass; });
-  take([](const Chain&) { return true; });
+  for (Chain& chain : _DelayActions) {
+    if (waited(chain)) ordered_.push_back(std::move(chain));
+  }
+  for (Chain& chain : _DelayActions) {
+    if (!chain.actions.empty()) ordered_.push_back(std::move(chain));
+  }
   _DelayActions.swap(ordered_);
 }
 
 void TriggerActionsRenderer::Reset() {
   _DelayActions.clear();
   ordered_.clear();
-  zones_.clear();
+  for (ZoneChains& chains : zones_) {
+    chains.pending = 0;
+    chains.chains.clear();
+    chains.stepped = 0;
+    chains.listed = false;
+  }
+  listed_.clear();
+  inTurns_ = false;
+  open_ = false;
   pendingActions_ = 0;
   pendingRoom_.Clear();
+  work_.Reset();
   ++resets_;
 }
 
 void TriggerActionsRenderer::Hold(ZoneChains& zone, int actions) {
-  pendingRoom_.Change(zone.pending, actions);
+  pendingRoom_.Change(zone.pending, actions, zone.need);
   zone.pending += actions;
   pendingActions_ += actions;
 }
 
-int TriggerActionsRenderer::PendingActions(const TriggerRunner& zone) const {
-  const auto found = zones_.find(&zone);
-  return found == zones_.end() ? 0 : found->second.pending;
-}
+int TriggerActionsRenderer::PendingActions(const TriggerRunner& zone) const { return zones_[zone.Index()].pending; }
 
 }  // namespace freerun

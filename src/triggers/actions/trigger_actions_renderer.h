@@ -22,30 +22,33 @@
 //
 // Bounds (trigger_limits.h), so no script can keep a step going for ever or fill memory:
 // - Each action it runs first spends its known cost from the zone's work of the step (ScriptWork::Spend).
-//   When that does not fit, the zone's work stops for the step: the rest of a fired list waits as a pending
-//   chain, and its pending chains wait, all going on in the next step. Other zones run on: a pass visits
-//   every chain, so a zone that does little runs within its part of the step whatever the others spend. The
-//   checks of a zone that wait for a later step go on through a pending step of their own.
-// - A pass that left chains waiting (a zone's share or the step's total ran out) starts the next pass where
-//   it stopped: the chains of the zones that did no work in it come first, then the chains it left waiting,
-//   then those it stepped, each group in its order. So every zone, and every chain of a zone, advances in
-//   turn, even when runaway zones keep the step's total spent.
-// - Each zone holds at most kZonePendingActions actions pending, and all zones together kPendingActions, of
-//   which one zone's share is kept apart as each zone's own room (ZoneFloors); the unfinished rest of a
-//   fired list that does not fit is dropped. A zone that fills its share so drops only its own later lists,
-//   and zones that fill the level's room leave every other zone its own.
+//   When that does not fit, the zone's work stops until its next chance: the rest of a fired list waits as a
+//   pending chain, and its pending chains wait. The checks of a zone that wait for a later step go on
+//   through a pending step of their own.
+// - While no zone's work waits for the step's total, a pass visits the chains in the order they came, each
+//   zone's up to its share, and a pass that left chains waiting puts them first for the next one. Once some
+//   zone's work has waited for the total, a pass serves the zones in turns (ScriptWork::NextTurn: deficit
+//   round robin over the zones that have chains), each turn stepping the zone's chains in their order, those
+//   the last step left waiting first, as far as its credit goes, and going on where it stopped at the zone's
+//   next turn. Such a pass stays open until the end of the step (FinishStep), when the turns go on with what
+//   the step left of its total, for the chains the pass held. So every zone that has work advances whatever
+//   the others spend, none is always first, and every chain of a zone advances in turn.
+// - Pending room is reserved by need (ZoneRoom): each zone has room of its own for the longest rest one of
+//   its loops can leave and the step that goes on with its checks, known at load; past it, up to
+//   kZonePendingActions, it holds from what the zones' needs leave of kPendingActions. The unfinished rest
+//   of a fired list that fits neither is dropped: so a zone whose rests wait one at a time never loses one,
+//   whatever the other zones hold.
 // Each cut is logged once per zone and run, naming the zone.
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "level/play/location_parts.h"
 #include "triggers/actions/trigger_action.h"
-#include "triggers/level/zone_floors.h"
+#include "triggers/level/zone_room.h"
 #include "triggers/script/trigger_event.h"
 #include "triggers/trigger_limits.h"
 
@@ -55,18 +58,19 @@ class ScriptWork;
 
 class TriggerActionsRenderer : public LocationTriggerActions {
  public:
-  explicit TriggerActionsRenderer(ScriptWork& work) : work_(work) {}
+  explicit TriggerActionsRenderer(ScriptWork& work, const trigger_limits::PlayBounds& bounds = {});
 
-  // The level holds `zones` zones, each with room of its own for pending actions.
-  void SetZones(std::size_t zones) { pendingRoom_.SetZones(zones); }
+  // `zone` needs room of its own for `actions` pending actions (at most a zone's share): false, with
+  // nothing reserved, when the needs of the level's zones would pass the level's bound.
+  bool Reserve(const TriggerRunner& zone, int actions);
   // Runs a fired loop's actions, keeping copies from the first unfinished one on (or from the first its
-  // zone may not run in this step), within a check of their zone.
+  // zone may not run now), within a check of their zone.
   void AddActions(const TriggerActionList& actions);
   // A run of `actions` is activating one of its Choose actions now (a list entered again from there waits,
   // see above).
   bool ChooseUnderWay(const TriggerActionList& actions) const;
   // Keeps a pending step for `zone`, whose checks wait: in each step it goes on with them until none is
-  // left (it is not bounded by the pending actions: the zone and the level bound its waiting checks).
+  // left (within the zone's own room: the zone and the level bound its waiting checks).
   void ResumeChecksOf(TriggerRunner& zone);
   // Keeps a pending step that runs the loop at `loop` of `zone` (TriggerRunner::FireAgain), under the event
   // of the zone's check running now; bounded like any pending action.
@@ -74,6 +78,9 @@ class TriggerActionsRenderer : public LocationTriggerActions {
   // One step of every pending chain, those fired during the pass included; finished chains are removed at
   // its end.
   void Render() override;
+  // The step's other work is done: while work waits for the step's total, the chains the pass left waiting
+  // go on in turns with what the step left of its total, so none of it is left idle.
+  void FinishStep();
   // Every pending chain is dropped (also during a pass); the cuts may be logged again.
   void Reset() override;
 
@@ -85,12 +92,18 @@ class TriggerActionsRenderer : public LocationTriggerActions {
   int PendingActions(const TriggerRunner& zone) const;
 
  private:
-  // What the runner keeps of a zone that has had pending chains.
+  // What the runner keeps of each zone of the level.
   struct ZoneChains {
-    // The actions its chains hold.
+    // The zone, once it has had a chain.
+    TriggerRunner* runner = nullptr;
+    // The actions its chains hold, and the room of its own it needs for them.
     int pending = 0;
-    // The last pass that activated one of its actions.
-    std::uint64_t steppedIn = 0;
+    int need = 0;
+    // In a pass of turns: the places of its chains in _DelayActions, in their order, and how far its turns
+    // have stepped them.
+    std::vector<std::size_t> chains;
+    std::size_t stepped = 0;
+    bool listed = false;
   };
   // A chain holds its copies from the last action to the first: the action to run next is its last element.
   struct Chain {
@@ -102,32 +115,48 @@ class TriggerActionsRenderer : public LocationTriggerActions {
     // The event of the check it would have run within, which it runs under; none once it runs outside it.
     std::unique_ptr<HeldEvent> event;
   };
+  // How a chain's step in a pass ended.
+  enum class Stepped { Done, Waits, Reset };
 
-  // How a visit of a chain ended: it stepped (up to an unfinished action, or to its end), it waits for the
-  // next step (its zone's work ran out), or an action reset the runner.
-  enum class Visit { Stepped, Waited, Reset };
-  // One visit of `chain` in the pass `pass`: its actions from the next on, under its check's event while it
-  // keeps one, until one is unfinished; `resets` is the count of resets when the pass began.
-  Visit VisitChain(Chain& chain, std::uint64_t pass, std::uint64_t resets);
   // `ran`: the action at `from` was activated (not refused), so the loop's own action has progress.
   // `event`: the event the rest runs under (none: outside any check).
   void CopyActionToDelay(const TriggerActionList& actions, std::size_t from, bool ran,
                          std::unique_ptr<HeldEvent> event);
-  // After a pass: drops the finished chains, and when the pass left chains waiting, orders the rest as the
-  // next pass visits them.
-  void EndPass(bool waited);
+  // Adds a chain, and in a pass of turns lists it with its zone's.
+  void Keep(Chain chain);
+  // Lists the chain at `index` with its zone's chains, and the zone for a turn.
+  void List(std::size_t index);
+  // A pass in the chains' order; the turns of a pass of turns.
+  void RenderInOrder(std::uint64_t pass, std::uint64_t resets);
+  void ServeTurns(std::uint64_t pass, std::uint64_t resets);
+  // Ends the pass of turns left open for the end of the step.
+  void FinishPass();
+  // Steps the chain at `index` as far as its zone's work goes, under its check's event while it keeps one,
+  // until an action is unfinished.
+  Stepped StepChain(std::size_t index, std::uint64_t pass, std::uint64_t resets);
+  // After a pass in order: drops the finished chains, and when the pass left chains waiting, puts those
+  // first.
+  void EndPass(std::uint64_t pass);
   // `zone`'s chains hold `actions` more (or fewer, when negative).
   void Hold(ZoneChains& zone, int actions);
+  ZoneChains& ChainsOf(TriggerRunner& zone);
 
   ScriptWork& work_;
   std::vector<Chain> _DelayActions;
   // The chains being put in order at the end of a pass (kept to spare its memory from pass to pass).
   std::vector<Chain> ordered_;
   int pendingActions_ = 0;
-  ZoneFloors pendingRoom_{trigger_limits::kZonePendingActions, trigger_limits::kPendingActions,
-                          trigger_limits::kZonePendingActions};
-  // By zone; entries stay once made (a level has a bounded number of zones).
-  std::unordered_map<const TriggerRunner*, ZoneChains> zones_;
+  ZoneRoom pendingRoom_;
+  // By zone index (kLevelZones entries, made once).
+  std::vector<ZoneChains> zones_;
+  // In a pass of turns and until the end of its step: the zones listed with their chains.
+  std::vector<ZoneChains*> listed_;
+  // Chains kept now join their zones' lists.
+  bool inTurns_ = false;
+  // A pass of turns is open until the end of its step.
+  bool open_ = false;
+  // The number of this step's pass (the first of the step).
+  std::uint64_t stepPass_ = 0;
   // The lists AddActions is running now, innermost last, each with the position of the action it is
   // activating.
   std::vector<std::pair<const TriggerActionList*, std::size_t>> running_;

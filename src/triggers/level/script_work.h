@@ -1,24 +1,45 @@
 #pragma once
 // The work the trigger scripts of one running level do within one step, against the bounds of
-// trigger_limits.h: one meter per zone, which counts the zone's actions, text, Activate loop tests and reads
-// of the step against its share, and the step's totals over every zone. Each unit of work is priced before
-// it is done (Spend): an action its activation, its values and its text; a check each loop, event and
-// condition; a walk each element. A unit that does not fit is not done: it waits for the next step, and
-// from then on the zone does no more work in this step, so its work keeps its order.
+// trigger_limits.h (PlayBounds): one meter per zone, which counts the zone's actions, text, Activate loop
+// tests and reads of the step against its share, and the step's totals over every zone. Each unit of work is
+// priced before it is done (Spend): an action its activation, its values and its text; a check each loop,
+// event and condition; a walk each element. A unit that does not fit is not done: it waits, and from then on
+// the zone does no more work until its next chance (the next step, or its next turn in the action runner's
+// pass), so its work keeps its order. A cut by a bound is logged the first time it hits a zone in a run.
 //
-// No zone is starved by the others: one share of each step's total is kept apart and split evenly among the
-// level's zones, as each zone's own part of the step (its floor), which no other zone can spend. What a
-// zone does within its floor always fits (up to its share); past it, it spends from the rest of the total,
-// which every zone shares. So a zone that does little runs on time beside any number of zones spending up
-// to their shares, whatever they spend and in whatever order the step reaches them. A cut is logged the
-// first time it hits a zone in a run.
+// The step's total is shared by deficit round robin, not by parts that shrink with the number of zones
+// (the rules and numbers are in trigger_limits.h):
+// - The action runner's pass, first in the step, may spend the total but for kLateShares shares, kept for the
+//   work outside the pass (contacts, checks, lines, watched values, timers, visibility).
+// - While no zone's work has waited for the total, every unit runs at once where it comes, up to its zone's
+//   share and the total (BeginPass answers false, and the runner visits its chains in the order they came).
+// - Once some zone's work has waited for the total, or for the next step by its share, the passes serve their
+//   zones in turns (BeginPass answers true): Queue lists a zone that has work in the pass, NextTurn gives the
+//   next one to serve, EndTurn ends its turn. A turn's units are done while its zone's credit covers them.
+//   While the zones take turns, a zone whose work waits for its turn does new work only as far as its credit
+//   covers it, wherever that work comes (nested in another zone's turn, or outside the pass): Activate
+//   actions run the loops they reach at once, so this keeps a runaway zone set off by others from spending
+//   their part of the step. Rounds are counted rather than
+//   walked: a zone whose next unit needs more credit than it has waits for the round in which it will have
+//   it, so a pass costs a heap operation per turn, not a visit per zone and round. In the first half of what
+//   the pass may spend, zones whose last turn did all their work come first, with the credit they have; the
+//   others follow round by round, from where the last pass stopped. A unit the pass can no longer hold ends
+//   its zone's turn; the next pass starts with it. At the end of the step (BeginPass(true)) the turns go on
+//   with what the step left.
+// - Work outside the pass that the total refused is priced again at its zone's next turn: what it costs is
+//   set aside for the zone's work outside the pass in that step, which its own work spends first. Refused
+//   work that goes on in the pass instead (a check that waits, the rest of a list: WaitsInPass) needs none.
+// Each spend is O(1) and allocates nothing.
 //
 // The counts of a zone are kept with the zone and belong to the step they were made in: a new step (after
 // each step of the level) makes every share whole again without visiting the zones.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
+#include "triggers/trigger_limits.h"
 #include "triggers/values/value_reads.h"
 
 namespace freerun {
@@ -39,27 +60,30 @@ struct ZoneStepWork {
   int textBytes = 0;
   int loopTests = 0;
   int reads = 0;
-  // Some of its work was refused in this step: it does no more until the next.
+  // Some of its work was refused: it does no more until its next chance.
   bool refused = false;
+  // It was refused by its own share: it does no more in this step.
+  bool shareSpent = false;
 };
 
 class ScriptWork {
  public:
-  // One zone, until SetZones.
-  ScriptWork() { SetZones(1); }
-  // The level holds `zones` zones, among which the kept share of each step is split (at least one).
+  explicit ScriptWork(const trigger_limits::PlayBounds& bounds = {});
+  // The level holds `zones` zones (at most kLevelZones): a round's quantum is the step's total spread over
+  // them, at most a share (until then, over kLevelZones).
   void SetZones(std::size_t zones);
 
   // The step is over: every share and total is whole again. Work done before the next step begins (a zone
   // coming into view) counts in the next step.
   void NextStep();
+  // The level was reloaded: no work waits any more, the turns start afresh.
+  void Reset();
 
-  // `zone` may do work of `cost` now: it fits in what is left of the zone's share and, for what passes the
-  // zone's floor, of the part of the step's total the zones share. True counts it. False counts nothing,
-  // and the zone does no more work in this step (logged once per zone, run and kind of work): the caller
-  // leaves the work for the next step. No cost asked for is more than one share (an action whose values
-  // would read more is left out at load, a text is at most a share, Activate loop tests are counted at most
-  // a share, walks spend what fits).
+  // `zone` may do work of `cost` now: true counts it; false counts nothing, and the zone does no more work
+  // until its next chance (a cut by a bound is logged once per zone, run and kind of work): the caller leaves
+  // the work for later. No cost asked for is more than one share (an action whose values would read more is
+  // left out at load, a text is at most a share, Activate loop tests are counted at most a share, walks
+  // spend what fits).
   bool Spend(TriggerRunner& zone, const WorkCost& cost);
   bool SpendReads(TriggerRunner& zone, int reads);
   // As many of `reads` (at least 1) as fit, for a walk that goes on where it stops; 0 when none fits,
@@ -69,33 +93,164 @@ class ScriptWork {
   // tests (its loops cost the receiving zone's reads), as Spend.
   bool SpendLoopTests(TriggerRunner& acting, int loops);
 
-  // Some of the zone's work was refused in this step: it does no more until the next.
+  // Some of the zone's work was refused and it has had no new chance since.
   bool Refused(const TriggerRunner& zone) const;
+
+  // --- The action runner's pass ----------------------------------------------------------------------
+  // The pass begins: true when its zones take turns (some zone's work waited for the step's total in the
+  // step before, or in this one so far), false when it runs its chains in their order. At the end of the
+  // step (`endOfStep`), a pass of the chains left waiting may spend what the step left of its total: it
+  // begins only when work waits (true), in turns, and sets nothing aside.
+  bool BeginPass(bool endOfStep = false);
+  // In a pass of turns: `zone` has work in the pass (again); listed once until its turn.
+  void Queue(TriggerRunner& zone);
+  // The zone whose turn comes next, its credit given (and what its work outside the pass needs set aside);
+  // none when no listed zone is left or the pass's part of the step is spent.
+  TriggerRunner* NextTurn();
+  // The zone given last has done what its credit covered, or all its work in the pass.
+  void EndTurn();
+  // The pass is over: the zones it refused for their turn or for its part of the step may work again in
+  // the rest of the step.
+  void EndPass();
+  // The work of `zone` refused last outside the pass waits in the pass now (a check that goes on there, the
+  // rest of a fired list), where its turns serve it: nothing is set aside for it.
+  void WaitsInPass(const TriggerRunner& zone);
 
   // What `zone` did in this step so far.
   ZoneStepWork Of(const TriggerRunner& zone) const;
   // What every zone together did in this step so far, and in the step that ended last.
   const ZoneStepWork& Total() const { return total_; }
   const ZoneStepWork& LastStep() const { return last_; }
-  // Each zone's own part of a step.
-  const ZoneStepWork& Floor() const { return floor_; }
 
  private:
+  static constexpr std::size_t kKinds = 4;
+  using Amounts = std::array<long long, kKinds>;
+  // Why a unit does not fit.
+  enum class Misfit { None, Share, Credit, Level };
+
+  // A zone's place in the turns.
+  struct Turns {
+    // The epoch of turns the state belongs to; older state is stale.
+    std::uint64_t epoch = 0;
+    // What its credit held after the round `creditRound`.
+    Amounts credit{};
+    std::uint64_t creditRound = 0;
+    // What its next unit in the pass costs, as far as known (0: not known).
+    Amounts need{};
+    // The round in which its credit covers `need`.
+    std::uint64_t eligible = 0;
+    // Listed for a turn in this pass; still waiting for its turn when the last pass ended; its last turn
+    // was cut before it had done all its work.
+    bool queued = false;
+    bool backlogged = false;
+    bool busy = false;
+    // What its work outside the pass was refused, or spent of what was set aside, to be set aside at its
+    // next turn; and what its last refusal outside the pass was, in case that work waits in the pass.
+    Amounts lateNeed{};
+    Amounts lastLate{};
+    bool lateListed = false;
+    // The last pass that refused it other than by its share.
+    std::uint64_t refusedInPass = 0;
+    // Set aside for its work outside the pass in the step `setAsideStep`.
+    Amounts setAside{};
+    std::uint64_t setAsideStep = 0;
+    Amounts setAsideUsed{};
+  };
+
   // The zone's counts, made new first when they belong to an earlier step.
   ZoneStepWork& Current(TriggerRunner& zone);
-  // The reads the zone may still make in this step.
-  int ReadRoom(const ZoneStepWork& work) const;
-  // Counts `spent` for `work`: in the zone's counts, the totals and, past the floor, the shared part.
-  void Count(ZoneStepWork& work, const ZoneStepWork& spent);
-  // Marks the zone refused for the step and logs the first cut of its kind.
-  void Refuse(TriggerRunner& zone, ZoneStepWork& work, const WorkCost& cost);
+  Turns& TurnsOf(const TriggerRunner& zone);
+  // Where `cost` does not fit for a zone whose counts are `work` now, of the kind `kind`: `fromAside` is
+  // what its set-aside pays, `credit` the credit that must cover it, if any.
+  Misfit Fit(const ZoneStepWork& work, const Amounts& cost, const Amounts& fromAside, const Amounts* credit,
+             std::size_t& kind) const;
+  bool InTurn(const TriggerRunner& zone) const { return turn_ == &zone; }
+  // The credit that pays the zone's work now, if any: its own in its turn; and while the zones take turns
+  // (in this step or since the step before), that of a zone whose work waits for its turn, wherever its
+  // new work comes (nested in another zone's work too), so that it cannot spend the others' part.
+  Amounts* CreditFor(TriggerRunner& zone);
+  // Counts `cost` for `zone`, `fromAside` of it paid by what was set aside, from `credit` if it pays.
+  void Count(TriggerRunner& zone, ZoneStepWork& work, const Amounts& cost, const Amounts& fromAside,
+             Amounts* credit);
+  // Marks the zone refused and logs the first cut of its kind by a bound.
+  void Refuse(TriggerRunner& zone, ZoneStepWork& work, Misfit misfit, std::size_t kind, const Amounts& cost);
+  // What the set-aside of `zone` pays of `cost` in this step.
+  Amounts FromAside(const TriggerRunner& zone, const Amounts& cost);
+  // The zone's credit after the rounds up to `round_`, at most a share.
+  void Accrue(Turns& turns);
+  void Push(TriggerRunner& zone, Turns& turns);
+  // The first part of the pass is over (half of what it may spend is spent): the zones listed for it wait
+  // for their rounds like the others.
+  bool PriorityOver() const;
+  void EndPriority();
+  // The pass could no longer hold a unit of `zone`: the next pass starts with it (the first such zone).
+  void StoppedAt(const TriggerRunner& zone);
+  // Sets aside what the zone's work outside the pass needs, from its credit and the pass's part of the
+  // step.
+  enum class AsideResult { Made, NeedsCredit, PassSpent };
+  AsideResult SetAside(TriggerRunner& zone, Turns& turns);
+  void ListLate(TriggerRunner& zone, Turns& turns);
+  // What all zones together may spend of each kind now: the pass's part of the step during the pass, the
+  // step's total after it.
+  const Amounts& Limits() const { return passing_ && !endOfStep_ ? passTotal_ : stepTotal_; }
+  // Some zone's work outside the pass may spend what was set aside for it (few zones have a set-aside).
+  bool HasAside() const { return !passing_ && !setAsideZones_.empty(); }
+  bool HasAside(const TriggerRunner& zone);
+  // A spend of `cost` when a set-aside may pay some of it.
+  bool SpendWithAside(TriggerRunner& zone, ZoneStepWork& work, const Amounts& cost);
+
+  trigger_limits::PlayBounds bounds_;
+  // By kind: a zone's share, the step's total, the pass's part of it and what a round adds to a credit.
+  Amounts share_{};
+  Amounts stepTotal_{};
+  Amounts passTotal_{};
+  Amounts quantumAmounts_{};
 
   std::uint64_t step_ = 1;
   ZoneStepWork total_{1};
-  // What the zones spent past their floors in this step.
-  ZoneStepWork shared_{1};
+  Amounts spent_{};
   ZoneStepWork last_;
-  ZoneStepWork floor_;
+  // Work waited for the step's total (or the pass's part of it), or for the next step by its zone's share,
+  // in this step and in the step before.
+  bool waitedNow_ = false;
+  bool waitedBefore_ = false;
+
+  // The turns, by zone index (kLevelZones entries).
+  std::vector<Turns> turns_;
+  std::uint64_t epoch_ = 1;
+  std::uint64_t round_ = 1;
+  // The zone index the rounds start from in this pass.
+  std::size_t start_ = 0;
+  // Counts passes.
+  std::uint64_t passes_ = 0;
+  bool passing_ = false;
+  bool endOfStep_ = false;
+  bool inTurns_ = false;
+  // Where the next pass starts its rounds: the first zone whose unit the pass could no longer hold.
+  bool stopped_ = false;
+  std::size_t nextStart_ = 0;
+  TriggerRunner* turn_ = nullptr;
+  Turns* turnState_ = nullptr;
+  // Its turn was cut by its credit, or by what the pass may spend.
+  bool turnCut_ = false;
+  bool turnLevelCut_ = false;
+  struct Listed {
+    std::uint64_t key;
+    TriggerRunner* zone;
+    bool operator<(const Listed& other) const { return key > other.key; }
+  };
+  // The zones listed for a turn in the rounds, the next first; and, in the first part of a pass, those whose
+  // last turn did all their work, which come before the rounds until `priorityEnd_` is spent.
+  std::vector<Listed> heap_;
+  std::vector<Listed> sparse_;
+  bool priority_ = false;
+  Amounts priorityEnd_{};
+  // The zones whose work outside the pass needs something set aside at their next turn.
+  std::vector<TriggerRunner*> late_;
+  // The zones with something set aside in this step.
+  std::vector<TriggerRunner*> setAsideZones_;
+  // The zones refused in this pass other than by their share.
+  std::vector<TriggerRunner*> refusedInPass_;
 };
 
 }  // namespace freerun

@@ -5,6 +5,7 @@
 #include "character/model/model_human.h"
 #include "character/model/model_object.h"
 #include "engine/object.h"
+#include "foundation/content_error.h"
 #include "level/play/level_main_controller.h"
 #include "level/play/level_services.h"
 #include "level/play/location.h"
@@ -17,8 +18,9 @@
 
 namespace freerun {
 
-TriggerLevel::TriggerLevel(LevelMainController& level, TemplateModule& templates)
-    : level_(level), templates_(templates) {}
+TriggerLevel::TriggerLevel(LevelMainController& level, TemplateModule& templates,
+                           const trigger_limits::PlayBounds& bounds)
+    : level_(level), templates_(templates), bounds_(bounds) {}
 
 TriggerLevel::~TriggerLevel() = default;
 
@@ -34,6 +36,7 @@ void TriggerLevel::Attach(Location& location) {
 void TriggerLevel::AddFigure(ModelHuman& model) { model.SetControllerTrigger(std::make_unique<ControllerTrigger>(model)); }
 
 void TriggerLevel::AfterStep() {
+  actions_.FinishStep();
   work_.NextStep();
   for (TriggerRunner* zone : watched_) zone->SetVisible(InView(*zone));
 }
@@ -74,9 +77,34 @@ void TriggerLevel::InitTriggers(const std::vector<QuadRunner*>& triggers) {
     triggers_.push_back(zone);
     if (zone->HasVisibility()) watched_.push_back(zone);
   }
+  for (const TriggerRunner* zone : triggers_) ReserveRoom(*zone);
   work_.SetZones(triggers_.size());
-  actions_.SetZones(triggers_.size());
-  waitingRoom_.SetZones(triggers_.size());
+}
+
+void TriggerLevel::ReserveRoom(const TriggerRunner& zone) {
+  // The longest rest one of its loops can leave is its whole list; one more for the step that goes on with
+  // its waiting checks.
+  int longestRest = 0;
+  int events = 0;
+  for (std::size_t loop = 0; loop < zone.Script().Loops().size(); ++loop) {
+    int rest = 0;
+    for (const auto& action : zone.LoopActions(static_cast<int>(loop))) rest += action->ActionCount();
+    longestRest = std::max(longestRest, rest);
+    events += static_cast<int>(zone.Script().Loops()[loop]->Events.size());
+  }
+  if (!actions_.Reserve(zone, std::min(longestRest, bounds_.zonePendingActions) + 1)) {
+    throw ContentError("the level's trigger zones need room for more than " + std::to_string(bounds_.pendingActions) +
+                       " actions waiting for later steps (each zone the longest list of one of its loops, and one "
+                       "more), passed at " + zone.Label());
+  }
+  // One check of each event its loops listen for, and the Enter and Collision of a figure's entry.
+  const int checks = std::min(events, bounds_.zoneWaitingChecks) + 2;
+  if (!waitingRoom_.Reserve(checks)) {
+    throw ContentError("the level's trigger zones need room for more than " + std::to_string(bounds_.waitingChecks) +
+                       " checks waiting for later steps (each zone one for each event of its loops, and two more), "
+                       "passed at " + zone.Label());
+  }
+  waitingNeeds_[zone.Index()] = waitingRoom_.Own(checks);
 }
 
 std::vector<FileFault> TriggerLevel::FileFaults() const {
@@ -102,7 +130,7 @@ long long PastAllowance(std::size_t bytes) {
 }  // namespace
 
 std::size_t TriggerLevel::TextFits(std::size_t held) const {
-  const long long left = trigger_limits::kLevelTextBytes - textHeld_ + PastAllowance(held);
+  const long long left = bounds_.levelTextBytes - textHeld_ + PastAllowance(held);
   return static_cast<std::size_t>(trigger_limits::kTextAllowance + std::max(left, 0LL));
 }
 
@@ -119,9 +147,9 @@ TriggerFigure* TriggerLevel::FigureOf(ModelHuman* model) {
 }
 
 bool TriggerLevel::EnterActivate(TriggerRunner& zone) {
-  if (activateDepth_ >= kActivateNesting) {
+  if (activateDepth_ >= bounds_.activateNesting) {
     if (zone.FirstCut(ScriptCut::Nesting)) {
-      Log().Error(zone.Label() + ": Activate actions nest more than " + std::to_string(kActivateNesting) +
+      Log().Error(zone.Label() + ": Activate actions nest more than " + std::to_string(bounds_.activateNesting) +
                   " deep; those deeper do nothing");
     }
     return false;
@@ -137,8 +165,11 @@ bool TriggerLevel::SpendActivateChecks(TriggerRunner& acting, const TriggerRunne
 
 bool TriggerLevel::KeepWaitingCheck(TriggerRunner& zone, std::size_t zoneWaiting) {
   const int waiting = static_cast<int>(zoneWaiting);
-  if (waitingRoom_.Room(waiting) > 0) {
-    waitingRoom_.Change(waiting, 1);
+  const int need = waitingNeeds_[zone.Index()];
+  if (waitingRoom_.Room(waiting, need) > 0) {
+    waitingRoom_.Change(waiting, 1, need);
+    // A check that waits goes on in the action runner's pass, where the zone's turns serve it.
+    work_.WaitsInPass(zone);
     return true;
   }
   if (zone.FirstCut(ScriptCut::Checks)) {
@@ -148,20 +179,22 @@ bool TriggerLevel::KeepWaitingCheck(TriggerRunner& zone, std::size_t zoneWaiting
   return false;
 }
 
-void TriggerLevel::WaitingChecksEnded(std::size_t zoneWaiting, std::size_t count) {
-  waitingRoom_.Change(static_cast<int>(zoneWaiting), -static_cast<int>(std::min(count, zoneWaiting)));
+void TriggerLevel::WaitingChecksEnded(const TriggerRunner& zone, std::size_t zoneWaiting, std::size_t count) {
+  waitingRoom_.Change(static_cast<int>(zoneWaiting), -static_cast<int>(std::min(count, zoneWaiting)),
+                      waitingNeeds_[zone.Index()]);
 }
 
 // --- The factory ----------------------------------------------------------------------------------------
 
-TriggerScripting::TriggerScripting() : templates_(std::make_unique<TemplateModule>()) {}
+TriggerScripting::TriggerScripting(const trigger_limits::PlayBounds& bounds)
+    : templates_(std::make_unique<TemplateModule>()), bounds_(bounds) {}
 
 TriggerScripting::TriggerScripting(std::unique_ptr<TemplateModule> templates) : templates_(std::move(templates)) {}
 
 TriggerScripting::~TriggerScripting() = default;
 
 std::unique_ptr<LevelScripting> TriggerScripting::Create(LevelMainController& level) {
-  return std::make_unique<TriggerLevel>(level, *templates_);
+  return std::make_unique<TriggerLevel>(level, *templates_, bounds_);
 }
 
 }  // namespace freerun

@@ -12,9 +12,17 @@
 // (ScriptLog, the level's own: from its load until another level loads, its build's lines in it).
 //
 // The work of one step is bounded (ScriptWork: each zone's share of the step's actions, text, Activate loop
-// tests and reads, and the step's totals), and Activate actions nest at most kActivateNesting deep, so a loop
-// that activates itself more than once per activation costs a bounded time per step instead of doubling at
-// every level of nesting.
+// tests and reads, and the step's totals, which the zones share by deficit round robin once work waits for
+// them), and Activate actions nest at most kActivateNesting deep, so a loop that activates itself more than
+// once per activation costs a bounded time per step instead of doubling at every level of nesting.
+//
+// Room that work holds across steps is reserved by need as the zones are read (InitTriggers): each zone's
+// room for pending actions (the longest rest one of its loops can leave, and the step that goes on with its
+// checks) and for waiting checks (one for each event its loops listen for, and the Enter and Collision of an
+// entry). A level whose zones need more than the level's bounds is refused with one content error.
+//
+// The play-time bounds are the level's PlayBounds (trigger_limits.h), given by the factory: the constants,
+// or, for a test, all of them raised.
 //
 // Visibility: after each step, a zone is in view when its rectangle, placed as the camera placed its layer
 // (the layer's position and scale), overlaps the view: kViewWidth x kViewHeight level units centred on the
@@ -30,7 +38,7 @@
 #include "level/play/level_scripting.h"
 #include "triggers/actions/trigger_actions_renderer.h"
 #include "triggers/level/script_work.h"
-#include "triggers/level/zone_floors.h"
+#include "triggers/level/zone_room.h"
 #include "triggers/script/script_load_budget.h"
 #include "triggers/trigger_limits.h"
 #include "triggers/world/trigger_world.h"
@@ -45,12 +53,13 @@ class TriggerRunner;
 
 class TriggerLevel : public LevelScripting, public TriggerZoneFactory, public TriggerWorld {
  public:
-  // How deep Activate actions may reach further Activate actions; deeper ones are refused with an error.
-  static constexpr int kActivateNesting = 32;
+  // How deep Activate actions may reach further Activate actions (with the bounds as they are); deeper ones
+  // are refused with an error.
+  static constexpr int kActivateNesting = trigger_limits::kActivateNesting;
   static constexpr float kViewWidth = 1280;
   static constexpr float kViewHeight = 720;
 
-  TriggerLevel(LevelMainController& level, TemplateModule& templates);
+  TriggerLevel(LevelMainController& level, TemplateModule& templates, const trigger_limits::PlayBounds& bounds = {});
   ~TriggerLevel() override;
   TriggerLevel(const TriggerLevel&) = delete;
   TriggerLevel& operator=(const TriggerLevel&) = delete;
@@ -66,6 +75,8 @@ class TriggerLevel : public LevelScripting, public TriggerZoneFactory, public Tr
   // --- TriggerZoneFactory
   std::unique_ptr<QuadRunner> CreateTrigger(float x, float y, float width, float height, pugi::xml_node node,
                                             const std::string& file) override;
+  // Reads every zone's script, then reserves each zone's room by need: a ContentError when the level's zones
+  // need more than the level's bounds.
   void InitTriggers(const std::vector<QuadRunner*>& triggers) override;
   std::vector<FileFault> FileFaults() const override;
 
@@ -92,9 +103,9 @@ class TriggerLevel : public LevelScripting, public TriggerZoneFactory, public Tr
   // The level's zones, in the order the build listed them.
   const std::vector<TriggerRunner*>& Triggers() const { return triggers_; }
 
-  // An Activate action of `zone` starts reaching zones: false when Activate actions already nest
-  // kActivateNesting deep (the action then does nothing; logged once per zone and run). Each true is
-  // followed by LeaveActivate.
+  // An Activate action of `zone` starts reaching zones: false when Activate actions already nest as deep as
+  // the bounds allow (the action then does nothing; logged once per zone and run). Each true is followed by
+  // LeaveActivate.
   bool EnterActivate(TriggerRunner& zone);
   void LeaveActivate() { --activateDepth_; }
   // An Activate action of `acting` is about to check its event on `receiver`: that costs the receiver's
@@ -102,15 +113,20 @@ class TriggerLevel : public LevelScripting, public TriggerZoneFactory, public Tr
   // (ScriptWork::SpendLoopTests). False when the acting zone cannot cover it, and the action then waits.
   bool SpendActivateChecks(TriggerRunner& acting, const TriggerRunner& receiver);
 
-  // A check of `zone` is to wait, behind `zoneWaiting` of its checks: false when that would pass
-  // kZoneWaitingChecks or the level's kWaitingChecks, of which each zone keeps its own room (logged once per
-  // zone and run); and `count` of the `zoneWaiting` checks of a zone ended.
+  // A check of `zone` is to wait, behind `zoneWaiting` of its checks: false when the zone holds its own room
+  // and the shared room is full, or it holds kZoneWaitingChecks (logged once per zone and run); and `count`
+  // of the `zoneWaiting` checks of `zone` ended.
   bool KeepWaitingCheck(TriggerRunner& zone, std::size_t zoneWaiting);
-  void WaitingChecksEnded(std::size_t zoneWaiting, std::size_t count);
+  void WaitingChecksEnded(const TriggerRunner& zone, std::size_t zoneWaiting, std::size_t count);
+  // How often the level's zones met one of its bounds (each zone's first cut of each kind in each run, logged
+  // or not: the level's log may be spent).
+  int BoundsMet() const { return boundsMet_; }
+  void BoundMet() { ++boundsMet_; }
 
-  // The texts of the level's variables hold at most kLevelTextBytes together past the first kTextAllowance
-  // bytes of each: the most bytes a text now `held` bytes long may hold, and a text's change from `before`
-  // to `after` bytes. The declared texts count from the start, as each zone is read.
+  // The texts of the level's variables hold at most kLevelTextBytes (the bounds' levelTextBytes) together
+  // past the first kTextAllowance bytes of each: the most bytes a text now `held` bytes long may hold, and a
+  // text's change from `before` to `after` bytes. The declared texts count from the start, as each zone is
+  // read.
   std::size_t TextFits(std::size_t held) const;
   void TextChanged(std::size_t before, std::size_t after);
   // What the texts hold past their allowances, as counted.
@@ -120,26 +136,32 @@ class TriggerLevel : public LevelScripting, public TriggerZoneFactory, public Tr
   // The zone's rectangle overlaps the view of its layer.
   static bool InView(const TriggerRunner& zone);
 
+  // Reserves the room `zone` needs, by its scripts; a ContentError past the level's bounds.
+  void ReserveRoom(const TriggerRunner& zone);
+
   LevelMainController& level_;
   TemplateModule& templates_;
+  trigger_limits::PlayBounds bounds_;
   Location* location_ = nullptr;
   std::unique_ptr<LocationTriggerWorld> world_;
   ScriptLoadBudget loadBudget_;
-  ScriptWork work_;
-  TriggerActionsRenderer actions_{work_};
+  ScriptWork work_{bounds_};
+  TriggerActionsRenderer actions_{work_, bounds_};
   std::vector<TriggerRunner*> triggers_;
   // The zones that listen for OnShow or OnHide.
   std::vector<TriggerRunner*> watched_;
   int activateDepth_ = 0;
+  int boundsMet_ = 0;
   long long textHeld_ = 0;
-  ZoneFloors waitingRoom_{trigger_limits::kZoneWaitingChecks, trigger_limits::kWaitingChecks,
-                          trigger_limits::kWaitingChecks / 2};
+  ZoneRoom waitingRoom_{bounds_.zoneWaitingChecks, bounds_.waitingChecks};
+  // The room of its own each zone needs for waiting checks, by zone index.
+  std::vector<int> waitingNeeds_ = std::vector<int>(trigger_limits::kLevelZones, 0);
 };
 
 class TriggerScripting : public LevelScriptingFactory {
  public:
-  // The templates file of the content root.
-  TriggerScripting();
+  // The templates file of the content root; the levels play within `bounds`.
+  explicit TriggerScripting(const trigger_limits::PlayBounds& bounds = {});
   explicit TriggerScripting(std::unique_ptr<TemplateModule> templates);
   ~TriggerScripting() override;
 
@@ -149,6 +171,7 @@ class TriggerScripting : public LevelScriptingFactory {
 
  private:
   std::unique_ptr<TemplateModule> templates_;
+  trigger_limits::PlayBounds bounds_;
 };
 
 }  // namespace freerun

@@ -82,6 +82,7 @@ bool TriggerRunner::FirstCut(ScriptCut cut) {
   bool& logged = cutLogged_[static_cast<std::size_t>(cut)];
   if (logged) return false;
   logged = true;
+  level_.BoundMet();
   return true;
 }
 
@@ -140,7 +141,7 @@ int TriggerRunner::PayReadsUpTo(int reads) { return level_.Work().SpendReadsUpTo
 bool TriggerRunner::KeepWaitingCheck(std::size_t waiting) { return level_.KeepWaitingCheck(*this, waiting); }
 
 void TriggerRunner::WaitingChecksEnded(std::size_t waiting, std::size_t count) {
-  level_.WaitingChecksEnded(waiting, count);
+  level_.WaitingChecksEnded(*this, waiting, count);
 }
 
 void TriggerRunner::ChecksWaiting() {
