@@ -69,8 +69,9 @@ inline constexpr int kTextAllowance = 256;
 // spend all of it but kLateShares share, which is kept for the rest of the step (the figures' contacts,
 // checks, lines and watched values, the timers; visibility, after the step, counts in the next one).
 // While no zone's work waits for the total, work runs at once where it comes, each zone up to its share.
-// Once some zone's work has waited for the total (or the pass's part of it), the zones take turns at it by
-// deficit round robin, until a whole step passes in which nothing waits for it:
+// Once some zone's work has waited for the total (or the pass's part of it), or for the next step by its
+// own share, the zones take turns at it by deficit round robin, until a whole step passes in which nothing
+// waits:
 // - The pass serves the zones that have work in it in rounds. Each round adds a quantum to each such
 //   zone's credit (the step's total spread over the level's zones, at most a share: at 1,000 zones 3
 //   actions, 196 bytes of text, 3 loop tests and 24 reads), and a unit is done once its zone's credit
@@ -83,6 +84,11 @@ inline constexpr int kTextAllowance = 256;
 //   held behind units that other zones saved credit for, and runs on time beside any number of zones
 //   spending whatever they may, while the other half keeps the rounds going, so no zone starves; a zone
 //   whose units are larger than its credit waits for the rounds that cover them.
+// - While the zones take turns, a zone whose work waits for its turn does new work only as far as its
+//   credit covers it, wherever that work comes: an Activate runs the loops it reaches at once, nested, so
+//   without this a runaway zone set off by another's action (in that zone's turn, or outside the pass)
+//   would spend the part of the step the others' turns and work outside the pass are owed. What does not
+//   fit waits for its turn, with its event.
 // - A unit the pass can no longer hold ends its zone's turn, not the pass: the other zones go on as far as
 //   their units fit, and the next pass starts with that zone.
 // - After the step's other work, the turns go on with what it left of the total, so none of it is left
