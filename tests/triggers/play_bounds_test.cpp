@@ -114,20 +114,29 @@ class PlayBoundsTest : public ::testing::Test {
   std::unique_ptr<LevelSimulator> simulator_;
 };
 
-TEST_F(PlayBoundsTest, TheRecordedRunsOfTheLevelsWeShipPlayTheSameWithTheBoundsRaised) {
+// The recorded runs in shards, so that the sanitizers' build plays them side by side.
+constexpr int kRunShards = 8;
+class PlayBoundsRecordedRuns : public PlayBoundsTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PlayBoundsRecordedRuns, OfTheLevelsWeShipPlayTheSameWithTheBoundsRaised) {
   ASSERT_TRUE(Open(FREERUN_CONTENT_DIR));
   std::vector<fs::path> files;
   for (const fs::directory_entry& entry : fs::directory_iterator(FREERUN_RUNS_DIR)) files.push_back(entry.path());
   std::sort(files.begin(), files.end());
-  for (const fs::path& file : files) {
+  EXPECT_GT(files.size(), 100u);
+  int inShard = 0;
+  for (auto i = static_cast<std::size_t>(GetParam()); i < files.size(); i += kRunShards) {
     std::string error;
-    const std::optional<RecordedRun> run = RecordedRun::Read(file, FREERUN_CONTENT_DIR, error);
+    const std::optional<RecordedRun> run = RecordedRun::Read(files[i], FREERUN_CONTENT_DIR, error);
     ASSERT_TRUE(run) << error;
-    Compare(file.filename().string(), run->options);
+    Compare(files[i].filename().string(), run->options);
+    ++inShard;
   }
-  EXPECT_GT(compared_, 100);
+  EXPECT_EQ(compared_, inShard);
   EXPECT_EQ(metBounds_, 0) << "the levels we ship reach none of the bounds";
 }
+
+INSTANTIATE_TEST_SUITE_P(Shards, PlayBoundsRecordedRuns, ::testing::Range(0, kRunShards));
 
 TEST_F(PlayBoundsTest, TheLevelsWeShipPlayTheSameWithoutKeysWithTheBoundsRaised) {
   CompareLevelsOf(FREERUN_CONTENT_DIR, fs::path(FREERUN_CONTENT_DIR) / "LevelXmls", 1800);
