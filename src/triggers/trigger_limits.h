@@ -88,7 +88,8 @@ inline constexpr int kTextAllowance = 256;
 //   credit covers it, wherever that work comes: an Activate runs the loops it reaches at once, nested, so
 //   without this a runaway zone set off by another's action (in that zone's turn, or outside the pass)
 //   would spend the part of the step the others' turns and work outside the pass are owed. What does not
-//   fit waits for its turn, with its event.
+//   fit waits for its turn, with its event; work outside the pass has its price set aside at that turn, as
+//   below.
 // - A unit the pass can no longer hold ends its zone's turn, not the pass: the other zones go on as far as
 //   their units fit, and the next pass starts with that zone.
 // - After the step's other work, the turns go on with what it left of the total, so none of it is left

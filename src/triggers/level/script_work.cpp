@@ -155,7 +155,7 @@ ScriptWork::Misfit ScriptWork::Fit(const ZoneStepWork& work, const Amounts& cost
   }
   if (credit) {
     for (kind = 0; kind < kKinds; ++kind) {
-      if (cost[kind] > (*credit)[kind]) return Misfit::Credit;
+      if (cost[kind] - fromAside[kind] > (*credit)[kind]) return Misfit::Credit;
     }
   }
   return Misfit::None;
@@ -169,7 +169,7 @@ void ScriptWork::Count(TriggerRunner& zone, ZoneStepWork& work, const Amounts& c
     work.*kMeters[kind].spent += static_cast<int>(rest);
     total_.*kMeters[kind].spent += static_cast<int>(rest);
     spent_[kind] += rest;
-    if (credit) (*credit)[kind] -= cost[kind];
+    if (credit) (*credit)[kind] -= rest;
     aside |= fromAside[kind] > 0;
   }
   if (!aside) return;
@@ -267,7 +267,7 @@ int ScriptWork::SpendReadsUpTo(TriggerRunner& zone, int reads) {
   const long long inShare = share_[kReads] - work.reads + aside;
   const long long inLevel = Limits()[kReads] - spent_[kReads] + aside;
   const Amounts* credit = CreditFor(zone);
-  const long long inCredit = credit ? (*credit)[kReads] : wanted;
+  const long long inCredit = credit ? (*credit)[kReads] + aside : wanted;
   const long long granted = std::min({wanted, inShare, inLevel, inCredit});
   if (granted <= 0) {
     const Misfit misfit = inShare <= 0 ? Misfit::Share : inLevel <= 0 ? Misfit::Level : Misfit::Credit;
@@ -303,19 +303,22 @@ void ScriptWork::Refuse(TriggerRunner& zone, ZoneStepWork& work, Misfit misfit, 
     }
   }
   Turns& turns = TurnsOf(zone);
-  if (misfit == Misfit::Credit) {
-    if (InTurn(zone)) turnCut_ = true;
+  if (misfit == Misfit::Credit && InTurn(zone)) {
+    turnCut_ = true;
     turns.need = cost;
     return;
   }
-  if (misfit == Misfit::Level && !passing_) {
-    // Work outside the pass has its price set aside at the zone's next turn, unless it waits in the pass.
+  if (misfit != Misfit::Share && !passing_) {
+    // Work outside the pass that the total, or the credit of a zone waiting for its turn, refused has its
+    // price set aside at the zone's next turn, unless it waits in the pass.
     for (std::size_t each = 0; each < kKinds; ++each) {
       turns.lastLate[each] = std::min(cost[each], share_[each]);
       turns.lateNeed[each] = std::min(turns.lateNeed[each] + turns.lastLate[each], share_[each]);
     }
     ListLate(zone, turns);
   }
+  // A zone waiting for its turn was not cut by a bound.
+  if (misfit == Misfit::Credit) return;
   const Meter& meter = kMeters[kind];
   if (!zone.FirstCut(meter.cut)) return;
   std::string line;

@@ -26,9 +26,10 @@
 //   others follow round by round, from where the last pass stopped. A unit the pass can no longer hold ends
 //   its zone's turn; the next pass starts with it. At the end of the step (BeginPass(true)) the turns go on
 //   with what the step left.
-// - Work outside the pass that the total refused is priced again at its zone's next turn: what it costs is
-//   set aside for the zone's work outside the pass in that step, which its own work spends first. Refused
-//   work that goes on in the pass instead (a check that waits, the rest of a list: WaitsInPass) needs none.
+// - Work outside the pass that the total (or the credit of a zone waiting for its turn) refused is priced
+//   again at its zone's next turn: what it costs is set aside for the zone's work outside the pass in that
+//   step, which its own work spends first. Refused work that goes on in the pass instead (a check that
+//   waits, the rest of a list: WaitsInPass) needs none.
 // Each spend is O(1) and allocates nothing.
 //
 // The counts of a zone are kept with the zone and belong to the step they were made in: a new step (after
