@@ -254,7 +254,7 @@ TEST_F(WindowPlayer, ContentWithoutLanguageFilesStopsTheStartUp) {
   const std::string err = Play({}, "1500", hooks, 1);
   ASSERT_EQ(alert.messages.size(), 1u);
   EXPECT_EQ(alert.messages[0],
-            "the game's texts cannot be read (Localization/localization_list.xml cannot be read). The game cannot "
+            "The game's texts cannot be read (Localization/localization_list.xml cannot be read). The game cannot "
             "start and will close.");
   EXPECT_NE(err.find("freerun: the game could not start: the game's texts cannot be read"), std::string::npos) << err;
   EXPECT_FALSE(std::filesystem::exists(data_ / UserDataManager::kFileName)) << "nothing was asked or stored";
