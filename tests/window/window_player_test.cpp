@@ -222,7 +222,7 @@ TEST_F(WindowPlayer, ANativeBoxThatATestReachesIsAFailureItReportsNotAWait) {
   content_ = content.Root();
   EXPECT_NONFATAL_FAILURE(
       Play(GiveConsent(), "1500", {}, 1),
-      "the game opened a native box: \"freerun\": the store or the location catalogue cannot be read");
+      "the game opened a native box: \"freerun\": The store or the location catalogue cannot be read");
 }
 
 // The same start-up with its box answered: the game closes as a failure, with exit code 1 and the reason on its
