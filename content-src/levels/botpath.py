@@ -272,6 +272,35 @@ def main() -> int:
         if why:
             print(f"botpath: {folder / f'{stem}.xml'} {why}", file=sys.stderr)
             return 2
+    # The check of --runs makes its folder; a run that then fails writing nothing takes it away again.
+    made = missing_folders(args.runs) if args.runs else []
+    code = play_checked(args, levels)
+    if code != 0:
+        remove_empty(made)
+    return code
+
+
+def missing_folders(folder: Path):
+    """The folders of `folder`'s path that do not exist yet, innermost first: what making it makes."""
+    missing = []
+    for part in (folder, *folder.parents):
+        if part.exists():
+            break
+        missing.append(part)
+    return missing
+
+
+def remove_empty(folders):
+    """Removes the folders, innermost first, as long as each is empty."""
+    for folder in folders:
+        try:
+            folder.rmdir()
+        except OSError:
+            return
+
+
+def play_checked(args, levels) -> int:
+    """Checks the --runs folder and the simulator, then plays; the exit code."""
     # Before any level plays: a run found after minutes of play would have nowhere to go.
     why = levelgen.unwritable(args.runs, "--runs") if args.runs else None
     if why:

@@ -188,6 +188,22 @@ class CommandLine(unittest.TestCase):
                         self.assertEqual(run.stdout, "")
             self.assertEqual(a_file.read_text(), "")
 
+    def test_botpath_takes_away_the_runs_folder_it_made_when_it_then_fails(self):
+        # Its build folder has no simulator: the run fails after the check of --runs has made the folder.
+        with tempfile.TemporaryDirectory() as scratch:
+            kept = Path(scratch) / "kept"
+            kept.mkdir()
+            for runs, left in ((Path(scratch) / "new" / "runs", Path(scratch) / "new"), (kept / "runs", kept / "runs"),
+                               (kept, None)):
+                with self.subTest(runs=runs):
+                    run = subprocess.run([sys.executable, str(HERE / "botpath.py"), "DOWNTOWN_STORY_01", "--runs",
+                                          str(runs), "--build", str(Path(scratch) / "no")],
+                                         capture_output=True, text=True)
+                    self.assertEqual(run.returncode, 2, run.stderr)
+                    self.assertIn("freerun-sim not found: build first", run.stderr)
+                    self.assertFalse(left is not None and left.exists(), f"{left} is left behind")
+            self.assertTrue(kept.is_dir(), "a folder that was there stays")
+
     def test_botpath_refuses_a_level_file_it_cannot_read_in_one_line(self):
         with tempfile.TemporaryDirectory() as content:
             folder = Path(content) / "LevelXmls"

@@ -109,7 +109,7 @@ std::optional<std::string> ContentFault(const GameOptions& options) {
   if (!fs::is_directory(content, ec)) return "content folder \"" + content.string() + "\" does not exist";
   const fs::path moves = fs::path(AnimationLoader::kFolder) / AnimationLoader::kFile;
   if (!fs::is_regular_file(content / moves, ec)) {
-    return "\"" + content.string() + "\" is no content pack: it has no " + moves.string();
+    return "content folder \"" + content.string() + "\" is no content pack: it has no " + moves.string();
   }
   if (options.playerStart) return std::nullopt;
   // The level is built once headless, as the simulator builds it, so that a refusal opens no window. Its lines
@@ -359,8 +359,15 @@ int GameMain(std::span<const std::string> args, std::ostream& out, std::ostream&
            "run has ended and fails when it does not come out as recorded); there Escape quits. Mouse drags and\n"
            "the arrow keys are swipes; --quit-after STEPS quits after that many fixed steps (60 a second; at most\n"
            "216000, an hour). A level whose content lacks a file its run needs is refused in one line naming it.\n"
-           "--data DIR keeps the game's data there instead of the user's folder. A session whose progress the\n"
-           "save could not keep (the player is told at the start) ends with exit code 4.\n";
+           "--data DIR keeps the game's data there instead of the user's folder.\n\n"
+           "Exit codes:\n"
+           "  0  the game ended: the player quit, --quit-after was reached, or the run came out as recorded\n"
+           "  1  refused or failed: content that is no content pack or lacks a file the level needs, a --data\n"
+           "     folder that cannot be made, a start-up that stops, a run that does not come out as recorded\n"
+           "  2  bad arguments (a number past its bound included)\n"
+           "  3  no display\n"
+           "  4  the game was played, but the save could not keep the session's progress (the player is told\n"
+           "     in the game)\n";
     return 0;
   }
   engine::Log::SetConsoleLevel(engine::LogLevel::Warning);

@@ -71,6 +71,15 @@ TEST(FreerunProgram, HelpAndBadArgumentsNeedNoWindow) {
   const auto help = RunTool("freerun", "--help");
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_NE(help.output.find("usage: freerun"), std::string::npos);
+  // Every exit code the game ends with, each on a line of its own that says what it means.
+  const std::pair<int, const char*> codes[] = {
+      {0, "ended"}, {1, "refused or failed"}, {2, "bad arguments"}, {3, "no display"}, {4, "progress"}};
+  for (const auto& [code, means] : codes) {
+    const std::size_t at = help.output.find("\n  " + std::to_string(code) + "  ");
+    ASSERT_NE(at, std::string::npos) << "exit code " << code << " in:\n" << help.output;
+    const std::string line = help.output.substr(at + 1, help.output.find('\n', at + 1) - at - 1);
+    EXPECT_NE(line.find(means), std::string::npos) << line;
+  }
   const auto bad = RunTool("freerun", "--level");
   EXPECT_EQ(bad.exitCode, 2);
   EXPECT_NE(bad.output.find("--level needs a value"), std::string::npos);
@@ -117,7 +126,8 @@ TEST_F(FreerunProgramWithWrongContent, ItSaysSoBeforeTheDataFolderIsMadeOrTheSou
     std::filesystem::path content;
     std::string says;
   } contents[] = {{missing, "freerun: content folder \"" + missing.string() + "\" does not exist\n"},
-                  {notAPack, "freerun: \"" + notAPack.string() + "\" is no content pack: it has no Animations/moves.xml\n"}};
+                  {notAPack, "freerun: content folder \"" + notAPack.string() +
+                                "\" is no content pack: it has no Animations/moves.xml\n"}};
   const std::filesystem::path run = std::filesystem::path(FREERUN_RUNS_DIR) / "DOWNTOWN_STORY_01.classic.coins.json";
   int folder = 0;
   const std::string starts[] = {"", " --level DOWNTOWN_STORY_01.xml", " --run " + tools_test::Quote(run.string())};

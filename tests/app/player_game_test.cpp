@@ -248,7 +248,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // What the save has to tell the player after the lobby, each once: a saved progress set aside as damaged (the
-// player starts afresh), and a save that starts failing later in the session, at once outside a run and after
+// player starts afresh, or keeps the progress when only an older save was damaged), and a save that starts failing later in the session, at once outside a run and after
 // the run within one.
 class SaveNews : public PlayerGameTest {
  protected:
@@ -273,13 +273,33 @@ class SaveNews : public PlayerGameTest {
   }
 };
 
-TEST_F(SaveNews, ASaveSetAsideAsDamagedIsToldOverTheLobby) {
-  FileUtils::WriteAllBytes(dir_ / UserDataManager::kFileName, Bytes(40, 9));
-  Launch();
-  ASSERT_TRUE(ToTheLobby());
-  ExpectToldOnce("save_set_aside_title", "save_set_aside");
-  EXPECT_EQ(UserDataManager::SetAsideSaves(dir_).size(), 1u);
-  EXPECT_EQ(game_->ProgressNotKept(), std::nullopt) << "this session's progress is kept";
+// A damaged save is told as a fresh start; a damaged older save beside a sound one takes nothing from the
+// player, and is told in words of its own.
+TEST_F(SaveNews, ASaveSetAsideAsDamagedIsToldOverTheLobbyInTheWordsOfWhatWasSetAside) {
+  const struct {
+    const char* name;
+    const char* damaged;  // the file of the data folder that cannot be read
+    const char* title;
+    const char* text;
+    int coins;  // the player's coins once the game has started
+  } cases[] = {
+      {"the save", UserDataManager::kFileName, "save_set_aside_title", "save_set_aside", 0},
+      {"an older JSON save", "playerData.dat", "save_older_set_aside_title", "save_older_set_aside", 777},
+      {"the previous engine's save", "Records.dat", "save_older_set_aside_title", "save_older_set_aside", 777},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::filesystem::path data = dir_ / c.name;
+    std::filesystem::create_directories(data);
+    FileUtils::WriteAllText(data / UserDataManager::kFileName, R"({"V": 1, "MainData": {"Coins": 777}})", true);
+    FileUtils::WriteAllBytes(data / c.damaged, Bytes(40, 9));
+    LaunchOn(data);
+    ASSERT_TRUE(ToTheLobby());
+    ExpectToldOnce(c.title, c.text);
+    EXPECT_EQ(UserDataManager::Instance()->SetAsideThisStart().size(), 1u);
+    EXPECT_EQ(UserDataManager::Instance()->MainData().GetCoins(), c.coins);
+    EXPECT_EQ(game_->ProgressNotKept(), std::nullopt) << "this session's progress is kept";
+  }
 }
 
 TEST_F(SaveNews, ASaveThatStartsFailingInTheLobbyIsToldAtOnce) {

@@ -38,7 +38,8 @@ class NoContentPack : public tools_test::ScratchDir {
     return code;
   }
   std::string Line() const {
-    return "freerun: \"" + (dir_ / "pack").string() + "\" is no content pack: it has no Animations/moves.xml\n";
+    return "freerun: content folder \"" + (dir_ / "pack").string() +
+           "\" is no content pack: it has no Animations/moves.xml\n";
   }
   engine::HeadlessAlert alert_;
 };
@@ -50,7 +51,7 @@ TEST_F(NoContentPack, APlayersStartShowsTheStartUpsAlertAndFails) {
   ASSERT_EQ(alert_.Shown().size(), 1u);
   EXPECT_EQ(alert_.Shown()[0].title, "freerun");
   EXPECT_EQ(alert_.Shown()[0].message,
-            "\"" + (dir_ / "pack").string() +
+            "Content folder \"" + (dir_ / "pack").string() +
                 "\" is no content pack: it has no Animations/moves.xml. The game cannot start and will close.");
   EXPECT_EQ(alert_.Shown()[0].firstButton, "OK");
   EXPECT_FALSE(std::filesystem::exists(dir_ / "data")) << "the data folder is made";

@@ -346,19 +346,29 @@ INSTANTIATE_TEST_SUITE_P(
                    "LevelContent/Textures/downtown_facade_brick.json: is missing: no picture "}),
     [](const ::testing::TestParamInfo<NeededFile>& info) { return std::string(info.param.name); });
 
-// Whether the levels' builds read past a damaged file (an object file) or stop at it (a build file).
-TEST_F(ContentCheckFaults, ADamagedObjectOrBuildFileIsNamedOnce) {
+// Whether the levels' builds read past a damaged file (an object file) or stop at it (a build file), and
+// whether the file is XML the levels cannot use or no XML at all (a fault of the file of its own): one line
+// names it, with the levels that need it.
+TEST_F(ContentCheckFaults, ADamagedObjectOrBuildFileIsNamedOnceWithTheLevelsThatNeedIt) {
+  const struct {
+    const char* text;
+    const char* fault;
+  } damages[] = {{"<Root><Objects/></Root>", ": lacks Root, Root/Objects or Root/Sets; needed by "},
+                 {"<Root><Objects>", ": is not well-formed XML: "}};
   for (const std::string file : {"LevelXmls/DOWNTOWN_OBJECTS.xml", "LevelXmls/DOWNTOWN_CITY.xml"}) {
-    SCOPED_TRACE(file);
     const std::string text = ReadFile(root_ / file);
-    WriteFile(root_ / file, "<Root><Objects/></Root>");
-    ToolResult run = Check(root_);
-    ExpectFaults(run, {file + ": lacks Root, Root/Objects or Root/Sets; needed by "});
-    EXPECT_NE(run.output.find("contentcheck: 1 fault(s)"), std::string::npos) << run.output;
-    WriteFile(root_ / file, "<Root><Objects>");
-    run = Check(root_);
-    ExpectFaults(run, {file + ": is not well-formed XML"});
-    EXPECT_NE(run.output.find("contentcheck: 1 fault(s)"), std::string::npos) << run.output;
+    for (const auto& damage : damages) {
+      SCOPED_TRACE(file + " as " + damage.text);
+      WriteFile(root_ / file, damage.text);
+      const ToolResult run = Check(root_);
+      ExpectFaults(run, {file + damage.fault});
+      EXPECT_NE(run.output.find("contentcheck: 1 fault(s)"), std::string::npos) << run.output;
+      for (const std::string& line : Lines(run.output)) {
+        if (line.rfind(file, 0) == 0) {
+          EXPECT_NE(line.find("; needed by "), std::string::npos) << line;
+        }
+      }
+    }
     WriteFile(root_ / file, text);
   }
 }

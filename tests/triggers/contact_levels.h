@@ -53,6 +53,14 @@ inline std::string AnEnterThatRespawnsTheRunnerInsideTheZone() {
   return Level("", "", {R"(<Spawn Name="Back" X="700" Y="505.76" Animation="JumpOff|0"/>)" + pad});
 }
 
+// The zone "Pad" on the runner's way from x 600 to 1600, whose Enter sends the runner back to the spawn point
+// "Beside" at x 595, 5 left of it: the runner's centre of mass is outside the pad, its body still over it.
+inline std::string AnEnterThatRespawnsTheRunnerBesideTheZone() {
+  const std::string pad = Zone("Pad", kCounts, CountedContacts(R"(<Spawn Model="Runner" Spawn="Beside"/>)"),
+                               R"(X="600" Y="0" Width="1000" Height="600")");
+  return Level("", "", {R"(<Spawn Name="Beside" X="595" Y="505.76" Animation="JumpOff|0"/>)" + pad});
+}
+
 // Declarations of `wide`, a value of 4,033 reads; of an AI number that watches every figure and of `at`,
 // 300, each reading it: a contact offer of the zone reads 4,037 values, a sample of a line at `_at` 4,036.
 inline std::string WideReads() {

@@ -1,6 +1,7 @@
 // A figure's contacts with zones whose scripts change what the contact sees: an Enter that makes the zone
-// test another node, an Enter that sends the runner back into the zone, and lines crossed while the zone's
-// reads of the step are spent, before or after the runner entered it (contact_levels.h builds the levels).
+// test another node, an Enter that sends the runner back into the zone or beside it, and lines crossed while
+// the zone's reads of the step are spent, before or after the runner entered it (contact_levels.h builds the
+// levels).
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -65,6 +66,19 @@ TEST_F(ContactShapesTest, AZoneWhoseEnterSendsTheRunnerBackInsideItKeepsItListed
   ASSERT_TRUE(StepUntil([&] { return ComX("Runner") > 1400; }, 400)) << "the runner runs on";
   EXPECT_THAT(Contacts(), ElementsAre("enter", "exit"));
   EXPECT_FALSE(Inside("Pad"));
+}
+
+TEST_F(ContactShapesTest, AZoneWhoseEnterPutsTheRunnerBackBesideItHearsItLeaveInTheNextStep) {
+  // Pad's Enter respawns the runner just left of the pad, its body still over it: the next offer finds the
+  // centre of mass outside and sends the Exit, and the runner runs in again, so Enters and Exits alternate.
+  Start("CONTACT_BESIDE.xml", levels::AnEnterThatRespawnsTheRunnerBesideTheZone());
+  Steps(300);
+  const std::vector<int> enters = StepsOf("enter");
+  const std::vector<int> exits = StepsOf("exit");
+  ASSERT_GE(enters.size(), 3u) << "the runner keeps running in";
+  ASSERT_EQ(exits.size(), enters.size() - (Inside("Pad") ? 1 : 0)) << "each Enter has its Exit";
+  for (std::size_t i = 0; i < exits.size(); ++i) EXPECT_EQ(exits[i], enters[i] + 1) << "Enter " << i;
+  EXPECT_EQ(Count("Pad", "entered"), static_cast<int>(enters.size()));
 }
 
 TEST_F(ContactShapesTest, ALineCrossedWhileAZonesContactOfferWaitsIsHeardOnceTheOfferIsPaid) {

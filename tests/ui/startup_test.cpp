@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
 
 #include <unistd.h>
 
@@ -68,8 +70,9 @@ class StartupTest : public ::testing::Test {
   virtual int Moves() const { return 0; }
 
   void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("freerun_startup_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '_');  // a parameterised test's "Name/0"
+    folder_ = fs::temp_directory_path() / ("freerun_startup_" + std::to_string(::getpid()) + "_" + name);
     fs::remove_all(folder_);
     fs::create_directories(folder_ / "data");
     savedRoot_ = ResourceManager::Root();
@@ -118,6 +121,7 @@ class StartupTest : public ::testing::Test {
       if (!SoundsManager::IsInited()) SoundsManager::Init(audio_);
     };
     context.alert = &alert_;
+    context.interfaceScene = interfaceScene_;
     return context;
   }
   // One frame; the bar's value after it is noted.
@@ -137,6 +141,7 @@ class StartupTest : public ::testing::Test {
   }
 
   engine::LogCapture log_;
+  std::string interfaceScene_ = StartupContext::kInterfaceScene;
   fs::path folder_;
   fs::path savedRoot_;
   engine::HeadlessAudio audio_;
@@ -259,6 +264,54 @@ TEST_F(StartupWithoutCatalogueTest, ACatalogueThatCannotBeReadTellsThePlayerAndQ
   EXPECT_FALSE(Game::Instance().ScreenManager()) << "nothing goes on";
   EXPECT_LT(bar_.back(), 0.15f);
 }
+
+// Each way the start-up stops tells the player in the alert, in sentences that begin with a capital letter
+// (the reason is also the end of the start-up's line, where it is written in lower case).
+struct StartUpStop {
+  const char* name;
+  // Damages the content root; the interface scene loaded is `scene`.
+  std::function<void(const fs::path& content)> damage;
+  const char* scene;
+  std::string message;
+  friend void PrintTo(const StartUpStop& stop, std::ostream* os) { *os << stop.name; }
+};
+
+class StartupStops : public StartupTest, public ::testing::WithParamInterface<StartUpStop> {};
+
+TEST_P(StartupStops, TellsThePlayerWhyInSentences) {
+  GetParam().damage(folder_ / "content");
+  interfaceScene_ = GetParam().scene;
+  StoreConsent();
+  Start();
+  Frames(10);
+  ASSERT_EQ(alert_.Shown().size(), 1u);
+  EXPECT_EQ(alert_.Shown()[0].message, GetParam().message);
+}
+
+const auto kNoDamage = [](const fs::path&) {};
+
+INSTANTIATE_TEST_SUITE_P(
+    EachWay, StartupStops,
+    ::testing::Values(
+        StartUpStop{"texts", [](const fs::path& content) { fs::remove_all(content / "Localization"); },
+                    StartupContext::kInterfaceScene,
+                    "The game's texts cannot be read (Localization/localization_list.xml cannot be read). The game "
+                    "cannot start and will close."},
+        StartUpStop{"catalogue",
+                    [](const fs::path& content) {
+                      std::ofstream(content / "Commons" / "list_paid_mob.xml") << "<Locations><Location";
+                    },
+                    StartupContext::kInterfaceScene,
+                    "The store or the location catalogue cannot be read. The game cannot start and will close."},
+        StartUpStop{"moves",
+                    [](const fs::path& content) {
+                      std::ofstream(content / "Animations" / "moves.xml") << "<root><Moves";
+                    },
+                    StartupContext::kInterfaceScene,
+                    "The moves file cannot be read. The game cannot start and will close."},
+        StartUpStop{"interface_scene", kNoDamage, "Scenes/Missing",
+                    "The interface scene \"Scenes/Missing\" cannot be loaded. The game cannot start and will close."}),
+    [](const ::testing::TestParamInfo<StartUpStop>& info) { return std::string(info.param.name); });
 
 TEST_F(StartupTest, TheBackKeyReachesTheScreensOnlyOnceTheGameHasStartedAndOnAPlatformWithOne) {
   StoreConsent();

@@ -222,7 +222,7 @@ TEST_F(WindowPlayer, ANativeBoxThatATestReachesIsAFailureItReportsNotAWait) {
   content_ = content.Root();
   EXPECT_NONFATAL_FAILURE(
       Play(GiveConsent(), "1500", {}, 1),
-      "the game opened a native box: \"freerun\": the store or the location catalogue cannot be read");
+      "the game opened a native box: \"freerun\": The store or the location catalogue cannot be read");
 }
 
 // The same start-up with its box answered: the game closes as a failure, with exit code 1 and the reason on its
@@ -254,7 +254,7 @@ TEST_F(WindowPlayer, ContentWithoutLanguageFilesStopsTheStartUp) {
   const std::string err = Play({}, "1500", hooks, 1);
   ASSERT_EQ(alert.messages.size(), 1u);
   EXPECT_EQ(alert.messages[0],
-            "the game's texts cannot be read (Localization/localization_list.xml cannot be read). The game cannot "
+            "The game's texts cannot be read (Localization/localization_list.xml cannot be read). The game cannot "
             "start and will close.");
   EXPECT_NE(err.find("freerun: the game could not start: the game's texts cannot be read"), std::string::npos) << err;
   EXPECT_FALSE(std::filesystem::exists(data_ / UserDataManager::kFileName)) << "nothing was asked or stored";

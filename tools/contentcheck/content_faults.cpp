@@ -55,12 +55,14 @@ void ContentFaults::Add(const std::string& file, pugi::xml_node element, std::st
   const std::ptrdiff_t offset = element ? element.offset_debug() : -1;
   const std::string place = offset >= 0 ? "@" + std::to_string(offset) : "=" + ShortElementPath(element);
   if (!Admit(file, place, message)) return;
+  if (!element) wholeFileFault_.try_emplace(file, listed_.size());
   listed_.push_back({file, element ? ShortElementPath(element) : std::string(), std::move(message)});
 }
 
 void ContentFaults::Add(const std::string& file, std::string_view place, std::string message) {
   std::string shown(place);
   if (!Admit(file, "=" + shown, message)) return;
+  if (shown.empty()) wholeFileFault_.try_emplace(file, listed_.size());
   listed_.push_back({file, std::move(shown), std::move(message)});
 }
 
@@ -76,8 +78,19 @@ void ContentFaults::Close() {
   std::unordered_map<std::string, int> listedFor;
   std::map<std::string, int> unlistedFor;
   for (const std::string& file : neededOrder_) {
-    if (listedOf_.count(file) > 0) continue;  // a fault of its own names it
     const Needed& needed = needed_.at(file);
+    const std::size_t count = needed.levels.size();
+    std::string names;
+    for (std::size_t i = 0; i < std::min(count, kLevelsNamed); ++i) names += (i == 0 ? "" : ", ") + needed.levels[i];
+    if (count > kLevelsNamed) names += " and " + std::to_string(count - kLevelsNamed) + " more";
+    const std::string neededBy =
+        "; needed by " + (count == 1 ? "the level " : std::to_string(count) + " levels: ") + names;
+    // A fault of its own that names the whole file (it is not well-formed XML, say) says which levels need it.
+    if (const auto own = wholeFileFault_.find(file); own != wholeFileFault_.end()) {
+      listed_[own->second].message += neededBy;
+      continue;
+    }
+    if (listedOf_.count(file) > 0) continue;  // faults of its own name it
     // Listed under the first level that needs it, at most kListedPerFile of one level.
     int& listed = listedFor[needed.levels.front()];
     if (listed == kListedPerFile) {
@@ -85,13 +98,7 @@ void ContentFaults::Close() {
       continue;
     }
     ++listed;
-    const std::size_t count = needed.levels.size();
-    std::string names;
-    for (std::size_t i = 0; i < std::min(count, kLevelsNamed); ++i) names += (i == 0 ? "" : ", ") + needed.levels[i];
-    if (count > kLevelsNamed) names += " and " + std::to_string(count - kLevelsNamed) + " more";
-    listed_.push_back({file, {},
-                       needed.what + "; needed by " +
-                           (count == 1 ? "the level " : std::to_string(count) + " levels: ") + names});
+    listed_.push_back({file, {}, needed.what + neededBy});
   }
   for (const auto& [file, count] : unlistedOf_) {
     listed_.push_back({file, {}, std::to_string(count) + " more fault(s) of this file are not listed"});

@@ -7,7 +7,8 @@
 // content_limits::kQuotedText bytes of a line.
 //
 // A file that levels need and cannot use (missing or damaged) is named once, under its own name, with the
-// levels that need it, unless a fault of its own names it already; a level's needed files past
+// levels that need it: in its own fault of the whole file when it has one (it is not well-formed XML), else in
+// a fault of its need, unless faults of its own at its elements name it already; a level's needed files past
 // kListedPerFile are counted under the level.
 
 #include <cstddef>
@@ -65,6 +66,8 @@ class ContentFaults {
   std::unordered_map<std::string, int> listedOf_;
   std::map<std::string, int> unlistedOf_;
   std::unordered_map<std::string, Needed> needed_;
+  // By file: where its first fault of the whole file stands in listed_.
+  std::unordered_map<std::string, std::size_t> wholeFileFault_;
   std::vector<std::string> neededOrder_;
 };
 

@@ -65,15 +65,18 @@ void ModelHuman::SetControllerModelEffect(std::unique_ptr<ModelEffectPart> part)
 bool ModelHuman::IsEnabled() const { return _IsEnabled && _isDelayEnd; }
 
 freerun::Rectangle ModelHuman::Rectangle() {
-  if (!_isRectangleFixed && _controllerAnimations) {
-    freerun::Rectangle box = _controllerAnimations->BoundingBox();
-    if (const ModelNode* com = _ModelObject->CenterOfMassNode()) {
-      box.Origin.X += static_cast<float>(com->Start->X);
-      box.Origin.Y += static_cast<float>(com->Start->Y);
-    }
-    _rectangle = box;
-  }
+  if (!_isRectangleFixed && _controllerAnimations) _rectangle = RectangleNow();
   return _rectangle;
+}
+
+freerun::Rectangle ModelHuman::RectangleNow() const {
+  if (!_controllerAnimations) return _rectangle;
+  freerun::Rectangle box = _controllerAnimations->BoundingBox();
+  if (const ModelNode* com = _ModelObject->CenterOfMassNode()) {
+    box.Origin.X += static_cast<float>(com->Start->X);
+    box.Origin.Y += static_cast<float>(com->Start->Y);
+  }
+  return box;
 }
 
 void ModelHuman::fixRectangle(bool value) {

@@ -116,6 +116,9 @@ class ModelHuman : public Model, public PlayerOwner, public KeyContext {
   // The pass sets it at its start and clears it at its end, so one rectangle serves the whole pass.
   void fixRectangle(bool value);
   bool isRectangleFixed() const { return _isRectangleFixed; }
+  // The box Rectangle gives at the figure's present pose and place, as the next pass will see it, even while
+  // the pass has it frozen.
+  freerun::Rectangle RectangleNow() const;
   const freerun::Rectangle& CollisionBox() const { return _CollisionBox; }
   void SetCollisionBox();
   // Places the detectors ahead of the body along its present velocity.

@@ -83,6 +83,7 @@ void UserDataManager::LoadDocument() {
   }
   if (!bad.empty()) {
     if (SetAside(UserDataFileName(), bad)) {
+      setAsideTheSave_ = true;
       engine::Log::Warning("UserDataManager: starting afresh");
     } else {
       // Writing the fresh document would destroy the only copy.

@@ -115,6 +115,9 @@ class UserDataManager : public AbstractManager<UserDataManager> {
   // The copies this start kept unreadable saves as (the save's, an older save's), in order: the player starts
   // without what they held.
   const std::vector<std::filesystem::path>& SetAsideThisStart() const { return setAsideThisStart_; }
+  // This start set the save itself aside, so the player starts afresh; when only older saves were set aside,
+  // the progress of the save is kept.
+  bool SetAsideTheSave() const { return setAsideTheSave_; }
   // The set-aside copies of unreadable saves in `dataFolder`, oldest first.
   static std::vector<std::filesystem::path> SetAsideSaves(const std::filesystem::path& dataFolder);
   // The lower-case hexadecimal SHA-256 of an older save's bytes, as kImportedKey records it.
@@ -161,6 +164,7 @@ class UserDataManager : public AbstractManager<UserDataManager> {
   NotKept notKept_ = NotKept::No;
   std::string notKeptReason_;
   std::vector<std::filesystem::path> setAsideThisStart_;
+  bool setAsideTheSave_ = false;
   // While an import copies an older save into the sections, their saves change only the document, so that no
   // write holds part of an import.
   bool holdingSaves_ = false;

@@ -22,7 +22,10 @@
 // sampled, so a line crossed while the zone could not pay is heard late, before the Exit, never lost.
 //
 // A figure that the actions of a zone's Enter or Collision reset (a respawn) is inside that zone afterwards
-// only if its node is inside it there: the reset emptied its zones, and the zone is listed again only then.
+// only while the zone's rectangle still meets the figure's there: the reset emptied its zones, and a zone
+// listed again is offered at the next pass, which keeps it or sends its Exit. A zone the figure was sent away
+// from is not offered while the figure is away, so it is not listed (it would hear the figure's keys and lines
+// for good).
 
 #include <cstdint>
 #include <string>
@@ -78,9 +81,8 @@ class ControllerTrigger : public TriggerContactsPart {
   // Samples each line of the zone for the figure, each paid for first: false when one could not be paid,
   // and the zone's lines are then behind for the figure until they all are.
   bool SampleLines(TriggerRunner& trigger);
-  // The figure's node, as the zone's $Node names it now (read when the zone can pay for it, else as read
-  // last), is inside the zone.
-  bool InsideNow(TriggerRunner& trigger);
+  // The zone's rectangle meets the figure's as it stands now, so the next collision pass offers the zone.
+  bool OfferedNext(const TriggerRunner& trigger) const;
 
   std::vector<TriggerRunner*> _ActiveTriggers;
   // By the zone's index in its level: the figure is inside it, for lookups; and the zone's lines are

@@ -102,8 +102,9 @@ void Game::TellAboutTheSave() {
     toldSetAside_ = true;
     engine::Log::Warning("Game: the player is told that the saved progress was set aside as " +
                          save.SetAsideThisStart().front().string());
-    title = "save_set_aside_title";
-    text = "save_set_aside";
+    // An older save set aside takes nothing from the save's progress: only the save's own tells of a fresh start.
+    title = save.SetAsideTheSave() ? "save_set_aside_title" : "save_older_set_aside_title";
+    text = save.SetAsideTheSave() ? "save_set_aside" : "save_older_set_aside";
   } else {
     return;
   }

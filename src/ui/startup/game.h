@@ -3,8 +3,9 @@
 // first step of its start sequence on, shows the intro clip, connects the device back key and, once the clip
 // has ended, stores the consent, shows the lobby and starts the menu music. It tells the player, once each,
 // when the save cannot keep their progress (at the lobby, or whenever a save first fails later) and when the
-// start set aside a saved progress it could not read, so that they start afresh. It also answers a few
-// questions about the player's items and mode.
+// start set aside a saved progress it could not read: the save itself, so that they start afresh, or an
+// older save, while their progress is kept. It also answers a few questions about the player's items and
+// mode.
 
 #include <memory>
 #include <string_view>

@@ -1,5 +1,7 @@
 #include "ui/startup/preloader.h"
 
+#include <cctype>
+
 #include "character/animation/animation_info.h"
 #include "character/animation/animation_library.h"
 #include "engine/devices/alert.h"
@@ -134,7 +136,11 @@ engine::Sequence Preloader::LoadProcess() {
 }
 
 engine::AlertRequest StartFailureAlert(const std::string& what) {
-  return {"freerun", what + ". The game cannot start and will close.", "OK", {}};
+  // `what` is also the middle of the start-up's line ("freerun: the game could not start: ..."), so it is
+  // written in lower case; the alert says it as a sentence of its own.
+  std::string sentence = what;
+  if (!sentence.empty()) sentence[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(sentence[0])));
+  return {"freerun", sentence + ". The game cannot start and will close.", "OK", {}};
 }
 
 // --- The start scene --------------------------------------------------------------------------------------

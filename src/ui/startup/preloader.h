@@ -95,7 +95,8 @@ class Preloader : public engine::Component {
   bool failed_ = false;
 };
 
-// The alert that tells the player why the start-up cannot go on (`what`), and that the game will close.
+// The alert that tells the player why the start-up cannot go on (`what`, a clause that begins with a word in
+// lower case, as in the start-up's line) in a sentence of its own, and that the game will close.
 engine::AlertRequest StartFailureAlert(const std::string& what);
 
 // The start scene in the engine's active scene: an interface root with the bar and the consent popup, and the
