@@ -127,7 +127,8 @@ class QuadRunner : public Runner {
   std::array<Vector3d, 4> DefaultPoints;
   // The displacement during the current step.
   Vector3f Velocity;
-  // The bounding rectangle, rewritten in place for the quad's whole life.
+  // The bounding rectangle, rewritten in place for the quad's whole life (by SetProperties and Move only,
+  // which tell the grid, so that it finds a moving quad where it is).
   Rectangle rectangle;
   std::vector<TransformationHandler> OnTransformationStart;
   std::vector<TransformationHandler> OnTransformationEnd;
