@@ -55,7 +55,8 @@ TEST_F(LevelBuildTest, QuadsCoveringTooManyGridCellsTogetherOrTooManyFigureZoneP
       // The sum passes at a zone of 150 cells, after a zone of 65,536 (512 x 128) and 15 of 65,526: the
       // refusal names those that take the room, the largest first, not the zone at which it passed.
       {"a small zone after the large ones",
-       OneObject(kSmallZone + Repeat(kWideZone, 15) + kWidestZone + R"(<Trigger Name="last" Width="2999" Height="1999"/>)"),
+       OneObject(kSmallZone + Repeat(kWideZone, 15) + kWidestZone +
+                 R"(<Trigger Name="last" Width="2999" Height="1999"/>)"),
        {"the quads that cover the most: element \"Root/Track/Object/Content/Trigger[17]\" in file \"inline.xml\" "
         "(65536 cells), element \"Root/Track/Object/Content/Trigger[2]\" in file \"inline.xml\" (65526 cells), "
         "element \"Root/Track/Object/Content/Trigger[3]\" in file \"inline.xml\" (65526 cells)"},

@@ -261,12 +261,12 @@ TEST(GridMoving, AQueryMeetsOnlyTheMovingQuadsNearIt) {
   const auto wide = MakePlatform(-30000, -1000, 60000, 100);  // 301 columns, row -5
   const auto resting = MakePlatform(20, 20, 10, 10);
   grid.Add({near.get(), edge.get(), far.get(), farBelow.get(), wide.get(), resting.get()});
-  for (QuadRunner* q : std::initializer_list<QuadRunner*>{wide.get(), far.get(), edge.get(), farBelow.get(), near.get()}) {
-    q->TransformationStart();
-  }
+  const std::initializer_list<QuadRunner*> startOrder{wide.get(), far.get(), edge.get(), farBelow.get(), near.get()};
+  for (QuadRunner* q : startOrder) q->TransformationStart();
   EXPECT_EQ(Query(grid, 0, 0, 5, 5), (QuadSet{near.get(), resting.get()}));
   EXPECT_EQ(Query(grid, -1, -1000, 2, 1199), (QuadSet{wide.get(), near.get(), resting.get()}));
-  EXPECT_EQ(Query(grid, -1, -1000, 2, 1200), (QuadSet{wide.get(), edge.get(), near.get(), resting.get()}));  // MaxY on row 1
+  // MaxY on row 1's edge: that row too.
+  EXPECT_EQ(Query(grid, -1, -1000, 2, 1200), (QuadSet{wide.get(), edge.get(), near.get(), resting.get()}));
   EXPECT_EQ(Query(grid, 25000, -950, 1, 1), (QuadSet{wide.get()}));
   EXPECT_EQ(Query(grid, 3005, 5, 1, 1), (QuadSet{far.get()}));
 
@@ -275,8 +275,11 @@ TEST(GridMoving, AQueryMeetsOnlyTheMovingQuadsNearIt) {
   EXPECT_TRUE(Query(grid, 3005, 5, 1, 1).empty());
   EXPECT_EQ(Query(grid, 0, 0, 5, 5), (QuadSet{far.get(), near.get(), resting.get()}));
 
-  const float nan = std::numeric_limits<float>::quiet_NaN();
-  EXPECT_EQ(Query(grid, nan, 0, 5, 5), (QuadSet{wide.get(), far.get(), edge.get(), farBelow.get(), near.get(), resting.get()}));
+  // A query over the whole reach (far more cells than the moving quads fill) and one that is not a number.
+  QuadSet everyMover(startOrder);
+  everyMover.insert(resting.get());
+  EXPECT_EQ(Query(grid, -1e30f, -1e30f, 2e30f, 2e30f), everyMover);
+  EXPECT_EQ(Query(grid, std::numeric_limits<float>::quiet_NaN(), 0, 5, 5), everyMover);
 }
 
 // A quad over more cells than a resting quad is entered into (none of the levels we ship has one) is held

@@ -1,6 +1,7 @@
 // Moving objects in the running level: a lift that carries the figures standing on it and that every grid
-// query near it finds first while it moves, the order of one location step, the velocity the reaction filter measures on
-// a moving platform, the reload that puts everything back, and the camera settings of the moves file.
+// query near it finds first while it moves, the order of one location step, the velocity the reaction
+// filter measures on a moving platform, the reload that puts everything back, and the camera settings of the
+// moves file.
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <tuple>
+#include <utility>
 
 namespace freerun {
 
@@ -162,6 +163,19 @@ void QuadHash::Move(Place& place, const RectangleInt& cells) {
 
 void QuadHash::Gather(const RectangleInt& cells, std::vector<const Place*>& out) const {
   if (held_ == 0) return;
+  const auto offer = [&](const Place& place) {
+    if (place.cells.Meets(cells)) out.push_back(&place);
+  };
+  // A query over more cells than there are buckets looks at every bucket instead, so that it costs the
+  // smaller of the two; each place is offered from its first bucket.
+  if (CellCount(cells) > static_cast<long long>(buckets_.size())) {
+    for (const auto& [key, items] : buckets_) {
+      for (const Item& item : items) {
+        if (item.corner == 0) offer(*item.place);
+      }
+    }
+    return;
+  }
   for (int level = 0; level < kLevels; ++level) {
     if (perLevel_[static_cast<std::size_t>(level)] == 0) continue;
     const RectangleInt at = AtLevel(cells, level);
@@ -170,12 +184,11 @@ void QuadHash::Gather(const RectangleInt& cells, std::vector<const Place*>& out)
         const auto bucket = buckets_.find(Key(level, column, row));
         if (bucket == buckets_.end()) continue;
         for (const Item& item : bucket->second) {
-          const Place& place = *item.place;
           // Once: from the first of its buckets that the query meets.
-          if (column != std::max(at.MinX, place.levelCells.MinX) || row != std::max(at.MinY, place.levelCells.MinY)) {
-            continue;
+          const Place& place = *item.place;
+          if (column == std::max(at.MinX, place.levelCells.MinX) && row == std::max(at.MinY, place.levelCells.MinY)) {
+            offer(place);
           }
-          if (place.cells.Meets(cells)) out.push_back(&place);
         }
       }
     }
@@ -213,15 +226,14 @@ std::string Grid::Refusal(const Rectangle& r) {
 
 long long Grid::CellsCovered(const Rectangle& r) { return CellCount(Bounds(r)); }
 
-Grid::Record* Grid::Find(const QuadRunner* q) {
+const GridRecord* Grid::Find(const QuadRunner* q) const {
+  if (!q) return nullptr;
+  if (q->grid_.Get() == this) return q->gridRecord_;
   const auto it = records_.find(q);
   return it == records_.end() ? nullptr : &it->second;
 }
 
-const Grid::Record* Grid::Find(const QuadRunner* q) const {
-  const auto it = records_.find(q);
-  return it == records_.end() ? nullptr : &it->second;
-}
+GridRecord* Grid::Find(const QuadRunner* q) { return const_cast<GridRecord*>(std::as_const(*this).Find(q)); }
 
 void Grid::Add(const std::vector<QuadRunner*>& quads) {
   for (QuadRunner* q : quads) Add(q);
@@ -230,7 +242,7 @@ void Grid::Add(const std::vector<QuadRunner*>& quads) {
 void Grid::Add(QuadRunner* q) {
   if (!q) return;
   const auto [it, seen] = records_.try_emplace(q);
-  Record& record = it->second;
+  GridRecord& record = it->second;
   if (seen) {
     const engine::Ref<Grid> self(this);
     q->OnTransformationStart.push_back([self](QuadRunner& quad) {
@@ -240,6 +252,7 @@ void Grid::Add(QuadRunner* q) {
       if (Grid* grid = self.Get()) grid->OnTransformationEnd(quad);
     });
     q->grid_ = self;
+    q->gridRecord_ = &record;
   }
   if (record.resting) return;
   record.resting = true;
@@ -264,7 +277,7 @@ void Grid::Add(QuadRunner* q) {
 }
 
 void Grid::Remove(QuadRunner* q) {
-  Record* record = Find(q);
+  GridRecord* record = Find(q);
   if (!record || !record->resting) return;
   record->resting = false;
   for (GridEntry& entry : record->entries) GridCell::Unlink(entry);
@@ -328,7 +341,7 @@ void Grid::GetAll(const Rectangle& r, QuadSet& result) const {
 
 void Grid::OnTransformationStart(QuadRunner& q) {
   Remove(&q);
-  Record* record = Find(&q);
+  GridRecord* record = Find(&q);
   if (!record || record->moving) return;  // a quad keeps the place of its first start
   record->moving = true;
   record->moved.quad = &q;
@@ -339,7 +352,7 @@ void Grid::OnTransformationStart(QuadRunner& q) {
 }
 
 void Grid::OnTransformationEnd(QuadRunner& q) {
-  if (Record* record = Find(&q); record && record->moving) {
+  if (GridRecord* record = Find(&q); record && record->moving) {
     record->moving = false;
     movingHash_.Erase(record->moved);
     moving_.erase(record->moved.order);
@@ -348,7 +361,7 @@ void Grid::OnTransformationEnd(QuadRunner& q) {
 }
 
 void Grid::OnMoved(QuadRunner& q) {
-  Record* record = Find(&q);
+  GridRecord* record = Find(&q);
   if (!record || !record->moving) return;
   const RectangleInt cells = Bounds(q.rectangle);
   if (cells != record->moved.cells) movingHash_.Move(record->moved, cells);
@@ -357,7 +370,7 @@ void Grid::OnMoved(QuadRunner& q) {
 void Grid::Reset() {
   for (const auto& [started, quad] : moving_) {
     Add(quad);
-    Record& record = *Find(quad);
+    GridRecord& record = *Find(quad);
     record.moving = false;
     movingHash_.Erase(record.moved);
   }
@@ -365,18 +378,18 @@ void Grid::Reset() {
 }
 
 bool Grid::IsEntered(const QuadRunner* q) const {
-  const Record* record = Find(q);
+  const GridRecord* record = Find(q);
   return record && record->resting;
 }
 
 long long Grid::EnteredCells(const QuadRunner* q) const {
-  const Record* record = Find(q);
+  const GridRecord* record = Find(q);
   if (!record || !record->resting) return 0;
   return record->large.level >= 0 ? CellCount(record->large.cells) : static_cast<long long>(record->entries.size());
 }
 
 bool Grid::IsMoving(const QuadRunner* q) const {
-  const Record* record = Find(q);
+  const GridRecord* record = Find(q);
   return record && record->moving;
 }
 

@@ -45,7 +45,9 @@ struct RectangleInt {
   int MaxY = 0;
   friend bool operator==(const RectangleInt&, const RectangleInt&) = default;
   // The ranges share a column and a row.
-  bool Meets(const RectangleInt& o) const { return MinX <= o.MaxX && o.MinX <= MaxX && MinY <= o.MaxY && o.MinY <= MaxY; }
+  bool Meets(const RectangleInt& o) const {
+    return MinX <= o.MaxX && o.MinX <= MaxX && MinY <= o.MaxY && o.MinY <= MaxY;
+  }
 };
 
 // One quad's entry in one cell: a link of the cell's list. The grid keeps the entries in the quad's record.
@@ -125,7 +127,8 @@ class QuadHash {
   void Erase(Place& place);
   // `place` now covers `cells`: moved between buckets only when its cells at its level change.
   void Move(Place& place, const RectangleInt& cells);
-  // Appends every held place whose cells meet `cells`, each once, in no defined order.
+  // Appends every held place whose cells meet `cells`, each once, in no defined order. Costs the smaller of
+  // the cells' count and the buckets' (and the places met).
   void Gather(const RectangleInt& cells, std::vector<const Place*>& out) const;
   bool empty() const { return held_ == 0; }
 
@@ -142,6 +145,18 @@ class QuadHash {
   std::unordered_map<std::uint64_t, std::vector<Item>> buckets_;
   std::array<std::size_t, kLevels> perLevel_{};
   std::size_t held_ = 0;
+};
+
+// What a grid keeps of each quad it has seen, for the grid's life.
+struct GridRecord {
+  // While it rests: its entries in the cells (reserved whole first, as the cells link into them), or its place
+  // among the large quads.
+  bool resting = false;
+  std::vector<GridEntry> entries;
+  QuadHash::Place large;
+  // While it moves: its place among the moving quads, ordered by its start.
+  bool moving = false;
+  QuadHash::Place moved;
 };
 
 // The grid keeps plain pointers to quads it does not own (the location's runner lists do), so it is dropped
@@ -214,17 +229,6 @@ class Grid : public engine::Trackable {
   freerun::Columns Columns;
 
  private:
-  // What the grid keeps of each quad it has seen, for the grid's life.
-  struct Record {
-    // While it rests: its entries in the cells (reserved whole first, as the cells link into them), or its
-    // place among the large quads.
-    bool resting = false;
-    std::vector<GridEntry> entries;
-    QuadHash::Place large;
-    // While it moves: its place among the moving quads, ordered by its start.
-    bool moving = false;
-    QuadHash::Place moved;
-  };
   // A large quad met by a query, ordered where the walk of the cells would meet it.
   struct Met {
     long long column;
@@ -233,11 +237,12 @@ class Grid : public engine::Trackable {
     QuadRunner* quad;
   };
 
-  Record* Find(const QuadRunner* q);
-  const Record* Find(const QuadRunner* q) const;
+  // The quad's record, found through the quad when this grid is the one it knows.
+  GridRecord* Find(const QuadRunner* q);
+  const GridRecord* Find(const QuadRunner* q) const;
 
   long long fineCellsPerQuad_;
-  std::unordered_map<const QuadRunner*, Record> records_;
+  std::unordered_map<const QuadRunner*, GridRecord> records_;
   // The resting quads too large for the cells, ordered by their entry.
   QuadHash large_;
   // The moving quads, in the order they started moving, and by where they are.

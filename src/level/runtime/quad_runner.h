@@ -27,6 +27,7 @@ namespace freerun {
 
 class DetectorLine;
 class Grid;
+struct GridRecord;
 
 class QuadRunner : public Runner {
  public:
@@ -139,8 +140,10 @@ class QuadRunner : public Runner {
   void LinkEdges();
   static void Raise(const std::vector<TransformationHandler>& handlers, QuadRunner& quad);
 
-  // The grid that holds the quad (set by the grid when it first sees the quad).
+  // The grid that holds the quad and its record there (set by the grid when it first sees the quad; the
+  // record is the grid's, so it is used only while the grid lives).
   engine::Ref<Grid> grid_;
+  GridRecord* gridRecord_ = nullptr;
   // Reused by Side.
   std::vector<Cross> sideCrosses_;
 };
