@@ -35,7 +35,6 @@ using namespace freerun;
 namespace levels = runaway_levels;
 
 constexpr int kSteps = 600;
-constexpr const char* kLevel = "BENCH_GRID.xml";
 constexpr const char* kNoPieces = "<Root><Objects/><Sets/></Root>\n";
 
 // The zone "Innocent" on the runner's way from x = 1000: when the runner enters it, it waits 5 steps, shows
@@ -96,18 +95,27 @@ std::string FarMovingPlatforms(int platforms, int figures) {
                               figures - 1);
 }
 
-// Plays `text` kSteps steps by the simulator's code in each iteration, timing the steps only.
-void PlaySixHundredSteps(benchmark::State& state, const std::string& text) {
+// The benchmark's levels by file name, beside the empty object file they name.
+std::vector<std::pair<std::string, std::string>> LevelFiles() {
+  return {
+      {"TRIG_PIECES.xml", kNoPieces},
+      {"GRID_HUGE_ZONES.xml", HugeZonesMovedByATimer(16)},
+      {"GRID_FAR_PLATFORMS_64.xml", FarMovingPlatforms(15000, 64)},
+      {"GRID_FAR_PLATFORMS_1.xml", FarMovingPlatforms(15000, 1)},
+  };
+}
+
+// Plays the level `file` kSteps steps by the simulator's code in each iteration, timing the steps only.
+void PlaySixHundredSteps(benchmark::State& state, const char* file) {
+  SimulationOptions options;
+  options.level = file;
+  options.steps = kSteps;
   bench::LevelContent content("grid");
-  content.Write("TRIG_PIECES.xml", kNoPieces);
-  content.Write(kLevel, text);
+  for (const auto& [name, text] : LevelFiles()) content.Write(name, text);
   engine::LogCapture log;
   std::string error;
   const std::unique_ptr<LevelSimulator> simulator = LevelSimulator::Open(content.Root(), error);
   if (!simulator) return state.SkipWithError(error.c_str());
-  SimulationOptions options;
-  options.level = kLevel;
-  options.steps = kSteps;
   int shownIn = -1;
   for (auto _ : state) {
     TriggerScripting scripting;
@@ -137,10 +145,10 @@ void PlaySixHundredSteps(benchmark::State& state, const std::string& text) {
 }
 
 // 16 zones of 64,800 cells moved 1 unit every 2 steps.
-void BM_HugeZonesMovedByATimer(benchmark::State& state) { PlaySixHundredSteps(state, HugeZonesMovedByATimer(16)); }
-// 15,000 small platforms moving for ever far off the way, among f figures.
+void BM_HugeZonesMovedByATimer(benchmark::State& state) { PlaySixHundredSteps(state, "GRID_HUGE_ZONES.xml"); }
+// 15,000 small platforms moving for ever far off the way, among 64 figures, then one.
 void BM_FarMovingPlatforms(benchmark::State& state) {
-  PlaySixHundredSteps(state, FarMovingPlatforms(15000, static_cast<int>(state.range(0))));
+  PlaySixHundredSteps(state, state.range(0) == 64 ? "GRID_FAR_PLATFORMS_64.xml" : "GRID_FAR_PLATFORMS_1.xml");
 }
 
 BENCHMARK(BM_HugeZonesMovedByATimer)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -148,14 +156,8 @@ BENCHMARK(BM_FarMovingPlatforms)->Arg(64)->Arg(1)->UseManualTime()->Unit(benchma
 
 // The levels as files, for a simulator run of each (peak memory, the whole run).
 int WriteLevels(const std::filesystem::path& folder) {
-  const std::pair<const char*, std::string> files[] = {
-      {"TRIG_PIECES.xml", kNoPieces},
-      {"GRID_HUGE_ZONES.xml", HugeZonesMovedByATimer(16)},
-      {"GRID_FAR_PLATFORMS_64.xml", FarMovingPlatforms(15000, 64)},
-      {"GRID_FAR_PLATFORMS_1.xml", FarMovingPlatforms(15000, 1)},
-  };
   std::filesystem::create_directories(folder / "LevelXmls");
-  for (const auto& [file, text] : files) {
+  for (const auto& [file, text] : LevelFiles()) {
     std::ofstream out(folder / "LevelXmls" / file);
     out << text;
     if (!out) {

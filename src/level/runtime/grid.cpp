@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <tuple>
 #include <utility>
 
 namespace freerun {
@@ -285,44 +284,42 @@ void Grid::Remove(QuadRunner* q) {
   large_.Erase(record->large);
 }
 
+void Grid::AddMoving(const Rectangle& r, const RectangleInt& cells, QuadSet& result) const {
+  if (moving_.empty()) return;
+  if (std::isnan(r.MinX()) || std::isnan(r.MaxX()) || std::isnan(r.MinY()) || std::isnan(r.MaxY())) {
+    // Such a rectangle meets every rectangle, as the collision tests see it: every moving quad.
+    for (const auto& [started, quad] : moving_) result.insert(quad);
+    return;
+  }
+  gathered_.clear();
+  movingHash_.Gather(cells, gathered_);
+  std::sort(gathered_.begin(), gathered_.end(),
+            [](const QuadHash::Place* a, const QuadHash::Place* c) { return a->order < c->order; });
+  for (const QuadHash::Place* place : gathered_) result.insert(place->quad);
+}
+
+void Grid::MeetLarge(const RectangleInt& cells) const {
+  met_.clear();
+  if (large_.empty()) return;
+  gathered_.clear();
+  large_.Gather(cells, gathered_);
+  for (const QuadHash::Place* place : gathered_) {
+    met_.push_back({WalkRank(FirstWalked(cells.MinX, cells.MaxX, place->cells.MinX, place->cells.MaxX)),
+                    WalkRank(FirstWalked(cells.MinY, cells.MaxY, place->cells.MinY, place->cells.MaxY)),
+                    place->order, place->quad});
+  }
+  std::sort(met_.begin(), met_.end());
+}
+
 void Grid::GetAll(const Rectangle& r, QuadSet& result) const {
   const RectangleInt b = Bounds(r);
-  if (!moving_.empty()) {
-    if (std::isnan(r.MinX()) || std::isnan(r.MaxX()) || std::isnan(r.MinY()) || std::isnan(r.MaxY())) {
-      // Such a rectangle meets every rectangle, as the collision tests see it: every moving quad.
-      for (const auto& [started, quad] : moving_) result.insert(quad);
-    } else {
-      gathered_.clear();
-      movingHash_.Gather(b, gathered_);
-      std::sort(gathered_.begin(), gathered_.end(),
-                [](const QuadHash::Place* a, const QuadHash::Place* c) { return a->order < c->order; });
-      for (const QuadHash::Place* place : gathered_) result.insert(place->quad);
-    }
-  }
-
-  // The large quads, each where the walk below would meet it first: its first walked cell, then its entry.
-  met_.clear();
-  if (!large_.empty()) {
-    gathered_.clear();
-    large_.Gather(b, gathered_);
-    for (const QuadHash::Place* place : gathered_) {
-      met_.push_back({WalkRank(FirstWalked(b.MinX, b.MaxX, place->cells.MinX, place->cells.MaxX)),
-                      WalkRank(FirstWalked(b.MinY, b.MaxY, place->cells.MinY, place->cells.MaxY)), place->order,
-                      place->quad});
-    }
-    std::sort(met_.begin(), met_.end(), [](const Met& a, const Met& c) {
-      return std::tie(a.column, a.row, a.entered) < std::tie(c.column, c.row, c.entered);
-    });
-  }
+  AddMoving(r, b, result);
+  // The large quads go in where the walk of the cells would have met them.
+  MeetLarge(b);
   std::size_t nextMet = 0;
-  const auto deliverMetBefore = [&](long long column, long long row, std::uint64_t entered) {
-    for (; nextMet < met_.size(); ++nextMet) {
-      const Met& m = met_[nextMet];
-      if (std::tie(m.column, m.row, m.entered) > std::tie(column, row, entered)) break;
-      result.insert(m.quad);
-    }
+  const auto addMetBefore = [&](const Met& walked) {
+    for (; nextMet < met_.size() && met_[nextMet] < walked; ++nextMet) result.insert(met_[nextMet].quad);
   };
-
   VisitExisting(Columns.Left, Columns.Right, b.MinX, b.MaxX, [&](const Rows& column, int x) {
     VisitExisting(column.Down, column.Up, b.MinY, b.MaxY, [&](const std::unique_ptr<GridCell>& cell, int y) {
       cell->ForEach([&](const GridEntry& entry) {
@@ -331,7 +328,7 @@ void Grid::GetAll(const Rectangle& r, QuadSet& result) const {
             y != FirstWalked(b.MinY, b.MaxY, entry.cells.MinY, entry.cells.MaxY)) {
           return;
         }
-        if (nextMet < met_.size()) deliverMetBefore(WalkRank(x), WalkRank(y), entry.entered);
+        if (nextMet < met_.size()) addMetBefore({WalkRank(x), WalkRank(y), entry.entered, entry.quad});
         result.insert(entry.quad);
       });
     });

@@ -28,6 +28,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -194,8 +195,6 @@ class Grid : public engine::Trackable {
 
   // `fineCellsPerQuad`: the most cells a resting quad is entered into (tests compare other values).
   explicit Grid(long long fineCellsPerQuad = kFineCellsPerQuad) : fineCellsPerQuad_(fineCellsPerQuad) {}
-  Grid(const Grid&) = delete;
-  Grid& operator=(const Grid&) = delete;
 
   // The column and row index ranges of a rectangle: floor(coordinate / 200), held within the reach.
   static RectangleInt Bounds(const Rectangle& r);
@@ -229,14 +228,20 @@ class Grid : public engine::Trackable {
   freerun::Columns Columns;
 
  private:
-  // A large quad met by a query, ordered where the walk of the cells would meet it.
+  // A quad met by a query, ordered where a walk of the cells meets it: the walk's column, its row, then the
+  // quad's entry.
   struct Met {
     long long column;
     long long row;
     std::uint64_t entered;
     QuadRunner* quad;
+    bool operator<(const Met& o) const { return std::tie(column, row, entered) < std::tie(o.column, o.row, o.entered); }
   };
 
+  // Adds the moving quads whose cells meet `cells` (those of `r`), in the order they started.
+  void AddMoving(const Rectangle& r, const RectangleInt& cells, QuadSet& result) const;
+  // Fills met_ with the large quads whose cells meet `cells`, in the order a walk of the cells meets them.
+  void MeetLarge(const RectangleInt& cells) const;
   // The quad's record, found through the quad when this grid is the one it knows.
   GridRecord* Find(const QuadRunner* q);
   const GridRecord* Find(const QuadRunner* q) const;
