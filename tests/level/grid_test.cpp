@@ -1,5 +1,6 @@
 // The spatial grid: which cells a quad enters (negative and boundary coordinates), queries that create
-// nothing, moving quads found by every query until they stop, and the reset at a reload.
+// nothing, moving quads found where they are until they stop, quads over many cells held apart from the cells
+// without changing what a query delivers, and the reset at a reload.
 
 #include <gtest/gtest.h>
 
@@ -323,16 +324,19 @@ TEST(GridLarge, AQuadOverManyCellsIsHeldWhereItIsAndTakesNoCells) {
 // quad in the cells, none, or those over at most the usual count, the same quads come in the same order,
 // through entries, starts, steps, ends, removals and a reload.
 TEST(GridOrder, HoldingLargeQuadsApartChangesNoQuery) {
+  // Quads over one cell, a few, a few dozen, and more than the usual count (8, 9, 10 and 14; 8 and 14 alike).
   const Rectangle kQuads[] = {
-      {0, 0, 10, 10},         {5, 5, 10, 10},           {-5, -5, 10, 10},         {195, 195, 10, 10},
-      {-205, -5, 10, 10},     {-350, -350, 700, 700},   {150, -500, 100, 100},    {450, 450, 400, 10},
-      {-2000, -1000, 3000, 2000}, {-36000, -18000, 71999, 35999}, {-10000, 90, 20000, 20},
-      {-5000, -3000, 1000, 1000}, {-400, 0, 800, 600},  {0, 0, 200, 200},         {-2000, -1000, 3000, 2000},
+      {0, 0, 10, 10},          {5, 5, 10, 10},          {-5, -5, 10, 10},
+      {195, 195, 10, 10},      {-205, -5, 10, 10},      {-350, -350, 700, 700},
+      {150, -500, 100, 100},   {450, 450, 400, 10},     {-2000, -1000, 3000, 2000},
+      {-36000, -18000, 71999, 35999}, {-10000, 90, 20000, 20}, {-5000, -3000, 1000, 1000},
+      {-400, 0, 800, 600},     {0, 0, 200, 200},        {-2000, -1000, 3000, 2000},
   };
   const Rectangle kQueries[] = {
-      {-1, -1, 2, 2},     {0, 0, 400, 10},       {-599, -599, 1100, 1100}, {-3000, -2000, 6000, 4000},
-      {100, 100, 1, 1},   {-30000, 15000, 1, 1}, {-210, -10, 20, 20},      {400, 400, 0, 0},
-      {-9000, 0, 400, 300}, {1200, 80, 900, 50}, {std::numeric_limits<float>::quiet_NaN(), 0, 5, 5},
+      {-1, -1, 2, 2},          {0, 0, 400, 10},         {-599, -599, 1100, 1100},
+      {-3000, -2000, 6000, 4000}, {100, 100, 1, 1},     {-30000, 15000, 1, 1},
+      {-210, -10, 20, 20},     {400, 400, 0, 0},        {-9000, 0, 400, 300},
+      {1200, 80, 900, 50},     {std::numeric_limits<float>::quiet_NaN(), 0, 5, 5},
   };
   // The quads' indexes in every query's result after each step of the script.
   const auto play = [&](long long fineCellsPerQuad) {
