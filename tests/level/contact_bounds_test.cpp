@@ -1,6 +1,7 @@
 // The level build's bounds on what the figures' contacts walk: the grid cells all quads cover together, and
 // the pairs of a figure and a trigger zone. A level at each bound builds; one past it is refused with one
-// content error naming its file and the element that passed the bound.
+// content error naming its file and what takes the room: the quads that cover the most cells, or the zone
+// that passed the bound on pairs.
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,8 @@ std::string Repeat(const std::string& text, int times) {
 // A zone of 326 x 201 = 65,526 cells, within the bound on one quad.
 const std::string kWideZone = R"(<Trigger Name="wide" X="-400" Y="-20000" Width="65000" Height="40000"/>)";
 const std::string kSmallZone = R"(<Trigger Name="small" Width="10" Height="10"/>)";
+// A zone of 512 x 128 = 65,536 cells, the most one quad may cover.
+const std::string kWidestZone = R"(<Trigger Name="widest" X="-400" Y="-12800" Width="102399" Height="25599"/>)";
 
 // `count` bots, each a figure.
 std::string Figures(int count) {
@@ -38,12 +41,26 @@ TEST_F(LevelBuildTest, QuadsCoveringTooManyGridCellsTogetherOrTooManyFigureZoneP
     std::string level;
     // Empty: the level builds; else texts the one logged error contains.
     std::vector<std::string> refusal;
+    // Texts it does not contain.
+    std::vector<std::string> unnamed = {};
   } cases[] = {
       // 16 x 65,526 cells: 1,048,416, within 1,048,576.
       {"sixteen zones of 65,526 cells", OneObject(Repeat(kWideZone, 16)), {}},
       {"seventeen zones of 65,526 cells", OneObject(Repeat(kWideZone, 17)),
-       {"Level build failed: Content error in file \"inline.xml\", element \"Root/Track/Object/Content/Trigger[17]\"",
-        "cover more than 1048576 cells of the level's grid together"}},
+       {"Level build failed: Content error in file \"inline.xml\": the level's platforms, trapezoids, trigger zones "
+        "and areas cover more than 1048576 cells of the level's grid together",
+        "the quads that cover the most: element \"Root/Track/Object/Content/Trigger[1]\" in file \"inline.xml\" "
+        "(65526 cells), element \"Root/Track/Object/Content/Trigger[2]\" in file \"inline.xml\" (65526 cells), "
+        "element \"Root/Track/Object/Content/Trigger[3]\" in file \"inline.xml\" (65526 cells)"}},
+      // The sum passes at a zone of 150 cells, after a zone of 65,536 (512 x 128) and 15 of 65,526: the
+      // refusal names those that take the room, the largest first, not the zone at which it passed.
+      {"a small zone after the large ones",
+       OneObject(kSmallZone + Repeat(kWideZone, 15) + kWidestZone +
+                 R"(<Trigger Name="last" Width="2999" Height="1999"/>)"),
+       {"the quads that cover the most: element \"Root/Track/Object/Content/Trigger[17]\" in file \"inline.xml\" "
+        "(65536 cells), element \"Root/Track/Object/Content/Trigger[2]\" in file \"inline.xml\" (65526 cells), "
+        "element \"Root/Track/Object/Content/Trigger[3]\" in file \"inline.xml\" (65526 cells)"},
+       {"Trigger[18]", "Trigger[1]\""}},
       {"four figures among 1,024 zones", OneObject(Repeat(kSmallZone, 1024), Figures(4)), {}},
       {"five figures among 819 zones", OneObject(Repeat(kSmallZone, 819), Figures(5)), {}},
       {"five figures among 820 zones", OneObject(Repeat(kSmallZone, 820), Figures(5)),
@@ -67,6 +84,7 @@ TEST_F(LevelBuildTest, QuadsCoveringTooManyGridCellsTogetherOrTooManyFigureZoneP
     EXPECT_FALSE(built);
     ASSERT_EQ(log.Errors(), 1);
     for (const std::string& text : c.refusal) EXPECT_TRUE(log.Contains(text)) << text;
+    for (const std::string& text : c.unnamed) EXPECT_FALSE(log.Contains(text)) << text;
   }
 }
 

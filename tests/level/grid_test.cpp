@@ -1,8 +1,11 @@
 // The spatial grid: which cells a quad enters (negative and boundary coordinates), queries that create
-// nothing, moving quads found by every query until they stop, and the reset at a reload.
+// nothing, moving quads found where they are until they stop, quads over many cells held apart from the cells
+// without changing what a query delivers, and the reset at a reload.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
 #include <limits>
 #include <memory>
 #include <string>
@@ -81,7 +84,7 @@ TEST(GridAdd, AQuadAcrossZeroIsInColumnsMinusOneAndZero) {
   ASSERT_EQ(grid.Columns.Left[1].Up.size(), 1u);
   EXPECT_TRUE(Holds(grid.Columns.Left[1].Up[0], q.get()));
   EXPECT_TRUE(Holds(grid.Columns.Right[0].Up[0], q.get()));
-  EXPECT_EQ(grid.Cells.at(q.get()).size(), 2u);
+  EXPECT_EQ(grid.EnteredCells(q.get()), 2);
   EXPECT_TRUE(grid.Columns.Left[0].Up.empty());  // the placeholder stays unused
 }
 
@@ -105,7 +108,7 @@ TEST(GridAdd, NegativeRowsGrowWithoutGaps) {
   EXPECT_TRUE(Holds(column.Down[3], q.get()));
   EXPECT_FALSE(Holds(column.Down[2], q.get()));
   EXPECT_TRUE(column.Up.empty());
-  EXPECT_EQ(grid.Cells.at(q.get()).size(), 1u);
+  EXPECT_EQ(grid.EnteredCells(q.get()), 1);
   EXPECT_EQ(Query(grid, -410, -410, 1, 1), (QuadSet{q.get()}));
   EXPECT_TRUE(Query(grid, -250, -250, 1, 1).empty());
 }
@@ -115,10 +118,10 @@ TEST(GridAdd, AddingTwiceEntersOnceAndAttachesOnce) {
   const auto q = MakePlatform(0, 0, 300, 50);
   grid.Add(q.get());
   grid.Add(q.get());
-  EXPECT_EQ(grid.Cells.at(q.get()).size(), 2u);
+  EXPECT_EQ(grid.EnteredCells(q.get()), 2);
   grid.Remove(q.get());
   grid.Add(std::vector<QuadRunner*>{q.get(), nullptr, q.get()});
-  EXPECT_EQ(grid.Cells.at(q.get()).size(), 2u);
+  EXPECT_EQ(grid.EnteredCells(q.get()), 2);
   EXPECT_EQ(grid.Columns.Right[0].Up[0]->size(), 1u);
   EXPECT_EQ(q->OnTransformationStart.size(), 1u);
   EXPECT_EQ(q->OnTransformationEnd.size(), 1u);
@@ -132,7 +135,7 @@ TEST(GridRemove, TakesTheQuadOutOfEveryCellAndIgnoresStrangers) {
   grid.Remove(stranger.get());
   EXPECT_EQ(Query(grid, -5, -5, 10, 10), (QuadSet{q.get()}));
   grid.Remove(q.get());
-  EXPECT_FALSE(grid.Cells.contains(q.get()));
+  EXPECT_FALSE(grid.IsEntered(q.get()));
   EXPECT_TRUE(Query(grid, -5, -5, 10, 10).empty());
 }
 
@@ -164,8 +167,8 @@ TEST(GridQuery, DeliversMovingQuadsFirstThenEachCellInEntryOrder) {
   const auto a = MakePlatform(0, 0, 10, 10);
   const auto b = MakePlatform(5, 5, 10, 10);
   const auto c = MakePlatform(-5, -5, 10, 10);  // cells of columns -1 and 0, rows -1 and 0
-  const auto early = MakePlatform(3000, 0, 10, 10);
-  const auto late = MakePlatform(4000, 0, 10, 10);
+  const auto early = MakePlatform(150, 150, 10, 10);
+  const auto late = MakePlatform(-150, 50, 10, 10);
   grid.Add({b.get(), c.get(), a.get(), late.get(), early.get()});
   early->TransformationStart();
   late->TransformationStart();
@@ -174,12 +177,28 @@ TEST(GridQuery, DeliversMovingQuadsFirstThenEachCellInEntryOrder) {
   grid.GetAll(Rectangle(-1, -1, 2, 2), result);
   EXPECT_EQ(result, (QuadSet{a.get(), early.get(), late.get(), c.get(), b.get()}));
 
-  // A quad that stops and starts again goes to the end of the moving set.
+  // A quad that stops and starts again goes to the end of the moving quads.
   early->TransformationEnd();
   early->TransformationStart();
-  result.clear();
-  grid.GetAll(Rectangle(9000, 9000, 1, 1), result);
-  EXPECT_EQ(result, (QuadSet{late.get(), early.get()}));
+  EXPECT_EQ(Query(grid, -1, -1, 2, 2), (QuadSet{late.get(), early.get(), c.get(), b.get(), a.get()}));
+}
+
+// An entry leaves its cell in one step: the quads before and after it keep their order, and a quad entered
+// again comes last.
+TEST(GridQuery, AQuadLeavingACellKeepsTheOrderOfTheRest) {
+  Grid grid;
+  std::vector<std::unique_ptr<PlatformRunner>> quads;
+  for (int i = 0; i < 5; ++i) quads.push_back(MakePlatform(static_cast<float>(10 * i), 0, 10, 10));
+  const auto at = [&](int i) { return quads[static_cast<std::size_t>(i)].get(); };
+  for (int i = 0; i < 5; ++i) grid.Add(at(i));
+  grid.Remove(at(0));
+  grid.Remove(at(2));
+  grid.Remove(at(4));
+  EXPECT_EQ(Query(grid, 0, 0, 1, 1), (QuadSet{at(1), at(3)}));
+  grid.Add(at(2));
+  grid.Add(at(0));
+  EXPECT_EQ(Query(grid, 0, 0, 1, 1), (QuadSet{at(1), at(3), at(2), at(0)}));
+  EXPECT_EQ(grid.Columns.Right[0].Up[0]->size(), 4u);
 }
 
 // A quad over several of the cells a query walks comes once, where the walk first meets it: the columns
@@ -201,28 +220,174 @@ TEST(GridQuery, AQuadOverManyCellsComesOnceFromTheFirstCellTheQueryWalks) {
   EXPECT_EQ(Query(grid, 500, 460, 10, 10), (QuadSet{right.get()}));
 }
 
-TEST(GridMoving, AMovingQuadIsFoundEverywhereUntilItStops) {
+TEST(GridMoving, AMovingQuadIsFoundWhereverItMovesUntilItStops) {
   Grid grid;
   const auto mover = MakePlatform(0, 0, 100, 20);
   const auto still = MakePlatform(0, 0, 100, 20);
   grid.Add({mover.get(), still.get()});
 
   mover->TransformationStart();
-  EXPECT_FALSE(grid.Cells.contains(mover.get()));
-  EXPECT_EQ(Query(grid, 9000, 9000, 1, 1), (QuadSet{mover.get()}));
-  EXPECT_EQ(Query(grid, -9000, 9000, 1, 1), (QuadSet{mover.get()}));
+  EXPECT_FALSE(grid.IsEntered(mover.get()));
+  EXPECT_TRUE(grid.IsMoving(mover.get()));
   EXPECT_EQ(Query(grid, 10, 10, 1, 1), (QuadSet{mover.get(), still.get()}));
 
   for (int step = 0; step < 10; ++step) mover->UpdatePosition({100, 0});  // to x = 1000
-  mover->TransformationStart();  // a second transformation on it
-  mover->TransformationEnd();
-  EXPECT_EQ(Query(grid, 9000, 9000, 1, 1), (QuadSet{mover.get()}));
-
-  mover->TransformationEnd();
-  EXPECT_TRUE(grid.Transformation.empty());
-  EXPECT_TRUE(Query(grid, 9000, 9000, 1, 1).empty());
   EXPECT_EQ(Query(grid, 10, 10, 1, 1), (QuadSet{still.get()}));
   EXPECT_EQ(Query(grid, 1050, 10, 1, 1), (QuadSet{mover.get()}));
+  mover->TransformationStart();  // a second transformation on it
+  mover->TransformationEnd();
+  EXPECT_EQ(Query(grid, 1050, 10, 1, 1), (QuadSet{mover.get()}));
+  mover->TransformationEnd();
+  EXPECT_EQ(grid.MovingCount(), 0u);
+  EXPECT_EQ(Query(grid, 10, 10, 1, 1), (QuadSet{still.get()}));
+  EXPECT_EQ(Query(grid, 1050, 10, 1, 1), (QuadSet{mover.get()}));
+  EXPECT_TRUE(Query(grid, 9000, 9000, 1, 1).empty());
+
+  // Beyond the reach a moving quad is held in the outermost cells, where a query out there still finds it.
+  mover->TransformationStart();
+  mover->UpdatePosition({1e30f, 0});
+  EXPECT_EQ(Query(grid, 5e29f, 10, 1, 1), (QuadSet{mover.get()}));
+  EXPECT_TRUE(Query(grid, 1050, 10, 1, 1).empty());
+}
+
+// A query meets the moving quads whose cells meet its own, in the order they started, whatever their size,
+// and none of the others: the far ones cost a figure nothing. A rectangle that is not a number meets every
+// rectangle, as the figures' collision tests see it, so it meets every moving quad.
+TEST(GridMoving, AQueryMeetsOnlyTheMovingQuadsNearIt) {
+  Grid grid;
+  const auto near = MakePlatform(0, 0, 10, 10);
+  const auto edge = MakePlatform(-200, 380, 10, 20);  // column -1, rows 1 and 2
+  const auto far = MakePlatform(3000, 0, 10, 10);
+  const auto farBelow = MakePlatform(0, 3000, 10, 10);
+  const auto wide = MakePlatform(-30000, -1000, 60000, 100);  // 301 columns, row -5
+  const auto resting = MakePlatform(20, 20, 10, 10);
+  grid.Add({near.get(), edge.get(), far.get(), farBelow.get(), wide.get(), resting.get()});
+  const std::initializer_list<QuadRunner*> startOrder{wide.get(), far.get(), edge.get(), farBelow.get(), near.get()};
+  for (QuadRunner* q : startOrder) q->TransformationStart();
+  EXPECT_EQ(Query(grid, 0, 0, 5, 5), (QuadSet{near.get(), resting.get()}));
+  EXPECT_EQ(Query(grid, -1, -1000, 2, 1199), (QuadSet{wide.get(), near.get(), resting.get()}));
+  // MaxY on row 1's edge: that row too.
+  EXPECT_EQ(Query(grid, -1, -1000, 2, 1200), (QuadSet{wide.get(), edge.get(), near.get(), resting.get()}));
+  EXPECT_EQ(Query(grid, 25000, -950, 1, 1), (QuadSet{wide.get()}));
+  EXPECT_EQ(Query(grid, 3005, 5, 1, 1), (QuadSet{far.get()}));
+
+  // Moved: found where it is now, not where it was.
+  for (int step = 0; step < 30; ++step) far->UpdatePosition({-100, 0});
+  EXPECT_TRUE(Query(grid, 3005, 5, 1, 1).empty());
+  EXPECT_EQ(Query(grid, 0, 0, 5, 5), (QuadSet{far.get(), near.get(), resting.get()}));
+
+  // A query over the whole reach (far more cells than the moving quads fill) and one that is not a number.
+  QuadSet everyMover(startOrder);
+  everyMover.insert(resting.get());
+  EXPECT_EQ(Query(grid, -1e30f, -1e30f, 2e30f, 2e30f), everyMover);
+  EXPECT_EQ(Query(grid, std::numeric_limits<float>::quiet_NaN(), 0, 5, 5), everyMover);
+}
+
+// A quad over more cells than a resting quad is entered into (none of the levels we ship has one) is held
+// by where it is: entering it, its start, its steps and its end make and walk no cells, whatever its size,
+// and every query over any part of it finds it once, where the walk of the cells would have met it.
+TEST(GridLarge, AQuadOverManyCellsIsHeldWhereItIsAndTakesNoCells) {
+  Grid grid;
+  // 360 x 180 = 64,800 cells each.
+  const auto zone = MakePlatform(-36000, -18000, 71999, 35999);
+  const auto other = MakePlatform(-36000, -18000, 71999, 35999);
+  const auto small = MakePlatform(100, 100, 10, 10);
+  grid.Add({zone.get(), small.get(), other.get()});
+  EXPECT_EQ(grid.EnteredCells(zone.get()), 64800);
+  const auto cellsMade = [&] {
+    std::size_t cells = 0;
+    for (const auto* side : {&grid.Columns.Left, &grid.Columns.Right}) {
+      for (const Rows& column : *side) cells += column.Up.size() + column.Down.size() - 1;
+    }
+    return cells;
+  };
+  EXPECT_EQ(cellsMade(), 1u);  // the small quad's
+
+  EXPECT_EQ(Query(grid, 105, 105, 1, 1), (QuadSet{zone.get(), small.get(), other.get()}));
+  EXPECT_EQ(Query(grid, -30000, 15000, 1, 1), (QuadSet{zone.get(), other.get()}));
+  for (int round = 0; round < 3; ++round) {
+    zone->TransformationStart();
+    zone->UpdatePosition({1, 0});
+    other->TransformationStart();
+    EXPECT_EQ(Query(grid, 105, 105, 1, 1), (QuadSet{zone.get(), other.get(), small.get()}));
+    zone->TransformationEnd();
+    other->TransformationEnd();
+  }
+  EXPECT_EQ(Query(grid, 105, 105, 1, 1), (QuadSet{small.get(), zone.get(), other.get()}));
+  EXPECT_EQ(Query(grid, 35990, 0, 1, 1), (QuadSet{zone.get(), other.get()}));
+  EXPECT_EQ(Query(grid, 36050, 0, 1, 1), (QuadSet{zone.get()}));  // moved into column 180
+  EXPECT_TRUE(Query(grid, 36250, 0, 1, 1).empty());
+  EXPECT_EQ(cellsMade(), 1u);
+}
+
+// Which quads rest in the cells and which in the hash changes nothing a query delivers: with every resting
+// quad in the cells, none, or those over at most the usual count, the same quads come in the same order,
+// through entries, starts, steps, ends, removals and a reload.
+TEST(GridOrder, HoldingLargeQuadsApartChangesNoQuery) {
+  // Quads over one cell, a few, a few dozen, and more than the usual count (8, 9, 10 and 14; 8 and 14 alike).
+  const Rectangle kQuads[] = {
+      {0, 0, 10, 10},          {5, 5, 10, 10},          {-5, -5, 10, 10},
+      {195, 195, 10, 10},      {-205, -5, 10, 10},      {-350, -350, 700, 700},
+      {150, -500, 100, 100},   {450, 450, 400, 10},     {-2000, -1000, 3000, 2000},
+      {-36000, -18000, 71999, 35999}, {-10000, 90, 20000, 20}, {-5000, -3000, 1000, 1000},
+      {-400, 0, 800, 600},     {0, 0, 200, 200},        {-2000, -1000, 3000, 2000},
+  };
+  const Rectangle kQueries[] = {
+      {-1, -1, 2, 2},          {0, 0, 400, 10},         {-599, -599, 1100, 1100},
+      {-3000, -2000, 6000, 4000}, {100, 100, 1, 1},     {-30000, 15000, 1, 1},
+      {-210, -10, 20, 20},     {400, 400, 0, 0},        {-9000, 0, 400, 300},
+      {1200, 80, 900, 50},     {std::numeric_limits<float>::quiet_NaN(), 0, 5, 5},
+  };
+  // The quads' indexes in every query's result after each step of the script.
+  const auto play = [&](long long fineCellsPerQuad) {
+    Grid grid(fineCellsPerQuad);
+    std::vector<std::unique_ptr<PlatformRunner>> quads;
+    for (const Rectangle& r : kQuads) {
+      quads.push_back(MakePlatform(r.MinX(), r.MinY(), r.Size.Width, r.Size.Height));
+    }
+    const auto at = [&](std::size_t i) { return quads[i].get(); };
+    std::vector<std::vector<int>> seen;
+    const auto look = [&] {
+      for (const Rectangle& r : kQueries) {
+        QuadSet result;
+        grid.GetAll(r, result);
+        std::vector<int>& indexes = seen.emplace_back();
+        for (QuadRunner* q : result) {
+          indexes.push_back(static_cast<int>(std::find_if(quads.begin(), quads.end(), [q](const auto& p) {
+                                                 return p.get() == q;
+                                               }) - quads.begin()));
+        }
+      }
+    };
+    for (std::size_t i : {3u, 9u, 0u, 14u, 5u, 1u, 10u, 2u, 8u, 4u, 11u, 6u, 12u, 7u, 13u}) grid.Add(at(i));
+    look();
+    for (std::size_t i : {8u, 3u, 10u, 1u}) at(i)->TransformationStart();
+    for (int step = 0; step < 7; ++step) {
+      at(8)->UpdatePosition({250, 30});
+      at(3)->UpdatePosition({-120, 0});
+      look();
+    }
+    at(8)->TransformationEnd();
+    at(3)->TransformationEnd();
+    grid.Remove(at(5));
+    grid.Add(at(5));
+    grid.Remove(at(13));
+    at(9)->TransformationStart();
+    at(9)->UpdatePosition({300, -200});
+    look();
+    at(9)->TransformationEnd();
+    at(1)->TransformationEnd();
+    look();
+    // The reload: every quad's reset, then the grid's.
+    for (std::size_t i = quads.size(); i-- > 0;) at(i)->Reset();
+    grid.Reset();
+    look();
+    return seen;
+  };
+  const auto usual = play(Grid::kFineCellsPerQuad);
+  EXPECT_EQ(play(0), usual);
+  EXPECT_EQ(play(Grid::kMaxCellsPerQuad), usual);
+  EXPECT_EQ(play(16), usual);
 }
 
 // A quad moved far beyond the grid's reach (nothing a level build accepts) falls into the outermost cells:
@@ -235,7 +400,7 @@ TEST(GridReach, AQuadMovedFarAwayIsHeldInTheOutermostCells) {
   mover->UpdatePosition({1e30f, -1e30f});
   mover->TransformationEnd();
   EXPECT_EQ(grid.Columns.Right.size(), static_cast<std::size_t>(Grid::Reach::Columns) + 1);
-  EXPECT_EQ(grid.Cells.at(mover.get()).size(), 1u);
+  EXPECT_EQ(grid.EnteredCells(mover.get()), 1);
   EXPECT_TRUE(grid.Columns.Right.back().Down.back()->contains(mover.get()));
   EXPECT_EQ(Query(grid, 5e29f, -5e29f, 1, 1), (QuadSet{mover.get()}));
   EXPECT_TRUE(Query(grid, 0, 0, 1, 1).empty());
@@ -278,19 +443,22 @@ TEST(GridReset, AfterAReloadEveryQuadRestsAtItsDefaultCells) {
   // The reload: every runner is reset, then the grid.
   mover->Reset();
   resting->Reset();
-  EXPECT_TRUE(grid.Cells.contains(mover.get()));
+  EXPECT_TRUE(grid.IsEntered(mover.get()));
   grid.Reset();
 
-  EXPECT_TRUE(grid.Transformation.empty());
+  EXPECT_EQ(grid.MovingCount(), 0u);
   EXPECT_EQ(mover->ActiveTransformation, 0);
   EXPECT_EQ(Query(grid, 50, 10, 1, 1), (QuadSet{mover.get()}));
   EXPECT_EQ(Query(grid, 550, 10, 1, 1), (QuadSet{resting.get()}));
   EXPECT_TRUE(Query(grid, 1050, 10, 1, 1).empty());
-  EXPECT_EQ(grid.Cells.at(mover.get()).size(), 1u);
+  EXPECT_EQ(grid.EnteredCells(mover.get()), 1);
 
   // The next run moves it again from a clean state.
   mover->TransformationStart();
-  EXPECT_EQ(Query(grid, 9000, 9000, 1, 1), (QuadSet{mover.get()}));
+  EXPECT_EQ(grid.MovingCount(), 1u);
+  EXPECT_EQ(Query(grid, 50, 10, 1, 1), (QuadSet{mover.get()}));
+  mover->UpdatePosition({1000, 0});
+  EXPECT_TRUE(Query(grid, 50, 10, 1, 1).empty());
 }
 
 TEST(GridReset, ReEntersQuadsThatNoResetPutBack) {
@@ -299,7 +467,7 @@ TEST(GridReset, ReEntersQuadsThatNoResetPutBack) {
   grid.Add(mover.get());
   mover->TransformationStart();
   grid.Reset();
-  EXPECT_TRUE(grid.Transformation.empty());
+  EXPECT_EQ(grid.MovingCount(), 0u);
   EXPECT_EQ(Query(grid, 50, 10, 1, 1), (QuadSet{mover.get()}));
 }
 

@@ -1,6 +1,7 @@
 // Moving objects in the running level: a lift that carries the figures standing on it and that every grid
-// query finds while it moves, the order of one location step, the velocity the reaction filter measures on
-// a moving platform, the reload that puts everything back, and the camera settings of the moves file.
+// query near it finds first while it moves, the order of one location step, the velocity the reaction
+// filter measures on a moving platform, the reload that puts everything back, and the camera settings of the
+// moves file.
 
 #include <gtest/gtest.h>
 
@@ -67,11 +68,12 @@ class MovingLevelTest : public LevelTest {
 };
 
 // With the lift moving, the figure standing on it rises by exactly the lift's rise more than it does on a
-// lift at rest (the same run otherwise, step for step) and goes along sideways; every grid query returns
-// the lift first, wherever it asks, until the lift stops. (Sideways the rider ends up a little further
+// lift at rest (the same run otherwise, step for step) and goes along sideways; every grid query near it
+// returns the lift first, wherever it has moved, until the lift stops, and no query far from it (the hunter
+// bot's) meets it. (Sideways the rider ends up a little further
 // along than the lift went: its detectors lead it by four steps of its motion in the level, carry-along
 // included, and a move that starts from a detector starts there.)
-TEST_F(MovingLevelTest, TheLiftCarriesItsRiderAndEveryQueryFindsItWhileItMoves) {
+TEST_F(MovingLevelTest, TheLiftCarriesItsRiderAndEveryQueryNearItFindsItWhileItMoves) {
   auto runOnTheLift = [this](bool move) {
     LevelMainController& level = StartOnTheLift();
     if (move) {
@@ -82,14 +84,16 @@ TEST_F(MovingLevelTest, TheLiftCarriesItsRiderAndEveryQueryFindsItWhileItMoves) 
       Tick();
       path.push_back(CentreOfMass(*level.UserModel()));
       if (!move) continue;
-      const Rectangle far(-90000, 90000, 1, 1);
-      if (step > kLiftSteps) {
-        QuadSet found;
-        location().Grid().GetAll(far, found);
-        EXPECT_TRUE(found.empty());
-        continue;
-      }
-      for (const Rectangle& where : {far, location().GetBotModel()->Rectangle(), level.UserModel()->Rectangle()}) {
+      QuadSet far;
+      location().Grid().GetAll(Rectangle(-90000, 90000, 1, 1), far);
+      EXPECT_TRUE(far.empty()) << "step " << step;
+      QuadSet bot;
+      location().Grid().GetAll(location().GetBotModel()->Rectangle(), bot);
+      EXPECT_FALSE(bot.contains(&Lift())) << "step " << step;
+      if (step > kLiftSteps) continue;
+      // Its far end, where it is now.
+      const Rectangle farEnd(Lift().rectangle.MaxX() - 1, Lift().rectangle.MinY(), 1, 1);
+      for (const Rectangle& where : {farEnd, level.UserModel()->Rectangle()}) {
         QuadSet found;
         location().Grid().GetAll(where, found);
         EXPECT_TRUE(!found.empty() && *found.begin() == &Lift()) << "step " << step;
@@ -258,13 +262,13 @@ TEST_F(MovingLevelTest, AReloadPutsEveryMovingObjectBackAndLeavesNothingRunning)
   for (int i = 0; i < 25; ++i) Tick();
   EXPECT_FLOAT_EQ(Lift().Position().X, 75);
   EXPECT_FLOAT_EQ(hook->EngineObject()->LocalPosition().x, hookStart + 25);  // the image's object moved
-  ASSERT_EQ(location().Grid().Transformation.size(), 2u);
+  ASSERT_EQ(location().Grid().MovingCount(), 2u);
   EXPECT_NE(Snapshot(location()), atStart);
 
   level.Reload();
   EXPECT_EQ(Snapshot(location()), atStart);
   EXPECT_TRUE(level.TransformManager().Storage().empty());
-  EXPECT_TRUE(location().Grid().Transformation.empty());
+  EXPECT_EQ(location().Grid().MovingCount(), 0u);
   EXPECT_TRUE(location().Runners().Runners().empty());
   QuadSet found;
   location().Grid().GetAll(Rectangle(50, 610, 1, 1), found);

@@ -234,13 +234,13 @@ TEST_F(TransformTest, AMovingQuadIsRegisteredAndInTheMovingSetUntilItEnds) {
   ASSERT_EQ(platform.ActiveMoveSystem.size(), 1u);
   EXPECT_EQ(platform.ActiveMoveSystem.front(), manager_.Storage().front()->Storage().front().get());
   EXPECT_EQ(platform.ActiveTransformation, 1);
-  EXPECT_TRUE(grid_->Transformation.contains(&platform));
-  EXPECT_FALSE(grid_->Cells.contains(&platform));
+  EXPECT_TRUE(grid_->IsMoving(&platform));
+  EXPECT_FALSE(grid_->IsEntered(&platform));
 
   EXPECT_EQ(StepUntilDone(), 11);
   EXPECT_TRUE(platform.ActiveMoveSystem.empty());
   EXPECT_EQ(platform.ActiveTransformation, 0);
-  EXPECT_TRUE(grid_->Transformation.empty());
+  EXPECT_EQ(grid_->MovingCount(), 0u);
   QuadSet found;
   grid_->GetAll(Rectangle(1050, 10, 1, 1), found);
   EXPECT_EQ(found, QuadSet{&platform});
@@ -258,7 +258,7 @@ TEST_F(TransformTest, RunningARunningTransformationRestartsItWhereItIs) {
   EXPECT_EQ(StepUntilDone(), 21);
   EXPECT_FLOAT_EQ(Moving().Position().X, 35);
   EXPECT_EQ(Moving().ActiveTransformation, 0);
-  EXPECT_TRUE(grid_->Transformation.empty());
+  EXPECT_EQ(grid_->MovingCount(), 0u);
 }
 
 // An object's transformation runs as one copy per runner below it (its own elements, then nested objects

@@ -80,13 +80,26 @@ void BuildContext::CountElement() {
   }
 }
 
-void BuildContext::CountGridCells(long long cells) {
+void BuildContext::CountGridCells(long long cells, pugi::xml_node quad) {
   gridCells_ += cells;
-  if (gridCells_ > Grid::kMaxEntries) {
-    throw ContentError("the level's platforms, trapezoids, trigger zones and areas cover more than " +
-                       std::to_string(Grid::kMaxEntries) + " cells of the level's grid together (200 x 200 units "
-                       "each; a quad counts once for every cell it covers)");
+  // Element handles only: a path is made for the few named, once the level is refused.
+  const auto later = std::upper_bound(largestQuads_.begin(), largestQuads_.end(), cells,
+                                      [](long long c, const LargeQuad& q) { return c > q.cells; });
+  if (later - largestQuads_.begin() < static_cast<std::ptrdiff_t>(kLargestNamed)) {
+    largestQuads_.insert(later, {cells, quad});
+    if (largestQuads_.size() > kLargestNamed) largestQuads_.pop_back();
   }
+  if (gridCells_ <= Grid::kMaxEntries) return;
+  std::string largest;
+  for (const LargeQuad& q : largestQuads_) {
+    largest += largest.empty() ? "" : ", ";
+    largest += "element " + Quoted(ElementPath(q.element)) + " in file " + Quoted(FileOf(q.element)) + " (" +
+               std::to_string(q.cells) + " cells)";
+  }
+  throw ContentError("the level's platforms, trapezoids, trigger zones and areas cover more than " +
+                     std::to_string(Grid::kMaxEntries) + " cells of the level's grid together (200 x 200 units "
+                     "each; a quad counts once for every cell it covers); the quads that cover the most: " + largest,
+                     {}, {}, FileOf(quad));
 }
 
 void BuildContext::CountZone() {

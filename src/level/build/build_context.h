@@ -59,9 +59,9 @@ class BuildContext {
   static constexpr std::size_t kMaxElements = 20000;
   // Counts one more element or object of the level; a ContentError past kMaxElements.
   void CountElement();
-  // Counts the grid cells one more quad covers; a ContentError once the level's quads cover more than
-  // Grid::kMaxEntries together.
-  void CountGridCells(long long cells);
+  // Counts the grid cells one more quad (the element `quad`) covers; a ContentError once the level's quads
+  // cover more than Grid::kMaxEntries together, naming the few quads that cover the most.
+  void CountGridCells(long long cells, pugi::xml_node quad);
 
   // Pairs of a figure and a trigger zone one level may hold (its figures times its zones). Each zone whose
   // rectangle meets a figure's is a contact of the figure's every step, found by the grid and looked up
@@ -93,6 +93,13 @@ class BuildContext {
   std::vector<std::string> instantiating_;
   std::size_t elements_ = 0;
   long long gridCells_ = 0;
+  // The quads that cover the most cells so far, the most first (the earlier of equal ones first).
+  struct LargeQuad {
+    long long cells = 0;
+    pugi::xml_node element;
+  };
+  static constexpr std::size_t kLargestNamed = 3;
+  std::vector<LargeQuad> largestQuads_;
   std::size_t figures_ = 0;
   std::size_t zones_ = 0;
 };

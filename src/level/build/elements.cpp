@@ -154,9 +154,9 @@ std::unique_ptr<Runner> MakeCamera(Elements& block, pugi::xml_node node, const B
 }
 
 // A quad the grid cannot hold is refused here, where its file and element are known; `offset` is the
-// owning object's position, by which the object's Init will move it. The cells the quad will be entered
-// into are counted for the level.
-void CheckGridReach(const QuadRunner& quad, const Point& offset, BuildContext& context) {
+// owning object's position, by which the object's Init will move it. The cells the quad covers are counted
+// for the level, with its element.
+void CheckGridReach(const QuadRunner& quad, pugi::xml_node element, const Point& offset, BuildContext& context) {
   const std::array<const Vector3d*, 4> corners{&quad.Point1, &quad.Point2, &quad.Point3, &quad.Point4};
   double minX = corners[0]->X, maxX = minX, minY = corners[0]->Y, maxY = minY;
   for (const Vector3d* corner : corners) {
@@ -173,7 +173,7 @@ void CheckGridReach(const QuadRunner& quad, const Point& offset, BuildContext& c
   if (const std::string refusal = Grid::Refusal(placed); !refusal.empty()) {
     throw ContentError("the element cannot be placed: " + refusal);
   }
-  context.CountGridCells(Grid::CellsCovered(placed));
+  context.CountGridCells(Grid::CellsCovered(placed), element);
 }
 
 struct ElementKind {
@@ -221,7 +221,7 @@ void Elements::AddElement(pugi::xml_node child, std::uint32_t number, BuildConte
   std::unique_ptr<Runner> runner = kind->make(*this, child, context);
   if (!runner) return;
   if (const auto* quad = dynamic_cast<const QuadRunner*>(runner.get())) {
-    CheckGridReach(*quad, parent_ ? parent_->Position : Point(), context);
+    CheckGridReach(*quad, child, parent_ ? parent_->Position : Point(), context);
     if (quad->TypeClass == RunnerType::Trigger) context.CountZone();
   }
   runner->SetLayer(parent_ ? parent_->Layer() : nullptr);

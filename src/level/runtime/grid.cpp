@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace freerun {
 
@@ -14,6 +15,10 @@ int CellIndex(float coordinate, float cellSize, int reach) {
   const double index = RawCellIndex(coordinate, cellSize);
   if (std::isnan(index)) return 0;
   return static_cast<int>(std::clamp(index, -static_cast<double>(reach), static_cast<double>(reach)));
+}
+
+long long CellCount(const RectangleInt& b) {
+  return (static_cast<long long>(b.MaxX) - b.MinX + 1) * (static_cast<long long>(b.MaxY) - b.MinY + 1);
 }
 
 // Visits the elements of the signed index range min..max of a pair of lists (index k >= 0 is from0[k],
@@ -47,22 +52,149 @@ int FirstWalked(int min, int max, int otherMin, int otherMax) {
   return from < 0 ? std::min(std::min(max, otherMax), -1) : from;
 }
 
+// Where VisitExisting walks an index: -1, -2, ... first, then 0, 1, ...
+long long WalkRank(int index) { return index < 0 ? -1LL - index : (1LL << 32) + index; }
+
 std::unique_ptr<GridCell> MakeCell() { return std::make_unique<GridCell>(); }
+
+// The cells at a level of the hash are 2^level grid cells wide: an arithmetic shift floors toward minus infinity.
+RectangleInt AtLevel(const RectangleInt& cells, int level) {
+  return {cells.MinX >> level, cells.MaxX >> level, cells.MinY >> level, cells.MaxY >> level};
+}
 
 }  // namespace
 
-void GridCell::erase(const QuadRunner* q) {
-  const auto it = std::find_if(entries_.begin(), entries_.end(), [q](const Entry& entry) { return entry.quad == q; });
-  if (it != entries_.end()) entries_.erase(it);
+// --- Cells --------------------------------------------------------------------------------------------------
+
+void GridCell::Link(GridEntry& entry) {
+  entry.prev = head_.prev;
+  entry.next = &head_;
+  head_.prev->next = &entry;
+  head_.prev = &entry;
+}
+
+void GridCell::Unlink(GridEntry& entry) {
+  entry.prev->next = entry.next;
+  entry.next->prev = entry.prev;
+  entry.prev = entry.next = nullptr;
 }
 
 bool GridCell::contains(const QuadRunner* q) const {
-  return std::any_of(entries_.begin(), entries_.end(), [q](const Entry& entry) { return entry.quad == q; });
+  bool found = false;
+  ForEach([&](const GridEntry& entry) { found = found || entry.quad == q; });
+  return found;
+}
+
+std::size_t GridCell::size() const {
+  std::size_t count = 0;
+  ForEach([&](const GridEntry&) { ++count; });
+  return count;
 }
 
 Rows::Rows() { Down.push_back(MakeCell()); }
 
 Columns::Columns() { Left.emplace_back(); }
+
+// --- The hash of large and moving quads ---------------------------------------------------------------------
+
+std::uint64_t QuadHash::Key(int level, int column, int row) {
+  // Column and row are within +-2^27 (the reach, or less at the coarser levels).
+  constexpr std::int64_t kOffset = 1 << 27;
+  return static_cast<std::uint64_t>(level) << 56 | static_cast<std::uint64_t>(column + kOffset) << 28 |
+         static_cast<std::uint64_t>(row + kOffset);
+}
+
+int QuadHash::LevelOf(const RectangleInt& cells) {
+  int level = 0;
+  for (RectangleInt at = cells; level + 1 < kLevels && (at.MaxX - at.MinX > 1 || at.MaxY - at.MinY > 1);) {
+    at = AtLevel(cells, ++level);
+  }
+  return level;
+}
+
+void QuadHash::Insert(Place& place) {
+  const int level = LevelOf(place.cells);
+  const RectangleInt at = AtLevel(place.cells, level);
+  place.level = level;
+  place.levelCells = at;
+  for (int row = at.MinY; row <= at.MaxY; ++row) {
+    for (int column = at.MinX; column <= at.MaxX; ++column) {
+      const auto corner = static_cast<std::uint32_t>((row - at.MinY) * 2 + (column - at.MinX));
+      std::vector<Item>& bucket = buckets_[Key(level, column, row)];
+      place.slots[corner] = static_cast<std::uint32_t>(bucket.size());
+      bucket.push_back({&place, corner});
+    }
+  }
+  ++perLevel_[static_cast<std::size_t>(level)];
+  ++held_;
+}
+
+void QuadHash::Erase(Place& place) {
+  if (place.level < 0) return;
+  const RectangleInt& at = place.levelCells;
+  for (int row = at.MinY; row <= at.MaxY; ++row) {
+    for (int column = at.MinX; column <= at.MaxX; ++column) {
+      const auto bucket = buckets_.find(Key(place.level, column, row));
+      std::vector<Item>& items = bucket->second;
+      // The last item takes the place's slot.
+      const std::uint32_t slot = place.slots[static_cast<std::size_t>((row - at.MinY) * 2 + (column - at.MinX))];
+      items[slot] = items.back();
+      items[slot].place->slots[items[slot].corner] = slot;
+      items.pop_back();
+      if (items.empty()) buckets_.erase(bucket);
+    }
+  }
+  --perLevel_[static_cast<std::size_t>(place.level)];
+  --held_;
+  place.level = -1;
+}
+
+void QuadHash::Move(Place& place, const RectangleInt& cells) {
+  const int level = LevelOf(cells);
+  if (level == place.level && AtLevel(cells, level) == place.levelCells) {
+    place.cells = cells;
+    return;
+  }
+  Erase(place);
+  place.cells = cells;
+  Insert(place);
+}
+
+void QuadHash::Gather(const RectangleInt& cells, std::vector<const Place*>& out) const {
+  if (held_ == 0) return;
+  const auto offer = [&](const Place& place) {
+    if (place.cells.Meets(cells)) out.push_back(&place);
+  };
+  // A query over more cells than there are buckets looks at every bucket instead, so that it costs the
+  // smaller of the two; each place is offered from its first bucket.
+  if (CellCount(cells) > static_cast<long long>(buckets_.size())) {
+    for (const auto& [key, items] : buckets_) {
+      for (const Item& item : items) {
+        if (item.corner == 0) offer(*item.place);
+      }
+    }
+    return;
+  }
+  for (int level = 0; level < kLevels; ++level) {
+    if (perLevel_[static_cast<std::size_t>(level)] == 0) continue;
+    const RectangleInt at = AtLevel(cells, level);
+    for (int row = at.MinY; row <= at.MaxY; ++row) {
+      for (int column = at.MinX; column <= at.MaxX; ++column) {
+        const auto bucket = buckets_.find(Key(level, column, row));
+        if (bucket == buckets_.end()) continue;
+        for (const Item& item : bucket->second) {
+          // Once: from the first of its buckets that the query meets.
+          const Place& place = *item.place;
+          if (column == std::max(at.MinX, place.levelCells.MinX) && row == std::max(at.MinY, place.levelCells.MinY)) {
+            offer(place);
+          }
+        }
+      }
+    }
+  }
+}
+
+// --- The grid -----------------------------------------------------------------------------------------------
 
 RectangleInt Grid::Bounds(const Rectangle& r) {
   RectangleInt b;
@@ -91,18 +223,26 @@ std::string Grid::Refusal(const Rectangle& r) {
   return {};
 }
 
-long long Grid::CellsCovered(const Rectangle& r) {
-  const RectangleInt b = Bounds(r);
-  return (static_cast<long long>(b.MaxX) - b.MinX + 1) * (static_cast<long long>(b.MaxY) - b.MinY + 1);
+long long Grid::CellsCovered(const Rectangle& r) { return CellCount(Bounds(r)); }
+
+const GridRecord* Grid::Find(const QuadRunner* q) const {
+  if (!q) return nullptr;
+  if (q->grid_.Get() == this) return q->gridRecord_;
+  const auto it = records_.find(q);
+  return it == records_.end() ? nullptr : &it->second;
 }
+
+GridRecord* Grid::Find(const QuadRunner* q) { return const_cast<GridRecord*>(std::as_const(*this).Find(q)); }
 
 void Grid::Add(const std::vector<QuadRunner*>& quads) {
   for (QuadRunner* q : quads) Add(q);
 }
 
 void Grid::Add(QuadRunner* q) {
-  if (!q || Cells.contains(q)) return;
-  if (attached_.insert(q).second) {
+  if (!q) return;
+  const auto [it, seen] = records_.try_emplace(q);
+  GridRecord& record = it->second;
+  if (seen) {
     const engine::Ref<Grid> self(this);
     q->OnTransformationStart.push_back([self](QuadRunner& quad) {
       if (Grid* grid = self.Get()) grid->OnTransformationStart(quad);
@@ -111,54 +251,143 @@ void Grid::Add(QuadRunner* q) {
       if (Grid* grid = self.Get()) grid->OnTransformationEnd(quad);
     });
     q->grid_ = self;
+    q->gridRecord_ = &record;
   }
+  if (record.resting) return;
+  record.resting = true;
   const RectangleInt b = Bounds(q->rectangle);
-  std::vector<GridCell*> entered;
+  const std::uint64_t entered = ++entered_;
+  const long long cells = CellCount(b);
+  if (cells > fineCellsPerQuad_) {
+    record.large.quad = q;
+    record.large.order = entered;
+    record.large.cells = b;
+    large_.Insert(record.large);
+    return;
+  }
+  // Reserved whole, so the entries the cells link to stay where they are.
+  record.entries.reserve(static_cast<std::size_t>(std::max(cells, 0LL)));
   Enter(Columns.Left, Columns.Right, b.MinX, b.MaxX, [] { return Rows(); }, [&](Rows& column) {
     Enter(column.Down, column.Up, b.MinY, b.MaxY, MakeCell, [&](std::unique_ptr<GridCell>& cell) {
-      cell->Enter(q, b);
-      entered.push_back(cell.get());
+      record.entries.push_back({q, b, entered});
+      cell->Link(record.entries.back());
     });
   });
-  Cells.emplace(q, std::move(entered));
 }
 
 void Grid::Remove(QuadRunner* q) {
-  const auto it = Cells.find(q);
-  if (it == Cells.end()) return;
-  for (GridCell* cell : it->second) cell->erase(q);
-  Cells.erase(it);
+  GridRecord* record = Find(q);
+  if (!record || !record->resting) return;
+  record->resting = false;
+  for (GridEntry& entry : record->entries) GridCell::Unlink(entry);
+  record->entries.clear();
+  large_.Erase(record->large);
+}
+
+void Grid::AddMoving(const Rectangle& r, const RectangleInt& cells, QuadSet& result) const {
+  if (moving_.empty()) return;
+  if (std::isnan(r.MinX()) || std::isnan(r.MaxX()) || std::isnan(r.MinY()) || std::isnan(r.MaxY())) {
+    // Such a rectangle meets every rectangle, as the collision tests see it: every moving quad.
+    for (const auto& [started, quad] : moving_) result.insert(quad);
+    return;
+  }
+  gathered_.clear();
+  movingHash_.Gather(cells, gathered_);
+  std::sort(gathered_.begin(), gathered_.end(),
+            [](const QuadHash::Place* a, const QuadHash::Place* c) { return a->order < c->order; });
+  for (const QuadHash::Place* place : gathered_) result.insert(place->quad);
+}
+
+void Grid::MeetLarge(const RectangleInt& cells) const {
+  met_.clear();
+  if (large_.empty()) return;
+  gathered_.clear();
+  large_.Gather(cells, gathered_);
+  for (const QuadHash::Place* place : gathered_) {
+    met_.push_back({WalkRank(FirstWalked(cells.MinX, cells.MaxX, place->cells.MinX, place->cells.MaxX)),
+                    WalkRank(FirstWalked(cells.MinY, cells.MaxY, place->cells.MinY, place->cells.MaxY)),
+                    place->order, place->quad});
+  }
+  std::sort(met_.begin(), met_.end());
 }
 
 void Grid::GetAll(const Rectangle& r, QuadSet& result) const {
-  result.insert(Transformation.begin(), Transformation.end());
   const RectangleInt b = Bounds(r);
+  AddMoving(r, b, result);
+  // The large quads go in where the walk of the cells would have met them.
+  MeetLarge(b);
+  std::size_t nextMet = 0;
+  const auto addMetBefore = [&](const Met& walked) {
+    for (; nextMet < met_.size() && met_[nextMet] < walked; ++nextMet) result.insert(met_[nextMet].quad);
+  };
   VisitExisting(Columns.Left, Columns.Right, b.MinX, b.MaxX, [&](const Rows& column, int x) {
     VisitExisting(column.Down, column.Up, b.MinY, b.MaxY, [&](const std::unique_ptr<GridCell>& cell, int y) {
-      for (const GridCell::Entry& entry : cell->Entries()) {
+      cell->ForEach([&](const GridEntry& entry) {
         // Where the query first meets the quad, as a set of the quads of every cell would have it first.
-        if (x == FirstWalked(b.MinX, b.MaxX, entry.cells.MinX, entry.cells.MaxX) &&
-            y == FirstWalked(b.MinY, b.MaxY, entry.cells.MinY, entry.cells.MaxY)) {
-          result.insert(entry.quad);
+        if (x != FirstWalked(b.MinX, b.MaxX, entry.cells.MinX, entry.cells.MaxX) ||
+            y != FirstWalked(b.MinY, b.MaxY, entry.cells.MinY, entry.cells.MaxY)) {
+          return;
         }
-      }
+        if (nextMet < met_.size()) addMetBefore({WalkRank(x), WalkRank(y), entry.entered, entry.quad});
+        result.insert(entry.quad);
+      });
     });
   });
+  for (; nextMet < met_.size(); ++nextMet) result.insert(met_[nextMet].quad);
 }
 
 void Grid::OnTransformationStart(QuadRunner& q) {
   Remove(&q);
-  Transformation.insert(&q);
+  GridRecord* record = Find(&q);
+  if (!record || record->moving) return;  // a quad keeps the place of its first start
+  record->moving = true;
+  record->moved.quad = &q;
+  record->moved.order = ++started_;
+  record->moved.cells = Bounds(q.rectangle);
+  movingHash_.Insert(record->moved);
+  moving_.emplace(record->moved.order, &q);
 }
 
 void Grid::OnTransformationEnd(QuadRunner& q) {
-  Transformation.erase(&q);
+  if (GridRecord* record = Find(&q); record && record->moving) {
+    record->moving = false;
+    movingHash_.Erase(record->moved);
+    moving_.erase(record->moved.order);
+  }
   Add(&q);
 }
 
+void Grid::OnMoved(QuadRunner& q) {
+  GridRecord* record = Find(&q);
+  if (!record || !record->moving) return;
+  const RectangleInt cells = Bounds(q.rectangle);
+  if (cells != record->moved.cells) movingHash_.Move(record->moved, cells);
+}
+
 void Grid::Reset() {
-  for (QuadRunner* q : Transformation) Add(q);
-  Transformation.clear();
+  for (const auto& [started, quad] : moving_) {
+    Add(quad);
+    GridRecord& record = *Find(quad);
+    record.moving = false;
+    movingHash_.Erase(record.moved);
+  }
+  moving_.clear();
+}
+
+bool Grid::IsEntered(const QuadRunner* q) const {
+  const GridRecord* record = Find(q);
+  return record && record->resting;
+}
+
+long long Grid::EnteredCells(const QuadRunner* q) const {
+  const GridRecord* record = Find(q);
+  if (!record || !record->resting) return 0;
+  return record->large.level >= 0 ? CellCount(record->large.cells) : static_cast<long long>(record->entries.size());
+}
+
+bool Grid::IsMoving(const QuadRunner* q) const {
+  const GridRecord* record = Find(q);
+  return record && record->moving;
 }
 
 }  // namespace freerun

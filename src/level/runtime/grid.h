@@ -1,23 +1,35 @@
 #pragma once
 // The location's spatial hash of its quads: square cells of 200 level units in all four directions, made
-// as quads are entered. A quad that a transformation moves leaves its cells and sits in a moving set that
-// every query returns until it stops.
+// as quads are entered, and beside them a hash of the quads too large for the cells and of the moving ones.
 //
 // The cell lists grow from the origin, so the grid reaches only so far (Reach): the level build refuses a
 // quad beyond it, and indexes beyond it (a quad moved far away, a far query) fall into the outermost cells,
 // which keeps the grid's size bounded whatever the content does.
 //
-// Cells and the moving set keep their quads in the order they came, so a query delivers the moving quads
-// first (in the order they started moving), then the cells' quads cell by cell in the order they were
-// entered: the same on every run. A quad of several of the cells a query walks is delivered from the first
-// of them, found from the cells it was entered into, so a query costs one step per quad it meets in a cell
-// and one set lookup per quad it delivers, however many cells they share.
+// Where each quad is held:
+// - A resting quad over at most kFineCellsPerQuad cells (every quad of the levels we ship) is entered into
+//   each of its cells. A cell keeps its entries as a list in the order entered, so an entry leaves in one
+//   step and the rest keep their order.
+// - A resting quad over more cells, and every quad while a transformation moves it, is held in a QuadHash:
+//   at the finest level of cells at which it covers at most 2 x 2. A start, an end or a step of a moving
+//   quad therefore changes a bounded number of cells and buckets, however large the quad is, and a query
+//   meets only the moving quads near it.
+//
+// A query delivers, into a set that keeps the order of insertion:
+// 1. the moving quads whose cells meet the query's, in the order they started moving;
+// 2. the resting quads whose cells meet the query's, as a walk of the cells column by column, row by row
+//    delivers them: each quad where the walk first meets it, the quads of one cell in the order they were
+//    entered. The large quads, which are in no cell, are merged into that walk where it would have met them.
+// The same on every run, and the same as if every quad had been entered into all of its cells.
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/ref.h"
@@ -33,26 +45,46 @@ struct RectangleInt {
   int MinY = 0;
   int MaxY = 0;
   friend bool operator==(const RectangleInt&, const RectangleInt&) = default;
+  // The ranges share a column and a row.
+  bool Meets(const RectangleInt& o) const {
+    return MinX <= o.MaxX && o.MinX <= MaxX && MinY <= o.MaxY && o.MinY <= MaxY;
+  }
 };
 
-// One cell: the quads entered into it, in the order they were entered, each with the range of cells it was
-// entered into, so that a query over several of those cells hands it on from the first it walks only.
+// One quad's entry in one cell: a link of the cell's list. The grid keeps the entries in the quad's record.
+struct GridEntry {
+  QuadRunner* quad = nullptr;
+  // Every cell the quad was entered into, so that a query over several of them hands it on from the first
+  // it walks only.
+  RectangleInt cells;
+  // When the quad was entered: the entries of a cell are in this order.
+  std::uint64_t entered = 0;
+  GridEntry* prev = nullptr;
+  GridEntry* next = nullptr;
+};
+
+// One cell: the entries of the quads entered into it, in the order entered, as a ring through the cell's
+// own head link.
 class GridCell {
  public:
-  struct Entry {
-    QuadRunner* quad;
-    RectangleInt cells;
-  };
-  // `q`, entered into `cells`, this one among them; the grid enters a quad into a cell once.
-  void Enter(QuadRunner* q, const RectangleInt& cells) { entries_.push_back({q, cells}); }
-  // Takes `q` out, keeping the order of the rest.
-  void erase(const QuadRunner* q);
+  GridCell() { head_.prev = head_.next = &head_; }
+  GridCell(const GridCell&) = delete;
+  GridCell& operator=(const GridCell&) = delete;
+
+  // Appends `entry` (which must stay where it is until it leaves).
+  void Link(GridEntry& entry);
+  // Takes `entry` out of the cell it is in; the others keep their order.
+  static void Unlink(GridEntry& entry);
+
   bool contains(const QuadRunner* q) const;
-  std::size_t size() const { return entries_.size(); }
-  const std::vector<Entry>& Entries() const { return entries_; }
+  std::size_t size() const;
+  template <class Visit>
+  void ForEach(Visit visit) const {
+    for (const GridEntry* e = head_.next; e != &head_; e = e->next) visit(*e);
+  }
 
  private:
-  std::vector<Entry> entries_;
+  GridEntry head_;
 };
 
 // The cells of one column. Row k >= 0 is Up[k]; row k < 0 is Down[-k]. Down[0] is a placeholder.
@@ -69,6 +101,65 @@ struct Columns {
   std::vector<Rows> Right;
 };
 
+// Quads by where they are, each at the finest level of cells at which it covers at most 2 x 2 (a level L
+// cell is 2^L x 2^L grid cells), so that placing, moving or taking out a quad touches at most four buckets
+// whatever its size. Buckets exist only while they hold a quad. The hash holds places, which their owner
+// keeps where they stay.
+class QuadHash {
+ public:
+  // Levels 0 to kLevels - 1: the coarsest cell holds the grid's whole reach in 2 x 2 cells.
+  static constexpr int kLevels = 11;
+
+  struct Place {
+    QuadRunner* quad = nullptr;
+    // What the owner orders the quads by.
+    std::uint64_t order = 0;
+    // The grid cells the quad covers.
+    RectangleInt cells;
+    // While held: its level (else -1), its cells at that level, and its index in each of their buckets.
+    int level = -1;
+    RectangleInt levelCells;
+    std::array<std::uint32_t, 4> slots{};
+  };
+
+  // Holds `place`, by its cells.
+  void Insert(Place& place);
+  // Lets go of `place`; nothing when it is not held.
+  void Erase(Place& place);
+  // `place` now covers `cells`: moved between buckets only when its cells at its level change.
+  void Move(Place& place, const RectangleInt& cells);
+  // Appends every held place whose cells meet `cells`, each once, in no defined order. Costs the smaller of
+  // the cells' count and the buckets' (and the places met).
+  void Gather(const RectangleInt& cells, std::vector<const Place*>& out) const;
+  bool empty() const { return held_ == 0; }
+
+ private:
+  struct Item {
+    Place* place;
+    // Which of its up to four buckets this is: (row - first row) * 2 + (column - first column).
+    std::uint32_t corner;
+  };
+  static std::uint64_t Key(int level, int column, int row);
+  // The finest level at which `cells` span at most 2 x 2.
+  static int LevelOf(const RectangleInt& cells);
+
+  std::unordered_map<std::uint64_t, std::vector<Item>> buckets_;
+  std::array<std::size_t, kLevels> perLevel_{};
+  std::size_t held_ = 0;
+};
+
+// What a grid keeps of each quad it has seen, for the grid's life.
+struct GridRecord {
+  // While it rests: its entries in the cells (reserved whole first, as the cells link into them), or its place
+  // among the large quads.
+  bool resting = false;
+  std::vector<GridEntry> entries;
+  QuadHash::Place large;
+  // While it moves: its place among the moving quads, ordered by its start.
+  bool moving = false;
+  QuadHash::Place moved;
+};
+
 // The grid keeps plain pointers to quads it does not own (the location's runner lists do), so it is dropped
 // with them; the quads keep a weak reference back to it, so a quad that outlives its grid stays usable.
 class Grid : public engine::Trackable {
@@ -83,50 +174,91 @@ class Grid : public engine::Trackable {
     static constexpr int Columns = 1000;
     static constexpr int Rows = 100;
   };
-  // The most cells one quad may be entered into (a zone over a whole long level covers a few thousand).
+  static_assert(Reach::Columns <= 1 << (QuadHash::kLevels - 1) && Reach::Rows <= 1 << (QuadHash::kLevels - 1),
+                "the hash's coarsest level holds the whole reach in 2 x 2 cells");
+  // The most cells one quad may cover (a zone over a whole long level covers a few thousand).
   static constexpr long long kMaxCellsPerQuad = 65536;
-  // The most cells all of a level's quads may be entered into together, each quad once per cell it covers
-  // (some 32 bytes each): the level build refuses a level past it, so a level's grid holds some 40 MB at
-  // most (a quad that moves keeps its size, and is entered into at most a row and a column more where it
-  // stops). The levels we ship enter at most 475 (TECHPARK_STORY_11.xml).
+  // The most cells all of a level's quads may cover together, each quad once per cell it covers: the level
+  // build refuses a level past it. Only quads over at most kFineCellsPerQuad cells are entered into them
+  // (some 48 bytes an entry), so the cells' entries take some 50 MB at most. The levels we ship cover at
+  // most 475 (TECHPARK_STORY_11.xml).
   static constexpr long long kMaxEntries = 1 << 20;
+  // The most cells a resting quad is entered into; a larger one is held in the hash. The largest quad of
+  // the levels we ship covers 48 (8 x 6).
+  static constexpr long long kFineCellsPerQuad = 64;
 
   // Why a quad with this bounding rectangle cannot be entered (beyond the reach, or covering too many cells),
   // or "" when it can.
   static std::string Refusal(const Rectangle& r);
-  // The cells a quad with this bounding rectangle is entered into.
+  // The cells a quad with this bounding rectangle covers.
   static long long CellsCovered(const Rectangle& r);
 
-  Grid() = default;
+  // `fineCellsPerQuad`: the most cells a resting quad is entered into (tests compare other values).
+  explicit Grid(long long fineCellsPerQuad = kFineCellsPerQuad) : fineCellsPerQuad_(fineCellsPerQuad) {}
 
   // The column and row index ranges of a rectangle: floor(coordinate / 200), held within the reach.
   static RectangleInt Bounds(const Rectangle& r);
 
   void Add(const std::vector<QuadRunner*>& quads);
-  // Enters the quad into every cell its rectangle meets; nothing for no quad or one already entered. The
-  // first time the grid sees a quad it attaches its transformation handlers.
+  // Enters the resting quad where its rectangle is; nothing for no quad or one already entered. The first
+  // time the grid sees a quad it attaches its transformation handlers.
   void Add(QuadRunner* q);
-  // Takes the quad out of the cells it was entered into; nothing when it is in none.
+  // Takes the resting quad out of where it was entered; nothing when it is not entered.
   void Remove(QuadRunner* q);
-  // Adds every moving quad, then every quad of the existing cells that `r` meets (column by column, row by
-  // row; each cell's quads in the order entered), to `result` (which is not cleared). Creates nothing.
+  // Adds the moving quads, then the resting ones, whose cells meet those of `r` to `result` (which is not
+  // cleared), in the order the header gives. Creates nothing.
   void GetAll(const Rectangle& r, QuadSet& result) const;
-  // Re-enters every moving quad (quads already back in cells are skipped) and empties the moving set.
+  // Re-enters every moving quad (quads already back at rest are skipped) and stops holding them as moving.
   void Reset();
 
-  // A quad started moving: out of its cells and into the moving set.
+  // A quad started moving: from rest into the moving quads.
   void OnTransformationStart(QuadRunner& q);
-  // A quad stopped moving: out of the moving set and into the cells of its new position.
+  // A quad stopped moving: out of the moving quads and to rest where it now is.
   void OnTransformationEnd(QuadRunner& q);
+  // The quad's rectangle changed: a moving quad follows it.
+  void OnMoved(QuadRunner& q);
 
-  // The cells each entered quad was put into, for removal.
-  std::unordered_map<QuadRunner*, std::vector<GridCell*>> Cells;
+  // The quad rests in the grid, and the cells it was entered into (or covers, when it is held in the hash).
+  bool IsEntered(const QuadRunner* q) const;
+  long long EnteredCells(const QuadRunner* q) const;
+  // The quad is moving, and how many are.
+  bool IsMoving(const QuadRunner* q) const;
+  std::size_t MovingCount() const { return moving_.size(); }
+
   freerun::Columns Columns;
-  // The moving quads, in no cell, in the order they started moving.
-  QuadSet Transformation;
 
  private:
-  std::unordered_set<QuadRunner*> attached_;
+  // A quad met by a query, ordered where a walk of the cells meets it: the walk's column, its row, then the
+  // quad's entry.
+  struct Met {
+    long long column;
+    long long row;
+    std::uint64_t entered;
+    QuadRunner* quad;
+    bool operator<(const Met& o) const { return std::tie(column, row, entered) < std::tie(o.column, o.row, o.entered); }
+  };
+
+  // Adds the moving quads whose cells meet `cells` (those of `r`), in the order they started.
+  void AddMoving(const Rectangle& r, const RectangleInt& cells, QuadSet& result) const;
+  // Fills met_ with the large quads whose cells meet `cells`, in the order a walk of the cells meets them.
+  void MeetLarge(const RectangleInt& cells) const;
+  // The quad's record, found through the quad when this grid is the one it knows.
+  GridRecord* Find(const QuadRunner* q);
+  const GridRecord* Find(const QuadRunner* q) const;
+
+  long long fineCellsPerQuad_;
+  std::unordered_map<const QuadRunner*, GridRecord> records_;
+  // The resting quads too large for the cells, ordered by their entry.
+  QuadHash large_;
+  // The moving quads, in the order they started moving, and by where they are.
+  std::map<std::uint64_t, QuadRunner*> moving_;
+  QuadHash movingHash_;
+  // Counts entries and starts, so each gets a number of its own.
+  std::uint64_t entered_ = 0;
+  std::uint64_t started_ = 0;
+  // Scratch of a query.
+  mutable std::vector<const QuadHash::Place*> gathered_;
+  mutable std::vector<Met> met_;
 };
 
 }  // namespace freerun

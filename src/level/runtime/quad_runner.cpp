@@ -47,6 +47,7 @@ void QuadRunner::SetProperties() {
   HeightQuad_L = static_cast<float>(std::fabs(Point1.Y - Point4.Y));
   HeightQuad_R = static_cast<float>(std::fabs(Point2.Y - Point3.Y));
   rectangle.Set(XQuad, YQuad, WidthQuad, HeightQuad);
+  if (Grid* grid = grid_.Get()) grid->OnMoved(*this);
 }
 
 void QuadRunner::InitRunner(const Point& offset) {
@@ -61,6 +62,7 @@ void QuadRunner::Move(const Point& d) {
   XQuad = static_cast<float>(Point1.X);
   YQuad = static_cast<float>(std::min(Point1.Y, Point2.Y));
   rectangle.Set(XQuad, YQuad, WidthQuad, HeightQuad);
+  if (Grid* grid = grid_.Get()) grid->OnMoved(*this);
 }
 
 void QuadRunner::ResetPosition() {

@@ -27,6 +27,7 @@ namespace freerun {
 
 class DetectorLine;
 class Grid;
+struct GridRecord;
 
 class QuadRunner : public Runner {
  public:
@@ -127,7 +128,8 @@ class QuadRunner : public Runner {
   std::array<Vector3d, 4> DefaultPoints;
   // The displacement during the current step.
   Vector3f Velocity;
-  // The bounding rectangle, rewritten in place for the quad's whole life.
+  // The bounding rectangle, rewritten in place for the quad's whole life (by SetProperties and Move only,
+  // which tell the grid, so that it finds a moving quad where it is).
   Rectangle rectangle;
   std::vector<TransformationHandler> OnTransformationStart;
   std::vector<TransformationHandler> OnTransformationEnd;
@@ -138,8 +140,10 @@ class QuadRunner : public Runner {
   void LinkEdges();
   static void Raise(const std::vector<TransformationHandler>& handlers, QuadRunner& quad);
 
-  // The grid that holds the quad (set by the grid when it first sees the quad).
+  // The grid that holds the quad and its record there (set by the grid when it first sees the quad; the
+  // record is the grid's, so it is used only while the grid lives).
   engine::Ref<Grid> grid_;
+  GridRecord* gridRecord_ = nullptr;
   // Reused by Side.
   std::vector<Cross> sideCrosses_;
 };
