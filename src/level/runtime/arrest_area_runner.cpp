@@ -42,14 +42,19 @@ void ArrestAreaRunner::Activate(ModelHuman& model) {
   IsArrest = false;
   ActiveModel = &model;
   if (LevelAreas* areas = LevelAreas::Live()) areas->activeArrest = this;
+  Arm(model);
+  NoteOffers();
+}
+
+void ArrestAreaRunner::Arm(ModelHuman& hunter) {
   AreaLevel* level = LevelAreas::Level();
-  const Vector3d* hunter = CentreOfMass(model);
-  if (!level || !hunter) return;
-  const int sign = model.Sign();
-  for (ModelHuman* target : level->GetModelsByNames(model.Arrests())) {
+  const Vector3d* position = CentreOfMass(hunter);
+  if (!level || !position) return;
+  const int sign = hunter.Sign();
+  for (ModelHuman* target : level->GetModelsByNames(hunter.Arrests())) {
     const Vector3d* prey = CentreOfMass(*target);
     if (!prey) continue;
-    const double dx = hunter->X - prey->X;
+    const double dx = position->X - prey->X;
     const bool behind = (dx > 0 && sign == 1) || (dx < 0 && sign == -1);
     if (behind && std::fabs(dx) > Distance) {
       IsArrest = true;
@@ -61,6 +66,7 @@ void ArrestAreaRunner::Activate(ModelHuman& model) {
 void ArrestAreaRunner::Deactivate(ModelHuman& /*model*/) {
   IsArrest = false;
   if (LevelAreas* areas = LevelAreas::Live()) areas->activeArrest = nullptr;
+  NoteOffers();
 }
 
 void ArrestAreaRunner::Reset() {
