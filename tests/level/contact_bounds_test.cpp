@@ -1,6 +1,6 @@
-// The level build's bounds on what the figures' contacts walk: the grid cells all quads cover together, and
-// the pairs of a figure and a trigger zone. A level at each bound builds; one past it is refused with one
-// content error naming its file and the element that passed the bound.
+// The level build's bounds on what the figures' contacts walk: the grid cells all quads cover together, the
+// pairs of a figure and a trigger zone, and the pairs of a figure and an area. A level at each bound builds;
+// one past it is refused with one content error naming its file and the element that passed the bound.
 
 #include <gtest/gtest.h>
 
@@ -24,6 +24,7 @@ std::string Repeat(const std::string& text, int times) {
 // A zone of 326 x 201 = 65,526 cells, within the bound on one quad.
 const std::string kWideZone = R"(<Trigger Name="wide" X="-400" Y="-20000" Width="65000" Height="40000"/>)";
 const std::string kSmallZone = R"(<Trigger Name="small" Width="10" Height="10"/>)";
+const std::string kSmallArea = R"(<Area Type="Plain" Name="small" Width="10" Height="10"/>)";
 
 // `count` bots, each a figure.
 std::string Figures(int count) {
@@ -32,7 +33,7 @@ std::string Figures(int count) {
   return "<Models>" + entries + "</Models>";
 }
 
-TEST_F(LevelBuildTest, QuadsCoveringTooManyGridCellsTogetherOrTooManyFigureZonePairsRefuseTheLevel) {
+TEST_F(LevelBuildTest, QuadsCoveringTooManyGridCellsTogetherOrTooManyFigureZoneOrAreaPairsRefuseTheLevel) {
   const struct {
     const char* what;
     std::string level;
@@ -54,6 +55,15 @@ TEST_F(LevelBuildTest, QuadsCoveringTooManyGridCellsTogetherOrTooManyFigureZoneP
       {"64 figures among 65 zones", OneObject(Repeat(kSmallZone, 65), Figures(64)),
        {"element \"Root/Track/Object/Content/Trigger[65]\"", "it may hold 64 zones"}},
       {"a thousand zones and no figure", OneObject(Repeat(kSmallZone, 1000)), {}},
+      {"four figures among 4,096 areas", OneObject(Repeat(kSmallArea, 4096), Figures(4)), {}},
+      {"four figures among 4,097 areas", OneObject(Repeat(kSmallArea, 4097), Figures(4)),
+       {"in file \"inline.xml\", element \"Root/Track/Object/Content/Area[4097]\"",
+        "the level's 4 figures and its areas make more than 16384 pairs of a figure and an area",
+        "with 4 figures it may hold 4096 areas"}},
+      {"64 figures among 256 areas and 64 zones",
+       OneObject(Repeat(kSmallArea, 256) + Repeat(kSmallZone, 64), Figures(64)), {}},
+      {"64 figures among 257 areas", OneObject(Repeat(kSmallArea, 257), Figures(64)),
+       {"element \"Root/Track/Object/Content/Area[257]\"", "it may hold 256 areas"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
