@@ -4,7 +4,7 @@
 // runner's way; "shown_in_step" is the step of its message (141 when on time). "refused" is 1 when the level
 // does not load; "peak_mb" is the largest resident size of the process while the last iteration ran.
 //
-//   build/bin/bench_copies_and_areas --benchmark_min_time=2
+//   build/bin/bench_copies_and_areas --benchmark_min_time=0.01 --benchmark_repetitions=3
 
 #include <benchmark/benchmark.h>
 

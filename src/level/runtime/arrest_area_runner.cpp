@@ -46,15 +46,15 @@ void ArrestAreaRunner::Activate(ModelHuman& model) {
   NoteOffers();
 }
 
-void ArrestAreaRunner::Arm(ModelHuman& hunter) {
+void ArrestAreaRunner::Arm(ModelHuman& model) {
   AreaLevel* level = LevelAreas::Level();
-  const Vector3d* position = CentreOfMass(hunter);
-  if (!level || !position) return;
-  const int sign = hunter.Sign();
-  for (ModelHuman* target : level->GetModelsByNames(hunter.Arrests())) {
+  const Vector3d* hunter = CentreOfMass(model);
+  if (!level || !hunter) return;
+  const int sign = model.Sign();
+  for (ModelHuman* target : level->GetModelsByNames(model.Arrests())) {
     const Vector3d* prey = CentreOfMass(*target);
     if (!prey) continue;
-    const double dx = position->X - prey->X;
+    const double dx = hunter->X - prey->X;
     const bool behind = (dx > 0 && sign == 1) || (dx < 0 && sign == -1);
     if (behind && std::fabs(dx) > Distance) {
       IsArrest = true;

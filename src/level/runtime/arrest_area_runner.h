@@ -44,8 +44,8 @@ class ArrestAreaRunner : public AreaRunner {
   float Distance = kDefaultDistance;
 
  private:
-  // Lists the targets behind `hunter` by more than Distance; any arms the area.
-  void Arm(ModelHuman& hunter);
+  // Lists the targets behind the hunter `model` by more than Distance; any arms the area.
+  void Arm(ModelHuman& model);
 };
 
 }  // namespace freerun
