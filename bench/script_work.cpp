@@ -7,8 +7,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -31,7 +29,7 @@
 #include "foundation/resources/resource_manager.h"
 #include "level/play/level_main_controller.h"
 #include "level/play/level_simulation.h"
-#include "support/level_content.h"
+#include "support/level_rig.h"
 #include "triggers/level/trigger_level.h"
 #include "triggers/values/variable.h"
 #include "triggers/zone/trigger_runner.h"
@@ -49,69 +47,12 @@ namespace waiting = waiting_work_levels;
 namespace reentry = reentry_levels;
 namespace bounds = action_bound_levels;
 
-constexpr int kSteps = 600;
-constexpr const char* kLevel = "BENCH_WORK.xml";
-
-constexpr const char* kNoPieces = "<Root><Objects/><Sets/></Root>\n";
-
-// The log's bytes since `log` was made, per iteration of `state`.
-double LoggedPerIteration(const engine::LogCapture& log, const benchmark::State& state) {
-  std::size_t logged = 0;
-  for (const engine::LogRecord& record : log.Records()) logged += record.text.size() + 1;
-  return static_cast<double>(logged) / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
-}
-
-// What the runs here stand on: a content folder of the benchmark's levels with `files` written beside the
-// empty TRIG_PIECES.xml the levels name, the game's moves and frames, an engine on a manual clock, the
-// level's scripting and quiet services naming kLevel; the log is captured from the start.
-class Rig {
- public:
-  Rig(const char* name, const std::vector<std::pair<std::string, std::string>>& files) : content_(name) {
-    content_.Write("TRIG_PIECES.xml", kNoPieces);
-    for (const auto& [file, text] : files) content_.Write(file, text);
-    ResourceManager::SetRoot(content_.Root());
-    loaded_ = library_.Loader().Init();
-    if (loaded_) library_.LoadAllFrames();
-    auto owned = std::make_unique<engine::ManualClock>();
-    clock_ = owned.get();
-    engine_ = std::make_unique<engine::Engine>(std::move(owned));
-    // Made after the content root is set: it reads that root's templates file.
-    scripting_ = std::make_unique<TriggerScripting>();
-    services_.selection.locationFile = kLevel;
-  }
-  ~Rig() { ResourceManager::SetRoot({}); }
-  Rig(const Rig&) = delete;
-  Rig& operator=(const Rig&) = delete;
-
-  // The moves and their frames loaded.
-  bool Loaded() const { return loaded_; }
-  std::unique_ptr<LevelMainController> Build() {
-    return LevelMainController::Init(services_, nullptr, 1, scripting_.get());
-  }
-  // Plays `level` kSteps steps, calling `afterStep` with each step's number after it.
-  void Play(LevelMainController& level, const std::function<void(int)>& afterStep = {}) {
-    LevelMainController* running = &level;
-    engine_->Hooks().onFixedTick = [running] { running->Render(); };
-    for (int step = 0; step < kSteps; ++step) {
-      clock_->Advance(engine::GameTime::kFixedDeltaTime);
-      engine_->RunFrame();
-      if (afterStep) afterStep(step);
-    }
-    engine_->Hooks().onFixedTick = nullptr;
-  }
-  // The log's bytes since the rig was made, per iteration of `state`.
-  double LogBytesPerIteration(const benchmark::State& state) const { return LoggedPerIteration(log_, state); }
-
- private:
-  bench::LevelContent content_;
-  engine::LogCapture log_;
-  AnimationLibrary library_;
-  bool loaded_ = false;
-  engine::ManualClock* clock_ = nullptr;
-  std::unique_ptr<engine::Engine> engine_;
-  std::unique_ptr<TriggerScripting> scripting_;
-  bench::QuietServices services_;
-};
+using bench::kLevel;
+using bench::kNoPieces;
+using bench::kSteps;
+using bench::LoggedPerIteration;
+using bench::ResidentMegabytes;
+using bench::Rig;
 
 // `shownBy`, when given, names a zone whose variable `shown` (or `counted`) the counter "shown_in_step"
 // watches: the first step after which it is above 0.
@@ -559,15 +500,6 @@ void BM_ASpawnThroughAWideName(benchmark::State& state) {
 // deep from the level's top object).
 void BM_AnActivateUnderADeepChain(benchmark::State& state) {
   PlaySixHundredSteps(state, bounds::AnActivateUnderADeepChain(96, 19000));
-}
-
-// The resident memory of the process, in MB.
-double ResidentMegabytes() {
-  std::ifstream statm("/proc/self/statm");
-  long pages = 0;
-  long resident = 0;
-  statm >> pages >> resident;
-  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
 // Three zones play 900 sounds of random names in every step beside Door, played by the simulator: whether

@@ -87,6 +87,28 @@ class RecordingArea : public AreaRunner {
   }
 };
 
+// An area named "gate" that offers its reactions (as a catch area does while armed) only once opened, and
+// counts how often it is asked what it offers.
+class GateArea : public AreaRunner {
+ public:
+  explicit GateArea(int& asked) : AreaRunner(-200, -200, 400, 400, "gate", {}), asked_(asked) { InitRunner({0, 0}); }
+  ReactionArea ReactionInfo(const ModelHuman& model) const override {
+    ++asked_;
+    ReactionArea area = AreaRunner::ReactionInfo(model);
+    area.AreaKind = ReactionArea::Kind::Catch;
+    area.CatchArmed = open_;
+    return area;
+  }
+  void Open() {
+    open_ = true;
+    NoteOffers();
+  }
+
+ private:
+  int& asked_;
+  bool open_ = false;
+};
+
 std::unique_ptr<PlatformRunner> MakeTrigger(float x, float y, float width, float height) {
   auto trigger = MakePlatform(x, y, width, height, "trigger");
   trigger->TypeClass = RunnerType::Trigger;
@@ -415,7 +437,6 @@ TEST_F(CollisionsPassTest, ActiveAreasKeepTheirOrderOfEntryAndResetForgetsThem) 
   areas.Check(small);
   areas.Check(wide);
   EXPECT_EQ(areas.ActiveAreas(), (std::vector<AreaRunner*>{&small, &wide}));
-  EXPECT_EQ(collisions_->ActiveAreas(), &areas.ActiveAreas());
 
   Place("COM", {50, -60, 0});
   areas.Check(small);
@@ -427,6 +448,37 @@ TEST_F(CollisionsPassTest, ActiveAreasKeepTheirOrderOfEntryAndResetForgetsThem) 
   areas.Check(wide);
   EXPECT_EQ(wide.calls.size(), 2u);
   EXPECT_EQ(wide.calls[1].what, "on");
+
+  // An area that goes while the figure is inside it is forgotten with it.
+  {
+    RecordingArea brief(-100, -100, 200, 200);
+    areas.Check(brief);
+    EXPECT_EQ(areas.ActiveAreas(), (std::vector<AreaRunner*>{&wide, &brief}));
+  }
+  EXPECT_EQ(areas.ActiveAreas(), std::vector<AreaRunner*>{&wide});
+}
+
+// Probe offers ProbeOn, bound to the name "gate", whenever the figure enters an area. A figure entering 200
+// overlapping gates that offer nothing asks each what it offers once, not once for every gate it is in at
+// every entry; a gate that opens later tells the figure, whose next entry then plays ProbeOn.
+TEST_F(CollisionsPassTest, EnteringManyAreasAsksEachOnceWhatItOffersAndHearsWhenThatChanges) {
+  Play();
+  ControllerAreas& areas = *collisions_->ControllerAreas();
+  constexpr int kGates = 200;
+  int asked = 0;
+  std::vector<std::unique_ptr<GateArea>> gates;
+  for (int i = 0; i < kGates; ++i) {
+    gates.push_back(std::make_unique<GateArea>(asked));
+    areas.Check(*gates.back());
+  }
+  EXPECT_EQ(figure_->AnimationName(), "Probe");
+  EXPECT_EQ(asked, kGates);
+
+  gates[17]->Open();
+  EXPECT_EQ(asked, kGates + 1);
+  GateArea last(asked);
+  areas.Check(last);
+  EXPECT_EQ(figure_->AnimationName(), "ProbeOn");
 }
 
 }  // namespace

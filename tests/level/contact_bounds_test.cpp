@@ -1,7 +1,7 @@
-// The level build's bounds on what the figures' contacts walk: the grid cells all quads cover together, and
-// the pairs of a figure and a trigger zone. A level at each bound builds; one past it is refused with one
-// content error naming its file and what takes the room: the quads that cover the most cells, or the zone
-// that passed the bound on pairs.
+// The level build's bounds on what the figures' contacts walk: the grid cells all quads cover together, the
+// pairs of a figure and a trigger zone, and the pairs of a figure and an area. A level at each bound builds;
+// one past it is refused with one content error naming its file and what takes the room: the quads that cover
+// the most cells, or the element that passed the bound on pairs.
 
 #include <gtest/gtest.h>
 
@@ -27,6 +27,7 @@ const std::string kWideZone = R"(<Trigger Name="wide" X="-400" Y="-20000" Width=
 const std::string kSmallZone = R"(<Trigger Name="small" Width="10" Height="10"/>)";
 // A zone of 512 x 128 = 65,536 cells, the most one quad may cover.
 const std::string kWidestZone = R"(<Trigger Name="widest" X="-400" Y="-12800" Width="102399" Height="25599"/>)";
+const std::string kSmallArea = R"(<Area Type="Plain" Name="small" Width="10" Height="10"/>)";
 
 // `count` bots, each a figure.
 std::string Figures(int count) {
@@ -35,7 +36,7 @@ std::string Figures(int count) {
   return "<Models>" + entries + "</Models>";
 }
 
-TEST_F(LevelBuildTest, QuadsCoveringTooManyGridCellsTogetherOrTooManyFigureZonePairsRefuseTheLevel) {
+TEST_F(LevelBuildTest, QuadsCoveringTooManyGridCellsTogetherOrTooManyFigureZoneOrAreaPairsRefuseTheLevel) {
   const struct {
     const char* what;
     std::string level;
@@ -71,6 +72,15 @@ TEST_F(LevelBuildTest, QuadsCoveringTooManyGridCellsTogetherOrTooManyFigureZoneP
       {"64 figures among 65 zones", OneObject(Repeat(kSmallZone, 65), Figures(64)),
        {"element \"Root/Track/Object/Content/Trigger[65]\"", "it may hold 64 zones"}},
       {"a thousand zones and no figure", OneObject(Repeat(kSmallZone, 1000)), {}},
+      {"four figures among 4,096 areas", OneObject(Repeat(kSmallArea, 4096), Figures(4)), {}},
+      {"four figures among 4,097 areas", OneObject(Repeat(kSmallArea, 4097), Figures(4)),
+       {"in file \"inline.xml\", element \"Root/Track/Object/Content/Area[4097]\"",
+        "the level's 4 figures and its areas make more than 16384 pairs of a figure and an area",
+        "with 4 figures it may hold 4096 areas"}},
+      {"64 figures among 256 areas and 64 zones",
+       OneObject(Repeat(kSmallArea, 256) + Repeat(kSmallZone, 64), Figures(64)), {}},
+      {"64 figures among 257 areas", OneObject(Repeat(kSmallArea, 257), Figures(64)),
+       {"element \"Root/Track/Object/Content/Area[257]\"", "it may hold 256 areas"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

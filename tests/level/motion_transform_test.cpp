@@ -288,6 +288,30 @@ TEST_F(TransformTest, AnObjectsTransformationRunsAsCopiesOnEveryRunnerBelowIt) {
   EXPECT_EQ(manager_.Storage().size(), 3u);
 }
 
+// Every copy of an object's transformation shares its source's paths (the sampled offsets among them), so
+// the copies' memory does not grow with the paths' lengths; each copy keeps only where it is on them, so
+// copies stepped side by side each move their own runner once a step.
+TEST_F(TransformTest, CopiesShareTheirSourcesPathsAndKeepOnlyWhereTheyAre) {
+  const std::string group = Transformation("<Move>" + Interval(10, 10) + Interval(300, 300) + "</Move><Move>" +
+                                           Interval(20, 0) + "</Move>", "Group");
+  Build(Level("<Object Factor=\"1\">" + Dynamic(group) + "<Content>" + Platform("", 0) + Platform("", 1000) +
+              "</Content></Object>"));
+  auto* source = dynamic_cast<TransformSystem*>(Track().TransformationDictionary.at("Group"));
+  ASSERT_NE(source, nullptr);
+  Track().RunTranformation("Group");
+  ASSERT_EQ(manager_.Storage().size(), 2u);
+  for (const TransformSystem* copy : manager_.Storage()) {
+    ASSERT_EQ(copy->Source(), source);
+    ASSERT_EQ(copy->Storage().size(), 2u);
+    for (std::size_t move = 0; move < 2; ++move) {
+      EXPECT_EQ(&copy->Storage()[move]->Path(), &source->Storage()[move]->Path());
+    }
+  }
+  for (int i = 0; i < 15; ++i) manager_.Update();
+  EXPECT_FLOAT_EQ(sets_->Platforms[0]->Position().X, 15);
+  EXPECT_FLOAT_EQ(sets_->Platforms[1]->Position().X, 1015);
+}
+
 TEST_F(TransformTest, ClearStopsEverythingWithoutEndEvents) {
   BuildPlatform(Transformation("<Move Cycle=\"-1\">" + Interval(10, 10) + "</Move>"));
   int ends = 0;

@@ -93,14 +93,17 @@ bool IsSide(const AnimationReaction& reaction, int side, int sign) {
   });
 }
 
-bool IsTriggerType(const AnimationReaction& reaction, const ReactionArea& area, bool figureMayDoTricks) {
-  bool open = true;
-  switch (area.AreaKind) {
-    case ReactionArea::Kind::Trick: open = area.TrickBought && figureMayDoTricks; break;
-    case ReactionArea::Kind::Catch: open = area.CatchArmed; break;
-    case ReactionArea::Kind::Plain: break;
+bool ReactionArea::Offers(bool figureMayDoTricks) const {
+  switch (AreaKind) {
+    case Kind::Trick: return TrickBought && figureMayDoTricks;
+    case Kind::Catch: return CatchArmed;
+    case Kind::Plain: break;
   }
-  return open && area.NameHash == reaction._triggerNameHash;
+  return true;
+}
+
+bool IsTriggerType(const AnimationReaction& reaction, const ReactionArea& area, bool figureMayDoTricks) {
+  return area.Offers(figureMayDoTricks) && area.NameHash == reaction._triggerNameHash;
 }
 
 AnimationReaction* ReactionFilter::GetReaction(std::span<AnimationReaction* const> reactions,

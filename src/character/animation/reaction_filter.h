@@ -54,11 +54,13 @@ struct ReactionArea {
   bool TrickBought = false;
   // Catch areas: the area is switched on and a hunter inside has a target far enough behind.
   bool CatchArmed = false;
+
+  // Whether the area offers its reactions: a trick area only with its trick bought and to a figure allowed
+  // tricks, a catch area only while armed, any other area always.
+  bool Offers(bool figureMayDoTricks) const;
 };
 
-// Whether `area` offers `reaction`: a trick area only with its trick bought and for a figure allowed tricks,
-// a catch area only while armed, any other area always; and the area's name must be the reaction's
-// TriggerName.
+// Whether `area` offers `reaction`: the area offers its reactions and its name is the reaction's TriggerName.
 bool IsTriggerType(const AnimationReaction& reaction, const ReactionArea& area, bool figureMayDoTricks);
 
 // Everything the filter measures the reactions against.

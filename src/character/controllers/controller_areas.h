@@ -1,6 +1,12 @@
 #pragma once
-// The areas a figure's centre of mass is in: entered and left as the collision pass offers them.
+// The areas a figure's centre of mass is in: entered and left as the collision pass offers them. A figure
+// may be inside thousands of areas at once and is offered each of them every step, so whether it is inside
+// one is asked of the area (which knows the few figures inside it), leaving one costs the same whatever the
+// others, and what they offer the reaction filter is kept counted by area name (the areas tell the figures
+// inside when that changes), so a reaction's check costs the same however many areas the figure is in.
 
+#include <list>
+#include <unordered_map>
 #include <vector>
 
 #include "level/runtime/area_runner.h"
@@ -10,9 +16,12 @@ namespace freerun {
 class ModelHuman;
 class ModelNode;
 
-class ControllerAreas {
+class ControllerAreas final : public AreaHolder {
  public:
   explicit ControllerAreas(ModelHuman& model);
+  ~ControllerAreas();
+  ControllerAreas(const ControllerAreas&) = delete;
+  ControllerAreas& operator=(const ControllerAreas&) = delete;
 
   // Activates an area the centre of mass entered, deactivates one it left.
   void Check(AreaRunner& area);
@@ -20,14 +29,44 @@ class ControllerAreas {
   void Deactivate(AreaRunner& area);
   // The centre of mass's current position is inside the area; its edges count as inside.
   bool IsInside(const AreaRunner& area) const;
-  bool IsActive(const AreaRunner& area) const;
-  void Reset() { _ActiveAreas.clear(); }
-  const std::vector<AreaRunner*>& ActiveAreas() const { return _ActiveAreas; }
+  bool IsActive(const AreaRunner& area) const { return area.IsHeldBy(*this); }
+  // Forgets every area, deactivating none.
+  void Reset();
+  // The areas the centre of mass is in, in order of entry.
+  std::vector<AreaRunner*> ActiveAreas() const { return {order_.begin(), order_.end()}; }
+  // Whether an area the centre of mass is in and named by `nameHash` offers its reactions: a trick area
+  // whose trick is bought only when `figureMayDoTricks`, a catch area while switched on and armed, any
+  // other area always.
+  bool Offers(int nameHash, bool figureMayDoTricks) const;
+
+  void OffersChanged(AreaRunner& area) override;
+  void Forget(AreaRunner& area) override;
 
  private:
+  struct Held {
+    std::list<AreaRunner*>::iterator entry;
+    // What the area offered when last counted.
+    ReactionArea counted;
+  };
+  // The active areas of one name that offer their reactions.
+  struct Offering {
+    // Trick areas whose trick is bought (offered to figures allowed tricks).
+    int tricks = 0;
+    // Other areas (catch areas while armed).
+    int others = 0;
+  };
+  // Counts `area` in (by 1) or out (by -1) of the offers of its name.
+  void Count(const ReactionArea& area, int by);
+  // Takes `area` off the lists and the counts.
+  void Drop(AreaRunner& area);
+
   ModelHuman& _Model;
   ModelNode* _ComNode;
-  std::vector<AreaRunner*> _ActiveAreas;
+  // The active areas in order of entry, and each one's place in it.
+  std::list<AreaRunner*> order_;
+  std::unordered_map<const AreaRunner*, Held> held_;
+  // By name hash; names without an offering area are left out.
+  std::unordered_map<int, Offering> offers_;
 };
 
 }  // namespace freerun

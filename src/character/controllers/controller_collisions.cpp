@@ -184,8 +184,4 @@ bool ControllerCollisions::IsPlay() const {
   return human && human->IsPlay();
 }
 
-const std::vector<AreaRunner*>* ControllerCollisions::ActiveAreas() const {
-  return _controllerAreas ? &_controllerAreas->ActiveAreas() : nullptr;
-}
-
 }  // namespace freerun

@@ -65,7 +65,6 @@ class ControllerCollisions {
   bool IsCollide(const QuadRunner& quad) const;
   void Reset();
   bool IsPlay() const;
-  const std::vector<AreaRunner*>* ActiveAreas() const;
 
   freerun::ControllerPlatforms* ControllerPlatforms() const { return _controllerPlatforms.get(); }
   freerun::ControllerAreas* ControllerAreas() const { return _controllerAreas.get(); }

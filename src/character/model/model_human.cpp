@@ -325,15 +325,24 @@ AnimationReaction* ModelHuman::SortAnimation(std::span<AnimationReaction* const>
   ReactionQuery query =
       ReactionFilter::FigureQuery(*_ModelObject, Sign(), _VelocityQuadCurrent, platform, deltaH, deltaV);
   query.DeltaC = delta;
-  query.Areas = ActiveReactionAreas();
+  query.Areas = ActiveReactionAreas(reactions);
   query.FigureMayDoTricks = _userData.IsTrick;
   return filter_.GetReaction(reactions, query, stepContext_.GetRandom());
 }
 
-std::span<const ReactionArea> ModelHuman::ActiveReactionAreas() {
+std::span<const ReactionArea> ModelHuman::ActiveReactionAreas(std::span<AnimationReaction* const> reactions) {
+  // The filter asks only whether an area of a reaction's TriggerName offers it: one plain area stands for
+  // every area of that name that does, so the list is as long as the names asked, not the areas held.
   reactionAreas_.clear();
-  if (const std::vector<AreaRunner*>* areas = _ControllerCollisions ? _ControllerCollisions->ActiveAreas() : nullptr) {
-    for (const AreaRunner* area : *areas) reactionAreas_.push_back(area->ReactionInfo(*this));
+  const freerun::ControllerAreas* areas = _ControllerCollisions ? _ControllerCollisions->ControllerAreas() : nullptr;
+  if (!areas) return reactionAreas_;
+  for (const AnimationReaction* reaction : reactions) {
+    if (!reaction || reaction->TriggerName.empty()) continue;
+    const int name = reaction->_triggerNameHash;
+    const auto listed = [name](const ReactionArea& area) { return area.NameHash == name; };
+    if (std::none_of(reactionAreas_.begin(), reactionAreas_.end(), listed) && areas->Offers(name, _userData.IsTrick)) {
+      reactionAreas_.push_back({name, ReactionArea::Kind::Plain});
+    }
   }
   return reactionAreas_;
 }

@@ -190,8 +190,8 @@ class ModelHuman : public Model, public PlayerOwner, public KeyContext {
   void ReportKeyToTriggers(const std::string& text) override;
 
  private:
-  // The figure's areas as the reaction filter sees them.
-  std::span<const ReactionArea> ActiveReactionAreas();
+  // The figure's areas as the reaction filter sees them when it sorts `reactions`.
+  std::span<const ReactionArea> ActiveReactionAreas(std::span<AnimationReaction* const> reactions);
 
   std::unique_ptr<freerun::ControllerKeys> _controllerKeys;
   std::unique_ptr<freerun::ControllerAnimations> _controllerAnimations;

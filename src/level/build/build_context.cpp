@@ -102,13 +102,17 @@ void BuildContext::CountGridCells(long long cells, pugi::xml_node quad) {
                      {}, {}, FileOf(quad));
 }
 
-void BuildContext::CountZone() {
-  if (++zones_ * figures_ > kMaxFigureZones) {
-    throw ContentError("the level's " + std::to_string(figures_) + " figures and its trigger zones make more than " +
-                       std::to_string(kMaxFigureZones) + " pairs of a figure and a zone (object files and "
-                       "definition instances expanded): with " + std::to_string(figures_) +
-                       " figures it may hold " + std::to_string(kMaxFigureZones / figures_) + " zones");
-  }
+void BuildContext::CountZone() { CountPairs(zones_, kMaxFigureZones, "trigger zones", "a zone", "zones"); }
+
+void BuildContext::CountArea() { CountPairs(areas_, kMaxFigureAreas, "areas", "an area", "areas"); }
+
+void BuildContext::CountPairs(std::size_t& count, std::size_t bound, std::string_view kinds, std::string_view one,
+                              std::string_view unit) const {
+  if (++count * figures_ <= bound) return;
+  throw ContentError("the level's " + std::to_string(figures_) + " figures and its " + std::string(kinds) +
+                     " make more than " + std::to_string(bound) + " pairs of a figure and " + std::string(one) +
+                     " (object files and definition instances expanded): with " + std::to_string(figures_) +
+                     " figures it may hold " + std::to_string(bound / figures_) + " " + std::string(unit));
 }
 
 }  // namespace freerun

@@ -75,6 +75,15 @@ class BuildContext {
   // kMaxFigureZones.
   void CountZone();
 
+  // Pairs of a figure and an area one level may hold (its figures times its areas). A figure inside an area
+  // is offered it in every step, and the areas may overlap without end, so the bound on figures and the
+  // bound on elements would otherwise multiply: 64 figures among 2,000 areas make 128,000 area tests a
+  // step, seconds for 600 steps (bench/copies_and_areas.md). One figure may be among 16,384 areas; the
+  // levels we ship hold at most 6 pairs (3 figures, 2 areas).
+  static constexpr std::size_t kMaxFigureAreas = 16384;
+  // Counts one more area; a ContentError once the level's figures times its areas pass kMaxFigureAreas.
+  void CountArea();
+
   Choices choices;
   // The object definitions by Name; later definitions replace earlier ones.
   std::map<std::string, pugi::xml_node, std::less<>> definitions;
@@ -89,6 +98,11 @@ class BuildContext {
   ScriptLog* log = nullptr;
 
  private:
+  // Counts one more of the level's `kinds` (each `one`, `unit` in the count it may hold); a ContentError
+  // once the level's figures times them pass `bound`.
+  void CountPairs(std::size_t& count, std::size_t bound, std::string_view kinds, std::string_view one,
+                  std::string_view unit) const;
+
   std::map<const void*, std::string> files_;
   std::vector<std::string> instantiating_;
   std::size_t elements_ = 0;
@@ -102,6 +116,7 @@ class BuildContext {
   std::vector<LargeQuad> largestQuads_;
   std::size_t figures_ = 0;
   std::size_t zones_ = 0;
+  std::size_t areas_ = 0;
 };
 
 }  // namespace freerun

@@ -223,6 +223,7 @@ void Elements::AddElement(pugi::xml_node child, std::uint32_t number, BuildConte
   if (const auto* quad = dynamic_cast<const QuadRunner*>(runner.get())) {
     CheckGridReach(*quad, child, parent_ ? parent_->Position : Point(), context);
     if (quad->TypeClass == RunnerType::Trigger) context.CountZone();
+    if (quad->TypeClass == RunnerType::Area) context.CountArea();
   }
   runner->SetLayer(parent_ ? parent_->Layer() : nullptr);
   if (context.readers.forRunner) runner->ParseTransformation(child, context.readers.forRunner);

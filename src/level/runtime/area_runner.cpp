@@ -1,5 +1,6 @@
 #include "level/runtime/area_runner.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "foundation/xml/xml_utils.h"
@@ -49,6 +50,30 @@ ReactionArea AreaRunner::ReactionInfo(const ModelHuman& /*model*/) const {
   ReactionArea area;
   area.NameHash = NameHash;
   return area;
+}
+
+AreaRunner::~AreaRunner() {
+  for (AreaHolder* holder : std::exchange(holders_, {})) holder->Forget(*this);
+}
+
+void AreaRunner::SetIsEnabled(bool value) {
+  QuadRunner::SetIsEnabled(value);
+  NoteOffers();
+}
+
+void AreaRunner::Release(AreaHolder& holder) {
+  if (const auto it = std::find(holders_.begin(), holders_.end(), &holder); it != holders_.end()) {
+    *it = holders_.back();
+    holders_.pop_back();
+  }
+}
+
+bool AreaRunner::IsHeldBy(const AreaHolder& holder) const {
+  return std::find(holders_.begin(), holders_.end(), &holder) != holders_.end();
+}
+
+void AreaRunner::NoteOffers() {
+  for (AreaHolder* holder : holders_) holder->OffersChanged(*this);
 }
 
 }  // namespace freerun

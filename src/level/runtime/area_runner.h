@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <pugixml.hpp>
 
@@ -21,6 +22,22 @@ class ModelHuman;
 class SpriteAtlasCache;
 
 enum class AreaType { None = 0, Trick = 1, Help = 2, Catch = 3 };
+
+class AreaRunner;
+
+// A figure's area controller while the figure's centre of mass is inside an area. It keeps count of what the
+// areas it is in offer the reaction filter, so the area tells it when that may have changed and when the area
+// goes.
+class AreaHolder {
+ public:
+  // `area`'s ReactionInfo may answer otherwise now.
+  virtual void OffersChanged(AreaRunner& area) = 0;
+  // `area` is being destroyed (and has let go of its holders): drop it without deactivating it.
+  virtual void Forget(AreaRunner& area) = 0;
+
+ protected:
+  ~AreaHolder() = default;
+};
 
 class AreaRunner : public QuadRunner {
  public:
@@ -49,8 +66,19 @@ class AreaRunner : public QuadRunner {
   // The centre of mass of `model` came inside / left. The plain area does nothing.
   virtual void Activate(ModelHuman& model);
   virtual void Deactivate(ModelHuman& model);
-  // How the reaction filter sees this area: a plain area offers its reactions without a condition.
+  // How the reaction filter sees this area: a plain area offers its reactions without a condition. Every
+  // change of what it answers on is told to the holders (NoteOffers).
   virtual ReactionArea ReactionInfo(const ModelHuman& model) const;
+
+  ~AreaRunner() override;
+  // A catch area offers its reactions only while enabled.
+  void SetIsEnabled(bool value) override;
+
+  // The holders: the area controllers of the figures inside, each once, told by NoteOffers.
+  void Hold(AreaHolder& holder) { holders_.push_back(&holder); }
+  void Release(AreaHolder& holder);
+  // A look at the few holders, on the area the collision pass has just tested.
+  bool IsHeldBy(const AreaHolder& holder) const;
 
   // The element the area was built from.
   pugi::xml_node Node;
@@ -60,9 +88,13 @@ class AreaRunner : public QuadRunner {
  protected:
   // The kinds' own.
   AreaRunner(float x, float y, float width, float height, std::string name, pugi::xml_node node, AreaType type);
+  // Tells the holders that ReactionInfo may answer otherwise now.
+  void NoteOffers();
 
  private:
   AreaType type_;
+  // Few: at most one per figure.
+  std::vector<AreaHolder*> holders_;
 };
 
 }  // namespace freerun

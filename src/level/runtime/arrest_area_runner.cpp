@@ -42,6 +42,11 @@ void ArrestAreaRunner::Activate(ModelHuman& model) {
   IsArrest = false;
   ActiveModel = &model;
   if (LevelAreas* areas = LevelAreas::Live()) areas->activeArrest = this;
+  Arm(model);
+  NoteOffers();
+}
+
+void ArrestAreaRunner::Arm(ModelHuman& model) {
   AreaLevel* level = LevelAreas::Level();
   const Vector3d* hunter = CentreOfMass(model);
   if (!level || !hunter) return;
@@ -61,6 +66,7 @@ void ArrestAreaRunner::Activate(ModelHuman& model) {
 void ArrestAreaRunner::Deactivate(ModelHuman& /*model*/) {
   IsArrest = false;
   if (LevelAreas* areas = LevelAreas::Live()) areas->activeArrest = nullptr;
+  NoteOffers();
 }
 
 void ArrestAreaRunner::Reset() {

@@ -42,6 +42,10 @@ class ArrestAreaRunner : public AreaRunner {
   std::vector<ModelHuman*> ArrestModels;
   // How far the target must be behind the hunter.
   float Distance = kDefaultDistance;
+
+ private:
+  // Lists the targets behind the hunter `model` by more than Distance; any arms the area.
+  void Arm(ModelHuman& model);
 };
 
 }  // namespace freerun

@@ -1,6 +1,6 @@
 #include "level/runtime/transform_manager.h"
 
-#include <algorithm>
+#include <utility>
 
 #include "level/build/runner.h"
 #include "level/runtime/transform_system.h"
@@ -17,6 +17,7 @@ void TransformManager::Add(TransformSystem& system) {
     }
   }
   storage_.push_back(&system);
+  ++stored_[&system];
 }
 
 void TransformManager::Add(std::unique_ptr<TransformSystem> copy) {
@@ -33,6 +34,7 @@ void TransformManager::Remove(TransformSystem& system) {
     }
   }
   flushStorage_.push_back(&system);
+  ended_.insert(&system);
 }
 
 void TransformManager::Update() {
@@ -45,14 +47,22 @@ void TransformManager::Update() {
 }
 
 void TransformManager::Flush() {
-  for (TransformSystem* ended : flushStorage_) {
-    if (const auto it = std::find(storage_.begin(), storage_.end(), ended); it != storage_.end()) storage_.erase(it);
-    if (const auto it = std::find_if(copies_.begin(), copies_.end(), [ended](const auto& c) { return c.get() == ended; });
-        it != copies_.end()) {
-      copies_.erase(it);
-    }
+  if (flushStorage_.empty()) return;
+  // Each ended system leaves storage_ once (its first occurrence), in one walk whatever the number ended.
+  std::unordered_map<const TransformSystem*, int> leaving;
+  for (TransformSystem* ended : flushStorage_) ++leaving[ended];
+  std::erase_if(storage_, [&leaving](TransformSystem* system) {
+    const auto it = leaving.find(system);
+    if (it == leaving.end() || it->second == 0) return false;
+    --it->second;
+    return true;
+  });
+  for (const TransformSystem* ended : flushStorage_) {
+    if (const auto it = stored_.find(ended); it != stored_.end() && --it->second == 0) stored_.erase(it);
   }
+  std::erase_if(copies_, [this](const auto& copy) { return ended_.contains(copy.get()); });
   flushStorage_.clear();
+  ended_.clear();
 }
 
 void TransformManager::Clear() {
@@ -64,13 +74,14 @@ void TransformManager::Clear() {
     }
   }
   storage_.clear();
+  stored_.clear();
   flushStorage_.clear();
+  ended_.clear();
   copies_.clear();
 }
 
 bool TransformManager::IsRunning(const TransformSystem& system) const {
-  return std::find(storage_.begin(), storage_.end(), &system) != storage_.end() &&
-         std::find(flushStorage_.begin(), flushStorage_.end(), &system) == flushStorage_.end();
+  return stored_.contains(&system) && !ended_.contains(&system);
 }
 
 std::vector<TransformSystem*> TransformManager::Find(std::string_view name) const {

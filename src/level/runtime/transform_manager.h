@@ -6,6 +6,8 @@
 
 #include <memory>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "level/play/location_parts.h"
@@ -35,7 +37,7 @@ class TransformManager : public LocationTransformations {
   // runners and the grid already).
   void Clear() override;
 
-  // Running and not removed in this step.
+  // Running and not removed in this step. Looked up, not searched: a rerun asks it of every copy running.
   bool IsRunning(const TransformSystem& system) const;
   // The running systems named `name`, in the order started.
   std::vector<TransformSystem*> Find(std::string_view name) const;
@@ -45,8 +47,12 @@ class TransformManager : public LocationTransformations {
   void Flush();
 
   std::vector<TransformSystem*> storage_;
-  // Systems that ended during the current step.
+  // How often each system is in storage_ (an element's system ended in this step and started again is in
+  // it twice until the step ends).
+  std::unordered_map<const TransformSystem*, int> stored_;
+  // Systems that ended during the current step, in the order they ended, and as a set.
   std::vector<TransformSystem*> flushStorage_;
+  std::unordered_set<const TransformSystem*> ended_;
   std::vector<std::unique_ptr<TransformSystem>> copies_;
 };
 

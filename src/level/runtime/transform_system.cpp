@@ -52,7 +52,6 @@ MoveInterval MoveInterval::Create(pugi::xml_node node, TransformationBudget& bud
   interval.Number = XmlUtils::ParseInt(node.attribute("Number"), 0);
   interval.Frames = XmlUtils::ParseInt(node.attribute("FramesToMove"), 0);
   interval.Delay = XmlUtils::ParseFloat(node.attribute("Delay"), 0);
-  interval.CurrentDelay = interval.Delay;
   if (interval.Frames < 0 || interval.Frames > TransformationBudget::kMaxIntervalFrames) {
     throw ContentError("FramesToMove must be from 0 to " + std::to_string(TransformationBudget::kMaxIntervalFrames),
                        ElementPath(node), "FramesToMove");
@@ -106,94 +105,90 @@ std::vector<Point> MoveInterval::Sample(const std::vector<Point>& points, int fr
   return samples;
 }
 
-bool MoveInterval::Iteration(Runner& runner) {
-  if (CurrentDelay > 0) {
-    runner.TweenPosition = Vector3d::Zero();
-    CurrentDelay -= 1;
-    return true;
-  }
-  if (Frames == 0) {
-    runner.TweenPosition = Vector3d::Zero();
-    CurrentDelay = Delay;
-    return false;
-  }
-  runner.UpdatePosition(Points[static_cast<std::size_t>(CurrentFrame)]);
-  if (++CurrentFrame < Frames) return true;
-  CurrentFrame = 0;
-  CurrentDelay = Delay;
-  return false;
-}
-
-void MoveInterval::Reset() {
-  CurrentFrame = 0;
-  CurrentDelay = Delay;
-}
-
 // --- Moves --------------------------------------------------------------------------------------------------
+
+MoveTransform::MoveTransform(std::shared_ptr<const MovePath> path) : path_(std::move(path)) {
+  loop_ = path_->Cycle;
+  Enter(0);
+}
 
 std::unique_ptr<MoveTransform> MoveTransform::Create(pugi::xml_node node, std::string_view transformationName,
                                                      TransformationBudget& budget) {
-  auto move = std::make_unique<MoveTransform>();
-  move->cycle_ = XmlUtils::ParseInt(node.attribute("Cycle"), 0);
-  move->Loop = move->cycle_;
-  move->LoopFromInterval = XmlUtils::ParseInt(node.attribute("CycleFromInterval"), 0);
+  auto path = std::make_shared<MovePath>();
+  path->Cycle = XmlUtils::ParseInt(node.attribute("Cycle"), 0);
+  path->LoopFromInterval = XmlUtils::ParseInt(node.attribute("CycleFromInterval"), 0);
   for (pugi::xml_node child = node.child("MoveInterval"); child; child = child.next_sibling("MoveInterval")) {
-    move->Intervals.push_back(MoveInterval::Create(child, budget));
+    path->Intervals.push_back(MoveInterval::Create(child, budget));
   }
-  const int count = static_cast<int>(move->Intervals.size());
-  if (move->LoopFromInterval < 0 || move->LoopFromInterval >= std::max(count, 1)) {
+  const int count = static_cast<int>(path->Intervals.size());
+  if (path->LoopFromInterval < 0 || path->LoopFromInterval >= std::max(count, 1)) {
     ScriptLog::Write(budget.Log(), engine::LogLevel::Error,
                     "Transformation " + Quoted(transformationName) + ": CycleFromInterval " +
-                        std::to_string(move->LoopFromInterval) + " names none of its " + std::to_string(count) +
+                        std::to_string(path->LoopFromInterval) + " names none of its " + std::to_string(count) +
                         " intervals; repeats start from the first");
-    move->LoopFromInterval = 0;
+    path->LoopFromInterval = 0;
   }
-  move->CountFrames();
-  return move;
-}
-
-void MoveTransform::CountFrames() {
   long long all = 0;
   long long repeated = 0;
-  for (std::size_t i = 0; i < Intervals.size(); ++i) {
-    all += Intervals[i].Frames;
-    if (static_cast<int>(i) >= LoopFromInterval) repeated += Intervals[i].Frames;
+  for (int i = 0; i < count; ++i) {
+    all += path->Intervals[static_cast<std::size_t>(i)].Frames;
+    if (i >= path->LoopFromInterval) repeated += path->Intervals[static_cast<std::size_t>(i)].Frames;
   }
-  frames_ = Saturate(all + (cycle_ > 0 ? cycle_ * repeated : 0));
+  path->Frames = Saturate(all + (path->Cycle > 0 ? path->Cycle * repeated : 0));
+  return std::unique_ptr<MoveTransform>(new MoveTransform(std::move(path)));
+}
+
+void MoveTransform::Enter(int interval) {
+  currentInterval_ = interval;
+  currentFrame_ = 0;
+  // Past the last interval there is no wait: the next step repeats or ends the chain.
+  const auto& intervals = path_->Intervals;
+  const auto index = static_cast<std::size_t>(interval);
+  currentDelay_ = index < intervals.size() ? intervals[index].Delay : 0;
+}
+
+bool MoveTransform::StepInterval() {
+  const MoveInterval& interval = path_->Intervals[static_cast<std::size_t>(currentInterval_)];
+  if (currentDelay_ > 0) {
+    runner_->TweenPosition = Vector3d::Zero();
+    currentDelay_ -= 1;
+    return true;
+  }
+  if (interval.Frames == 0) {
+    runner_->TweenPosition = Vector3d::Zero();
+    return false;
+  }
+  runner_->UpdatePosition(interval.Points[static_cast<std::size_t>(currentFrame_)]);
+  return ++currentFrame_ < interval.Frames;
 }
 
 bool MoveTransform::Iteration() {
-  if (!runner_ || Pause) return false;
-  if (CurrentInterval >= static_cast<int>(Intervals.size())) {
+  if (!runner_ || pause_) return false;
+  const auto& intervals = path_->Intervals;
+  if (currentInterval_ >= static_cast<int>(intervals.size())) {
     // A move without intervals has nothing to repeat either.
-    const bool repeats = !Intervals.empty() && (Loop > 0 || Loop == kForever);
+    const bool repeats = !intervals.empty() && (loop_ > 0 || loop_ == kForever);
     if (!repeats) {
       runner_->TweenPosition = Vector3d::Zero();
-      Pause = true;
+      pause_ = true;
       return false;
     }
-    if (Loop > 0) --Loop;
-    CurrentInterval = LoopFromInterval;
+    if (loop_ > 0) --loop_;
+    Enter(path_->LoopFromInterval);
   }
-  if (!Intervals[static_cast<std::size_t>(CurrentInterval)].Iteration(*runner_)) ++CurrentInterval;
+  if (!StepInterval()) Enter(currentInterval_ + 1);
   return true;
 }
 
 void MoveTransform::Reset() {
-  Pause = false;
-  CurrentInterval = 0;
-  Loop = cycle_;
-  for (MoveInterval& interval : Intervals) interval.Reset();
+  pause_ = false;
+  loop_ = path_->Cycle;
+  Enter(0);
 }
 
 std::unique_ptr<MoveTransform> MoveTransform::Clone() const {
-  auto copy = std::make_unique<MoveTransform>();
-  copy->cycle_ = cycle_;
-  copy->Loop = Loop;
-  copy->LoopFromInterval = LoopFromInterval;
-  copy->frames_ = frames_;
-  copy->Intervals = Intervals;
-  for (MoveInterval& interval : copy->Intervals) interval.Reset();
+  std::unique_ptr<MoveTransform> copy(new MoveTransform(path_));
+  copy->loop_ = loop_;
   return copy;
 }
 
@@ -203,12 +198,12 @@ std::unique_ptr<TransformSystem> TransformSystem::Create(pugi::xml_node node, Tr
                                                          TransformationBudget& budget) {
   if (!node) return nullptr;
   std::unique_ptr<TransformSystem> system(new TransformSystem(manager));
-  system->name_ = XmlUtils::RequireName(node, "Name");
+  system->name_ = std::make_shared<const std::string>(XmlUtils::RequireName(node, "Name"));
   for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
     if (child.type() != pugi::node_element) continue;
     const std::string_view kind = child.name();
     if (kind == "Move") {
-      system->storage_.push_back(MoveTransform::Create(child, system->name_, budget));
+      system->storage_.push_back(MoveTransform::Create(child, *system->name_, budget));
     } else if (kind == "Size" || kind == "Color" || kind == "Rotation") {
       ScriptLog::Write(budget.Log(), engine::LogLevel::Error, "Unsupported transform: " + ShortText(kind));
     }
@@ -231,7 +226,7 @@ void TransformSystem::SetParent(Runner* runner) {
 void TransformSystem::SetIsPaused(bool value) {
   isPaused_ = value;
   if (!mainParent_) return;
-  for (TransformSystem* running : manager_.Find(name_)) running->isPaused_ = value;
+  for (TransformSystem* running : manager_.Find(*name_)) running->isPaused_ = value;
 }
 
 int TransformSystem::Run() {

@@ -57,18 +57,17 @@ class TransformationBudget {
   std::size_t framesLeft_ = kMaxLevelFrames;
 };
 
+// One interval as read and sampled. Nothing in it changes once it is loaded: every copy of its move shares
+// it, and the running state lives in the move.
 struct MoveInterval {
   // Read from the element; no effect.
   int Number = 0;
   // Steps of the interval.
   int Frames = 0;
-  // Steps to wait before moving; CurrentDelay is the wait left.
+  // Steps to wait before moving.
   float Delay = 0;
-  float CurrentDelay = 0;
   // Exactly Frames per-step offsets.
   std::vector<Point> Points;
-  // The next offset to apply.
-  int CurrentFrame = 0;
 
   // Reads and samples an interval. Throws ContentError for a malformed number, a negative FramesToMove or
   // one above the limit, too many control points, or a level budget used up.
@@ -79,12 +78,18 @@ struct MoveInterval {
   // coefficient, however many there are, so the weights always sum to one: with three or more inner points
   // the path is still a Bezier curve, and a path through equal points stays where it is.
   static std::vector<Point> Sample(const std::vector<Point>& points, int frames);
+};
 
-  // One step on `runner`; false when the interval has ended with this step. A waiting step leaves the
-  // runner still with a zero per-step movement. An interval without steps ends on the step after its wait.
-  bool Iteration(Runner& runner);
-  // Back to its first step and its full wait.
-  void Reset();
+// What a Move element says, shared by the move and all its copies: its intervals, its repeats and the steps
+// it reports.
+struct MovePath {
+  std::vector<MoveInterval> Intervals;
+  // The Cycle read from the element: repeats after the first pass, -1 for ever.
+  int Cycle = 0;
+  // The interval repeats start from.
+  int LoopFromInterval = 0;
+  // See MoveTransform::Frames.
+  int Frames = 0;
 };
 
 class MoveTransform {
@@ -96,34 +101,40 @@ class MoveTransform {
 
   // The steps a run takes: every pass the repeats make (Cycle N gives the intervals once and then N more
   // times from LoopFromInterval), the waits not counted; for ever (-1) counts one pass.
-  int Frames() const { return frames_; }
-  // One step; false once the chain has finished (that step moves nothing).
+  int Frames() const { return path_->Frames; }
+  // One step; false once the chain has finished (that step moves nothing). A waiting step leaves the runner
+  // still with a zero per-step movement; an interval without steps ends on the step after its wait.
   bool Iteration();
   // From the first interval again with its whole repeat count.
   void Reset();
   // A copy from its start, with the same repeats and the same repeat start (CycleFromInterval); the source
   // keeps its own too. So a transformation of an object node, which runs as such copies, repeats from the
-  // interval its content names, as one of an element does, rather than always from the first.
+  // interval its content names, as one of an element does, rather than always from the first. The copy
+  // shares the source's path: it holds only where it is on it.
   std::unique_ptr<MoveTransform> Clone() const;
 
+  // What the move runs through, shared with its copies.
+  const MovePath& Path() const { return *path_; }
   Runner* GetRunner() const { return runner_; }
   void SetRunner(Runner* runner) { runner_ = runner; }
 
-  // Finished; kept until the next Reset.
-  bool Pause = false;
-  // Repeats left; -1 repeats for ever.
-  int Loop = 0;
-  int LoopFromInterval = 0;
-  int CurrentInterval = 0;
-  std::vector<MoveInterval> Intervals;
-
  private:
-  void CountFrames();
+  explicit MoveTransform(std::shared_ptr<const MovePath> path);
+  // Puts the move at the start of `interval` (its first step, its whole wait).
+  void Enter(int interval);
+  // One step of the current interval; false when the interval has ended with this step.
+  bool StepInterval();
 
+  std::shared_ptr<const MovePath> path_;
   Runner* runner_ = nullptr;
-  // The Cycle read from the element, which Reset restores.
-  int cycle_ = 0;
-  int frames_ = 0;
+  // Finished; kept until the next Reset.
+  bool pause_ = false;
+  // Repeats left; -1 repeats for ever.
+  int loop_ = 0;
+  int currentInterval_ = 0;
+  // The current interval's next offset and the wait it has left.
+  int currentFrame_ = 0;
+  float currentDelay_ = 0;
 };
 
 class TransformSystem : public ObjectTransformation {
@@ -133,7 +144,7 @@ class TransformSystem : public ObjectTransformation {
   static std::unique_ptr<TransformSystem> Create(pugi::xml_node node, TransformManager& manager,
                                                  TransformationBudget& budget);
 
-  const std::string& Name() const override { return name_; }
+  const std::string& Name() const override { return *name_; }
   // Sum of the moves' Frames.
   int FramesCount() const override;
   // Starts the system: an element's goes into the manager (a system already running is restarted where it
@@ -145,7 +156,8 @@ class TransformSystem : public ObjectTransformation {
   // One step of every move; false once none runs. True at once while paused.
   bool Update();
   // A copy for another runner: same name and pause, each move cloned; `source` is remembered so that a
-  // rerun of the source restarts its copies.
+  // rerun of the source restarts its copies. What does not change while it runs (the name, the moves'
+  // paths) is shared with the source, so a copy costs the same whatever the length of its paths.
   std::unique_ptr<TransformSystem> Clone() const;
 
   // The runner the moves drive (set for an element's transformations).
@@ -174,7 +186,7 @@ class TransformSystem : public ObjectTransformation {
   ObjectRunner* mainParent_ = nullptr;
   const TransformSystem* source_ = nullptr;
   bool isPaused_ = false;
-  std::string name_;
+  std::shared_ptr<const std::string> name_;
 };
 
 // The readers the level build uses for "Transformation" elements, making systems that run in `manager`

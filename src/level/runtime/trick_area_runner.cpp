@@ -71,6 +71,7 @@ void TrickAreaRunner::Reset() {
   AreaRunner::Reset();
   if (LevelAreas* areas = LevelAreas::Live()) areas->trickCurrent = nullptr;
   isActive = IsTrickBought(itemName);
+  NoteOffers();
   InitView();
 }
 
@@ -95,6 +96,7 @@ void TrickAreaRunner::Refresh() {
   const bool bought = IsTrickBought(itemName);
   if (bought == isActive) return;
   isActive = bought;
+  NoteOffers();
   InitView();
 }
 
