@@ -1,5 +1,6 @@
 #include "engine/component.h"
 
+#include "engine/engine.h"
 #include "engine/object.h"
 
 namespace freerun::engine {
@@ -9,6 +10,7 @@ Engine& Component::GetEngine() const { return object_->GetEngine(); }
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled || destroyed_) return;
   enabled_ = enabled;
+  object_->engine_->TreeChanged();
   if (!object_->ActiveInHierarchy()) return;
   if (enabled) {
     OnEnable();

@@ -2,6 +2,8 @@
 // Behaviour attached to an engine object. The engine calls the virtual hooks; a component
 // overrides the ones it needs.
 
+#include <cstdint>
+
 #include "engine/ref.h"
 
 namespace freerun::engine {
@@ -22,6 +24,10 @@ class Component : public Trackable {
   // Enabled and on an object that is active in the hierarchy.
   bool IsActiveAndEnabled() const;
   bool IsDestroyed() const { return destroyed_; }
+  // The frame hooks it overrides (FrameHook bits): a frame's phase visits only the components that override
+  // its hook, and most of a level's components (pictures, views) override none.
+  enum FrameHook : std::uint8_t { kStart = 1, kFixedUpdate = 2, kUpdate = 4, kLateUpdate = 8 };
+  std::uint8_t FrameHooks() const { return frameHooks_; }
 
   // Hooks, in the order they first happen. Awake runs inside AddComponent; OnEnable then too when
   // the object is active. Start runs once, in the first frame the component is active and enabled,
@@ -49,6 +55,7 @@ class Component : public Trackable {
   friend class Object;
   friend class Engine;
   Object* object_ = nullptr;
+  std::uint8_t frameHooks_ = 0;
   bool enabled_ = true;
   bool started_ = false;
   bool destroyed_ = false;

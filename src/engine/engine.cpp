@@ -128,6 +128,7 @@ void CollectSubtree(Object& o, std::vector<Object*>& out) {
 
 void Engine::DestroyNow(Object& object) {
   if (object.destroyed_) return;
+  TreeChanged();
   BusyScope busy(*this);
   if (object.ActiveInHierarchy()) object.NotifyActivationRecursive(false);
   // Children first, like destructors; every object of the subtree is flagged before any
@@ -163,38 +164,50 @@ void Engine::FlushDestroyQueue() {
 
 // --- Frames -------------------------------------------------------------------------------------
 
-void Engine::CollectActiveComponents(std::vector<Component*>& out) const {
-  out.clear();
-  std::function<void(const Object&)> walk = [&](const Object& o) {
-    if (!o.activeSelf_) return;
-    for (const auto& c : o.components_) {
-      if (c->enabled_ && !c->destroyed_) out.push_back(c.get());
-    }
-    for (const auto& child : o.children_) walk(*child);
-  };
-  for (const auto& scene : scenes_.LoadedScenes()) {
-    for (const auto& root : scene->RootObjects()) walk(*root);
+void Engine::CollectLive(const Object& object) {
+  if (!object.activeSelf_ || object.destroyed_) return;
+  for (const auto& c : object.components_) {
+    if (c->frameHooks_ == 0 || !c->enabled_ || c->destroyed_) continue;
+    if (!c->started_) live_.starts.push_back(c.get());
+    if (c->frameHooks_ & Component::kFixedUpdate) live_.fixedUpdates.push_back(c.get());
+    if (c->frameHooks_ & Component::kUpdate) live_.updates.push_back(c.get());
+    if (c->frameHooks_ & Component::kLateUpdate) live_.lateUpdates.push_back(c.get());
   }
-  for (const auto& root : scenes_.PersistentScene().RootObjects()) walk(*root);
+  for (const auto& child : object.children_) CollectLive(*child);
+}
+
+Engine::LivePhases& Engine::Live() {
+  if (liveVersion_ == treeVersion_) return live_;
+  for (auto* list : {&live_.starts, &live_.fixedUpdates, &live_.updates, &live_.lateUpdates}) list->clear();
+  for (const auto& scene : scenes_.LoadedScenes()) {
+    for (const auto& root : scene->RootObjects()) CollectLive(*root);
+  }
+  for (const auto& root : scenes_.PersistentScene().RootObjects()) CollectLive(*root);
+  liveVersion_ = treeVersion_;
+  return live_;
 }
 
 template <class Fn>
-void Engine::ForEachLiveComponent(Fn&& fn) {
-  CollectActiveComponents(componentScratch_);
+void Engine::ForEachLive(std::vector<Component*> LivePhases::*phase, Fn&& fn) {
+  componentScratch_ = Live().*phase;
+  const std::uint64_t collected = treeVersion_;
   for (Component* c : componentScratch_) {
-    // Earlier callbacks in this phase may have disabled, deactivated or destroyed it.
-    if (c->IsActiveAndEnabled()) fn(*c);
+    // Earlier callbacks in this phase may have disabled, deactivated or destroyed it; while nothing changed,
+    // every component collected is still live.
+    if (treeVersion_ == collected || c->IsActiveAndEnabled()) fn(*c);
   }
   componentScratch_.clear();
 }
 
 void Engine::RunStarts() {
-  ForEachLiveComponent([](Component& c) {
+  ForEachLive(&LivePhases::starts, [](Component& c) {
     if (!c.started_) {
       c.started_ = true;
       c.Start();
     }
   });
+  // Every one of them started unless the tree changed meanwhile (the next phase collects again then).
+  if (liveVersion_ == treeVersion_) live_.starts.clear();
 }
 
 void Engine::RunFrame() {
@@ -209,18 +222,18 @@ void Engine::RunFrame() {
   RunStarts();
   for (int i = 0; i < ticks; ++i) {
     if (hooks_.onFixedTick) hooks_.onFixedTick();
-    ForEachLiveComponent([](Component& c) {
+    ForEachLive(&LivePhases::fixedUpdates, [](Component& c) {
       if (c.started_) c.FixedUpdate();
     });
   }
 
   RunStarts();
-  ForEachLiveComponent([](Component& c) {
+  ForEachLive(&LivePhases::updates, [](Component& c) {
     if (c.started_) c.Update();
   });
   sequences_.RunFrameStep();
   tweens_.Update(time_.DeltaTime(), time_.UnscaledDeltaTime(), frame);
-  ForEachLiveComponent([](Component& c) {
+  ForEachLive(&LivePhases::lateUpdates, [](Component& c) {
     if (c.started_) c.LateUpdate();
   });
   FlushDestroyQueue();

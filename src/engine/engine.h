@@ -3,6 +3,7 @@
 // and runs frames. One Engine exists at a time (tests make one per test); Engine::Current()
 // reaches it from components and services.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -95,14 +96,28 @@ class Engine {
   friend class Object;
   friend class Scene;
   friend class SceneManager;
+  friend class Component;
 
   void QueueDestroy(Object& object);
   void DestroyNow(Object& object);
   void FlushDestroyQueue();
-  // Enabled components of active objects, in tree order, into `out`.
-  void CollectActiveComponents(std::vector<Component*>& out) const;
+  // Something that decides which components a frame's phases visit, or in what order, changed: an object
+  // made, moved in the tree, activated, deactivated or destroyed, a component added, enabled or disabled.
+  void TreeChanged() { ++treeVersion_; }
+  // What a frame's phases visit: the enabled components of active objects, in tree order, that have not
+  // started yet (and override any hook) and that override each update hook.
+  struct LivePhases {
+    std::vector<Component*> starts;
+    std::vector<Component*> fixedUpdates;
+    std::vector<Component*> updates;
+    std::vector<Component*> lateUpdates;
+  };
+  void CollectLive(const Object& object);
+  // The lists of the tree as it is now, collected again only when it changed since they were.
+  LivePhases& Live();
+  // Calls `fn` on each component of one of the lists of Live(), as far as it is still live.
   template <class Fn>
-  void ForEachLiveComponent(Fn&& fn);
+  void ForEachLive(std::vector<Component*> LivePhases::*phase, Fn&& fn);
   void RunStarts();
 
   std::unique_ptr<Clock> clock_;
@@ -114,7 +129,13 @@ class Engine {
   int busy_ = 0;
   std::vector<Ref<Object>> destroyQueue_;
   std::vector<std::unique_ptr<Object>> graveyard_;
-  std::vector<Component*> componentScratch_;  // reused by each phase
+  // The components the phases visit, collected when the tree last changed (treeVersion_ then), so that a
+  // frame walks its objects again only after something changed; and the copy a phase walks, since its
+  // callbacks may change the tree.
+  std::uint64_t treeVersion_ = 1;
+  std::uint64_t liveVersion_ = 0;
+  LivePhases live_;
+  std::vector<Component*> componentScratch_;
   // Declared last among the owners so their contents go first: objects before the sequences
   // and tweens they may still reference.
   TweenManager tweens_;

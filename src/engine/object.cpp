@@ -20,6 +20,8 @@ std::vector<std::unique_ptr<Object>>& Object::SiblingList() const {
 }
 
 std::unique_ptr<Object> Object::Detach() {
+  // Every move in the tree (a new parent, the persistent scene, destruction) detaches first.
+  engine_->TreeChanged();
   auto& list = SiblingList();
   auto it = std::find_if(list.begin(), list.end(), [this](const auto& p) { return p.get() == this; });
   std::unique_ptr<Object> self = std::move(*it);
@@ -73,6 +75,7 @@ void Object::SetSiblingIndex(int index) {
   const int from = GetSiblingIndex();
   const int to = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
   if (from < 0 || from == to) return;
+  engine_->TreeChanged();
   auto self = std::move(list[from]);
   list.erase(list.begin() + from);
   list.insert(list.begin() + to, std::move(self));
@@ -155,6 +158,7 @@ void Object::SetActive(bool active) {
   if (activeSelf_ == active || destroyed_) return;
   const bool wasActive = ActiveInHierarchy();
   activeSelf_ = active;
+  engine_->TreeChanged();
   NotifyActivation(wasActive);
 }
 
@@ -187,6 +191,7 @@ void Object::Attach(std::unique_ptr<Component> component) {
   Component& c = *component;
   c.object_ = this;
   components_.push_back(std::move(component));
+  engine_->TreeChanged();
   c.Awake();
   if (!c.destroyed_ && c.enabled_ && ActiveInHierarchy()) c.OnEnable();
 }

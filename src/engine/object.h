@@ -80,6 +80,12 @@ class Object : public Trackable {
     static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *component;
+    // A hook T does not override is found in Component itself.
+    using Hook = void (Component::*)();
+    component->frameHooks_ = (std::is_same_v<decltype(&T::Start), Hook> ? 0 : Component::kStart) |
+                             (std::is_same_v<decltype(&T::FixedUpdate), Hook> ? 0 : Component::kFixedUpdate) |
+                             (std::is_same_v<decltype(&T::Update), Hook> ? 0 : Component::kUpdate) |
+                             (std::is_same_v<decltype(&T::LateUpdate), Hook> ? 0 : Component::kLateUpdate);
     Attach(std::move(component));
     return ref;
   }

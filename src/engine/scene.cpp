@@ -33,6 +33,7 @@ Object& Scene::CreateObject(std::string name, Object* parent) {
   }
   auto object = std::unique_ptr<Object>(new Object(engine_, parent ? parent->GetScene() : *this, std::move(name)));
   Object& ref = *object;
+  engine_.TreeChanged();
   if (parent) {
     ref.parent_ = parent;
     parent->children_.push_back(std::move(object));
@@ -139,6 +140,7 @@ void SceneManager::Unload(Scene& scene) {
 void SceneManager::ProcessPending() {
   auto work = std::move(pending_);
   pending_.clear();
+  if (!work.empty()) engine_.TreeChanged();
   for (auto& request : work) {
     if (request.kind == Pending::Kind::Unload) {
       Scene* scene = GetScene(request.nameOrPath);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,75 @@ TEST_F(FrameLoop, TimeScaleScalesGameTimeAndTicksButNotRealTime) {
   EXPECT_EQ(ticks, engine().Timestep().MaxTicksPerFrame());  // the first frame only, capped
   clock_->Advance(0.25);
   EXPECT_DOUBLE_EQ(t.RealtimeSinceStartup(), 1.25);  // live, not sampled per frame
+}
+
+// Notes its name at each Update.
+class Named : public Component {
+ public:
+  Named(std::vector<std::string>& journal, std::string name) : journal_(journal), name_(std::move(name)) {}
+  void Update() override { journal_.push_back(name_); }
+
+ private:
+  std::vector<std::string>& journal_;
+  std::string name_;
+};
+// Its Update is Named's: a hook from a base between it and Component counts as its own.
+class NamedLater : public Named {
+ public:
+  using Named::Named;
+};
+// No hooks of a frame at all.
+class Inert : public Component {};
+
+TEST_F(FrameLoop, EachFrameVisitsTheComponentsAsTheTreeIsAfterEveryKindOfChangeBetweenFrames) {
+  // The frame keeps the components it visits from one frame to the next while the tree stays as it is: each
+  // change between frames must show in the next frame's Updates.
+  struct Case {
+    const char* what;
+    std::function<void(Object& a, Object& b, Object& c, std::vector<std::string>& journal)> change;
+    std::vector<std::string> next;
+  };
+  const Case cases[] = {
+      {"nothing", [](Object&, Object&, Object&, auto&) {}, {"a", "b", "c"}},
+      {"an object made", [](Object& a, Object&, Object&, auto& journal) {
+         a.GetEngine().CreateObject("d", &a).AddComponent<Named>(journal, "d");
+       }, {"a", "d", "b", "c"}},
+      {"a component added", [](Object&, Object&, Object& c, auto& journal) {
+         c.AddComponent<NamedLater>(journal, "c2");
+       }, {"a", "b", "c", "c2"}},
+      {"a component disabled", [](Object&, Object& b, Object&, auto&) {
+         b.GetComponent<Named>()->SetEnabled(false);
+       }, {"a", "c"}},
+      {"an object deactivated", [](Object& a, Object&, Object&, auto&) { a.SetActive(false); }, {"b", "c"}},
+      {"an object moved among its siblings", [](Object&, Object&, Object& c, auto&) { c.SetAsFirstSibling(); },
+       {"c", "a", "b"}},
+      {"an object given another parent", [](Object& a, Object&, Object& c, auto&) { a.SetParent(&c); },
+       {"b", "c", "a"}},
+      {"an object destroyed", [](Object&, Object& b, Object&, auto&) { b.DestroyImmediate(); }, {"a", "c"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> journal;
+    Object& a = engine().CreateObject("a");
+    a.AddComponent<Named>(journal, "a");
+    a.AddComponent<Inert>();
+    Object& b = engine().CreateObject("b");
+    b.AddComponent<NamedLater>(journal, "b");
+    Object& last = engine().CreateObject("c");
+    last.AddComponent<Named>(journal, "c");
+    const std::vector<Ref<Object>> made{a, b, last};
+    Frames(2);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a", "b", "c", "a", "b", "c"}));
+    journal.clear();
+    c.change(a, b, last, journal);
+    Frame();
+    EXPECT_EQ(journal, c.next);
+    // Gone before the next case, with their journal.
+    for (const Ref<Object>& o : made) {
+      if (o && !o->Parent()) o->DestroyImmediate();
+    }
+    Frame();
+  }
 }
 
 }  // namespace

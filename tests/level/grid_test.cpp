@@ -199,6 +199,14 @@ TEST(GridQuery, AQuadLeavingACellKeepsTheOrderOfTheRest) {
   grid.Add(at(0));
   EXPECT_EQ(Query(grid, 0, 0, 1, 1), (QuadSet{at(1), at(3), at(2), at(0)}));
   EXPECT_EQ(grid.Columns.Right[0].Up[0]->size(), 4u);
+  // The cell packed its quads together as they left: each still leaves from where it now is.
+  grid.Remove(at(3));
+  grid.Remove(at(0));
+  EXPECT_EQ(Query(grid, 0, 0, 1, 1), (QuadSet{at(1), at(2)}));
+  grid.Add(at(4));
+  grid.Remove(at(1));
+  EXPECT_EQ(Query(grid, 0, 0, 1, 1), (QuadSet{at(2), at(4)}));
+  EXPECT_EQ(grid.Columns.Right[0].Up[0]->size(), 2u);
 }
 
 // A quad over several of the cells a query walks comes once, where the walk first meets it: the columns

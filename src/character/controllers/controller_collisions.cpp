@@ -77,7 +77,7 @@ void ControllerCollisions::Pass(const Grid& grid, std::span<ModelPrimitive* cons
 void ControllerCollisions::UpdateQuad(QuadRunner& quad) {
   if (!IsCollide(quad.rectangle)) return;
   if (quad.TypeClass == RunnerType::Area) {
-    if (auto* area = dynamic_cast<AreaRunner*>(&quad); area && _controllerAreas) _controllerAreas->Check(*area);
+    if (AreaRunner* area = quad.AsArea(); area && _controllerAreas) _controllerAreas->Check(*area);
     return;
   }
   if (quad.TypeClass == RunnerType::Trigger) {

@@ -56,6 +56,9 @@ void EffectSprite::Step(double seconds) {
   }
 }
 
-void EffectSprite::FixedUpdate() { Step(GetEngine().Time().FixedDeltaTime()); }
+void EffectSprite::FixedUpdate() {
+  // Most sprites of a level stand still: they cost the tick no look at their object.
+  if (isWork_) Step(GetEngine().Time().FixedDeltaTime());
+}
 
 }  // namespace freerun

@@ -78,9 +78,10 @@ class BuildContext {
   // Pairs of a figure and an area one level may hold (its figures times its areas). A figure inside an area
   // is offered it in every step, and the areas may overlap without end, so the bound on figures and the
   // bound on elements would otherwise multiply: 64 figures among 2,000 areas make 128,000 area tests a
-  // step, seconds for 600 steps (bench/copies_and_areas.md). One figure may be among 16,384 areas; the
-  // levels we ship hold at most 6 pairs (3 figures, 2 areas).
-  static constexpr std::size_t kMaxFigureAreas = 16384;
+  // step, seconds for 600 steps (bench/copies_and_areas.md). As many pairs as of figures and zones: one
+  // figure inside 4,096 trick areas plays 600 steps in well under a second; the levels we ship hold at most
+  // 6 pairs (3 figures, 2 areas).
+  static constexpr std::size_t kMaxFigureAreas = 4096;
   // Counts one more area; a ContentError once the level's figures times its areas pass kMaxFigureAreas.
   void CountArea();
 

@@ -50,6 +50,7 @@ class AreaRunner : public QuadRunner {
   // area's view takes its atlases from `atlases`.
   static std::unique_ptr<AreaRunner> Create(float x, float y, float width, float height, pugi::xml_node node,
                                             SpriteAtlasCache* atlases = nullptr);
+  AreaRunner* AsArea() override { return this; }
 
   std::string_view ClassName() const override { return "AreaRunner"; }
 

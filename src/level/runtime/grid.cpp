@@ -66,29 +66,32 @@ RectangleInt AtLevel(const RectangleInt& cells, int level) {
 
 // --- Cells --------------------------------------------------------------------------------------------------
 
-void GridCell::Link(GridEntry& entry) {
-  entry.prev = head_.prev;
-  entry.next = &head_;
-  head_.prev->next = &entry;
-  head_.prev = &entry;
+void GridCell::Link(GridEntry& entry, QuadRunner* quad, const RectangleInt& cells, std::uint64_t entered) {
+  entry.cell = this;
+  entry.slot = static_cast<std::uint32_t>(slots_.size());
+  slots_.push_back({quad, cells, entered, &entry});
 }
 
 void GridCell::Unlink(GridEntry& entry) {
-  entry.prev->next = entry.next;
-  entry.next->prev = entry.prev;
-  entry.prev = entry.next = nullptr;
+  GridCell& cell = *entry.cell;
+  cell.slots_[entry.slot] = GridSlot{};
+  entry.cell = nullptr;
+  if (++cell.empty_ * 2 > cell.slots_.size()) cell.Pack();
+}
+
+void GridCell::Pack() {
+  std::size_t kept = 0;
+  for (const GridSlot& slot : slots_) {
+    if (!slot.quad) continue;
+    slot.entry->slot = static_cast<std::uint32_t>(kept);
+    slots_[kept++] = slot;
+  }
+  slots_.resize(kept);
+  empty_ = 0;
 }
 
 bool GridCell::contains(const QuadRunner* q) const {
-  bool found = false;
-  ForEach([&](const GridEntry& entry) { found = found || entry.quad == q; });
-  return found;
-}
-
-std::size_t GridCell::size() const {
-  std::size_t count = 0;
-  ForEach([&](const GridEntry&) { ++count; });
-  return count;
+  return std::any_of(slots_.begin(), slots_.end(), [q](const GridSlot& slot) { return slot.quad == q; });
 }
 
 Rows::Rows() { Down.push_back(MakeCell()); }
@@ -269,8 +272,8 @@ void Grid::Add(QuadRunner* q) {
   record.entries.reserve(static_cast<std::size_t>(std::max(cells, 0LL)));
   Enter(Columns.Left, Columns.Right, b.MinX, b.MaxX, [] { return Rows(); }, [&](Rows& column) {
     Enter(column.Down, column.Up, b.MinY, b.MaxY, MakeCell, [&](std::unique_ptr<GridCell>& cell) {
-      record.entries.push_back({q, b, entered});
-      cell->Link(record.entries.back());
+      record.entries.emplace_back();
+      cell->Link(record.entries.back(), q, b, entered);
     });
   });
 }
@@ -322,14 +325,14 @@ void Grid::GetAll(const Rectangle& r, QuadSet& result) const {
   };
   VisitExisting(Columns.Left, Columns.Right, b.MinX, b.MaxX, [&](const Rows& column, int x) {
     VisitExisting(column.Down, column.Up, b.MinY, b.MaxY, [&](const std::unique_ptr<GridCell>& cell, int y) {
-      cell->ForEach([&](const GridEntry& entry) {
+      cell->ForEach([&](const GridSlot& slot) {
         // Where the query first meets the quad, as a set of the quads of every cell would have it first.
-        if (x != FirstWalked(b.MinX, b.MaxX, entry.cells.MinX, entry.cells.MaxX) ||
-            y != FirstWalked(b.MinY, b.MaxY, entry.cells.MinY, entry.cells.MaxY)) {
+        if (x != FirstWalked(b.MinX, b.MaxX, slot.cells.MinX, slot.cells.MaxX) ||
+            y != FirstWalked(b.MinY, b.MaxY, slot.cells.MinY, slot.cells.MaxY)) {
           return;
         }
-        if (nextMet < met_.size()) addMetBefore({WalkRank(x), WalkRank(y), entry.entered, entry.quad});
-        result.insert(entry.quad);
+        if (nextMet < met_.size()) addMetBefore({WalkRank(x), WalkRank(y), slot.entered, slot.quad});
+        result.insert(slot.quad);
       });
     });
   });

@@ -8,8 +8,8 @@
 //
 // Where each quad is held:
 // - A resting quad over at most kFineCellsPerQuad cells (every quad of the levels we ship) is entered into
-//   each of its cells. A cell keeps its entries as a list in the order entered, so an entry leaves in one
-//   step and the rest keep their order.
+//   each of its cells. A cell keeps its quads side by side in the order entered; one leaves in constant time
+//   (amortized) and the rest keep their order.
 // - A resting quad over more cells, and every quad while a transformation moves it, is held in a QuadHash:
 //   at the finest level of cells at which it covers at most 2 x 2. A start, an end or a step of a moving
 //   quad therefore changes a bounded number of cells and buckets, however large the quad is, and a query
@@ -51,40 +51,56 @@ struct RectangleInt {
   }
 };
 
-// One quad's entry in one cell: a link of the cell's list. The grid keeps the entries in the quad's record.
-struct GridEntry {
+class GridCell;
+struct GridEntry;
+
+// A quad as one cell holds it.
+struct GridSlot {
+  // None once the quad has left (the slot is then skipped until the cell packs its slots).
   QuadRunner* quad = nullptr;
   // Every cell the quad was entered into, so that a query over several of them hands it on from the first
   // it walks only.
   RectangleInt cells;
-  // When the quad was entered: the entries of a cell are in this order.
+  // When the quad was entered: the slots of a cell are in this order.
   std::uint64_t entered = 0;
-  GridEntry* prev = nullptr;
-  GridEntry* next = nullptr;
+  // The quad's record of this slot, kept where the slot is as the cell packs its slots.
+  GridEntry* entry = nullptr;
 };
 
-// One cell: the entries of the quads entered into it, in the order entered, as a ring through the cell's
-// own head link.
+// One quad's entry in one cell: where the cell holds it. The grid keeps the entries in the quad's record.
+struct GridEntry {
+  GridCell* cell = nullptr;
+  std::uint32_t slot = 0;
+};
+
+// One cell: the quads entered into it, in the order entered, side by side so that a query's walk reads them
+// in one sweep. A quad leaves in constant time, its slot emptied; the cell packs its slots, in order, once
+// half of them are empty, so the empty ones cost a walk at most as much as the quads held.
 class GridCell {
  public:
-  GridCell() { head_.prev = head_.next = &head_; }
+  GridCell() = default;
   GridCell(const GridCell&) = delete;
   GridCell& operator=(const GridCell&) = delete;
 
-  // Appends `entry` (which must stay where it is until it leaves).
-  void Link(GridEntry& entry);
-  // Takes `entry` out of the cell it is in; the others keep their order.
+  // Appends the quad (its entry must stay where it is until it leaves).
+  void Link(GridEntry& entry, QuadRunner* quad, const RectangleInt& cells, std::uint64_t entered);
+  // Takes the entry's quad out of the cell it is in; the others keep their order.
   static void Unlink(GridEntry& entry);
 
   bool contains(const QuadRunner* q) const;
-  std::size_t size() const;
+  std::size_t size() const { return slots_.size() - empty_; }
   template <class Visit>
   void ForEach(Visit visit) const {
-    for (const GridEntry* e = head_.next; e != &head_; e = e->next) visit(*e);
+    for (const GridSlot& slot : slots_) {
+      if (slot.quad) visit(slot);
+    }
   }
 
  private:
-  GridEntry head_;
+  void Pack();
+
+  std::vector<GridSlot> slots_;
+  std::size_t empty_ = 0;
 };
 
 // The cells of one column. Row k >= 0 is Up[k]; row k < 0 is Down[-k]. Down[0] is a placeholder.
@@ -150,8 +166,8 @@ class QuadHash {
 
 // What a grid keeps of each quad it has seen, for the grid's life.
 struct GridRecord {
-  // While it rests: its entries in the cells (reserved whole first, as the cells link into them), or its place
-  // among the large quads.
+  // While it rests: its entries in the cells (reserved whole first, as the cells keep pointers to them), or its
+  // place among the large quads.
   bool resting = false;
   std::vector<GridEntry> entries;
   QuadHash::Place large;
@@ -180,7 +196,8 @@ class Grid : public engine::Trackable {
   static constexpr long long kMaxCellsPerQuad = 65536;
   // The most cells all of a level's quads may cover together, each quad once per cell it covers: the level
   // build refuses a level past it. Only quads over at most kFineCellsPerQuad cells are entered into them
-  // (some 48 bytes an entry), so the cells' entries take some 50 MB at most. The levels we ship cover at
+  // (some 56 bytes an entry, and a cell's emptied slots at most as many as it holds), so the cells' entries
+  // take some 100 MB at most. The levels we ship cover at
   // most 475 (TECHPARK_STORY_11.xml).
   static constexpr long long kMaxEntries = 1 << 20;
   // The most cells a resting quad is entered into; a larger one is held in the hash. The largest quad of

@@ -29,6 +29,8 @@ class DetectorLine;
 class Grid;
 struct GridRecord;
 
+class AreaRunner;
+
 class QuadRunner : public Runner {
  public:
   using TransformationHandler = std::function<void(QuadRunner&)>;
@@ -38,6 +40,9 @@ class QuadRunner : public Runner {
              int type, std::string name);
 
   std::string_view ClassName() const override { return "QuadRunner"; }
+  // The area this quad is, if it is one: asked of every quad a figure meets in every step, where a cast
+  // would cost a walk of the class tree.
+  virtual AreaRunner* AsArea() { return nullptr; }
 
   // --- Placement and movement -------------------------------------------------------------------
   // Moves by the owning object's position, derives the geometry and records the default corners.
