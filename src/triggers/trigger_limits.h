@@ -68,10 +68,11 @@ inline constexpr int kTextAllowance = 256;
 // The step's total over every zone is kStepShares shares. The action runner's pass, first in the step, may
 // spend all of it but kLateShares share, which is kept for the rest of the step (the figures' contacts,
 // checks, lines and watched values, the timers; visibility, after the step, counts in the next one).
-// While no zone's work waits for the total, work runs at once where it comes, each zone up to its share.
-// Once some zone's work has waited for the total (or the pass's part of it), or for the next step by its
-// own share, the zones take turns at it by deficit round robin, until a whole step passes in which nothing
-// waits:
+// While no zone's work waits for the total, work runs at once where it comes, each zone up to its share: a
+// zone's share is a third of the total, so a zone whose work waits for the next step by its own share
+// changes its own work alone, and every other zone plays as it would. Once some zone's work has waited for
+// the total (or the pass's part of it), the zones take turns at it by deficit round robin, until a whole
+// step passes in which nothing waits for it:
 // - The pass serves the zones that have work in it in rounds. Each round adds a quantum to each such
 //   zone's credit (the step's total spread over the level's zones, at most a share: at 1,000 zones 3
 //   actions, 196 bytes of text, 3 loop tests and 24 reads), and a unit is done once its zone's credit

@@ -164,6 +164,11 @@ void TriggerActionsRenderer::Render() {
     if (resets != resets_) return;
     work_.EndPass();
     EndPass(pass);
+    if (!work_.TotalWaitedFor()) return;
+    // The pass's part of the step ran out: the chains it left waiting, now first, go on in turns at the end
+    // of the step with what the step leaves (FinishStep), as those of a pass of turns do.
+    for (std::size_t i = 0; i < _DelayActions.size() && _DelayActions[i].steppedIn < pass; ++i) List(i);
+    open_ = !listed_.empty();
     return;
   }
   // Each zone's chains in their order, those the last step left waiting first; chains fired during the

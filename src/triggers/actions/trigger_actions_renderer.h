@@ -26,13 +26,15 @@
 //   pending chain, and its pending chains wait. The checks of a zone that wait for a later step go on
 //   through a pending step of their own.
 // - While no zone's work waits for the step's total, a pass visits the chains in the order they came, each
-//   zone's up to its share, and a pass that left chains waiting puts them first for the next one. Once some
-//   zone's work has waited for the total, a pass serves the zones in turns (ScriptWork::NextTurn: deficit
-//   round robin over the zones that have chains), each turn stepping the zone's chains in their order, those
-//   the last step left waiting first, as far as its credit goes, and going on where it stopped at the zone's
-//   next turn. Such a pass stays open until the end of the step (FinishStep), when the turns go on with what
-//   the step left of its total, for the chains the pass held. So every zone that has work advances whatever
-//   the others spend, none is always first, and every chain of a zone advances in turn.
+//   zone's up to its share (a zone whose share runs out waits alone), and a pass that left chains waiting
+//   puts them first for the next one; when the pass's part of the step runs out, the chains it could not
+//   hold go on in turns at the end of the step (FinishStep). Once some zone's work has waited for the total,
+//   a pass serves the zones in turns (ScriptWork::NextTurn: deficit round robin over the zones that have
+//   chains), each turn stepping the zone's chains in their order, those the last step left waiting first,
+//   as far as its credit goes, and going on where it stopped at the zone's next turn. Such a pass stays open
+//   until the end of the step (FinishStep), when the turns go on with what the step left of its total, for
+//   the chains the pass held. So every zone that has work advances whatever the others spend, none is
+//   always first, and every chain of a zone advances in turn.
 // - Pending room is reserved by need (ZoneRoom): each zone has room of its own for the longest rest one of
 //   its loops can leave and the step that goes on with its checks, known at load; past it, up to
 //   kZonePendingActions, it holds from what the zones' needs leave of kPendingActions. The unfinished rest

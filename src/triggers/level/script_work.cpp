@@ -285,10 +285,11 @@ bool ScriptWork::SpendLoopTests(TriggerRunner& acting, int loops) {
 
 void ScriptWork::Refuse(TriggerRunner& zone, ZoneStepWork& work, Misfit misfit, std::size_t kind, const Amounts& cost) {
   work.refused = true;
-  // Work waits for the step's total, or for the next step (a wait for the zone's turn is not one: the turns
-  // go on in the pass). Either way the next pass serves the zones in turns, so that the work carried over
-  // cannot take the pass's part ahead of the others.
-  if (misfit == Misfit::Level || misfit == Misfit::Share) waitedNow_ = true;
+  // Work waits for the step's total (or the pass's part of it): the passes serve the zones in turns, so that
+  // the work carried over cannot take the step ahead of the others. A zone's own share is a third of the
+  // total, so work that waits for it changes that zone's work alone; a wait for the zone's turn goes on in
+  // the pass.
+  if (misfit == Misfit::Level) waitedNow_ = true;
   if (misfit == Misfit::Share) {
     work.shareSpent = true;
   } else {
