@@ -130,9 +130,10 @@ inline constexpr int kStepReads = kStepShares * kZoneStepReads;
 inline constexpr int kZoneStepLoopTests = 1024;
 inline constexpr int kStepLoopTests = kStepShares * kZoneStepLoopTests;
 
-// How deep Activate actions may reach further Activate actions; deeper ones do nothing (logged once per zone
-// and run), so a loop that activates itself more than once per activation costs a bounded time per step
-// instead of doubling at every level of nesting.
+// How deep Activate actions may reach further Activate actions, which bounds the stack: a deeper one waits,
+// with the rest of its list, until the walks above it have returned, and then runs under its check's event,
+// as pending work (logged once per zone and run). The meter bounds the work, so a loop that activates
+// itself more than once per activation costs a bounded time per step.
 inline constexpr int kActivateNesting = 32;
 
 // Room that work holds across steps is reserved by need, known at load. Each zone has room of its own for

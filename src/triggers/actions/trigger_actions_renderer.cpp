@@ -66,18 +66,20 @@ bool TriggerActionsRenderer::Reserve(const TriggerRunner& zone, int actions) {
 
 void TriggerActionsRenderer::AddActions(const TriggerActionList& actions) {
   // Its place among the runs under way (ChooseUnderWay) while it activates its actions.
-  running_.emplace_back(&actions, 0);
+  running_.push_back({&actions});
   const std::size_t run = running_.size() - 1;
   for (std::size_t i = 0; i < actions.size(); ++i) {
-    running_[run].second = i;
+    running_[run].position = i;
+    running_[run].nestingWaits = false;
     // An action whose zone's work does not cover it now runs, with the rest, at the zone's next chance.
     bool isRunNext = true;
     const bool ran = actions[i]->Run(isRunNext);
     if (ran && isRunNext) continue;
-    // One that did not run, or that the zone's work cut midway, would have run within the check, and so
-    // the rest keeps the check's event; one that reports itself unfinished leaves the check.
+    // One that did not run, that the zone's work cut midway or one of whose Activate children waits would
+    // have run within the check, and so the rest keeps the check's event; one that reports itself
+    // unfinished leaves the check.
     TriggerRunner& zone = actions[i]->Zone();
-    const bool withinCheck = !ran || work_.Refused(zone);
+    const bool withinCheck = !ran || work_.Refused(zone) || running_[run].nestingWaits;
     CopyActionToDelay(actions, i, ran, withinCheck ? zone.Script().HoldEvent() : nullptr);
     break;
   }
@@ -85,9 +87,13 @@ void TriggerActionsRenderer::AddActions(const TriggerActionList& actions) {
 }
 
 bool TriggerActionsRenderer::ChooseUnderWay(const TriggerActionList& actions) const {
-  return std::any_of(running_.begin(), running_.end(), [&actions](const auto& run) {
-    return run.first == &actions && dynamic_cast<const TA_Choose*>(actions[run.second].get()) != nullptr;
+  return std::any_of(running_.begin(), running_.end(), [&actions](const RunUnderWay& run) {
+    return run.actions == &actions && dynamic_cast<const TA_Choose*>(actions[run.position].get()) != nullptr;
   });
+}
+
+void TriggerActionsRenderer::NestingWaits() {
+  if (!running_.empty()) running_.back().nestingWaits = true;
 }
 
 void TriggerActionsRenderer::ResumeChecksOf(TriggerRunner& zone) {
@@ -126,7 +132,7 @@ void TriggerActionsRenderer::CopyActionToDelay(const TriggerActionList& actions,
     return;
   }
   // A rest left by a refusal waits in the pass, where the zone's turns serve it.
-  if (!ran || work_.Refused(zone)) work_.WaitsInPass(zone);
+  if (work_.Refused(zone)) work_.WaitsInPass(zone);
   Chain chain{{}, &chains, 0, std::move(event)};
   chain.actions.reserve(actions.size() - from);
   // The unfinished action is copied last: its copy takes over its progress and the loop's own action starts

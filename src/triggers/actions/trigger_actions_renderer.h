@@ -12,13 +12,14 @@
 // Lists nest: an Activate in a fired list checks its zones at once, and a loop those checks fire runs at
 // once inside it, its own list included. Only a list entered again from inside one of its own Choose
 // actions waits, since that Choose would start over from inside its own activation: the loop runs once
-// it has returned, as a pending step of its own (FireLater).
+// it has returned, as a pending step of its own (FireLater). And an Activate nested deeper than Activate
+// actions may nest waits, with the rest of its list, until the walks above it have returned.
 //
 // Work that would have run within a check keeps that check's event: a chain whose first actions did not
-// run because the zone's work of the step ran out (or whose action the meter cut midway), and a loop that
-// fires later, run under the event they were fired for (TriggerScript::HeldEventScope), up to and
-// including the first activation in which one of their actions reports itself unfinished; from then on
-// the chain runs outside any check, as every chain does.
+// run because the zone's work of the step ran out (or whose action the meter cut midway, or whose Activate
+// waits for the walks above it), and a loop that fires later, run under the event they were fired for
+// (TriggerScript::HeldEventScope), up to and including the first activation in which one of their actions
+// reports itself unfinished; from then on the chain runs outside any check, as every chain does.
 //
 // Bounds (trigger_limits.h), so no script can keep a step going for ever or fill memory:
 // - Each action it runs first spends its known cost from the zone's work of the step (ScriptWork::Spend).
@@ -71,6 +72,10 @@ class TriggerActionsRenderer : public LocationTriggerActions {
   // A run of `actions` is activating one of its Choose actions now (a list entered again from there waits,
   // see above).
   bool ChooseUnderWay(const TriggerActionList& actions) const;
+  // An Activate of the innermost run (one of its actions, or a child of one) may not run now, since Activate
+  // actions nest as deep as they may: the rest of the run waits under its check's event, as a rest the
+  // zone's work cut off does.
+  void NestingWaits();
   // Keeps a pending step for `zone`, whose checks wait: in each step it goes on with them until none is
   // left (within the zone's own room: the zone and the level bound its waiting checks).
   void ResumeChecksOf(TriggerRunner& zone);
@@ -160,8 +165,13 @@ class TriggerActionsRenderer : public LocationTriggerActions {
   // The number of this step's pass (the first of the step).
   std::uint64_t stepPass_ = 0;
   // The lists AddActions is running now, innermost last, each with the position of the action it is
-  // activating.
-  std::vector<std::pair<const TriggerActionList*, std::size_t>> running_;
+  // activating, and whether an Activate of that action waits for the walks above it.
+  struct RunUnderWay {
+    const TriggerActionList* actions;
+    std::size_t position = 0;
+    bool nestingWaits = false;
+  };
+  std::vector<RunUnderWay> running_;
   // Counts resets, so a pass notices one made by an action it ran.
   std::uint64_t resets_ = 0;
   // Counts passes.

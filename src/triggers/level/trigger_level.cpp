@@ -146,16 +146,14 @@ TriggerFigure* TriggerLevel::FigureOf(ModelHuman* model) {
   return model && world_ ? &world_->FigureOf(*model) : nullptr;
 }
 
-bool TriggerLevel::EnterActivate(TriggerRunner& zone) {
-  if (activateDepth_ >= bounds_.activateNesting) {
-    if (zone.FirstCut(ScriptCut::Nesting)) {
-      Log().Error(zone.Label() + ": Activate actions nest more than " + std::to_string(bounds_.activateNesting) +
-                  " deep; those deeper do nothing");
-    }
-    return false;
+bool TriggerLevel::MayNestActivate(TriggerRunner& zone) {
+  if (activateDepth_ < bounds_.activateNesting) return true;
+  actions_.NestingWaits();
+  if (zone.FirstCut(ScriptCut::Nesting)) {
+    Log().Error(zone.Label() + ": Activate actions nest more than " + std::to_string(bounds_.activateNesting) +
+                " deep; a deeper one waits, with the actions after it, until the walks above it have returned");
   }
-  ++activateDepth_;
-  return true;
+  return false;
 }
 
 bool TriggerLevel::SpendActivateChecks(TriggerRunner& acting, const TriggerRunner& receiver) {

@@ -13,8 +13,8 @@
 //
 // The work of one step is bounded (ScriptWork: each zone's share of the step's actions, text, Activate loop
 // tests and reads, and the step's totals, which the zones share by deficit round robin once work waits for
-// them), and Activate actions nest at most kActivateNesting deep, so a loop that activates itself more than
-// once per activation costs a bounded time per step instead of doubling at every level of nesting.
+// them), and Activate actions nest at most kActivateNesting deep, which bounds the stack: a deeper one waits
+// until the walks above it have returned, and the meter bounds what a loop that activates itself costs.
 //
 // Room that work holds across steps is reserved by need as the zones are read (InitTriggers): each zone's
 // room for pending actions (the longest rest one of its loops can leave, and the step that goes on with its
@@ -53,8 +53,8 @@ class TriggerRunner;
 
 class TriggerLevel : public LevelScripting, public TriggerZoneFactory, public TriggerWorld {
  public:
-  // How deep Activate actions may reach further Activate actions (with the bounds as they are); deeper ones
-  // are refused with an error.
+  // How deep Activate actions may reach further Activate actions (with the bounds as they are); a deeper one
+  // waits until the walks above it have returned.
   static constexpr int kActivateNesting = trigger_limits::kActivateNesting;
   static constexpr float kViewWidth = 1280;
   static constexpr float kViewHeight = 720;
@@ -103,10 +103,13 @@ class TriggerLevel : public LevelScripting, public TriggerZoneFactory, public Tr
   // The level's zones, in the order the build listed them.
   const std::vector<TriggerRunner*>& Triggers() const { return triggers_; }
 
-  // An Activate action of `zone` starts reaching zones: false when Activate actions already nest as deep as
-  // the bounds allow (the action then does nothing; logged once per zone and run). Each true is followed by
-  // LeaveActivate.
-  bool EnterActivate(TriggerRunner& zone);
+  // An Activate action of `zone` may start reaching zones now: false when Activate actions already nest as
+  // deep as the bounds allow. The action then waits, with the rest of its list, as a pending chain under its
+  // check's event (TriggerActionsRenderer::NestingWaits), so it runs once the walks above it have returned
+  // (logged once per zone and run).
+  bool MayNestActivate(TriggerRunner& zone);
+  // An Activate action's walk begins and ends.
+  void EnterActivate() { ++activateDepth_; }
   void LeaveActivate() { --activateDepth_; }
   // An Activate action of `acting` is about to check its event on `receiver`: that costs the receiver's
   // loops (at least 1, at most a share) of the acting zone's loop tests in this step
