@@ -791,6 +791,21 @@ TEST_F(ScriptWorkTest, TheLevelsTextsHoldAtMostTheirBoundTogetherAndShortTextsAl
   EXPECT_EQ(Triggers().TextHeld(), held());
 }
 
+TEST_F(ScriptWorkTest, TheTablesOfTheStepsWorkByZoneAreMadeForTheZonesTheLevelHolds) {
+  // Clock and Door alone hold a few hundred bytes of tables; a thousand zones hold a thousand times as much.
+  ASSERT_TRUE(Replay("WORK_TABLES.xml", waiting::HoldersBesideDoor(0, 0)));
+  ASSERT_EQ(Triggers().Triggers().size(), 2u);
+  const std::size_t few = Triggers().TableBytes();
+  ASSERT_TRUE(Replay("WORK_TABLES.xml", waiting::HoldersBesideDoor(0, 1000)));
+  ASSERT_EQ(Triggers().Triggers().size(), 1000u);
+  const std::size_t many = Triggers().TableBytes();
+  EXPECT_LT(few, 2048u);
+  EXPECT_GT(many, 400 * few);
+  // The level plays as before with them.
+  StepsWatched(300);
+  EXPECT_EQ(MessageSteps("door").size(), 1u);
+}
+
 TEST_F(ScriptWorkTest, AppendingToATextAtItsBoundCostsNothingMore) {
   // Clock's own Timeout loop appends its text to itself 1000 times in every step. The last doubling does not
   // fit what is left of its share of text in the first step and waits for the next; after it the text is at

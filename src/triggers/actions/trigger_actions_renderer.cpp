@@ -46,10 +46,16 @@ class FireAgain final : public TriggerAction {
 }  // namespace
 
 TriggerActionsRenderer::TriggerActionsRenderer(ScriptWork& work, const trigger_limits::PlayBounds& bounds)
-    : work_(work),
-      pendingRoom_(bounds.zonePendingActions, bounds.pendingActions),
-      zones_(trigger_limits::kLevelZones) {
-  listed_.reserve(trigger_limits::kLevelZones);
+    : work_(work), pendingRoom_(bounds.zonePendingActions, bounds.pendingActions) {}
+
+void TriggerActionsRenderer::SetZones(std::size_t zones) {
+  zones_.assign(zones, ZoneChains{});
+  listed_.clear();
+  listed_.reserve(zones);
+}
+
+std::size_t TriggerActionsRenderer::TableBytes() const {
+  return zones_.capacity() * sizeof(ZoneChains) + listed_.capacity() * sizeof(ZoneChains*);
 }
 
 TriggerActionsRenderer::ZoneChains& TriggerActionsRenderer::ChainsOf(TriggerRunner& zone) {

@@ -62,6 +62,11 @@ class ScriptWork;
 class TriggerActionsRenderer : public LocationTriggerActions {
  public:
   explicit TriggerActionsRenderer(ScriptWork& work, const trigger_limits::PlayBounds& bounds = {});
+  // The level holds `zones` zones, known at load, before any is reserved room: the tables by zone are made
+  // for them.
+  void SetZones(std::size_t zones);
+  // The bytes its tables by zone hold.
+  std::size_t TableBytes() const;
 
   // `zone` needs room of its own for `actions` pending actions (at most a zone's share): false, with
   // nothing reserved, when the needs of the level's zones would pass the level's bound.
@@ -154,7 +159,7 @@ class TriggerActionsRenderer : public LocationTriggerActions {
   std::vector<Chain> ordered_;
   int pendingActions_ = 0;
   ZoneRoom pendingRoom_;
-  // By zone index (kLevelZones entries, made once).
+  // By zone index (an entry for each of the level's zones, made at load).
   std::vector<ZoneChains> zones_;
   // In a pass of turns and until the end of its step: the zones listed with their chains.
   std::vector<ZoneChains*> listed_;

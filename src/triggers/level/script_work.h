@@ -72,9 +72,12 @@ struct ZoneStepWork {
 class ScriptWork {
  public:
   explicit ScriptWork(const trigger_limits::PlayBounds& bounds = {});
-  // The level holds `zones` zones (at most kLevelZones): a round's quantum is the step's total spread over
-  // them, at most a share (until then, over kLevelZones).
+  // The level holds `zones` zones (at most kLevelZones), known at load: the tables by zone are made for
+  // them, and a round's quantum is the step's total spread over them, at most a share (until then, over
+  // kLevelZones).
   void SetZones(std::size_t zones);
+  // The bytes its tables by zone hold.
+  std::size_t TableBytes() const;
 
   // The step is over: every share and total is whole again. Work done before the next step begins (a zone
   // coming into view) counts in the next step.
@@ -163,6 +166,8 @@ class ScriptWork {
     Amounts setAsideUsed{};
   };
 
+  // A round's quantum, for a level of `zones` zones.
+  void SetQuantum(std::size_t zones);
   // The zone's counts, made new first when they belong to an earlier step.
   ZoneStepWork& Current(TriggerRunner& zone);
   Turns& TurnsOf(const TriggerRunner& zone);

@@ -77,8 +77,16 @@ void TriggerLevel::InitTriggers(const std::vector<QuadRunner*>& triggers) {
     triggers_.push_back(zone);
     if (zone->HasVisibility()) watched_.push_back(zone);
   }
+  // Every zone made has its index below the count of zones made.
+  const auto zones = static_cast<std::size_t>(loadBudget_.Zones());
+  work_.SetZones(zones);
+  actions_.SetZones(zones);
+  waitingNeeds_.assign(zones, 0);
   for (const TriggerRunner* zone : triggers_) ReserveRoom(*zone);
-  work_.SetZones(triggers_.size());
+}
+
+std::size_t TriggerLevel::TableBytes() const {
+  return work_.TableBytes() + actions_.TableBytes() + waitingNeeds_.capacity() * sizeof(int);
 }
 
 void TriggerLevel::ReserveRoom(const TriggerRunner& zone) {

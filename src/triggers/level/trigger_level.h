@@ -102,6 +102,9 @@ class TriggerLevel : public LevelScripting, public TriggerZoneFactory, public Tr
   TemplateModule& Templates() const { return templates_; }
   // The level's zones, in the order the build listed them.
   const std::vector<TriggerRunner*>& Triggers() const { return triggers_; }
+  // The bytes the level's tables by zone hold (the meter's, the action runner's, the waiting checks'
+  // needs), made for its zones at load.
+  std::size_t TableBytes() const;
 
   // An Activate action of `zone` may start reaching zones now: false when Activate actions already nest as
   // deep as the bounds allow. The action then waits, with the rest of its list, as a pending chain under its
@@ -157,8 +160,8 @@ class TriggerLevel : public LevelScripting, public TriggerZoneFactory, public Tr
   int boundsMet_ = 0;
   long long textHeld_ = 0;
   ZoneRoom waitingRoom_{bounds_.zoneWaitingChecks, bounds_.waitingChecks};
-  // The room of its own each zone needs for waiting checks, by zone index.
-  std::vector<int> waitingNeeds_ = std::vector<int>(trigger_limits::kLevelZones, 0);
+  // The room of its own each zone needs for waiting checks, by zone index (made at load).
+  std::vector<int> waitingNeeds_;
 };
 
 class TriggerScripting : public LevelScriptingFactory {
