@@ -131,9 +131,9 @@ inline std::string LongIdsIntoWaitingChecks(int receivers) {
 // sends "x" in every step, which Counter's $ActionID then holds.
 inline std::string ALoopThatActivatesItselfCountingTo(int limit) {
   const std::string below = "<Less Value1=\"_n\" Value2=\"" + std::to_string(limit) + "\"/>";
-  const std::string count =
-      OnActivateIf("count", R"(<Equal Value1="_$ActionID" Value2="count"/>)" + below,
-                   R"(<AppendValue Name="n" Value="1"/>)" + AppendWho("_$Model") + R"(<Activate ActionID="_$ActionID"/>)");
+  const std::string run =
+      R"(<AppendValue Name="n" Value="1"/>)" + AppendWho("_$Model") + R"(<Activate ActionID="_$ActionID"/>)";
+  const std::string count = OnActivateIf("count", R"(<Equal Value1="_$ActionID" Value2="count"/>)" + below, run);
   return Level("", Activate("x"),
                {Zone("Counter", R"(<SetVariable Name="n" Value="0"/><SetVariable Name="who" Value=""/>)",
                      OnEnter(Activate("count")) + count, kOverTheRoof)});

@@ -125,9 +125,10 @@ void TriggerActionsRenderer::CopyActionToDelay(const TriggerActionList& actions,
   int held = 0;
   for (std::size_t i = from; i < actions.size() && held <= room; ++i) held += actions[i]->ActionCount();
   if (held > room) {
-    if (zone.FirstCut(ScriptCut::Pending)) {
-      // A rest that passes the zone's share by itself is told as the zone's.
-      const int used = chains.pending + held > pendingRoom_.Share() ? pendingRoom_.Share() : chains.pending;
+    // A rest that passes the zone's share by itself is told as the zone's.
+    const bool own = chains.pending + held > pendingRoom_.Share();
+    if (zone.FirstCut(ScriptCut::Pending, own ? BoundOf::Zone : BoundOf::Level)) {
+      const int used = own ? pendingRoom_.Share() : chains.pending;
       zone.Log()->Error(zone.Label() + ": " + pendingRoom_.FullLine(used, "trigger actions waiting for later steps") +
                         "; the unfinished rest of this loop, and of each of its loops fired while they would, is "
                         "dropped");

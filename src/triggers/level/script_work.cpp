@@ -336,7 +336,7 @@ void ScriptWork::Refuse(TriggerRunner& zone, ZoneStepWork& work, Misfit misfit, 
   // A zone waiting for its turn was not cut by a bound.
   if (misfit == Misfit::Credit) return;
   const Meter& meter = kMeters[kind];
-  if (!zone.FirstCut(meter.cut)) return;
+  if (!zone.FirstCut(meter.cut, misfit == Misfit::Share ? BoundOf::Zone : BoundOf::Level)) return;
   std::string line;
   if (misfit == Misfit::Share) {
     line = "its " + std::string(meter.subject) + meter.before + std::to_string(share_[kind]) + meter.after +

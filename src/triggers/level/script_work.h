@@ -54,6 +54,10 @@ class TriggerRunner;
 // level's texts at their bound, no room left for waiting checks.
 enum class ScriptCut { Nesting, LoopTests, Actions, Text, Pending, Reads, LevelText, Checks };
 inline constexpr std::size_t kScriptCuts = 8;
+// Whose bound a cut met: the zone's own share (of a step's work, of pending actions, of waiting checks),
+// which changes that zone's work alone, or the level's (the step's totals, the rooms past the zones' own,
+// the texts of all its variables, Activate nesting).
+enum class BoundOf { Zone, Level };
 
 // What one zone did in one step.
 struct ZoneStepWork {

@@ -157,11 +157,17 @@ TriggerFigure* TriggerLevel::FigureOf(ModelHuman* model) {
 bool TriggerLevel::MayNestActivate(TriggerRunner& zone) {
   if (activateDepth_ < bounds_.activateNesting) return true;
   actions_.NestingWaits();
-  if (zone.FirstCut(ScriptCut::Nesting)) {
+  if (zone.FirstCut(ScriptCut::Nesting, BoundOf::Level)) {
     Log().Error(zone.Label() + ": Activate actions nest more than " + std::to_string(bounds_.activateNesting) +
                 " deep; a deeper one waits, with the actions after it, until the walks above it have returned");
   }
   return false;
+}
+
+void TriggerLevel::BoundMet(const TriggerRunner& zone, BoundOf bound, bool first) {
+  if (first) ++boundsMet_;
+  if (!overItsShares_) overItsShares_ = &zone;
+  if (bound == BoundOf::Level || overItsShares_ != &zone) othersMet_ = true;
 }
 
 bool TriggerLevel::SpendActivateChecks(TriggerRunner& acting, const TriggerRunner& receiver) {
@@ -178,7 +184,7 @@ bool TriggerLevel::KeepWaitingCheck(TriggerRunner& zone, std::size_t zoneWaiting
     work_.WaitsInPass(zone);
     return true;
   }
-  if (zone.FirstCut(ScriptCut::Checks)) {
+  if (zone.FirstCut(ScriptCut::Checks, waiting >= waitingRoom_.Share() ? BoundOf::Zone : BoundOf::Level)) {
     zone.Log()->Error(zone.Label() + ": " + waitingRoom_.FullLine(waiting, "checks waiting for later steps") +
                       "; the events it gets while they would are not checked");
   }

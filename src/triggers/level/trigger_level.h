@@ -127,7 +127,12 @@ class TriggerLevel : public LevelScripting, public TriggerZoneFactory, public Tr
   // How often the level's zones met one of its bounds (each zone's first cut of each kind in each run, logged
   // or not: the level's log may be spent).
   int BoundsMet() const { return boundsMet_; }
-  void BoundMet() { ++boundsMet_; }
+  // The zone that met every bound met so far, when each was that zone's own share: then every other zone
+  // plays as it would if that zone stayed within its shares. None when no bound was met, or another zone or
+  // a bound of the level's was met too.
+  const TriggerRunner* OnlyZoneOverItsShares() const { return othersMet_ ? nullptr : overItsShares_; }
+  // `zone` met `bound`, for the first time in this run with a cut of its kind when `first`.
+  void BoundMet(const TriggerRunner& zone, BoundOf bound, bool first);
 
   // The texts of the level's variables hold at most kLevelTextBytes (the bounds' levelTextBytes) together
   // past the first kTextAllowance bytes of each: the most bytes a text now `held` bytes long may hold, and a
@@ -158,6 +163,9 @@ class TriggerLevel : public LevelScripting, public TriggerZoneFactory, public Tr
   std::vector<TriggerRunner*> watched_;
   int activateDepth_ = 0;
   int boundsMet_ = 0;
+  // The first zone that met a bound, and whether any other zone or the level's own bounds met one.
+  const TriggerRunner* overItsShares_ = nullptr;
+  bool othersMet_ = false;
   long long textHeld_ = 0;
   ZoneRoom waitingRoom_{bounds_.zoneWaitingChecks, bounds_.waitingChecks};
   // The room of its own each zone needs for waiting checks, by zone index (made at load).
