@@ -68,10 +68,11 @@ inline constexpr int kTextAllowance = 256;
 // The step's total over every zone is kStepShares shares. The action runner's pass, first in the step, may
 // spend all of it but kLateShares share, which is kept for the rest of the step (the figures' contacts,
 // checks, lines and watched values, the timers; visibility, after the step, counts in the next one).
-// While no zone's work waits for the total, work runs at once where it comes, each zone up to its share.
-// Once some zone's work has waited for the total (or the pass's part of it), or for the next step by its
-// own share, the zones take turns at it by deficit round robin, until a whole step passes in which nothing
-// waits:
+// While no zone's work waits for the total, work runs at once where it comes, each zone up to its share: a
+// zone's share is a third of the total, so a zone whose work waits for the next step by its own share
+// changes its own work alone, and every other zone plays as it would. Once some zone's work has waited for
+// the total (or the pass's part of it), the zones take turns at it by deficit round robin, until a whole
+// step passes in which nothing waits for it:
 // - The pass serves the zones that have work in it in rounds. Each round adds a quantum to each such
 //   zone's credit (the step's total spread over the level's zones, at most a share: at 1,000 zones 3
 //   actions, 196 bytes of text, 3 loop tests and 24 reads), and a unit is done once its zone's credit
@@ -129,9 +130,10 @@ inline constexpr int kStepReads = kStepShares * kZoneStepReads;
 inline constexpr int kZoneStepLoopTests = 1024;
 inline constexpr int kStepLoopTests = kStepShares * kZoneStepLoopTests;
 
-// How deep Activate actions may reach further Activate actions; deeper ones do nothing (logged once per zone
-// and run), so a loop that activates itself more than once per activation costs a bounded time per step
-// instead of doubling at every level of nesting.
+// How deep Activate actions may reach further Activate actions, which bounds the stack: a deeper one waits,
+// with the rest of its list, until the walks above it have returned, and then runs under its check's event,
+// as pending work (logged once per zone and run). The meter bounds the work, so a loop that activates
+// itself more than once per activation costs a bounded time per step.
 inline constexpr int kActivateNesting = 32;
 
 // Room that work holds across steps is reserved by need, known at load. Each zone has room of its own for

@@ -4,6 +4,10 @@
 // raised a thousandfold, whenever its run with the bounds as they are meets none of them. A run that meets
 // one is told apart by the level's count of bounds met (each zone's first cut of each kind, logged or not),
 // and is not compared; the levels we ship meet none.
+//
+// And a bound that one zone reaches changes that zone alone: in levels where only one zone meets its own
+// share, every other zone's sounds, messages and hints, with their steps and order, and the rest of the
+// report are the same as in a control level where that zone stays within its shares.
 
 #include <gtest/gtest.h>
 
@@ -16,12 +20,14 @@
 #include "../level/play_test_support.h"
 #include "engine/log.h"
 #include "level/play/level_main_controller.h"
+#include "level/play/level_services.h"
 #include "level/play/level_simulation.h"
 #include "level/play/recorded_run.h"
 #include "runaway_levels.h"
 #include "script_load_levels.h"
 #include "triggers/level/trigger_level.h"
 #include "triggers/trigger_limits.h"
+#include "triggers/zone/trigger_runner.h"
 #include "waiting_work_levels.h"
 
 namespace freerun {
@@ -88,6 +94,58 @@ class PlayBoundsTest : public ::testing::Test {
         Compare(options.level + (hunter ? " hunter" : " classic"), options);
       }
     }
+  }
+
+  // One run played to its end with the bounds as they are.
+  struct WholeRun {
+    nlohmann::ordered_json report;
+    int met = 0;
+    // The zone that met every bound met, each its own share ("" when none did so).
+    std::string overItsShares;
+    // The zone each message came from ("" for the level's own).
+    std::vector<std::string> sources;
+  };
+  std::optional<WholeRun> PlayToTheEnd(const SimulationOptions& options) {
+    TriggerScripting scripting;
+    WholeRun run;
+    std::vector<std::string> names;
+    const auto watch = [&](const LevelMainController& level, std::uint32_t) {
+      const auto* triggers = dynamic_cast<const TriggerLevel*>(level.Scripting());
+      const auto* services = dynamic_cast<const HeadlessLevelServices*>(&level.Services());
+      if (!triggers || !services) return false;
+      if (names.empty()) {
+        for (const TriggerRunner* zone : triggers->Triggers()) {
+          if (zone->Index() >= names.size()) names.resize(zone->Index() + 1);
+          names[zone->Index()] = zone->Name;
+        }
+      }
+      run.met = triggers->BoundsMet();
+      const TriggerRunner* over = triggers->OnlyZoneOverItsShares();
+      run.overItsShares = over ? over->Name : "";
+      run.sources.clear();
+      for (const MessageSource source : services->Sources()) {
+        run.sources.push_back(source < names.size() ? names[source] : "");
+      }
+      return true;
+    };
+    std::string error;
+    std::optional<nlohmann::ordered_json> report = simulator_->Run(options, error, {}, &scripting, watch);
+    EXPECT_TRUE(report) << error;
+    if (!report) return std::nullopt;
+    run.report = std::move(*report);
+    return run;
+  }
+  // The report of `run` without the messages of the zone `zone`.
+  static nlohmann::ordered_json WithoutMessagesOf(const WholeRun& run, const std::string& zone) {
+    nlohmann::ordered_json report = run.report;
+    nlohmann::ordered_json kept = nlohmann::ordered_json::array();
+    const nlohmann::ordered_json& messages = run.report["messages"];
+    EXPECT_EQ(messages.size(), run.sources.size());
+    for (std::size_t i = 0; i < messages.size() && i < run.sources.size(); ++i) {
+      if (run.sources[i] != zone) kept.push_back(messages[i]);
+    }
+    report["messages"] = std::move(kept);
+    return report;
   }
 
   int compared_ = 0;
@@ -221,6 +279,59 @@ TEST_F(PlayBoundsTest, TheLevelsTheTriggerTestsWriteOutPlayTheSameWithTheBoundsR
     }
   }
   EXPECT_GE(metBounds_, 6);
+}
+
+TEST_F(PlayBoundsTest, ALevelWhereOneZoneMeetsItsOwnShareIsTheSameForEveryOtherZoneAsItsControl) {
+  const fs::path content = play_testing::TestContent::Root("triggers_play");
+  const struct {
+    const char* name;
+    std::string level;
+    // The same level with the zone within its shares.
+    std::string control;
+    const char* zone;
+    // Steps within what the simulator's record of messages keeps.
+    std::uint32_t steps;
+  } cases[] = {
+      // H's Enter runs 1,100 actions (its share of a step is 1,024) beside zones that tick every step.
+      {"TickersBesideOneOverItsShare", waiting::TickersBesideOneOverItsShare(1100),
+       waiting::TickersBesideOneOverItsShare(1000), "H", 180},
+      {"TickersAndABusyZoneBesideOneOverItsShare(99 zones)",
+       waiting::TickersAndABusyZoneBesideOneOverItsShare(1100, 99),
+       waiting::TickersAndABusyZoneBesideOneOverItsShare(1000, 99), "H", 180},
+      {"AChainFiredIntoAServedZoneBesideOneOverItsShare",
+       waiting::AChainFiredIntoAServedZoneBesideOneOverItsShare(1100),
+       waiting::AChainFiredIntoAServedZoneBesideOneOverItsShare(1000), "H", 180},
+      // A zone whose waits read more than its share of reads in every step, beside Door's message; Filler's
+      // waits read what the step leaves.
+      {"SpendersBesideDoor(1, 3, 63)", waiting::SpendersBesideDoor(1, 3, 63), waiting::SpendersBesideDoor(1, 2, 63),
+       "Spender0", 600},
+      // Heavy0's pending waits read more and more, past its share, beside Innocent's message.
+      {"HeavyWaitersBesideInnocent(1)", levels::HeavyWaitersBesideInnocent(1), levels::HeavyWaitersBesideInnocent(0),
+       "Heavy0", 600},
+  };
+  ASSERT_TRUE(Open(content));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto play = [&](const std::string& level) {
+      std::ofstream(content / "LevelXmls" / "BOUNDS_LEVEL.xml") << level;
+      SimulationOptions options;
+      options.level = "BOUNDS_LEVEL.xml";
+      options.seed = 1;
+      options.steps = c.steps;
+      return PlayToTheEnd(options);
+    };
+    const std::optional<WholeRun> control = play(c.control);
+    const std::optional<WholeRun> over = play(c.level);
+    ASSERT_TRUE(control && over);
+    EXPECT_EQ(control->met, 0) << "the control meets no bound";
+    EXPECT_GT(over->met, 0);
+    EXPECT_EQ(over->overItsShares, c.zone) << "only the zone met a bound, and only its own shares";
+    EXPECT_EQ(over->report["messagesLeftOut"], 0);
+    EXPECT_EQ(control->report["messagesLeftOut"], 0);
+    const nlohmann::ordered_json others = WithoutMessagesOf(*over, c.zone);
+    EXPECT_EQ(others.dump(), WithoutMessagesOf(*control, c.zone).dump());
+    EXPECT_FALSE(others["messages"].empty()) << "the other zones are heard";
+  }
 }
 
 }  // namespace

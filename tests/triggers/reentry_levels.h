@@ -125,4 +125,35 @@ inline std::string LongIdsIntoWaitingChecks(int receivers) {
                Repeat(R"(<AppendValue Name="t" Value="_t"/>)", 16) + R"(<Activate ActionID="_t"/>)", zones);
 }
 
+// The zone "Counter" over the roof: the runner's Enter activates "count". Its loop on Activate "count",
+// while `n` is below `limit`, counts the run, appends $Model to `who` and activates with the id its
+// $ActionID holds, so that it sets itself off again, each run one walk deeper than the one before. Clock
+// sends "x" in every step, which Counter's $ActionID then holds.
+inline std::string ALoopThatActivatesItselfCountingTo(int limit) {
+  const std::string below = "<Less Value1=\"_n\" Value2=\"" + std::to_string(limit) + "\"/>";
+  const std::string run =
+      R"(<AppendValue Name="n" Value="1"/>)" + AppendWho("_$Model") + R"(<Activate ActionID="_$ActionID"/>)";
+  const std::string count = OnActivateIf("count", R"(<Equal Value1="_$ActionID" Value2="count"/>)" + below, run);
+  return Level("", Activate("x"),
+               {Zone("Counter", R"(<SetVariable Name="n" Value="0"/><SetVariable Name="who" Value=""/>)",
+                     OnEnter(Activate("count")) + count, kOverTheRoof)});
+}
+
+// Zones "Chain0" ... "Chain<loops - 1>" in one object, the last first, "Chain0" over the roof: the runner's
+// Enter in Chain0 activates "d0", and ChainK's loop on Activate "dK" counts the run in `n`, appends $Model
+// to `who` and activates "dK+1" from inside a Straight Choose: a chain of loops, each one walk deeper than
+// the one before, which reaches the next zone before the acting zone's own check empties its $Model.
+inline std::string AChainOfLoopsActivatingFromInsideAChoose(int loops) {
+  std::string zones;
+  for (int k = loops - 1; k >= 0; --k) {
+    const std::string next = "d" + std::to_string(k + 1);
+    const std::string run =
+        OnActivate("d" + std::to_string(k), R"(<AppendValue Name="n" Value="1"/>)" + AppendWho("_$Model") +
+                                                 "<Choose Order=\"Straight\">" + Activate(next) + "</Choose>");
+    zones += Zone("Chain" + std::to_string(k), R"(<SetVariable Name="n" Value="0"/><SetVariable Name="who" Value=""/>)",
+                  k == 0 ? OnEnter(Activate("d0")) + run : run, k == 0 ? kOverTheRoof : kOffTheWay);
+  }
+  return Level("", "", {zones});
+}
+
 }  // namespace freerun::reentry_levels

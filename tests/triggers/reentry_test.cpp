@@ -17,6 +17,7 @@
 #include "foundation/resources/resource_manager.h"
 #include "reentry_levels.h"
 #include "scripted_level_support.h"
+#include "triggers/level/trigger_level.h"
 #include "triggers/script/trigger_event.h"
 #include "triggers/values/variable.h"
 #include "triggers/zone/trigger_runner.h"
@@ -98,6 +99,54 @@ TEST_F(ReentryTest, ALoopEnteredAgainFromItsOwnChooseRunsOnceItReturnsUnderTheEv
   EXPECT_GE(who.size(), 30u);
   EXPECT_EQ(who, std::string(who.size(), 'b'));
   EXPECT_EQ(log_.Errors(), 0) << Logged();
+}
+
+TEST_F(ReentryTest, AnActivateDeeperThanActivateActionsMayNestRunsOnceTheWalksAboveItReturnUnderItsEvent) {
+  // Each run sets the next one off with one walk more. The runs as deep as Activate actions may nest come
+  // at once, in the step of the runner's Enter; the Activate below them waits until the walks above it
+  // have returned and runs in the next step's action runner's pass, under the event of its check: the
+  // runner as its figure, and, though Clock's "x" came between, "count" as Counter's $ActionID. So every
+  // run comes, each with the runner, within the zones' shares.
+  std::vector<std::string> chain;
+  for (int k = 0; k < 40; ++k) chain.push_back("Chain" + std::to_string(k));
+  const struct {
+    const char* name;
+    std::string level;
+    std::vector<std::string> zones;
+    int runs;
+  } cases[] = {
+      {"a loop counting to 300", levels::ALoopThatActivatesItselfCountingTo(300), {"Counter"}, 300},
+      // The Activate waits inside its Choose, which goes on with it.
+      {"a chain of 40 loops activating from inside a Choose", levels::AChainOfLoopsActivatingFromInsideAChoose(40),
+       chain, 40},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(Play(c.level));
+    const auto runs = [&] {
+      int n = 0;
+      for (const std::string& zone : c.zones) n += ReadInt(*Zone(zone).GetVar("_n"));
+      return n;
+    };
+    ASSERT_TRUE(StepUntil([&] { return runs() > 0; }, 10));
+    EXPECT_EQ(runs(), TriggerLevel::kActivateNesting);
+    Steps(3);
+    EXPECT_EQ(runs(), c.runs);
+    std::string who;
+    std::string runners;
+    for (const std::string& zone : c.zones) {
+      who += Text(zone, "who");
+      EXPECT_EQ(Text(zone, "$Model"), "");
+    }
+    for (int run = 0; run < c.runs; ++run) runners += "Runner";
+    EXPECT_EQ(who, runners);
+    EXPECT_EQ(Triggers().Runner().Pending(), 0u);
+    EXPECT_EQ(log_.CountAny(" (REENTRY.xml): Activate actions nest more than 32 deep; a deeper one waits, with the "
+                            "actions after it, until the walks above it have returned"),
+              1)
+        << Logged();
+    EXPECT_EQ(log_.Errors(), 1) << Logged();
+  }
 }
 
 TEST_F(ReentryTest, ActionsCutOffFromTheirCheckByTheZonesShareRunUnderItsEventAsFarAsTheyWouldWithinIt) {

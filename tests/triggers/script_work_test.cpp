@@ -4,6 +4,7 @@
 // advances in turn; and the runaway shapes play 600 steps within their shares, with a text at its bound
 // costing nothing more and a log of a few lines.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -110,9 +111,11 @@ TEST_F(ScriptWorkTest, AZoneThatDoesNothingWrongRunsItsLoopsOnTimeBesideZonesTha
   EXPECT_LE(mostPending_, 2 * kZonePendingActions + 32);
   EXPECT_LE(most_.actions, 2 * kZoneStepActions + 32);
 
-  // Each cut was logged once, naming the hog it hit; Steady and Clock were never cut. A hog's actions meet
-  // its share, or first the part of the step the action runner's pass may spend (two shares, which the hogs,
-  // Steady and Clock share).
+  // Each cut was logged once, naming the hog it hit. A hog's actions meet its share, or first the part of
+  // the step the action runner's pass may spend (two shares, which the hogs, Steady and Clock share). The
+  // zones take turns only once that part is at stake: the first time the hogs spend it between them, the
+  // pass cannot hold Steady's Wait, which comes after their chains, and it goes on in its turn at the end of
+  // that step, on time; that once names Steady. Clock was never cut.
   for (const char* hog : {"Trigger \"Hog0\" (WORK_HOGS.xml)", "Trigger \"Hog1\" (WORK_HOGS.xml)"}) {
     SCOPED_TRACE(hog);
     EXPECT_EQ(log_.CountAny(std::string(hog) + ": its trigger actions ran 1024 times in one step") +
@@ -120,7 +123,11 @@ TEST_F(ScriptWorkTest, AZoneThatDoesNothingWrongRunsItsLoopsOnTimeBesideZonesTha
               1);
     EXPECT_EQ(log_.CountAny(std::string(hog) + ": its trigger actions waiting for later steps would pass 1024"), 1);
   }
-  EXPECT_FALSE(log_.Contains("Steady")) << Logged();
+  EXPECT_EQ(log_.CountAny("Trigger \"Steady\""),
+            log_.CountAny("Trigger \"Steady\" (WORK_HOGS.xml): the level's trigger actions ran 2048 times in one step, "
+                          "in the pass of the actions under way; its work waits for its turn and goes on there"))
+      << Logged();
+  EXPECT_LE(log_.CountAny("Trigger \"Steady\""), 1) << Logged();
   EXPECT_FALSE(log_.Contains("Clock")) << Logged();
   EXPECT_LT(Logged().size(), 4096u) << Logged();
 }
@@ -487,6 +494,73 @@ TEST_F(ScriptWorkTest, AZoneThatDoesNothingWrongRunsOnTimeBesideAnyNumberOfRunaw
   }
 }
 
+TEST_F(ScriptWorkTest, AZoneOverItsOwnShareChangesTheOrderOfNoOtherZone) {
+  // H's Enter runs 1,100 actions, more than its share of a step: their rest and H's sounds ("h_...") come a
+  // step late. Every other zone plays each step's sounds in the same order as in the level where H's Enter
+  // runs 1,000 actions and meets no bound: the Parts' order, in every step.
+  const struct {
+    const char* name;
+    std::string (*level)(int actions);
+    std::vector<std::string> order;
+  } cases[] = {
+      {"five zones", waiting::TickersBesideOneOverItsShare, {"t2", "r", "t1"}},
+      {"ninety-nine zones, one of 40 actions a step",
+       [](int actions) { return waiting::TickersAndABusyZoneBesideOneOverItsShare(actions, 99); },
+       {"t2", "b", "r", "t1", "tb"}},
+      {"a chain fired into a zone that had its chain in the pass",
+       waiting::AChainFiredIntoAServedZoneBesideOneOverItsShare, {"t2", "t1", "z1_late"}},
+  };
+  // Steps past H's Enter, within what the services record.
+  constexpr int kSteps = 180;
+  // The sounds of each step but H's, and the step of H's Enter.
+  const auto play = [this](const std::string& level, int& entered) {
+    std::vector<std::vector<std::string>> steps(kSteps);
+    if (!Replay("WORK_ORDER.xml", level)) return steps;
+    Steps(kSteps);
+    EXPECT_EQ(services_.messagesLeftOut, 0u);
+    for (const Heard& heard : heard_) {
+      if (heard.message.kind != "sound") continue;
+      if (heard.message.text.rfind("h_", 0) == 0) continue;
+      steps[static_cast<std::size_t>(heard.step)].push_back(heard.message.text);
+    }
+    entered = StepsOf("h_done").empty() ? -1 : StepsOf("h_done").front();
+    return steps;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    int underEntered = -1;
+    const auto under = play(c.level(1000), underEntered);
+    ASSERT_GT(underEntered, 100) << "H's Enter ran within the run";
+    EXPECT_EQ(log_.Errors(), 0) << Logged();
+    int overEntered = -1;
+    const auto over = play(c.level(1100), overEntered);
+    EXPECT_EQ(overEntered, underEntered + 1) << "H's own work goes on in the next step";
+    EXPECT_EQ(log_.CountAny("Trigger \"H\" (WORK_ORDER.xml): its trigger actions ran 1024 times in one step"), 1)
+        << Logged();
+    EXPECT_EQ(log_.Errors(), 1) << Logged();
+    // The first step whose order is not the Parts', if any.
+    int step = 1;
+    while (step < kSteps && under[static_cast<std::size_t>(step)] == c.order &&
+           over[static_cast<std::size_t>(step)] == c.order) {
+      ++step;
+    }
+    if (step < kSteps) {
+      const auto at = static_cast<std::size_t>(step);
+      EXPECT_EQ(under[at], c.order) << "step " << step;
+      EXPECT_EQ(over[at], c.order) << "step " << step << ", H entered in step " << underEntered;
+    }
+  }
+  // In the step after H's Enter, H's rest comes first, as it waited in the pass before, and its timer at
+  // the end of the step.
+  ASSERT_TRUE(Replay("WORK_ORDER.xml", waiting::AChainFiredIntoAServedZoneBesideOneOverItsShare(1100)));
+  ASSERT_TRUE(StepUntil([this] { return !StepsOf("h_done").empty(); }, kSteps));
+  std::vector<std::string> last;
+  for (const Heard& heard : heard_) {
+    if (heard.step == step_ - 1 && heard.message.kind == "sound") last.push_back(heard.message.text);
+  }
+  EXPECT_THAT(last, ::testing::ElementsAre("h_done", "t2", "t1", "z1_late", "h_timeout"));
+}
+
 TEST_F(ScriptWorkTest, AZoneThatDoesLittleRunsOnTimeBesideZonesThatSpendTheStepWithoutPassingTheirShares) {
   // Door, entered by the runner, waits 5 steps and shows its message. Beside it, zones that each stay
   // within their shares but together spend the step's total before any figure moves; or zones whose texts
@@ -715,6 +789,21 @@ TEST_F(ScriptWorkTest, TheLevelsTextsHoldAtMostTheirBoundTogetherAndShortTextsAl
   level_->Reload();
   EXPECT_EQ(Triggers().TextHeld(), 3 * (60000 - kTextAllowance));
   EXPECT_EQ(Triggers().TextHeld(), held());
+}
+
+TEST_F(ScriptWorkTest, TheTablesOfTheStepsWorkByZoneAreMadeForTheZonesTheLevelHolds) {
+  // Clock and Door alone hold a few hundred bytes of tables; a thousand zones hold a thousand times as much.
+  ASSERT_TRUE(Replay("WORK_TABLES.xml", waiting::HoldersBesideDoor(0, 0)));
+  ASSERT_EQ(Triggers().Triggers().size(), 2u);
+  const std::size_t few = Triggers().TableBytes();
+  ASSERT_TRUE(Replay("WORK_TABLES.xml", waiting::HoldersBesideDoor(0, 1000)));
+  ASSERT_EQ(Triggers().Triggers().size(), 1000u);
+  const std::size_t many = Triggers().TableBytes();
+  EXPECT_LT(few, 2048u);
+  EXPECT_GT(many, 400 * few);
+  // The level plays as before with them.
+  StepsWatched(300);
+  EXPECT_EQ(MessageSteps("door").size(), 1u);
 }
 
 TEST_F(ScriptWorkTest, AppendingToATextAtItsBoundCostsNothingMore) {

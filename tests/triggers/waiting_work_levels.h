@@ -258,4 +258,64 @@ inline std::string BroadcastsBesideALamp(int louds, int zones) {
   return Level("", "", UpToZones(all, zones));
 }
 
+// --- One zone over its own share beside zones that tick ---------------------------------------------------
+
+inline std::string Sound(std::string_view name) { return "<Sound Name=\"" + std::string(name) + "\"/>"; }
+
+// The zone "H" on the runner's way from x = 1000: the runner's Enter runs `actions` SetVariable actions
+// (from 1,025 on more than a zone's share of a step), then plays "h_done" and starts H's timer, whose
+// Timeout plays "h_timeout" and starts it again, in every step.
+inline std::string OverItsShare(int actions) {
+  return Zone("H", R"(<SetVariable Name="x" Value="0"/>)",
+              OnEnter(Repeat(R"(<SetVariable Name="x" Value="1"/>)", actions) + Sound("h_done") +
+                      R"(<SetTimer Frames="1"/>)") +
+                  R"(<Loop Name="tick"><Events><Timeout/></Events><Actions>)" + Sound("h_timeout") +
+                  R"(<SetTimer Frames="1"/></Actions></Loop>)",
+              R"(X="1000" Y="0" Width="400" Height="600")");
+}
+
+// The zone `name`, off the runner's way: each time Clock sends it `id` it plays the sound `id` a step later,
+// in the action runner's pass, and then runs `after`.
+inline std::string Ticker(std::string_view name, std::string_view id, std::string_view after = "") {
+  return Zone(name, "", OnActivate(id, R"(<Wait Frames="1"/>)" + Sound(id) + std::string(after)));
+}
+
+// The zone "R", whose Activate loop "r" plays "r".
+inline std::string Far() { return Zone("R", "", OnActivate("r", Sound("r"))); }
+
+// Five zones: "T1" and "T2", whose chains Clock starts in every step, T2's first, so that they play "t2"
+// then "t1" in each step's pass; T2 then activates "r", which "R" in its object's child hears at once. And H
+// (OverItsShare), whose `actions` pass its share from 1,025 on. In the Parts' order, in every step: t2 r t1.
+inline std::string TickersBesideOneOverItsShare(int actions) {
+  return Level("", Activate("t2") + Activate("t1"),
+               {Ticker("T1", "t1"), Ticker("T2", "t2", Activate("r")) + Object(Far()), OverItsShare(actions)});
+}
+
+// TickersBesideOneOverItsShare with the zone "B" before T2 in T2's object: Clock sets B off too, last,
+// and a step later B runs 40 actions and plays "tb"; B also plays "b" when T2's Activate "r" reaches it.
+// With idle zones up to `zones` zones. In the Parts' order, in every step: t2 b r t1 tb.
+inline std::string TickersAndABusyZoneBesideOneOverItsShare(int actions, int zones) {
+  const std::string busy = Zone("B", R"(<SetVariable Name="n" Value="0"/>)",
+                                OnActivate("r", Sound("b")) +
+                                    OnActivate("tb", R"(<Wait Frames="1"/>)" +
+                                                         Repeat(R"(<AppendValue Name="n" Value="1"/>)", 40) +
+                                                         Sound("tb")));
+  return Level("", Activate("t2") + Activate("t1") + Activate("tb"),
+               UpToZones({Ticker("T1", "t1"), busy + Ticker("T2", "t2", Activate("r")) + Object(Far()),
+                          OverItsShare(actions)},
+                         zones));
+}
+
+// The zone "Z1" and T1 in one object, T2 and H (OverItsShare). Clock starts T2's chain, T1's and a silent
+// one of Z1, in that order, in every step; T1 then activates "late", which sets Z1 off: Z1 waits a step and
+// plays "z1_late", so that its new chain runs in the pass that fired it, after T1's. In the Parts' order,
+// in every step from H's Timeout on: t2 t1 z1_late h_timeout.
+inline std::string AChainFiredIntoAServedZoneBesideOneOverItsShare(int actions) {
+  const std::string z1 = Zone("Z1", R"(<SetVariable Name="n" Value="0"/>)",
+                              OnActivate("z1", R"(<Wait Frames="1"/><AppendValue Name="n" Value="1"/>)") +
+                                  OnActivate("late", R"(<Wait Frames="1"/>)" + Sound("z1_late")));
+  return Level("", Activate("t2") + Activate("t1") + Activate("z1"),
+               {z1 + Ticker("T1", "t1", Activate("late")), Ticker("T2", "t2"), OverItsShare(actions)});
+}
+
 }  // namespace freerun::waiting_work_levels

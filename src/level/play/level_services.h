@@ -209,8 +209,9 @@ class HeadlessLevelServices : public LevelServices {
   std::vector<Event> events;
   std::string backgroundMusic;
   std::vector<std::string> sounds;
-  // Messages, hints and sounds (PlaySound) in the order they came.
+  // Messages, hints and sounds (PlaySound) in the order they came, and where each came from.
   std::vector<Message> messages;
+  const std::vector<MessageSource>& Sources() const { return sources_; }
   // Sound effects played once (move sounds, struck props).
   std::vector<std::string> soundsOnce;
   int vibrations = 0;

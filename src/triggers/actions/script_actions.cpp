@@ -128,12 +128,14 @@ TA_Activate::Walk TA_Activate::Start(ValueReads& reads) const {
   return walk;
 }
 
+bool TA_Activate::MayRunNow() { return Zone().Level().MayNestActivate(Zone()); }
+
 void TA_Activate::Activate(bool& isRunNext, ValueReads& reads) {
   isRunNext = true;
   Walk walk = cut_ ? std::move(*cut_) : Start(reads);
   cut_.reset();
   TriggerLevel& level = Zone().Level();
-  if (!level.EnterActivate(Zone())) return;
+  level.EnterActivate();
   const bool done = Go(walk, reads);
   level.LeaveActivate();
   if (done) return;

@@ -77,7 +77,8 @@ class TA_SetTimer : public TriggerAction {
 // it: the one it names when the action starts, and none once a check of the acting zone has ended (that
 // empties its $Model). ActionID is a name: an id longer than one (content_limits::kNameBytes) names no id, and the event
 // carries the empty id (logged once per zone and run). Activations that reach further activations nest at
-// most TriggerLevel::kActivateNesting deep (deeper ones do nothing); an activation nested in the walk of
+// most TriggerLevel::kActivateNesting deep: a deeper one waits, with the rest of its list, until the walks
+// above it have returned, and runs under its check's event (MayRunNow); an activation nested in the walk of
 // the same action (its loop set off again from inside it) walks on its own, the outer walk going on where
 // it was once it returns. Each object walked is a read of the acting zone and each zone reached costs its
 // loop tests (TriggerLevel::SpendActivateChecks): where the acting zone's work of the step runs out, the
@@ -90,6 +91,8 @@ class TA_Activate : public TriggerAction {
   std::unique_ptr<TriggerAction> Copy() override;
   void Activate(bool& isRunNext, ValueReads& reads) override;
   void Reset() override { cut_.reset(); }
+  // Not while Activate actions nest as deep as they may (TriggerLevel::MayNestActivate).
+  bool MayRunNow() override;
   // A walk starts by reading ActionID and $Model and copying the id; one that goes on reads nothing.
   WorkCost Cost() const override;
   int MostReads() const override { return AttributeReads() + ModelReads(); }

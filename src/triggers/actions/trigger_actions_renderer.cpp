@@ -46,10 +46,16 @@ class FireAgain final : public TriggerAction {
 }  // namespace
 
 TriggerActionsRenderer::TriggerActionsRenderer(ScriptWork& work, const trigger_limits::PlayBounds& bounds)
-    : work_(work),
-      pendingRoom_(bounds.zonePendingActions, bounds.pendingActions),
-      zones_(trigger_limits::kLevelZones) {
-  listed_.reserve(trigger_limits::kLevelZones);
+    : work_(work), pendingRoom_(bounds.zonePendingActions, bounds.pendingActions) {}
+
+void TriggerActionsRenderer::SetZones(std::size_t zones) {
+  zones_.assign(zones, ZoneChains{});
+  listed_.clear();
+  listed_.reserve(zones);
+}
+
+std::size_t TriggerActionsRenderer::TableBytes() const {
+  return zones_.capacity() * sizeof(ZoneChains) + listed_.capacity() * sizeof(ZoneChains*);
 }
 
 TriggerActionsRenderer::ZoneChains& TriggerActionsRenderer::ChainsOf(TriggerRunner& zone) {
@@ -66,18 +72,20 @@ bool TriggerActionsRenderer::Reserve(const TriggerRunner& zone, int actions) {
 
 void TriggerActionsRenderer::AddActions(const TriggerActionList& actions) {
   // Its place among the runs under way (ChooseUnderWay) while it activates its actions.
-  running_.emplace_back(&actions, 0);
+  running_.push_back({&actions});
   const std::size_t run = running_.size() - 1;
   for (std::size_t i = 0; i < actions.size(); ++i) {
-    running_[run].second = i;
+    running_[run].position = i;
+    running_[run].nestingWaits = false;
     // An action whose zone's work does not cover it now runs, with the rest, at the zone's next chance.
     bool isRunNext = true;
     const bool ran = actions[i]->Run(isRunNext);
     if (ran && isRunNext) continue;
-    // One that did not run, or that the zone's work cut midway, would have run within the check, and so
-    // the rest keeps the check's event; one that reports itself unfinished leaves the check.
+    // One that did not run, that the zone's work cut midway or one of whose Activate children waits would
+    // have run within the check, and so the rest keeps the check's event; one that reports itself
+    // unfinished leaves the check.
     TriggerRunner& zone = actions[i]->Zone();
-    const bool withinCheck = !ran || work_.Refused(zone);
+    const bool withinCheck = !ran || work_.Refused(zone) || running_[run].nestingWaits;
     CopyActionToDelay(actions, i, ran, withinCheck ? zone.Script().HoldEvent() : nullptr);
     break;
   }
@@ -85,9 +93,13 @@ void TriggerActionsRenderer::AddActions(const TriggerActionList& actions) {
 }
 
 bool TriggerActionsRenderer::ChooseUnderWay(const TriggerActionList& actions) const {
-  return std::any_of(running_.begin(), running_.end(), [&actions](const auto& run) {
-    return run.first == &actions && dynamic_cast<const TA_Choose*>(actions[run.second].get()) != nullptr;
+  return std::any_of(running_.begin(), running_.end(), [&actions](const RunUnderWay& run) {
+    return run.actions == &actions && dynamic_cast<const TA_Choose*>(actions[run.position].get()) != nullptr;
   });
+}
+
+void TriggerActionsRenderer::NestingWaits() {
+  if (!running_.empty()) running_.back().nestingWaits = true;
 }
 
 void TriggerActionsRenderer::ResumeChecksOf(TriggerRunner& zone) {
@@ -113,9 +125,10 @@ void TriggerActionsRenderer::CopyActionToDelay(const TriggerActionList& actions,
   int held = 0;
   for (std::size_t i = from; i < actions.size() && held <= room; ++i) held += actions[i]->ActionCount();
   if (held > room) {
-    if (zone.FirstCut(ScriptCut::Pending)) {
-      // A rest that passes the zone's share by itself is told as the zone's.
-      const int used = chains.pending + held > pendingRoom_.Share() ? pendingRoom_.Share() : chains.pending;
+    // A rest that passes the zone's share by itself is told as the zone's.
+    const bool own = chains.pending + held > pendingRoom_.Share();
+    if (zone.FirstCut(ScriptCut::Pending, own ? BoundOf::Zone : BoundOf::Level)) {
+      const int used = own ? pendingRoom_.Share() : chains.pending;
       zone.Log()->Error(zone.Label() + ": " + pendingRoom_.FullLine(used, "trigger actions waiting for later steps") +
                         "; the unfinished rest of this loop, and of each of its loops fired while they would, is "
                         "dropped");
@@ -126,7 +139,7 @@ void TriggerActionsRenderer::CopyActionToDelay(const TriggerActionList& actions,
     return;
   }
   // A rest left by a refusal waits in the pass, where the zone's turns serve it.
-  if (!ran || work_.Refused(zone)) work_.WaitsInPass(zone);
+  if (work_.Refused(zone)) work_.WaitsInPass(zone);
   Chain chain{{}, &chains, 0, std::move(event)};
   chain.actions.reserve(actions.size() - from);
   // The unfinished action is copied last: its copy takes over its progress and the loop's own action starts
@@ -164,6 +177,11 @@ void TriggerActionsRenderer::Render() {
     if (resets != resets_) return;
     work_.EndPass();
     EndPass(pass);
+    if (!work_.TotalWaitedFor()) return;
+    // The pass's part of the step ran out: the chains it left waiting, now first, go on in turns at the end
+    // of the step with what the step leaves (FinishStep), as those of a pass of turns do.
+    for (std::size_t i = 0; i < _DelayActions.size() && _DelayActions[i].steppedIn < pass; ++i) List(i);
+    open_ = !listed_.empty();
     return;
   }
   // Each zone's chains in their order, those the last step left waiting first; chains fired during the

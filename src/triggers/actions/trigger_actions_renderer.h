@@ -12,13 +12,14 @@
 // Lists nest: an Activate in a fired list checks its zones at once, and a loop those checks fire runs at
 // once inside it, its own list included. Only a list entered again from inside one of its own Choose
 // actions waits, since that Choose would start over from inside its own activation: the loop runs once
-// it has returned, as a pending step of its own (FireLater).
+// it has returned, as a pending step of its own (FireLater). And an Activate nested deeper than Activate
+// actions may nest waits, with the rest of its list, until the walks above it have returned.
 //
 // Work that would have run within a check keeps that check's event: a chain whose first actions did not
-// run because the zone's work of the step ran out (or whose action the meter cut midway), and a loop that
-// fires later, run under the event they were fired for (TriggerScript::HeldEventScope), up to and
-// including the first activation in which one of their actions reports itself unfinished; from then on
-// the chain runs outside any check, as every chain does.
+// run because the zone's work of the step ran out (or whose action the meter cut midway, or whose Activate
+// waits for the walks above it), and a loop that fires later, run under the event they were fired for
+// (TriggerScript::HeldEventScope), up to and including the first activation in which one of their actions
+// reports itself unfinished; from then on the chain runs outside any check, as every chain does.
 //
 // Bounds (trigger_limits.h), so no script can keep a step going for ever or fill memory:
 // - Each action it runs first spends its known cost from the zone's work of the step (ScriptWork::Spend).
@@ -26,13 +27,15 @@
 //   pending chain, and its pending chains wait. The checks of a zone that wait for a later step go on
 //   through a pending step of their own.
 // - While no zone's work waits for the step's total, a pass visits the chains in the order they came, each
-//   zone's up to its share, and a pass that left chains waiting puts them first for the next one. Once some
-//   zone's work has waited for the total, a pass serves the zones in turns (ScriptWork::NextTurn: deficit
-//   round robin over the zones that have chains), each turn stepping the zone's chains in their order, those
-//   the last step left waiting first, as far as its credit goes, and going on where it stopped at the zone's
-//   next turn. Such a pass stays open until the end of the step (FinishStep), when the turns go on with what
-//   the step left of its total, for the chains the pass held. So every zone that has work advances whatever
-//   the others spend, none is always first, and every chain of a zone advances in turn.
+//   zone's up to its share (a zone whose share runs out waits alone), and a pass that left chains waiting
+//   puts them first for the next one; when the pass's part of the step runs out, the chains it could not
+//   hold go on in turns at the end of the step (FinishStep). Once some zone's work has waited for the total,
+//   a pass serves the zones in turns (ScriptWork::NextTurn: deficit round robin over the zones that have
+//   chains), each turn stepping the zone's chains in their order, those the last step left waiting first,
+//   as far as its credit goes, and going on where it stopped at the zone's next turn. Such a pass stays open
+//   until the end of the step (FinishStep), when the turns go on with what the step left of its total, for
+//   the chains the pass held. So every zone that has work advances whatever the others spend, none is
+//   always first, and every chain of a zone advances in turn.
 // - Pending room is reserved by need (ZoneRoom): each zone has room of its own for the longest rest one of
 //   its loops can leave and the step that goes on with its checks, known at load; past it, up to
 //   kZonePendingActions, it holds from what the zones' needs leave of kPendingActions. The unfinished rest
@@ -59,6 +62,11 @@ class ScriptWork;
 class TriggerActionsRenderer : public LocationTriggerActions {
  public:
   explicit TriggerActionsRenderer(ScriptWork& work, const trigger_limits::PlayBounds& bounds = {});
+  // The level holds `zones` zones, known at load, before any is reserved room: the tables by zone are made
+  // for them.
+  void SetZones(std::size_t zones);
+  // The bytes its tables by zone hold.
+  std::size_t TableBytes() const;
 
   // `zone` needs room of its own for `actions` pending actions (at most a zone's share): false, with
   // nothing reserved, when the needs of the level's zones would pass the level's bound.
@@ -69,6 +77,10 @@ class TriggerActionsRenderer : public LocationTriggerActions {
   // A run of `actions` is activating one of its Choose actions now (a list entered again from there waits,
   // see above).
   bool ChooseUnderWay(const TriggerActionList& actions) const;
+  // An Activate of the innermost run (one of its actions, or a child of one) may not run now, since Activate
+  // actions nest as deep as they may: the rest of the run waits under its check's event, as a rest the
+  // zone's work cut off does.
+  void NestingWaits();
   // Keeps a pending step for `zone`, whose checks wait: in each step it goes on with them until none is
   // left (within the zone's own room: the zone and the level bound its waiting checks).
   void ResumeChecksOf(TriggerRunner& zone);
@@ -147,7 +159,7 @@ class TriggerActionsRenderer : public LocationTriggerActions {
   std::vector<Chain> ordered_;
   int pendingActions_ = 0;
   ZoneRoom pendingRoom_;
-  // By zone index (kLevelZones entries, made once).
+  // By zone index (an entry for each of the level's zones, made at load).
   std::vector<ZoneChains> zones_;
   // In a pass of turns and until the end of its step: the zones listed with their chains.
   std::vector<ZoneChains*> listed_;
@@ -158,8 +170,13 @@ class TriggerActionsRenderer : public LocationTriggerActions {
   // The number of this step's pass (the first of the step).
   std::uint64_t stepPass_ = 0;
   // The lists AddActions is running now, innermost last, each with the position of the action it is
-  // activating.
-  std::vector<std::pair<const TriggerActionList*, std::size_t>> running_;
+  // activating, and whether an Activate of that action waits for the walks above it.
+  struct RunUnderWay {
+    const TriggerActionList* actions;
+    std::size_t position = 0;
+    bool nestingWaits = false;
+  };
+  std::vector<RunUnderWay> running_;
   // Counts resets, so a pass notices one made by an action it ran.
   std::uint64_t resets_ = 0;
   // Counts passes.

@@ -42,26 +42,41 @@ std::uint64_t RoundsToCover(const std::array<long long, 4>& need, const std::arr
 
 }  // namespace
 
-ScriptWork::ScriptWork(const PlayBounds& bounds) : bounds_(bounds), turns_(kLevelZones) {
+ScriptWork::ScriptWork(const PlayBounds& bounds) : bounds_(bounds) {
   share_ = {bounds.zoneStepActions, bounds.zoneStepTextBytes, bounds.zoneStepLoopTests, bounds.zoneStepReads};
   for (std::size_t kind = 0; kind < kKinds; ++kind) {
     stepTotal_[kind] = kStepShares * share_[kind];
     passTotal_[kind] = (kStepShares - kLateShares) * share_[kind];
   }
-  SetZones(kLevelZones);
-  heap_.reserve(kLevelZones);
-  sparse_.reserve(kLevelZones);
-  late_.reserve(kLevelZones);
-  setAsideZones_.reserve(kLevelZones);
-  refusedInPass_.reserve(kLevelZones);
+  SetQuantum(kLevelZones);
 }
 
 void ScriptWork::SetZones(std::size_t zones) {
+  zones = std::min<std::size_t>(zones, kLevelZones);
+  SetQuantum(zones);
+  // Made once, at load: no step allocates.
+  turns_.assign(zones, Turns{});
+  for (std::vector<Listed>* listed : {&heap_, &sparse_}) {
+    listed->clear();
+    listed->reserve(zones);
+  }
+  for (std::vector<TriggerRunner*>* listed : {&late_, &setAsideZones_, &refusedInPass_}) {
+    listed->clear();
+    listed->reserve(zones);
+  }
+}
+
+void ScriptWork::SetQuantum(std::size_t zones) {
   const auto count = static_cast<long long>(std::clamp<std::size_t>(zones, 1, kLevelZones));
   for (std::size_t kind = 0; kind < kKinds; ++kind) {
     // The step's total spread over the level's zones: one round of them all is a step's work.
     quantumAmounts_[kind] = std::clamp(stepTotal_[kind] / count, 1LL, share_[kind]);
   }
+}
+
+std::size_t ScriptWork::TableBytes() const {
+  return turns_.capacity() * sizeof(Turns) + (heap_.capacity() + sparse_.capacity()) * sizeof(Listed) +
+         (late_.capacity() + setAsideZones_.capacity() + refusedInPass_.capacity()) * sizeof(TriggerRunner*);
 }
 
 // --- Steps ----------------------------------------------------------------------------------------------
@@ -285,10 +300,11 @@ bool ScriptWork::SpendLoopTests(TriggerRunner& acting, int loops) {
 
 void ScriptWork::Refuse(TriggerRunner& zone, ZoneStepWork& work, Misfit misfit, std::size_t kind, const Amounts& cost) {
   work.refused = true;
-  // Work waits for the step's total, or for the next step (a wait for the zone's turn is not one: the turns
-  // go on in the pass). Either way the next pass serves the zones in turns, so that the work carried over
-  // cannot take the pass's part ahead of the others.
-  if (misfit == Misfit::Level || misfit == Misfit::Share) waitedNow_ = true;
+  // Work waits for the step's total (or the pass's part of it): the passes serve the zones in turns, so that
+  // the work carried over cannot take the step ahead of the others. A zone's own share is a third of the
+  // total, so work that waits for it changes that zone's work alone; a wait for the zone's turn goes on in
+  // the pass.
+  if (misfit == Misfit::Level) waitedNow_ = true;
   if (misfit == Misfit::Share) {
     work.shareSpent = true;
   } else {
@@ -320,7 +336,7 @@ void ScriptWork::Refuse(TriggerRunner& zone, ZoneStepWork& work, Misfit misfit, 
   // A zone waiting for its turn was not cut by a bound.
   if (misfit == Misfit::Credit) return;
   const Meter& meter = kMeters[kind];
-  if (!zone.FirstCut(meter.cut)) return;
+  if (!zone.FirstCut(meter.cut, misfit == Misfit::Share ? BoundOf::Zone : BoundOf::Level)) return;
   std::string line;
   if (misfit == Misfit::Share) {
     line = "its " + std::string(meter.subject) + meter.before + std::to_string(share_[kind]) + meter.after +

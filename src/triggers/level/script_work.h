@@ -13,19 +13,21 @@
 //   work outside the pass (contacts, checks, lines, watched values, timers, visibility).
 // - While no zone's work has waited for the total, every unit runs at once where it comes, up to its zone's
 //   share and the total (BeginPass answers false, and the runner visits its chains in the order they came).
-// - Once some zone's work has waited for the total, or for the next step by its share, the passes serve their
-//   zones in turns (BeginPass answers true): Queue lists a zone that has work in the pass, NextTurn gives the
-//   next one to serve, EndTurn ends its turn. A turn's units are done while its zone's credit covers them.
-//   While the zones take turns, a zone whose work waits for its turn does new work only as far as its credit
-//   covers it, wherever that work comes (nested in another zone's turn, or outside the pass): Activate
-//   actions run the loops they reach at once, so this keeps a runaway zone set off by others from spending
-//   their part of the step. Rounds are counted rather than
-//   walked: a zone whose next unit needs more credit than it has waits for the round in which it will have
-//   it, so a pass costs a heap operation per turn, not a visit per zone and round. In the first half of what
-//   the pass may spend, zones whose last turn did all their work come first, with the credit they have; the
-//   others follow round by round, from where the last pass stopped. A unit the pass can no longer hold ends
-//   its zone's turn; the next pass starts with it. At the end of the step (BeginPass(true)) the turns go on
-//   with what the step left.
+//   A zone refused by its own share waits for the next step alone: the others go on as they would.
+// - Once some zone's work has waited for the total (or the pass's part of it), the rest of the step and the
+//   passes after serve their zones in turns (BeginPass answers true; the chains a pass in order could no
+//   longer hold go on in turns at the end of its step): Queue lists a zone that has work in the pass,
+//   NextTurn gives the next one to serve, EndTurn ends its turn. A turn's units are done while its zone's
+//   credit covers them. While the zones take turns, a zone whose work waits for its turn does new work only
+//   as far as its credit covers it, wherever that work comes (nested in another zone's turn, or outside the
+//   pass): Activate actions run the loops they reach at once, so this keeps a runaway zone set off by others
+//   from spending their part of the step. Rounds are counted rather than walked: a zone whose next unit
+//   needs more credit than it has waits for the round in which it will have it, so a pass costs a heap
+//   operation per turn, not a visit per zone and round. In the first half of what the pass may spend, zones
+//   whose last turn did all their work come first, with the credit they have; the others follow round by
+//   round, from where the last pass stopped. A unit the pass can no longer hold ends its zone's turn; the
+//   next pass starts with it. At the end of the step (BeginPass(true)) the turns go on with what the step
+//   left.
 // - Work outside the pass that the total (or the credit of a zone waiting for its turn) refused is priced
 //   again at its zone's next turn: what it costs is set aside for the zone's work outside the pass in that
 //   step, which its own work spends first. Refused work that goes on in the pass instead (a check that
@@ -52,6 +54,10 @@ class TriggerRunner;
 // level's texts at their bound, no room left for waiting checks.
 enum class ScriptCut { Nesting, LoopTests, Actions, Text, Pending, Reads, LevelText, Checks };
 inline constexpr std::size_t kScriptCuts = 8;
+// Whose bound a cut met: the zone's own share (of a step's work, of pending actions, of waiting checks),
+// which changes that zone's work alone, or the level's (the step's totals, the rooms past the zones' own,
+// the texts of all its variables, Activate nesting).
+enum class BoundOf { Zone, Level };
 
 // What one zone did in one step.
 struct ZoneStepWork {
@@ -70,9 +76,12 @@ struct ZoneStepWork {
 class ScriptWork {
  public:
   explicit ScriptWork(const trigger_limits::PlayBounds& bounds = {});
-  // The level holds `zones` zones (at most kLevelZones): a round's quantum is the step's total spread over
-  // them, at most a share (until then, over kLevelZones).
+  // The level holds `zones` zones (at most kLevelZones), known at load: the tables by zone are made for
+  // them, and a round's quantum is the step's total spread over them, at most a share (until then, over
+  // kLevelZones).
   void SetZones(std::size_t zones);
+  // The bytes its tables by zone hold.
+  std::size_t TableBytes() const;
 
   // The step is over: every share and total is whole again. Work done before the next step begins (a zone
   // coming into view) counts in the next step.
@@ -96,6 +105,9 @@ class ScriptWork {
 
   // Some of the zone's work was refused and it has had no new chance since.
   bool Refused(const TriggerRunner& zone) const;
+  // Some work has waited for the step's total (or the pass's part of it) in this step: the zones take turns
+  // at what the step leaves (BeginPass(true)) and in the next step's pass.
+  bool TotalWaitedFor() const { return waitedNow_; }
 
   // --- The action runner's pass ----------------------------------------------------------------------
   // The pass begins: true when its zones take turns (some zone's work waited for the step's total in the
@@ -158,6 +170,8 @@ class ScriptWork {
     Amounts setAsideUsed{};
   };
 
+  // A round's quantum, for a level of `zones` zones.
+  void SetQuantum(std::size_t zones);
   // The zone's counts, made new first when they belong to an earlier step.
   ZoneStepWork& Current(TriggerRunner& zone);
   Turns& TurnsOf(const TriggerRunner& zone);
@@ -211,12 +225,11 @@ class ScriptWork {
   ZoneStepWork total_{1};
   Amounts spent_{};
   ZoneStepWork last_;
-  // Work waited for the step's total (or the pass's part of it), or for the next step by its zone's share,
-  // in this step and in the step before.
+  // Work waited for the step's total (or the pass's part of it) in this step and in the step before.
   bool waitedNow_ = false;
   bool waitedBefore_ = false;
 
-  // The turns, by zone index (kLevelZones entries).
+  // The turns, by zone index (an entry for each of the level's zones).
   std::vector<Turns> turns_;
   std::uint64_t epoch_ = 1;
   std::uint64_t round_ = 1;

@@ -77,8 +77,16 @@ void TriggerLevel::InitTriggers(const std::vector<QuadRunner*>& triggers) {
     triggers_.push_back(zone);
     if (zone->HasVisibility()) watched_.push_back(zone);
   }
+  // Every zone made has its index below the count of zones made.
+  const auto zones = static_cast<std::size_t>(loadBudget_.Zones());
+  work_.SetZones(zones);
+  actions_.SetZones(zones);
+  waitingNeeds_.assign(zones, 0);
   for (const TriggerRunner* zone : triggers_) ReserveRoom(*zone);
-  work_.SetZones(triggers_.size());
+}
+
+std::size_t TriggerLevel::TableBytes() const {
+  return work_.TableBytes() + actions_.TableBytes() + waitingNeeds_.capacity() * sizeof(int);
 }
 
 void TriggerLevel::ReserveRoom(const TriggerRunner& zone) {
@@ -146,16 +154,20 @@ TriggerFigure* TriggerLevel::FigureOf(ModelHuman* model) {
   return model && world_ ? &world_->FigureOf(*model) : nullptr;
 }
 
-bool TriggerLevel::EnterActivate(TriggerRunner& zone) {
-  if (activateDepth_ >= bounds_.activateNesting) {
-    if (zone.FirstCut(ScriptCut::Nesting)) {
-      Log().Error(zone.Label() + ": Activate actions nest more than " + std::to_string(bounds_.activateNesting) +
-                  " deep; those deeper do nothing");
-    }
-    return false;
+bool TriggerLevel::MayNestActivate(TriggerRunner& zone) {
+  if (activateDepth_ < bounds_.activateNesting) return true;
+  actions_.NestingWaits();
+  if (zone.FirstCut(ScriptCut::Nesting, BoundOf::Level)) {
+    Log().Error(zone.Label() + ": Activate actions nest more than " + std::to_string(bounds_.activateNesting) +
+                " deep; a deeper one waits, with the actions after it, until the walks above it have returned");
   }
-  ++activateDepth_;
-  return true;
+  return false;
+}
+
+void TriggerLevel::BoundMet(const TriggerRunner& zone, BoundOf bound, bool first) {
+  if (first) ++boundsMet_;
+  if (!overItsShares_) overItsShares_ = &zone;
+  if (bound == BoundOf::Level || overItsShares_ != &zone) othersMet_ = true;
 }
 
 bool TriggerLevel::SpendActivateChecks(TriggerRunner& acting, const TriggerRunner& receiver) {
@@ -172,7 +184,7 @@ bool TriggerLevel::KeepWaitingCheck(TriggerRunner& zone, std::size_t zoneWaiting
     work_.WaitsInPass(zone);
     return true;
   }
-  if (zone.FirstCut(ScriptCut::Checks)) {
+  if (zone.FirstCut(ScriptCut::Checks, waiting >= waitingRoom_.Share() ? BoundOf::Zone : BoundOf::Level)) {
     zone.Log()->Error(zone.Label() + ": " + waitingRoom_.FullLine(waiting, "checks waiting for later steps") +
                       "; the events it gets while they would are not checked");
   }

@@ -13,8 +13,8 @@
 //
 // The work of one step is bounded (ScriptWork: each zone's share of the step's actions, text, Activate loop
 // tests and reads, and the step's totals, which the zones share by deficit round robin once work waits for
-// them), and Activate actions nest at most kActivateNesting deep, so a loop that activates itself more than
-// once per activation costs a bounded time per step instead of doubling at every level of nesting.
+// them), and Activate actions nest at most kActivateNesting deep, which bounds the stack: a deeper one waits
+// until the walks above it have returned, and the meter bounds what a loop that activates itself costs.
 //
 // Room that work holds across steps is reserved by need as the zones are read (InitTriggers): each zone's
 // room for pending actions (the longest rest one of its loops can leave, and the step that goes on with its
@@ -53,8 +53,8 @@ class TriggerRunner;
 
 class TriggerLevel : public LevelScripting, public TriggerZoneFactory, public TriggerWorld {
  public:
-  // How deep Activate actions may reach further Activate actions (with the bounds as they are); deeper ones
-  // are refused with an error.
+  // How deep Activate actions may reach further Activate actions (with the bounds as they are); a deeper one
+  // waits until the walks above it have returned.
   static constexpr int kActivateNesting = trigger_limits::kActivateNesting;
   static constexpr float kViewWidth = 1280;
   static constexpr float kViewHeight = 720;
@@ -102,11 +102,17 @@ class TriggerLevel : public LevelScripting, public TriggerZoneFactory, public Tr
   TemplateModule& Templates() const { return templates_; }
   // The level's zones, in the order the build listed them.
   const std::vector<TriggerRunner*>& Triggers() const { return triggers_; }
+  // The bytes the level's tables by zone hold (the meter's, the action runner's, the waiting checks'
+  // needs), made for its zones at load.
+  std::size_t TableBytes() const;
 
-  // An Activate action of `zone` starts reaching zones: false when Activate actions already nest as deep as
-  // the bounds allow (the action then does nothing; logged once per zone and run). Each true is followed by
-  // LeaveActivate.
-  bool EnterActivate(TriggerRunner& zone);
+  // An Activate action of `zone` may start reaching zones now: false when Activate actions already nest as
+  // deep as the bounds allow. The action then waits, with the rest of its list, as a pending chain under its
+  // check's event (TriggerActionsRenderer::NestingWaits), so it runs once the walks above it have returned
+  // (logged once per zone and run).
+  bool MayNestActivate(TriggerRunner& zone);
+  // An Activate action's walk begins and ends.
+  void EnterActivate() { ++activateDepth_; }
   void LeaveActivate() { --activateDepth_; }
   // An Activate action of `acting` is about to check its event on `receiver`: that costs the receiver's
   // loops (at least 1, at most a share) of the acting zone's loop tests in this step
@@ -121,7 +127,12 @@ class TriggerLevel : public LevelScripting, public TriggerZoneFactory, public Tr
   // How often the level's zones met one of its bounds (each zone's first cut of each kind in each run, logged
   // or not: the level's log may be spent).
   int BoundsMet() const { return boundsMet_; }
-  void BoundMet() { ++boundsMet_; }
+  // The zone that met every bound met so far, when each was that zone's own share: then every other zone
+  // plays as it would if that zone stayed within its shares. None when no bound was met, or another zone or
+  // a bound of the level's was met too.
+  const TriggerRunner* OnlyZoneOverItsShares() const { return othersMet_ ? nullptr : overItsShares_; }
+  // `zone` met `bound`, for the first time in this run with a cut of its kind when `first`.
+  void BoundMet(const TriggerRunner& zone, BoundOf bound, bool first);
 
   // The texts of the level's variables hold at most kLevelTextBytes (the bounds' levelTextBytes) together
   // past the first kTextAllowance bytes of each: the most bytes a text now `held` bytes long may hold, and a
@@ -152,10 +163,13 @@ class TriggerLevel : public LevelScripting, public TriggerZoneFactory, public Tr
   std::vector<TriggerRunner*> watched_;
   int activateDepth_ = 0;
   int boundsMet_ = 0;
+  // The first zone that met a bound, and whether any other zone or the level's own bounds met one.
+  const TriggerRunner* overItsShares_ = nullptr;
+  bool othersMet_ = false;
   long long textHeld_ = 0;
   ZoneRoom waitingRoom_{bounds_.zoneWaitingChecks, bounds_.waitingChecks};
-  // The room of its own each zone needs for waiting checks, by zone index.
-  std::vector<int> waitingNeeds_ = std::vector<int>(trigger_limits::kLevelZones, 0);
+  // The room of its own each zone needs for waiting checks, by zone index (made at load).
+  std::vector<int> waitingNeeds_;
 };
 
 class TriggerScripting : public LevelScriptingFactory {

@@ -78,12 +78,10 @@ void TriggerRunner::Reset() {
   longIdLogged_ = false;
 }
 
-bool TriggerRunner::FirstCut(ScriptCut cut) {
-  bool& logged = cutLogged_[static_cast<std::size_t>(cut)];
-  if (logged) return false;
-  logged = true;
-  level_.BoundMet();
-  return true;
+bool TriggerRunner::FirstCut(ScriptCut cut, BoundOf bound) {
+  const bool first = !std::exchange(cutLogged_[static_cast<std::size_t>(cut)], true);
+  level_.BoundMet(*this, bound, first);
+  return first;
 }
 
 bool TriggerRunner::FirstNoFigure(const TriggerActionSpec* spec) { return noFigureLogged_.insert(spec).second; }
@@ -153,7 +151,7 @@ void TriggerRunner::ChecksWaiting() {
 std::size_t TriggerRunner::TextFits(std::size_t held, std::size_t wanted) {
   const std::size_t fits = level_.TextFits(held);
   if (wanted <= fits) return wanted;
-  if (FirstCut(ScriptCut::LevelText)) {
+  if (FirstCut(ScriptCut::LevelText, BoundOf::Level)) {
     Log()->Error(Label() + ": the texts of the level's variables would hold more than " +
                  std::to_string(trigger_limits::kLevelTextBytes) + " bytes past the first " +
                  std::to_string(trigger_limits::kTextAllowance) + " of each; its writes to texts keep what fits");

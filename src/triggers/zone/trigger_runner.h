@@ -71,8 +71,9 @@ class TriggerRunner : public QuadRunner, public TriggerScriptHost {
   // What the zone did in the current step, counted by the level's ScriptWork.
   ZoneStepWork& StepWork() { return stepWork_; }
   const ZoneStepWork& StepWork() const { return stepWork_; }
-  // True the first time in this run that `cut` hits the zone (the caller logs it then, and only then).
-  bool FirstCut(ScriptCut cut);
+  // `cut` hits the zone, meeting `bound` (told to the level each time): true the first time in this run (the
+  // caller logs it then, and only then).
+  bool FirstCut(ScriptCut cut, BoundOf bound);
   // True the first time in this run that the action read as `spec` finds no figure (logged then only, so a
   // loop that runs at every step, or runs away, logs one line).
   bool FirstNoFigure(const TriggerActionSpec* spec);
