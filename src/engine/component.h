@@ -24,10 +24,6 @@ class Component : public Trackable {
   // Enabled and on an object that is active in the hierarchy.
   bool IsActiveAndEnabled() const;
   bool IsDestroyed() const { return destroyed_; }
-  // The frame hooks it overrides (FrameHook bits): a frame's phase visits only the components that override
-  // its hook, and most of a level's components (pictures, views) override none.
-  enum FrameHook : std::uint8_t { kStart = 1, kFixedUpdate = 2, kUpdate = 4, kLateUpdate = 8 };
-  std::uint8_t FrameHooks() const { return frameHooks_; }
 
   // Hooks, in the order they first happen. Awake runs inside AddComponent; OnEnable then too when
   // the object is active. Start runs once, in the first frame the component is active and enabled,
@@ -55,6 +51,9 @@ class Component : public Trackable {
   friend class Object;
   friend class Engine;
   Object* object_ = nullptr;
+  // The frame hooks its class overrides (set as it is added): a frame's phase visits only the components that
+  // override its hook, and most of a level's components (pictures, views) override none.
+  enum FrameHook : std::uint8_t { kStart = 1, kFixedUpdate = 2, kUpdate = 4, kLateUpdate = 8 };
   std::uint8_t frameHooks_ = 0;
   bool enabled_ = true;
   bool started_ = false;
