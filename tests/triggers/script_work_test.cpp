@@ -497,7 +497,7 @@ TEST_F(ScriptWorkTest, AZoneThatDoesNothingWrongRunsOnTimeBesideAnyNumberOfRunaw
 TEST_F(ScriptWorkTest, AZoneOverItsOwnShareChangesTheOrderOfNoOtherZone) {
   // H's Enter runs 1,100 actions, more than its share of a step: their rest and H's sounds ("h_...") come a
   // step late. Every other zone plays each step's sounds in the same order as in the level where H's Enter
-  // runs 1,000 actions and meets no bound: the Parts' order, in every step.
+  // runs 1,000 actions and meets no bound: the order in which their chains came, in every step.
   const struct {
     const char* name;
     std::string (*level)(int actions);
@@ -538,7 +538,7 @@ TEST_F(ScriptWorkTest, AZoneOverItsOwnShareChangesTheOrderOfNoOtherZone) {
     EXPECT_EQ(log_.CountAny("Trigger \"H\" (WORK_ORDER.xml): its trigger actions ran 1024 times in one step"), 1)
         << Logged();
     EXPECT_EQ(log_.Errors(), 1) << Logged();
-    // The first step whose order is not the Parts', if any.
+    // The first step whose order is not the one their chains came in, if any.
     int step = 1;
     while (step < kSteps && under[static_cast<std::size_t>(step)] == c.order &&
            over[static_cast<std::size_t>(step)] == c.order) {

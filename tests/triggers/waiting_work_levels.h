@@ -285,7 +285,7 @@ inline std::string Far() { return Zone("R", "", OnActivate("r", Sound("r"))); }
 
 // Five zones: "T1" and "T2", whose chains Clock starts in every step, T2's first, so that they play "t2"
 // then "t1" in each step's pass; T2 then activates "r", which "R" in its object's child hears at once. And H
-// (OverItsShare), whose `actions` pass its share from 1,025 on. In the Parts' order, in every step: t2 r t1.
+// (OverItsShare), whose `actions` pass its share from 1,025 on. In the order their chains came, in every step: t2 r t1.
 inline std::string TickersBesideOneOverItsShare(int actions) {
   return Level("", Activate("t2") + Activate("t1"),
                {Ticker("T1", "t1"), Ticker("T2", "t2", Activate("r")) + Object(Far()), OverItsShare(actions)});
@@ -293,7 +293,7 @@ inline std::string TickersBesideOneOverItsShare(int actions) {
 
 // TickersBesideOneOverItsShare with the zone "B" before T2 in T2's object: Clock sets B off too, last,
 // and a step later B runs 40 actions and plays "tb"; B also plays "b" when T2's Activate "r" reaches it.
-// With idle zones up to `zones` zones. In the Parts' order, in every step: t2 b r t1 tb.
+// With idle zones up to `zones` zones. In the order their chains came, in every step: t2 b r t1 tb.
 inline std::string TickersAndABusyZoneBesideOneOverItsShare(int actions, int zones) {
   const std::string busy = Zone("B", R"(<SetVariable Name="n" Value="0"/>)",
                                 OnActivate("r", Sound("b")) +
@@ -308,8 +308,8 @@ inline std::string TickersAndABusyZoneBesideOneOverItsShare(int actions, int zon
 
 // The zone "Z1" and T1 in one object, T2 and H (OverItsShare). Clock starts T2's chain, T1's and a silent
 // one of Z1, in that order, in every step; T1 then activates "late", which sets Z1 off: Z1 waits a step and
-// plays "z1_late", so that its new chain runs in the pass that fired it, after T1's. In the Parts' order,
-// in every step from H's Timeout on: t2 t1 z1_late h_timeout.
+// plays "z1_late", so that its new chain runs in the pass that fired it, after T1's. In the order their chains
+// came, in every step from H's Timeout on: t2 t1 z1_late h_timeout.
 inline std::string AChainFiredIntoAServedZoneBesideOneOverItsShare(int actions) {
   const std::string z1 = Zone("Z1", R"(<SetVariable Name="n" Value="0"/>)",
                               OnActivate("z1", R"(<Wait Frames="1"/><AppendValue Name="n" Value="1"/>)") +
