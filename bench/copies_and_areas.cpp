@@ -112,7 +112,13 @@ BENCHMARK(BM_ImagesMovedOneStep)->Arg(15000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StillImages)->Arg(15000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OneFigureInOverlappingTrickAreas)->Arg(4096)->Arg(15000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TrickAreasOffTheWay)->Arg(4096)->Arg(15000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FiguresInsideAreas)->Args({1, 4096})->Args({1, 15000})->Args({64, 64})->Args({64, 256})->Args({64, 2000})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FiguresInsideAreas)
+    ->Args({1, 4096})
+    ->Args({1, 15000})
+    ->Args({64, 64})
+    ->Args({64, 256})
+    ->Args({64, 2000})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

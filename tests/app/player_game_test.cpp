@@ -248,8 +248,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // What the save has to tell the player after the lobby, each once: a saved progress set aside as damaged (the
-// player starts afresh, or keeps the progress when only an older save was damaged), and a save that starts failing later in the session, at once outside a run and after
-// the run within one.
+// player starts afresh, or keeps the progress when only an older save was damaged), and a save that starts
+// failing later in the session, at once outside a run and after the run within one.
 class SaveNews : public PlayerGameTest {
  protected:
   void TearDown() override {

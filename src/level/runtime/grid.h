@@ -197,8 +197,7 @@ class Grid : public engine::Trackable {
   // The most cells all of a level's quads may cover together, each quad once per cell it covers: the level
   // build refuses a level past it. Only quads over at most kFineCellsPerQuad cells are entered into them
   // (some 56 bytes an entry, and a cell's emptied slots at most as many as it holds), so the cells' entries
-  // take some 100 MB at most. The levels we ship cover at
-  // most 475 (TECHPARK_STORY_11.xml).
+  // take some 100 MB at most. The levels we ship cover at most 475 (TECHPARK_STORY_11.xml).
   static constexpr long long kMaxEntries = 1 << 20;
   // The most cells a resting quad is entered into; a larger one is held in the hash. The largest quad of
   // the levels we ship covers 48 (8 x 6).
@@ -252,7 +251,9 @@ class Grid : public engine::Trackable {
     long long row;
     std::uint64_t entered;
     QuadRunner* quad;
-    bool operator<(const Met& o) const { return std::tie(column, row, entered) < std::tie(o.column, o.row, o.entered); }
+    bool operator<(const Met& o) const {
+      return std::tie(column, row, entered) < std::tie(o.column, o.row, o.entered);
+    }
   };
 
   // Adds the moving quads whose cells meet `cells` (those of `r`), in the order they started.

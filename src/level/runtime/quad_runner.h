@@ -25,11 +25,10 @@
 
 namespace freerun {
 
+class AreaRunner;
 class DetectorLine;
 class Grid;
 struct GridRecord;
-
-class AreaRunner;
 
 class QuadRunner : public Runner {
  public:
