@@ -17,6 +17,7 @@
 #include "engine/log.h"
 #include "foundation/util/name_hash.h"
 #include "foundation/resources/resource_manager.h"
+#include "reentry_levels.h"
 #include "runaway_levels.h"
 #include "scripted_level_support.h"
 #include "triggers/trigger_limits.h"
@@ -841,6 +842,48 @@ TEST_F(ScriptWorkTest, AZoneThatCopiesLongTextsStopsAtItsShareOfTextAndGoesOnNex
                           "text in one step"),
             1)
       << Logged();
+}
+
+TEST_F(ScriptWorkTest, AReloadPlaysAsAFreshLevel) {
+  // What each step plays: its sounds in order, each zone's count `n` (where it declares one) and the runner's
+  // place.
+  const auto report = [this](int steps) {
+    std::vector<std::string> played(static_cast<std::size_t>(steps));
+    heard_.clear();
+    step_ = 0;
+    for (int step = 0; step < steps; ++step) {
+      Step();
+      std::string& line = played[static_cast<std::size_t>(step)];
+      for (const Heard& heard : heard_) {
+        if (heard.step == step && heard.message.kind == "sound") line += heard.message.text + " ";
+      }
+      for (const TriggerRunner* zone : Triggers().Triggers()) {
+        if (const Variable* n = zone->GetVar("_n")) line += zone->Name + "=" + std::to_string(ReadInt(*n)) + " ";
+      }
+      line += std::to_string(ComX("Runner"));
+    }
+    return played;
+  };
+  const struct {
+    const char* name;
+    std::string level;
+  } cases[] = {
+      // Twenty zones whose work needs more than the action runner's pass may spend: they finish in turns.
+      {"zones that take turns", waiting::ZonesThatTakeTurnsOnceEntered(20, 160)},
+      // Twenty counters that reach each other, their runs over several steps.
+      {"counters that reach each other", reentry_levels::CountersThatReachEachOther(20, 100)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(Replay("WORK_RELOAD.xml", c.level));
+    const std::vector<std::string> fresh = report(20);
+    for (int reload = 1; reload <= 2; ++reload) {
+      SCOPED_TRACE(reload);
+      level_->Reload();
+      const std::vector<std::string> again = report(20);
+      for (std::size_t step = 0; step < fresh.size(); ++step) EXPECT_EQ(again[step], fresh[step]) << "step " << step;
+    }
+  }
 }
 
 }  // namespace

@@ -113,6 +113,12 @@ void ScriptWork::Reset() {
   passing_ = inTurns_ = endOfStep_ = false;
   turn_ = nullptr;
   turnState_ = nullptr;
+  // The turns start where a fresh level's do, not where the last run's final pass stopped.
+  round_ = 1;
+  start_ = 0;
+  nextStart_ = 0;
+  stopped_ = false;
+  priority_ = false;
 }
 
 ZoneStepWork& ScriptWork::Current(TriggerRunner& zone) {
