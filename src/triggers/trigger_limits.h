@@ -130,12 +130,6 @@ inline constexpr int kStepReads = kStepShares * kZoneStepReads;
 inline constexpr int kZoneStepLoopTests = 1024;
 inline constexpr int kStepLoopTests = kStepShares * kZoneStepLoopTests;
 
-// How deep Activate actions may reach further Activate actions, which bounds the stack: a deeper one waits,
-// with the rest of its list, until the walks above it have returned, and then runs under its check's event,
-// as pending work (logged once per zone and run). The meter bounds the work, so a loop that activates
-// itself more than once per activation costs a bounded time per step.
-inline constexpr int kActivateNesting = 32;
-
 // Room that work holds across steps is reserved by need, known at load. Each zone has room of its own for
 // what it needs, which no other zone can take; past it, up to its share, it holds from what the level's
 // bound leaves over, which the zones share. A level whose zones need more than the level's bound is refused
@@ -171,7 +165,6 @@ struct PlayBounds {
   int pendingActions = kPendingActions;
   int zoneWaitingChecks = kZoneWaitingChecks;
   int waitingChecks = kWaitingChecks;
-  int activateNesting = kActivateNesting;
   long long levelTextBytes = kLevelTextBytes;
 
   // Every bound `factor` times as large (at most 1,000, so that the step's totals still fit an int).
@@ -185,7 +178,6 @@ struct PlayBounds {
     raised.pendingActions *= factor;
     raised.zoneWaitingChecks *= factor;
     raised.waitingChecks *= factor;
-    raised.activateNesting *= factor;
     raised.levelTextBytes *= factor;
     return raised;
   }

@@ -171,6 +171,22 @@ inline std::string ADeepChain(int depth, std::string_view afterActivate = "") {
   return Level("", "", {zones});
 }
 
+// The zone "Deep" over the roof: the runner's Enter plays "enter", activates "d" and plays "enter_after". Its
+// loop on Activate "d", while `n` is below `depth`, counts the run, appends $Model to `who`, plays "a",
+// activates "d" itself and plays "b": one walk deeper each run, five actions a run, so from about 200 deep
+// the zone's share of a step's actions cuts the walk. The nested walk plays enter, `depth` times a, `depth`
+// times b, enter_after.
+inline std::string ADeepChainOfOneZone(int depth) {
+  const std::string below = "<Less Value1=\"_n\" Value2=\"" + std::to_string(depth) + "\"/>";
+  const std::string run = R"(<AppendValue Name="n" Value="1"/>)" + AppendWho("_$Model") + Sound("a") + Activate("d") +
+                          Sound("b");
+  return Level("", "",
+               {Zone("Deep", R"(<SetVariable Name="n" Value="0"/><SetVariable Name="who" Value=""/>)",
+                     OnEnter(Sound("enter") + Activate("d") + Sound("enter_after")) +
+                         OnActivateIf("d", R"(<Equal Value1="_$ActionID" Value2="d"/>)" + below, run),
+                     kOverTheRoof)});
+}
+
 // Zones "Counter0" ... "Counter<counters - 1>" in one object with "Starter", which stands over the roof: the
 // runner's Enter activates "c0" ... "c<counters - 1>". Counter k's loop on Activate "ck", while its `n` is
 // below `limit`, counts the run and activates "ck" again: each walk reaches every counter (and Starter), and

@@ -145,8 +145,11 @@ TEST_F(ScriptWorkTest, AZonesActivateActionsReachTheirZonesOnTimeBesideAZoneThat
                           "tests in one step; its work waits for the next step and goes on there"),
             1)
       << Logged();
-  // Clock sets Loud off faster than its broadcasts end, so the checks of its events pile up to their bound.
-  EXPECT_EQ(log_.CountAny("Trigger \"Loud\" (WORK_LOUD.xml): its checks waiting for later steps would pass 64"), 1);
+  // Clock sets Loud off faster than its broadcasts end: each of its events is checked as it comes, and the
+  // broadcasts it sets off pile up to the bound on Loud's pending actions.
+  EXPECT_EQ(log_.CountAny("Trigger \"Loud\" (WORK_LOUD.xml): its trigger actions waiting for later steps would "
+                          "pass 1024"),
+            1);
   EXPECT_EQ(log_.Errors(), 2) << Logged();
 }
 

@@ -49,14 +49,14 @@ namespace freerun {
 
 class TriggerRunner;
 
-// The cuts a zone's scripts may meet, each logged once per zone and run: Activate actions nested too deep,
-// the step's Activate loop tests, actions, text or reads spent, no room left for pending actions, the
-// level's texts at their bound, no room left for waiting checks.
-enum class ScriptCut { Nesting, LoopTests, Actions, Text, Pending, Reads, LevelText, Checks };
-inline constexpr std::size_t kScriptCuts = 8;
+// The cuts a zone's scripts may meet, each logged once per zone and run: the step's Activate loop tests,
+// actions, text or reads spent, no room left for pending actions, the level's texts at their bound, no room
+// left for waiting checks.
+enum class ScriptCut { LoopTests, Actions, Text, Pending, Reads, LevelText, Checks };
+inline constexpr std::size_t kScriptCuts = 7;
 // Whose bound a cut met: the zone's own share (of a step's work, of pending actions, of waiting checks),
 // which changes that zone's work alone, or the level's (the step's totals, the rooms past the zones' own,
-// the texts of all its variables, Activate nesting).
+// the texts of all its variables).
 enum class BoundOf { Zone, Level };
 
 // What one zone did in one step.
@@ -102,6 +102,17 @@ class ScriptWork {
   // An Activate action of `acting` reaches a zone of `loops` loops: at least 1 and at most a share of loop
   // tests (its loops cost the receiving zone's reads), as Spend.
   bool SpendLoopTests(TriggerRunner& acting, int loops);
+  // The work of a check of an event `zone` gets, as Spend and SpendReadsUpTo but for two things: a zone
+  // whose work was refused still checks its events as they come, as far as their own cost fits its share and
+  // the step's; and no credit pays it, the zone's turns being for the work its checks fire. So the
+  // events that reach a zone over its shares are heard when they come (what they fire waits with the zone's
+  // other work), and a zone whose checks wait only holds those its shares could not pay.
+  bool SpendForCheck(TriggerRunner& zone, const WorkCost& cost);
+  int SpendReadsForCheckUpTo(TriggerRunner& zone, int reads);
+  // The work paid for until the next call was set off by another zone's walk (the action runner says so):
+  // outside the pass, a zone waiting for its turn spends on such work at most its part of what the step
+  // keeps for the work outside the pass.
+  void WorkSetOff(bool byAnother) { setOff_ = byAnother; }
 
   // Some of the zone's work was refused and it has had no new chance since.
   bool Refused(const TriggerRunner& zone) const;
@@ -115,8 +126,12 @@ class ScriptWork {
   // step (`endOfStep`), a pass of the chains left waiting may spend what the step left of its total: it
   // begins only when work waits (true), in turns, and sets nothing aside.
   bool BeginPass(bool endOfStep = false);
-  // In a pass of turns: `zone` has work in the pass (again); listed once until its turn.
-  void Queue(TriggerRunner& zone);
+  // New work came for some zone (a chain kept, work outside the pass refused): its place in the order work
+  // came, which the zones whose last turn did all their work come in before the rounds.
+  std::uint64_t NewWork() { return ++cameCount_; }
+  // In a pass of turns: `zone` has work in the pass (again), the oldest of which came `came` (NewWork);
+  // listed once until its turn.
+  void Queue(TriggerRunner& zone, std::uint64_t came);
   // The zone whose turn comes next, its credit given (and what its work outside the pass needs set aside);
   // none when no listed zone is left or the pass's part of the step is spent.
   TriggerRunner* NextTurn();
@@ -162,8 +177,14 @@ class ScriptWork {
     Amounts lateNeed{};
     Amounts lastLate{};
     bool lateListed = false;
+    std::uint64_t lateCame = 0;
+    // Its credit held back in the step `heldStep` from the work others set off outside the pass.
+    Amounts heldCredit{};
+    std::uint64_t heldStep = 0;
     // The last pass that refused it other than by its share.
     std::uint64_t refusedInPass = 0;
+    // When the oldest of its work in this pass came.
+    std::uint64_t came = 0;
     // Set aside for its work outside the pass in the step `setAsideStep`.
     Amounts setAside{};
     std::uint64_t setAsideStep = 0;
@@ -194,6 +215,8 @@ class ScriptWork {
   // The zone's credit after the rounds up to `round_`, at most a share.
   void Accrue(Turns& turns);
   void Push(TriggerRunner& zone, Turns& turns);
+  // The zone's place in the rounds of this pass.
+  std::size_t PlaceOf(const TriggerRunner& zone) const;
   // The first part of the pass is over (half of what it may spend is spent): the zones listed for it wait
   // for their rounds like the others.
   bool PriorityOver() const;
@@ -220,6 +243,9 @@ class ScriptWork {
   Amounts stepTotal_{};
   Amounts passTotal_{};
   Amounts quantumAmounts_{};
+  // What a zone's work set off by others outside the pass may spend of its credit in a step: the part of the
+  // step kept for the work outside the pass spread over the level's zones.
+  Amounts lateQuantum_{};
 
   std::uint64_t step_ = 1;
   ZoneStepWork total_{1};
@@ -239,6 +265,9 @@ class ScriptWork {
   std::uint64_t passes_ = 0;
   bool passing_ = false;
   bool endOfStep_ = false;
+  // A check is being paid for (SpendForCheck); the work being paid for was set off by another zone's walk.
+  bool checking_ = false;
+  bool setOff_ = false;
   bool inTurns_ = false;
   // Where the next pass starts its rounds: the first zone whose unit the pass could no longer hold.
   bool stopped_ = false;
@@ -257,6 +286,7 @@ class ScriptWork {
   // last turn did all their work, which come before the rounds until `priorityEnd_` is spent.
   std::vector<Listed> heap_;
   std::vector<Listed> sparse_;
+  std::uint64_t cameCount_ = 0;
   bool priority_ = false;
   Amounts priorityEnd_{};
   // The zones whose work outside the pass needs something set aside at their next turn.
