@@ -339,8 +339,11 @@ struct TickersAndHogs {
   bool z2First = false;
   // R hears Z2's pings after the hogs.
   bool withR = true;
-  // The zone "Z3", on the runner's way from x = 1200, ticks too once the runner has entered it.
+  // The zone "Z3", first in the file, on the runner's way from x = 1200, ticks too once the runner has
+  // entered it: its chain comes last.
   bool third = false;
+  // Z1 ticks "t1b" too, 200 times, with a second chain Clock starts, which comes after Z2's.
+  bool secondOfZ1 = false;
 };
 
 // A zone `name` over the roof whose Enter starts one long chain: `ticks` times a Wait of a step, the sound
@@ -353,16 +356,25 @@ inline std::string LongTicker(std::string_view name, std::string_view sound, std
 // Zones that tick in every step, each with one chain for the whole run: Z1 plays "t1"; Z2 plays "t2" and
 // pings "r", which Hog0 and Hog1 (HogOfTheSixtiethPing) and then R (which plays "r") hear in Z2's object's
 // child: the hogs' work comes inside Z2's walk. Each step plays the sounds in the order the chains came
-// (the order of the zones in the file, Z3's last).
+// (Z1's and Z2's in the order of the file, Z3's last).
 inline std::string HogsReachedInsideATickersWalk(const TickersAndHogs& shape) {
   constexpr int kTicks = 300;
   const std::string ears = HogOfTheSixtiethPing("Hog0", shape.actions) + HogOfTheSixtiethPing("Hog1", shape.actions) +
                            (shape.withR ? Far() : "");
   const std::string z2 = LongTicker("Z2", "t2", Activate("r"), kTicks) + Object(ears);
-  const std::string z1 = LongTicker("Z1", "t1", "", kTicks);
+  std::string z1 = LongTicker("Z1", "t1", "", kTicks);
+  if (shape.secondOfZ1) {
+    z1.insert(z1.find("</Init>"), R"(<SetVariable Name="started" Value="0"/>)");
+    z1.insert(z1.find("</Content>"),
+              R"(<Loop Name="second"><Events><Activate/></Events><Conditions><Equal Value1="_$ActionID" Value2="t1b"/>)"
+              R"(<Equal Value1="_started" Value2="0"/></Conditions><Actions><SetVariable Name="started" Value="1"/>)" +
+                  Repeat(R"(<Wait Frames="1"/>)" + Sound("t1b"), 200) + "</Actions></Loop>");
+  }
   std::vector<std::string> zones = shape.z2First ? std::vector<std::string>{z2, z1} : std::vector<std::string>{z1, z2};
-  if (shape.third) zones.push_back(LongTicker("Z3", "t3", "", kTicks, R"(X="1200" Y="0" Width="400" Height="600")"));
-  return Level("", "", zones);
+  if (shape.third) {
+    zones.insert(zones.begin(), LongTicker("Z3", "t3", "", kTicks, R"(X="1200" Y="0" Width="400" Height="600")"));
+  }
+  return Level("", shape.secondOfZ1 ? Activate("t1b") : "", zones);
 }
 
 // `zones` zones "Q0", "Q1", ... over the roof: when the runner enters, each waits a step and then, in the

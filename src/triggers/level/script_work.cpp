@@ -99,8 +99,12 @@ void ScriptWork::NextStep() {
     }
   }
   setAsideZones_.clear();
-  waitedBefore_ = waitedNow_;
+  // The next pass takes turns only when work still waits for the total: the turns at the end of this step
+  // did not finish what waited, or work outside the pass waits for its turn to be priced.
+  waitedBefore_ = waitedNow_ && (!endServed_ || waitsAtEnd_ || !late_.empty());
   waitedNow_ = false;
+  endServed_ = false;
+  waitsAtEnd_ = false;
 }
 
 void ScriptWork::Reset() {
@@ -114,6 +118,7 @@ void ScriptWork::Reset() {
   passing_ = inTurns_ = endOfStep_ = false;
   turn_ = nullptr;
   turnState_ = nullptr;
+  endServed_ = waitsAtEnd_ = false;
   // The turns start where a fresh level's do, not where the last run's final pass stopped.
   round_ = 1;
   start_ = 0;
@@ -339,7 +344,10 @@ void ScriptWork::Refuse(TriggerRunner& zone, ZoneStepWork& work, Misfit misfit, 
   // the work carried over cannot take the step ahead of the others. A zone's own share is a third of the
   // total, so work that waits for it changes that zone's work alone; a wait for the zone's turn goes on in
   // the pass.
-  if (misfit == Misfit::Level) waitedNow_ = true;
+  if (misfit == Misfit::Level) {
+    waitedNow_ = true;
+    if (endOfStep_) waitsAtEnd_ = true;
+  }
   if (misfit == Misfit::Share) {
     work.shareSpent = true;
   } else {
@@ -408,7 +416,13 @@ bool ScriptWork::BeginPass(bool endOfStep) {
   for (std::size_t kind = 0; kind < kKinds; ++kind) {
     priorityEnd_[kind] = spent_[kind] + std::max(1LL, (Limits()[kind] - spent_[kind]) / 2);
   }
-  if (endOfStep) return inTurns_;
+  if (endOfStep) {
+    if (inTurns_) {
+      endServed_ = true;
+      waitsAtEnd_ = false;
+    }
+    return inTurns_;
+  }
   if (!inTurns_) {
     // A pass in order ends the turns: they start afresh when work waits again.
     ++epoch_;
@@ -565,6 +579,7 @@ TriggerRunner* ScriptWork::NextTurn() {
       if (aside == AsideResult::PassSpent) {
         // The pass cannot hold it: the zone waits for the next pass, which starts with it.
         waitedNow_ = true;
+        if (endOfStep_) waitsAtEnd_ = true;
         StoppedAt(zone);
         turns.backlogged = true;
         turns.busy = true;
@@ -621,6 +636,7 @@ void ScriptWork::EndPass() {
     for (const Listed& listed : *left) {
       // Work the pass left waiting waited for the step's total.
       waitedNow_ = true;
+      if (endOfStep_) waitsAtEnd_ = true;
       Turns& turns = TurnsOf(*listed.zone);
       turns.queued = false;
       turns.backlogged = true;

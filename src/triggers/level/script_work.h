@@ -251,9 +251,13 @@ class ScriptWork {
   ZoneStepWork total_{1};
   Amounts spent_{};
   ZoneStepWork last_;
-  // Work waited for the step's total (or the pass's part of it) in this step and in the step before.
+  // Work waited for the step's total (or the pass's part of it) in this step, and still waited for it when
+  // the step before ended.
   bool waitedNow_ = false;
   bool waitedBefore_ = false;
+  // The turns at the end of this step ran, and left work waiting for the total.
+  bool endServed_ = false;
+  bool waitsAtEnd_ = false;
 
   // The turns, by zone index (an entry for each of the level's zones).
   std::vector<Turns> turns_;
