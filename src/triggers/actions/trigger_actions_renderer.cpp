@@ -187,7 +187,7 @@ void TriggerActionsRenderer::StopList(std::size_t at) {
   if (list.own) {
     // The rest as copies at once, the unfinished action's progress handed to its copy: the loop may fire again
     // before the frame is on top.
-    CopyActionToDelay(*list.own, list.position, true, nullptr);
+    CopyActionToDelay(*list.own, list.position);
     list.position = list.own->size();
     return;
   }
@@ -531,8 +531,7 @@ bool TriggerActionsRenderer::Fits(TriggerRunner& zone, int held) {
   return false;
 }
 
-void TriggerActionsRenderer::CopyActionToDelay(const TriggerActionList& actions, std::size_t from, bool ran,
-                                               std::unique_ptr<HeldEvent> event) {
+void TriggerActionsRenderer::CopyActionToDelay(const TriggerActionList& actions, std::size_t from) {
   TriggerRunner& zone = actions[from]->Zone();
   ZoneChains& chains = ChainsOf(zone);
   // What the rest holds, counted only as far as the room left (the list may be far longer).
@@ -540,13 +539,10 @@ void TriggerActionsRenderer::CopyActionToDelay(const TriggerActionList& actions,
   int held = 0;
   for (std::size_t i = from; i < actions.size() && held <= room; ++i) held += actions[i]->ActionCount();
   if (!Fits(zone, held)) {
-    // As a copy would have left it: the loop's own action starts afresh at the next firing (one that did not
-    // run is fresh already).
-    if (ran) actions[from]->Restart();
+    // As a copy would have left it: the loop's own action starts afresh at the next firing.
+    actions[from]->Restart();
     return;
   }
-  // A rest left by a refusal waits in the pass, where the zone's turns serve it.
-  if (work_.Refused(zone)) work_.WaitsInPass(zone);
   Chain chain;
   chain.zone = &chains;
   Frame list;
@@ -556,14 +552,7 @@ void TriggerActionsRenderer::CopyActionToDelay(const TriggerActionList& actions,
   // afresh.
   for (std::size_t i = actions.size(); i-- > from;) list.copies.push_back(actions[i]->Copy());
   list.held = held;
-  if (event) {
-    chain.base.kind = Frame::Kind::Check;
-    chain.base.zone = &zone;
-    chain.base.event = std::move(event);
-    chain.above.push_back(std::move(list));
-  } else {
-    chain.base = std::move(list);
-  }
+  chain.base = std::move(list);
   Hold(chains, held);
   Keep(std::move(chain));
 }

@@ -33,9 +33,10 @@
 //   When that does not fit, the zone's work stops until its next chance, as above. The checks of a zone
 //   that wait for a later step go on through a pending step of their own.
 // - While no zone's work waits for the step's total, a pass visits the chains in the order they came, each
-//   zone's up to its share (a zone whose share runs out waits alone); when the pass's part of the step runs
-//   out, the chains it could not finish go on in turns at the end of the step (FinishStep), and the chains
-//   keep the places they came in for the next pass. While work still waits for the total when a step ends,
+//   zone's up to its share (a zone whose share runs out waits alone, and its chains that waited then go
+//   first among its own places, no other zone's chain moving); when the pass's part of the step runs out,
+//   the chains it could not finish go on in turns at the end of the step (FinishStep), and the chains keep
+//   the places they came in for the next pass. While work still waits for the total when a step ends,
 //   the next pass serves the zones in turns (ScriptWork::NextTurn: deficit round robin over the zones that
 //   have chains), each turn stepping the zone's chains in their order, those the last step left waiting
 //   first, as far as its credit goes, and going on where it stopped at the zone's next turn. Such a pass
@@ -46,8 +47,9 @@
 //   its loops can leave and the step that goes on with its checks, known at load; past it, up to
 //   kZonePendingActions, it holds from what the zones' needs leave of kPendingActions. A waiting chain
 //   holds its actions, one place for each walk and one for each fired loop still to run: a chain that
-//   nests deeper from step to step holds more. The unfinished rest that fits neither is dropped: so a zone
-//   whose rests wait one at a time never loses one, whatever the other zones hold.
+//   nests deeper from step to step holds more. The unfinished rest that fits neither is dropped (of a
+//   waiting chain, the deepest walks that do not fit, as if they had returned): so a zone whose rests wait
+//   one at a time never loses one, whatever the other zones hold.
 // The stack of walks keeps its frames from step to step, so stepping allocates no frame once the stack has
 // been as deep as the level's walks go.
 // Each cut is logged once per zone and run, naming the zone.
@@ -129,8 +131,6 @@ class TriggerActionsRenderer : public LocationTriggerActions {
   int PendingActions() const { return pendingActions_; }
   // Those of them that belong to `zone`.
   int PendingActions(const TriggerRunner& zone) const;
-  // The most frames the stack of walks has held at once.
-  std::size_t DeepestWalk() const { return slots_.size(); }
 
  private:
   struct ZoneChains;
@@ -246,10 +246,9 @@ class TriggerActionsRenderer : public LocationTriggerActions {
   // Keeps a pending step that runs the loop at `loop` of `zone`, under the event of the check running now.
   void FireLater(TriggerRunner& zone, TriggerLoop& loop);
 
-  // `ran`: the action at `from` was activated (not refused), so the loop's own action has progress.
-  // `event`: the event the rest runs under (none: outside any check).
-  void CopyActionToDelay(const TriggerActionList& actions, std::size_t from, bool ran,
-                         std::unique_ptr<HeldEvent> event);
+  // Keeps the loop's own actions from `from` on, the action there reported unfinished, as a new chain of
+  // copies outside any check.
+  void CopyActionToDelay(const TriggerActionList& actions, std::size_t from);
   // Whether `zone` has room for `held` more pending actions; logs the cut when it has not.
   bool Fits(TriggerRunner& zone, int held);
   // Adds a chain, and in a pass of turns lists it with its zone's.

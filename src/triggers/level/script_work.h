@@ -5,7 +5,9 @@
 // priced before it is done (Spend): an action its activation, its values and its text; a check each loop,
 // event and condition; a walk each element. A unit that does not fit is not done: it waits, and from then on
 // the zone does no more work until its next chance (the next step, or its next turn in the action runner's
-// pass), so its work keeps its order. A cut by a bound is logged the first time it hits a zone in a run.
+// pass), so its work keeps its order; only the checks of the events it gets go on as they come, as far as
+// their own cost fits (SpendForCheck), and what they fire waits with its other work. A cut by a bound is
+// logged the first time it hits a zone in a run.
 //
 // The step's total is shared by deficit round robin, not by parts that shrink with the number of zones
 // (the rules and numbers are in trigger_limits.h):
@@ -14,20 +16,22 @@
 // - While no zone's work has waited for the total, every unit runs at once where it comes, up to its zone's
 //   share and the total (BeginPass answers false, and the runner visits its chains in the order they came).
 //   A zone refused by its own share waits for the next step alone: the others go on as they would.
-// - Once some zone's work has waited for the total (or the pass's part of it), the rest of the step and the
-//   passes after serve their zones in turns (BeginPass answers true; the chains a pass in order could no
-//   longer hold go on in turns at the end of its step): Queue lists a zone that has work in the pass,
-//   NextTurn gives the next one to serve, EndTurn ends its turn. A turn's units are done while its zone's
-//   credit covers them. While the zones take turns, a zone whose work waits for its turn does new work only
-//   as far as its credit covers it, wherever that work comes (nested in another zone's turn, or outside the
-//   pass): Activate actions run the loops they reach at once, so this keeps a runaway zone set off by others
-//   from spending their part of the step. Rounds are counted rather than walked: a zone whose next unit
-//   needs more credit than it has waits for the round in which it will have it, so a pass costs a heap
-//   operation per turn, not a visit per zone and round. In the first half of what the pass may spend, zones
-//   whose last turn did all their work come first, with the credit they have; the others follow round by
-//   round, from where the last pass stopped. A unit the pass can no longer hold ends its zone's turn; the
-//   next pass starts with it. At the end of the step (BeginPass(true)) the turns go on with what the step
-//   left.
+// - Once some zone's work has waited for the total (or the pass's part of it), the rest of the step serves
+//   the zones in turns (the chains a pass in order could no longer finish go on in turns at the end of its
+//   step), and so does the next pass while work still waits for the total when the step ends (BeginPass
+//   answers true): Queue lists a zone that has work in the pass, NextTurn gives the next one to serve,
+//   EndTurn ends its turn. A turn's units are done while its zone's credit covers them. While the zones
+//   take turns, a zone whose work waits for its turn does new work only as far as its credit covers it,
+//   wherever that work comes (nested in another zone's turn, or outside the pass), and outside the pass what
+//   another zone's walk sets off spends at most its part of what the step keeps for that work (WorkSetOff):
+//   Activate actions run the loops they reach at once, so this keeps a runaway zone set off by others from
+//   spending their part of the step. Rounds are counted rather than walked: a zone whose next unit needs
+//   more credit than it has waits for the round in which it will have it, so a pass costs a heap operation
+//   per turn, not a visit per zone and round. In the first half of what the pass may spend, zones whose
+//   last turn did all their work come first, in the order their oldest work came, with the credit they
+//   have; the others follow round by round, from where the last pass stopped. A unit the pass can no
+//   longer hold ends its zone's turn; the next pass starts with it. At the end of the step (BeginPass(true))
+//   the turns go on with what the step left.
 // - Work outside the pass that the total (or the credit of a zone waiting for its turn) refused is priced
 //   again at its zone's next turn: what it costs is set aside for the zone's work outside the pass in that
 //   step, which its own work spends first. Refused work that goes on in the pass instead (a check that
@@ -86,7 +90,7 @@ class ScriptWork {
   // The step is over: every share and total is whole again. Work done before the next step begins (a zone
   // coming into view) counts in the next step.
   void NextStep();
-  // The level was reloaded: no work waits any more, the turns start afresh.
+  // The level was reloaded: no work waits any more, and the turns start as a fresh level's.
   void Reset();
 
   // `zone` may do work of `cost` now: true counts it; false counts nothing, and the zone does no more work
