@@ -210,7 +210,7 @@ void TriggerActionsRenderer::StopList(std::size_t at) {
       if (slot.frame.held) Hold(ChainsOf(*slot.frame.zone), -slot.frame.held);
       slot.frame.held = 0;
     }
-    stepping_->base = std::move(list);
+    Take(stepping_->base, list);
     stepping_->above.clear();
     steppingKept_ = true;
     steppingCut_ = false;
@@ -220,7 +220,7 @@ void TriggerActionsRenderer::StopList(std::size_t at) {
   // Elsewhere in a chain's frames: the rest is a chain of its own, which already took its step in this pass.
   Chain chain;
   chain.zone = &ChainsOf(*list.zone);
-  chain.base = std::move(list);
+  Take(chain.base, list);
   chain.madeIn = passes_;
   if (stepping_) chain.came = stepping_->came;
   --depth_;
@@ -306,6 +306,41 @@ bool TriggerActionsRenderer::ChooseUnderWay(const TriggerActionList& actions) co
     }
   }
   return false;
+}
+
+void TriggerActionsRenderer::Take(Frame& to, Frame& from) {
+  // Only what the frame's kind uses moves: a slot keeps the room of the rest for the frames it holds later.
+  to.kind = from.kind;
+  to.zone = from.zone;
+  to.held = from.held;
+  to.setOff = from.setOff;
+  to.own = from.own;
+  to.position = from.position;
+  to.again = from.again;
+  to.stopped = from.stopped;
+  to.nextLoop = from.nextLoop;
+  to.figure = from.figure;
+  to.live = from.live;
+  to.walkFigure = from.walkFigure;
+  to.block = from.block;
+  to.next = from.next;
+  to.checking = from.checking;
+  to.checksEnded = from.checksEnded;
+  switch (from.kind) {
+    case Frame::Kind::List:
+      to.copies = std::move(from.copies);
+      from.copies.clear();
+      break;
+    case Frame::Kind::Check:
+      to.loops.swap(from.loops);
+      from.loops.clear();
+      to.event = std::move(from.event);
+      break;
+    case Frame::Kind::Walk:
+      to.activate.ActionID.swap(from.activate.ActionID);
+      to.objects = std::move(from.objects);
+      break;
+  }
 }
 
 bool TriggerActionsRenderer::Exhausted(const Frame& frame) {
@@ -419,10 +454,10 @@ void TriggerActionsRenderer::Save(std::size_t begin, bool cut) {
     // A list whose actions are done only stood under the walk above it.
     if (frame.kind == Frame::Kind::List && Exhausted(frame)) continue;
     if (!any) {
-      chain.base = std::move(frame);
+      Take(chain.base, frame);
       any = true;
     } else {
-      chain.above.push_back(std::move(frame));
+      Take(chain.above.emplace_back(), frame);
     }
   }
   depth_ = begin;
@@ -445,12 +480,12 @@ void TriggerActionsRenderer::Save(std::size_t begin, bool cut) {
 
 bool TriggerActionsRenderer::PushChain(Chain& chain) {
   const std::size_t bottom = depth_;
-  const auto place = [this](Frame&& frame) {
+  const auto place = [this](Frame& frame) {
     if (depth_ == slots_.size()) slots_.push_back(std::make_unique<Slot>());
-    slots_[depth_++]->frame = std::move(frame);
+    Take(slots_[depth_++]->frame, frame);
   };
-  place(std::move(chain.base));
-  for (Frame& frame : chain.above) place(std::move(frame));
+  place(chain.base);
+  for (Frame& frame : chain.above) place(frame);
   // The events of its checks, entered from the bottom up.
   for (std::size_t i = bottom; i < depth_; ++i) {
     Slot& slot = *slots_[i];
@@ -465,8 +500,8 @@ bool TriggerActionsRenderer::PushChain(Chain& chain) {
     if (slot.scope->Entered()) continue;
     // Its zone cannot pay for it now: the chain waits as it was.
     for (std::size_t j = i + 1; j-- > bottom;) slots_[j]->scope.reset();
-    chain.base = std::move(slots_[bottom]->frame);
-    for (std::size_t j = bottom + 1; j < depth_; ++j) chain.above[j - bottom - 1] = std::move(slots_[j]->frame);
+    Take(chain.base, slots_[bottom]->frame);
+    for (std::size_t j = bottom + 1; j < depth_; ++j) Take(chain.above[j - bottom - 1], slots_[j]->frame);
     depth_ = bottom;
     return false;
   }

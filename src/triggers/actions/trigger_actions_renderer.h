@@ -234,6 +234,8 @@ class TriggerActionsRenderer : public LocationTriggerActions {
   static int HoldOf(const Frame& frame);
   // A list frame whose actions are all done.
   static bool Exhausted(const Frame& frame);
+  // `from`, as its kind uses it, becomes `to`.
+  static void Take(Frame& to, Frame& from);
   // The frames of `chain` on the stack, their checks' events entered: false, with nothing pushed, when its
   // zone cannot pay for them now.
   bool PushChain(Chain& chain);
