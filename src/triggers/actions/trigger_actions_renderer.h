@@ -192,6 +192,7 @@ class TriggerActionsRenderer : public LocationTriggerActions {
     // Where its work came among the chains kept (the work it is the rest of, when cut off or left by one
     // under way): the zones whose last turn did all their work come in this order before the rounds.
     std::uint64_t came = 0;
+    // All its frames have run: it is removed at the end of the pass.
     bool done = false;
   };
   // What the runner keeps of each zone of the level.
