@@ -124,7 +124,15 @@ void TriggerActionsRenderer::Walk(TriggerRunner& acting, std::string_view id, Mo
 void TriggerActionsRenderer::Drive() {
   driving_ = true;
   const std::uint64_t resets = resets_;
-  while (depth_ > 0 && resets == resets_) {
+  while (resets == resets_) {
+    if (depth_ == 0) {
+      // The stack has run down: the chain being stepped goes on with its next frames.
+      if (!stepping_ || steppingStop_ || stepping_->count == 0) break;
+      if (PullFrames(*stepping_)) continue;
+      steppingStop_ = true;
+      steppingCut_ = true;
+      break;
+    }
     const std::size_t top = depth_ - 1;
     switch (slots_[top]->frame.kind) {
       case Frame::Kind::List:
@@ -175,6 +183,7 @@ void TriggerActionsRenderer::StepList(std::size_t at) {
   // while they were being handed, and it goes on where it stopped).
   if (paused_ && (again_ || work_.Refused(zone))) {
     list.again = true;
+    if (list.own && dynamic_cast<const TA_Choose*>(&action)) chooseWaits_.push_back(at);
     return;
   }
   // Cut midway: the rest waits with the zone's work.
@@ -198,7 +207,7 @@ void TriggerActionsRenderer::StopList(std::size_t at) {
   list.stopped = false;
   // The rest of the chain being stepped, under checks whose work is done: the chain keeps its place, and
   // from here on it runs outside those checks.
-  bool base = stepping_ != nullptr;
+  bool base = stepping_ && stepping_->count == 0;
   for (std::size_t i = 0; base && i < at; ++i) {
     const Frame& below = slots_[i]->frame;
     base = below.kind == Frame::Kind::Check && !below.live && below.nextLoop >= below.loops.size();
@@ -210,9 +219,8 @@ void TriggerActionsRenderer::StopList(std::size_t at) {
       if (slot.frame.held) Hold(ChainsOf(*slot.frame.zone), -slot.frame.held);
       slot.frame.held = 0;
     }
-    Take(stepping_->base, list);
-    stepping_->above.clear();
-    steppingKept_ = true;
+    PutOnTop(*stepping_, list);
+    steppingStop_ = true;
     steppingCut_ = false;
     depth_ = 0;
     return;
@@ -220,7 +228,7 @@ void TriggerActionsRenderer::StopList(std::size_t at) {
   // Elsewhere in a chain's frames: the rest is a chain of its own, which already took its step in this pass.
   Chain chain;
   chain.zone = &ChainsOf(*list.zone);
-  Take(chain.base, list);
+  PutOnTop(chain, list);
   chain.madeIn = passes_;
   if (stepping_) chain.came = stepping_->came;
   --depth_;
@@ -297,15 +305,18 @@ void TriggerActionsRenderer::Pop() {
   slot.scope.reset();
 }
 
-bool TriggerActionsRenderer::ChooseUnderWay(const TriggerActionList& actions) const {
-  for (std::size_t i = 0; i < depth_; ++i) {
-    const Frame& frame = slots_[i]->frame;
-    if (frame.kind == Frame::Kind::List && frame.own == &actions && frame.again && frame.position < actions.size() &&
-        dynamic_cast<const TA_Choose*>(actions[frame.position].get())) {
-      return true;
-    }
-  }
-  return false;
+bool TriggerActionsRenderer::ChooseUnderWay(const TriggerActionList& actions) {
+  // The frames that wait on a Choose of the loop's own actions, the innermost last: frames leave the stack
+  // from the top, so those that no longer wait are the last ones.
+  const auto waits = [this](std::size_t at) {
+    if (at >= depth_) return false;
+    const Frame& frame = slots_[at]->frame;
+    return frame.kind == Frame::Kind::List && frame.own && frame.again && frame.position < frame.own->size() &&
+           dynamic_cast<const TA_Choose*>((*frame.own)[frame.position].get());
+  };
+  while (!chooseWaits_.empty() && !waits(chooseWaits_.back())) chooseWaits_.pop_back();
+  return std::any_of(chooseWaits_.begin(), chooseWaits_.end(),
+                     [&](std::size_t at) { return waits(at) && slots_[at]->frame.own == &actions; });
 }
 
 void TriggerActionsRenderer::Take(Frame& to, Frame& from) {
@@ -397,24 +408,32 @@ void TriggerActionsRenderer::Save(std::size_t begin, bool cut) {
   TriggerRunner& zone = *slots_[begin]->frame.zone;
   ZoneChains& chains = ChainsOf(zone);
   const bool whole = stepping_ && begin == 0;
+  // What each frame is to hold, counted once (a list of the loop's own actions counts its rest).
+  holds_.resize(depth_);
   int more = 0;
   for (std::size_t i = begin; i < depth_; ++i) {
     const Frame& frame = slots_[i]->frame;
-    more += HoldOf(frame) - frame.held;
+    holds_[i] = HoldOf(frame);
+    more += holds_[i] - frame.held;
   }
   if (more > 0 && !Fits(zone, more)) {
     // As far as the room holds, from the bottom up: the deepest walks are dropped, as if they had returned.
     const int room = pendingRoom_.Room(chains.pending, chains.need);
     std::size_t keep = begin;
     for (int kept = 0; keep < depth_; ++keep) {
-      const Frame& frame = slots_[keep]->frame;
-      const int add = HoldOf(frame) - frame.held;
+      const int add = holds_[keep] - slots_[keep]->frame.held;
       if (kept + add > room) break;
       kept += add;
     }
+    // A check whose loops have all started keeps nothing once the work above it is dropped.
+    while (keep > begin && holds_[keep - 1] == 0) --keep;
     Drop(keep);
     if (keep == begin) {
-      if (whole) steppingKept_ = false;
+      // The frames of the chain being stepped not yet on the stack wait for the zone's next chance.
+      if (whole) {
+        steppingStop_ = true;
+        steppingCut_ = cut;
+      }
       return;
     }
   }
@@ -441,32 +460,25 @@ void TriggerActionsRenderer::Save(std::size_t begin, bool cut) {
       }
       slot.scope.reset();
     }
-    const int held = HoldOf(frame);
-    Hold(chains, held - frame.held);
-    frame.held = held;
+    Hold(chains, holds_[i] - frame.held);
+    frame.held = holds_[i];
   }
+  // Cut from the bottom of the chain being stepped, they go back on top of its frames not yet on the stack.
   Chain fresh;
   Chain& chain = whole ? *stepping_ : fresh;
-  chain.above.clear();
-  bool any = false;
   for (std::size_t i = begin; i < depth_; ++i) {
     Frame& frame = slots_[i]->frame;
     // A list whose actions are done only stood under the walk above it.
     if (frame.kind == Frame::Kind::List && Exhausted(frame)) continue;
-    if (!any) {
-      Take(chain.base, frame);
-      any = true;
-    } else {
-      Take(chain.above.emplace_back(), frame);
-    }
+    PutOnTop(chain, frame);
   }
   depth_ = begin;
   if (whole) {
-    steppingKept_ = any;
+    steppingStop_ = true;
     steppingCut_ = cut;
     return;
   }
-  if (!any) return;
+  if (fresh.count == 0) return;
   fresh.zone = &chains;
   fresh.waits = cut;
   if (stepping_) {
@@ -478,38 +490,47 @@ void TriggerActionsRenderer::Save(std::size_t begin, bool cut) {
   Keep(std::move(fresh));
 }
 
-bool TriggerActionsRenderer::PushChain(Chain& chain) {
+void TriggerActionsRenderer::PutOnTop(Chain& chain, Frame& frame) {
+  Take(chain.count == 0 ? chain.base : chain.above.emplace_back(), frame);
+  ++chain.count;
+}
+
+TriggerActionsRenderer::Frame& TriggerActionsRenderer::FrameOf(Chain& chain, std::size_t at) {
+  return at == 0 ? chain.base : chain.above[at - 1];
+}
+
+bool TriggerActionsRenderer::PullFrames(Chain& chain) {
+  // The top frames of the chain, down to the check whose event they run under: the frames below wait in the
+  // chain until these have returned, so a step that can do little moves little.
+  std::size_t from = chain.count - 1;
+  while (from > 0 && FrameOf(chain, from).kind != Frame::Kind::Check) --from;
   const std::size_t bottom = depth_;
-  const auto place = [this](Frame& frame) {
+  for (std::size_t at = from; at < chain.count; ++at) {
     if (depth_ == slots_.size()) slots_.push_back(std::make_unique<Slot>());
-    Take(slots_[depth_++]->frame, frame);
-  };
-  place(chain.base);
-  for (Frame& frame : chain.above) place(frame);
-  // The events of its checks, entered from the bottom up.
-  for (std::size_t i = bottom; i < depth_; ++i) {
-    Slot& slot = *slots_[i];
-    Frame& frame = slot.frame;
-    if (frame.kind != Frame::Kind::Check) continue;
-    std::size_t nextText = 0;
-    if (i + 1 < depth_) {
-      const Frame& up = slots_[i + 1]->frame;
-      if (up.kind == Frame::Kind::List && !up.copies.empty()) nextText = up.copies.back()->Cost().textBytes;
-    }
-    slot.scope.emplace(frame.zone->Script(), *frame.event, nextText);
-    if (slot.scope->Entered()) continue;
-    // Its zone cannot pay for it now: the chain waits as it was.
-    for (std::size_t j = i + 1; j-- > bottom;) slots_[j]->scope.reset();
-    Take(chain.base, slots_[bottom]->frame);
-    for (std::size_t j = bottom + 1; j < depth_; ++j) Take(chain.above[j - bottom - 1], slots_[j]->frame);
-    depth_ = bottom;
-    return false;
+    Take(slots_[depth_++]->frame, FrameOf(chain, at));
   }
-  chain.above.clear();
-  return true;
+  const std::size_t pulled = chain.count - from;
+  chain.count = from;
+  chain.above.resize(from > 0 ? from - 1 : 0);
+  Slot& slot = *slots_[bottom];
+  if (slot.frame.kind != Frame::Kind::Check) return true;
+  // Its event, entered.
+  std::size_t nextText = 0;
+  if (pulled > 1) {
+    const Frame& up = slots_[bottom + 1]->frame;
+    if (up.kind == Frame::Kind::List && !up.copies.empty()) nextText = up.copies.back()->Cost().textBytes;
+  }
+  slot.scope.emplace(slot.frame.zone->Script(), *slot.frame.event, nextText);
+  if (slot.scope->Entered()) return true;
+  // Its zone cannot pay for it now: the frames go back as they were, and the chain waits.
+  slot.scope.reset();
+  for (std::size_t at = bottom; at < depth_; ++at) PutOnTop(chain, slots_[at]->frame);
+  depth_ = bottom;
+  return false;
 }
 
 void TriggerActionsRenderer::Unwind() {
+  chooseWaits_.clear();
   for (std::size_t i = depth_; i-- > 0;) {
     Slot& slot = *slots_[i];
     if (slot.scope) {
@@ -535,6 +556,7 @@ void TriggerActionsRenderer::FireLater(TriggerRunner& zone, TriggerLoop& loop) {
   check.loops.push_back(&loop);
   check.event = zone.Script().HoldEvent();
   check.held = 1;
+  chain.count = 1;
   Hold(*chain.zone, 1);
   Keep(std::move(chain));
 }
@@ -544,6 +566,7 @@ void TriggerActionsRenderer::ResumeChecksOf(TriggerRunner& zone) {
   chain.zone = &ChainsOf(zone);
   chain.base.zone = &zone;
   chain.base.copies.push_back(std::make_unique<ResumeChecks>(zone));
+  chain.count = 1;
   // Within the zone's own room: a zone keeps at most one such step.
   chain.base.held = 1;
   Hold(*chain.zone, 1);
@@ -587,7 +610,7 @@ void TriggerActionsRenderer::CopyActionToDelay(const TriggerActionList& actions,
   // afresh.
   for (std::size_t i = actions.size(); i-- > from;) list.copies.push_back(actions[i]->Copy());
   list.held = held;
-  chain.base = std::move(list);
+  PutOnTop(chain, list);
   Hold(chains, held);
   Keep(std::move(chain));
 }
@@ -746,22 +769,17 @@ TriggerActionsRenderer::Stepped TriggerActionsRenderer::StepChain(std::size_t in
     _DelayActions[index] = std::move(chain);
     return Stepped::Done;
   }
-  if (!PushChain(chain)) {
-    chain.waits = true;
-    _DelayActions[index] = std::move(chain);
-    return Stepped::Waits;
-  }
   stepping_ = &chain;
   steppingAt_ = index;
-  steppingKept_ = false;
+  steppingStop_ = false;
   steppingCut_ = false;
   pass_ = pass;
   Drive();
   stepping_ = nullptr;
   steppingAt_ = kNowhere;
   if (resets != resets_) return Stepped::Reset;
-  chain.done = !steppingKept_;
-  chain.waits = steppingKept_ && steppingCut_;
+  chain.done = chain.count == 0;
+  chain.waits = !chain.done && steppingCut_;
   const bool waits = chain.waits;
   _DelayActions[index] = std::move(chain);
   return waits ? Stepped::Waits : Stepped::Done;

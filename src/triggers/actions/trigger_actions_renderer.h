@@ -175,10 +175,13 @@ class TriggerActionsRenderer : public LocationTriggerActions {
     Frame frame;
     std::optional<TriggerScript::HeldEventScope> scope;
   };
-  // A pending chain: frames of one zone, the bottom first; most hold one list of copies.
+  // A pending chain: frames of one zone, the bottom first (`base`, then those `above`: `count` in all);
+  // most hold one list of copies. While it is stepped, its top frames are on the stack of walks and the
+  // others wait here for them to return.
   struct Chain {
     Frame base;
     std::vector<Frame> above;
+    std::size_t count = 0;
     // Its zone's entry of zones_, which outlives the chain.
     ZoneChains* zone = nullptr;
     // The last pass that activated one of its actions.
@@ -237,15 +240,18 @@ class TriggerActionsRenderer : public LocationTriggerActions {
   static bool Exhausted(const Frame& frame);
   // `from`, as its kind uses it, becomes `to`.
   static void Take(Frame& to, Frame& from);
-  // The frames of `chain` on the stack, their checks' events entered: false, with nothing pushed, when its
-  // zone cannot pay for them now.
-  bool PushChain(Chain& chain);
+  // The top frames of `chain`, down to the check they run under, onto the stack, that check's event
+  // entered: false, with nothing moved, when its zone cannot pay for it now.
+  bool PullFrames(Chain& chain);
+  // `frame` becomes the top frame of `chain`; the frame of `chain` at `at`, from the bottom.
+  static void PutOnTop(Chain& chain, Frame& frame);
+  static Frame& FrameOf(Chain& chain, std::size_t at);
   // Drops every frame on the stack (a reload).
   void Unwind();
   // The rest of the top list frame, whose next action reported itself unfinished, waits for the next step.
   void StopList(std::size_t at);
   // A list of the loop's own actions entered again from inside one of its own Choose actions.
-  bool ChooseUnderWay(const TriggerActionList& actions) const;
+  bool ChooseUnderWay(const TriggerActionList& actions);
   // Keeps a pending step that runs the loop at `loop` of `zone`, under the event of the check running now.
   void FireLater(TriggerRunner& zone, TriggerLoop& loop);
 
@@ -283,6 +289,8 @@ class TriggerActionsRenderer : public LocationTriggerActions {
   std::vector<std::size_t> firstBefore_;
   std::vector<std::size_t> nextBefore_;
   std::vector<std::pair<std::size_t, bool>> ordering_;
+  // What each frame of a chain being saved is to hold.
+  std::vector<int> holds_;
   bool cutOff_ = false;
   int pendingActions_ = 0;
   ZoneRoom pendingRoom_;
@@ -303,14 +311,17 @@ class TriggerActionsRenderer : public LocationTriggerActions {
   std::vector<std::unique_ptr<Slot>> slots_;
   std::size_t depth_ = 0;
   bool driving_ = false;
+  // The places of the frames that wait on a Choose of their loop's own actions to be activated again, the
+  // innermost last (some may have left the stack or gone on since).
+  std::vector<std::size_t> chooseWaits_;
   // The activation under way handed work to frames above it, and asks to be activated again after them.
   bool paused_ = false;
   bool again_ = false;
   // The chain being stepped (its frames are on the stack from the bottom), and its place.
   Chain* stepping_ = nullptr;
   std::size_t steppingAt_ = kNowhere;
-  // Some of its frames were kept in it (it waits, `steppingCut_`: for its zone's next chance).
-  bool steppingKept_ = false;
+  // Its step is over with frames kept in it (`steppingCut_`: they wait for its zone's next chance).
+  bool steppingStop_ = false;
   bool steppingCut_ = false;
   std::uint64_t pass_ = 0;
 
