@@ -373,6 +373,36 @@ TEST_F(ContentCheckFaults, ADamagedObjectOrBuildFileIsNamedOnceWithTheLevelsThat
   }
 }
 
+// A figure's model or the body that is XML the model reader refuses, or no XML at all, is named once, in the
+// model check's own line, with the levels whose figures need it, as a missing one is.
+TEST_F(ContentCheckFaults, ADamagedFigureModelOrBodyIsNamedOnceWithTheLevelsThatNeedIt) {
+  const struct {
+    const char* text;
+    const char* fault;
+  } damages[] = {{"<Model/>", "the root element must be Scene"}, {"<Scene><Nodes>", "not well-formed XML"}};
+  const struct {
+    std::string file;
+    const char* says;
+  } models[] = {{"Models/1.xml", ": does not load, alone or on the body: "}, {"Models/0.xml", ": the body does not load: "}};
+  for (const auto& model : models) {
+    const std::string text = ReadFile(root_ / model.file);
+    for (const auto& damage : damages) {
+      SCOPED_TRACE(model.file + " as " + damage.text);
+      WriteFile(root_ / model.file, damage.text);
+      const ToolResult run = Check(root_);
+      ExpectFaults(run, {model.file + model.says, damage.fault});
+      int lines = 0;
+      for (const std::string& line : Lines(run.output)) {
+        if (line.rfind(model.file, 0) != 0) continue;
+        ++lines;
+        EXPECT_NE(line.find("; needed by "), std::string::npos) << line;
+      }
+      EXPECT_EQ(lines, 1) << run.output;
+    }
+    WriteFile(root_ / model.file, text);
+  }
+}
+
 // The levels that need a file come with it, the first three by name and then how many more: planted levels
 // (names no level maker would give a level) that a missing build file stops, and one built without a missing
 // object file.
