@@ -302,7 +302,9 @@ TEST_F(SaveNews, ASaveSetAsideAsDamagedIsToldOverTheLobbyInTheWordsOfWhatWasSetA
     SCOPED_TRACE(c.name);
     const std::filesystem::path data = dir_ / c.name;
     std::filesystem::create_directories(data);
-    if (c.save) FileUtils::WriteAllText(data / UserDataManager::kFileName, R"({"V": 1, "MainData": {"Coins": 777}})", true);
+    if (c.save) {
+      FileUtils::WriteAllText(data / UserDataManager::kFileName, R"({"V": 1, "MainData": {"Coins": 777}})", true);
+    }
     FileUtils::WriteAllBytes(data / c.damaged, Bytes(40, 9));
     if (c.sound == "playerData.dat") FileUtils::WriteAllBytes(data / c.sound, soundOlderJson);
     if (c.sound == "Records.dat") std::ofstream(data / c.sound) << soundLegacy;

@@ -422,7 +422,8 @@ TEST_F(ContentCheckFaults, ADamagedFigureModelOrBodyIsNamedOnceWithTheLevelsThat
   const struct {
     std::string file;
     const char* says;
-  } models[] = {{"Models/1.xml", ": does not load, alone or on the body: "}, {"Models/0.xml", ": the body does not load: "}};
+  } models[] = {{"Models/1.xml", ": does not load, alone or on the body: "},
+                {"Models/0.xml", ": the body does not load: "}};
   for (const auto& model : models) {
     const std::string text = ReadFile(root_ / model.file);
     for (const auto& damage : damages) {
