@@ -9,10 +9,10 @@
 
 #include "character/animation/controller_animations.h"
 #include "character/input/key_variables.h"
+#include "character/model/detector_line.h"
 #include "character/model/model_human.h"
 #include "character/model/model_node.h"
 #include "character/model/model_object.h"
-#include "character/model/detector_line.h"
 #include "level/build/object_runner.h"
 #include "level/play/location.h"
 #include "level/runtime/platform_runner.h"
