@@ -148,7 +148,7 @@ TEST(GridUpkeep, AQueryMeetsOnlyTheQuadsNearIt) {
       {"at rest in the tree far off",
        [](Grid& grid, Platforms& platforms) {
          for (int i = 0; i < kMany; ++i) {
-           PlatformRunner* p = AddPlatform(grid, platforms, 30000, 10000, 1590, 1590);
+           PlatformRunner* p = AddPlatform(grid, platforms, 30000, 10000, 1790, 1790);
            p->TransformationStart();
            p->UpdatePosition({1, 0});
            p->TransformationEnd();
@@ -161,11 +161,11 @@ TEST(GridUpkeep, AQueryMeetsOnlyTheQuadsNearIt) {
     Platforms platforms;
     shape.make(grid, platforms);
     PlatformRunner* nearMoving = AddPlatform(grid, platforms, 100, 100, 10, 10);
-    PlatformRunner* nearResting = AddPlatform(grid, platforms, 300, 100, 3590, 10);  // 19 columns
+    PlatformRunner* nearResting = AddPlatform(grid, platforms, 300, 100, 13000, 10);  // 66 columns
     nearMoving->TransformationStart();
     nearResting->TransformationStart();
     nearResting->TransformationEnd();
-    ASSERT_TRUE(grid.RestsInTree(nearResting));
+    EXPECT_TRUE(grid.RestsInTree(nearResting));
     const std::uint64_t met = grid.Done().boxesMet;
     // A query over 50 x 4 cells, more than the figures' own.
     EXPECT_EQ(Query(grid, -5000, 0, 10000, 600), (QuadSet{nearMoving, nearResting}));
