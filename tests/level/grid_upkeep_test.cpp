@@ -97,7 +97,7 @@ TEST(GridUpkeep, HopsSwaysStartsAndEndsAllocateNothingOnceGrown) {
 
 // A moving quad astride a cell boundary swaying 10 units: its cells change every step, its box in the tree
 // never does, and every query meets it exactly while its cells meet the query's. A quad hopping a cell every
-// step moves its box only every few steps.
+// step moves its box only now and then.
 TEST(GridUpkeep, ASwayWithinTheMarginMovesNoBoxInTheTree) {
   Grid grid;
   Platforms platforms;
@@ -121,9 +121,8 @@ TEST(GridUpkeep, ASwayWithinTheMarginMovesNoBoxInTheTree) {
     EXPECT_EQ(Query(grid, x + 5, 1005, 1, 1), (QuadSet{hop})) << "step " << step;
     EXPECT_TRUE(Query(grid, x - 205, 1005, 1, 1).empty()) << "step " << step;
   }
-  // The tree stretches a box four steps ahead of a quad that moves on.
-  EXPECT_LE(grid.Done().boxesPlaced - placed, 100u / 4);
-  EXPECT_GE(grid.Done().boxesPlaced - placed, 100u / 10);
+  // The box reaches some steps ahead of a quad that moves on.
+  EXPECT_LE(grid.Done().boxesPlaced - placed, 100u / 8);
 }
 
 // A level's shape decides nothing: thousands of quads moving at one far spot, moving below the query's rows,

@@ -1,5 +1,6 @@
 #include "level/runtime/grid.h"
 
+#include <box2d/b2_common.h>
 #include <box2d/b2_dynamic_tree.h>
 
 #include <algorithm>
@@ -59,18 +60,25 @@ long long WalkRank(int index) { return index < 0 ? -1LL - index : (1LL << 32) + 
 
 std::unique_ptr<GridCell> MakeCell() { return std::make_unique<GridCell>(); }
 
-// A coordinate held within the cells of the reach, so that its cell is the one Bounds gives it: a coordinate
-// beyond the reach comes to the outermost cell's near half, one that is not a number to 0.
-float HeldWithinReach(float coordinate, float cellSize, int reach) {
-  if (std::isnan(coordinate)) return 0;
-  return std::clamp(coordinate, -static_cast<float>(reach) * cellSize,
-                    static_cast<float>(reach) * cellSize + cellSize / 2);
+// A coordinate held within [low, high], one that is not a number as 0.
+float Held(float coordinate, float low, float high) {
+  if (coordinate >= low) return coordinate <= high ? coordinate : high;
+  return coordinate < low ? low : 0;
 }
 
-// A quad's movement in one step, as the tree's prediction takes it: no larger than the reach.
-float HeldStep(double d) {
+// The coordinates of the reach's cells, so that a coordinate held within them has the cell Bounds gives it: one
+// beyond the reach comes to the outermost cell's near half.
+constexpr float kLeftmost = -Grid::Reach::Columns * Grid::Cell::Width;
+constexpr float kRightmost = Grid::Reach::Columns * Grid::Cell::Width + Grid::Cell::Width / 2;
+constexpr float kTopmost = -Grid::Reach::Rows * Grid::Cell::Height;
+constexpr float kBottommost = Grid::Reach::Rows * Grid::Cell::Height + Grid::Cell::Height / 2;
+
+// A quad's movement in one step as the tree's prediction takes it, which stretches the box b2_aabbMultiplier
+// times it ahead: scaled to stretch it kStepsAhead steps, and no larger than the reach.
+float Predicted(double step) {
   constexpr double kSpan = 2.0 * Grid::Reach::Columns * Grid::Cell::Width;
-  return std::isnan(d) ? 0.0f : static_cast<float>(std::clamp(d, -kSpan, kSpan));
+  const double ahead = step * Grid::kStepsAhead / b2_aabbMultiplier;
+  return std::isnan(ahead) ? 0.0f : static_cast<float>(std::clamp(ahead, -kSpan, kSpan));
 }
 
 b2AABB ToAabb(const GridBox& box) {
@@ -179,10 +187,8 @@ std::string Grid::Refusal(const Rectangle& r) {
 long long Grid::CellsCovered(const Rectangle& r) { return CellCount(Bounds(r)); }
 
 GridBox Grid::TreeBox(const Rectangle& r) {
-  GridBox box{HeldWithinReach(r.MinX(), Cell::Width, Reach::Columns),
-              HeldWithinReach(r.MinY(), Cell::Height, Reach::Rows),
-              HeldWithinReach(r.MaxX(), Cell::Width, Reach::Columns),
-              HeldWithinReach(r.MaxY(), Cell::Height, Reach::Rows)};
+  GridBox box{Held(r.MinX(), kLeftmost, kRightmost), Held(r.MinY(), kTopmost, kBottommost),
+              Held(r.MaxX(), kLeftmost, kRightmost), Held(r.MaxY(), kTopmost, kBottommost)};
   if (box.MaxX < box.MinX) std::swap(box.MinX, box.MaxX);
   if (box.MaxY < box.MinY) std::swap(box.MinY, box.MaxY);
   return box;
@@ -248,16 +254,16 @@ void Grid::EnterCells(GridRecord& record) {
 }
 
 void Grid::Place(GridRecord& record) {
+  if (record.proxy >= 0 && record.box.Holds(record.quad->rectangle)) return;
   const GridBox tight = TreeBox(record.quad->rectangle);
-  if (record.proxy >= 0 && record.box.Contains(tight)) return;
   const GridBox fat{tight.MinX - kBoxMargin, tight.MinY - kBoxMargin, tight.MaxX + kBoxMargin,
                     tight.MaxY + kBoxMargin};
   if (record.proxy < 0) {
     record.proxy = tree_->CreateProxy(ToAabb(fat), &record);
   } else {
-    // The tree stretches the box four steps ahead in the direction the quad moves.
+    // Stretched ahead in the direction the quad moves, so that one moving on moves its box only now and then.
     const Vector3d& step = record.quad->TweenPosition;
-    tree_->MoveProxy(record.proxy, ToAabb(fat), b2Vec2(HeldStep(step.X), HeldStep(step.Y)));
+    tree_->MoveProxy(record.proxy, ToAabb(fat), b2Vec2(Predicted(step.X), Predicted(step.Y)));
   }
   const b2AABB& placed = tree_->GetFatAABB(record.proxy);
   record.box = {placed.lowerBound.x, placed.lowerBound.y, placed.upperBound.x, placed.upperBound.y};

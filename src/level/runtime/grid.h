@@ -129,8 +129,10 @@ struct GridBox {
   float MinY = 0;
   float MaxX = 0;
   float MaxY = 0;
-  bool Contains(const GridBox& b) const {
-    return MinX <= b.MinX && MinY <= b.MinY && b.MaxX <= MaxX && b.MaxY <= MaxY;
+  // Holds the rectangle (none holds one that is not a number). A box of the tree holds a point within the
+  // reach, so one that holds a rectangle also holds it held within the reach.
+  bool Holds(const Rectangle& r) const {
+    return MinX <= r.MinX() && MinY <= r.MinY() && r.MaxX() <= MaxX && r.MaxY() <= MaxY;
   }
 };
 
@@ -179,9 +181,10 @@ class Grid : public engine::Trackable {
   // The most cells a quad that stops moving is entered into again (about what moving its box in the tree
   // costs); a larger one rests in the tree. The moving quads of the levels we ship cover at most 6.
   static constexpr long long kCellsReentered = 16;
-  // How far a moving quad's box in the tree reaches beyond the quad, in level units, besides four steps of
-  // its movement in the direction it moves: a quad swaying within it changes nothing.
+  // How far a moving quad's box in the tree reaches beyond the quad, in level units (a quad swaying within it
+  // changes nothing), and how many steps of its movement it reaches ahead in the direction it moves.
   static constexpr float kBoxMargin = 50;
+  static constexpr float kStepsAhead = 32;
 
   // Why a quad with this bounding rectangle cannot be entered (beyond the reach, or covering too many cells),
   // or "" when it can.
