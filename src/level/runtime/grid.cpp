@@ -88,7 +88,7 @@ b2AABB ToAabb(const GridBox& box) {
   return aabb;
 }
 
-// Calls `visit` with the record of every box of the tree that meets `box`.
+// The tree's query hands it every box that meets the query's; it calls `visit` with the box's record.
 template <class Visit>
 struct TreeQuery {
   const b2DynamicTree& tree;

@@ -123,7 +123,7 @@ struct Columns {
   std::vector<Rows> Right;
 };
 
-// A box in the tree, in level units held within the grid's reach (see Grid::TreeBox).
+// A box in the tree, in level units: a quad's rectangle held within the grid's reach (Grid::TreeBox), fattened.
 struct GridBox {
   float MinX = 0;
   float MinY = 0;
@@ -271,7 +271,7 @@ class Grid : public engine::Trackable {
 
   long long cellsAtRest_;
   std::unordered_map<const QuadRunner*, GridRecord> records_;
-  // Every quad that has moved, by its box (Box2D's dynamic tree of fattened boxes).
+  // Every quad that has moved or rests in the tree, by its box (Box2D's dynamic tree of fattened boxes).
   std::unique_ptr<b2DynamicTree> tree_;
   // The moving quads, in no order (each knows its index), and how many quads rest in the tree.
   std::vector<GridRecord*> moving_;
