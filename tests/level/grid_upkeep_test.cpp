@@ -6,14 +6,24 @@
 #include <malloc.h>
 
 #include <cstddef>
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "../../bench/support/allocation_counter.h"
 #include "level/runtime/grid.h"
 #include "level/runtime/platform_runner.h"
+
+// The counter's deletes free what malloc gave, so the forms of new that it leaves alone (the standard sorts'
+// buffers use them) must take malloc too; the sanitizer build checks that the two match.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  freerun::bench::g_allocations.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(size ? size : 1);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
 
 namespace freerun {
 namespace {
