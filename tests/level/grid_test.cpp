@@ -295,18 +295,20 @@ TEST(GridMoving, AQueryMeetsOnlyTheMovingQuadsNearIt) {
   EXPECT_EQ(Query(grid, std::numeric_limits<float>::quiet_NaN(), 0, 5, 5), everyMover);
 }
 
-// A quad over many cells rests in all of them as the level gives it. Once it has moved it rests in the tree
-// instead, so that its starts, steps and ends make, fill and empty no cells, whatever its size, and every
-// query over any part of it finds it once, where the walk of the cells would have met it.
+// A quad over many cells rests in all of them as the level gives it, unless it covers more than the cells
+// take (then in the tree from the start). Once it has moved it rests in the tree, so that its starts, steps
+// and ends make, fill and empty no cells, whatever its size, and every query over any part of it finds it
+// once, where the walk of the cells would have met it.
 TEST(GridLarge, AQuadOverManyCellsRestsInTheTreeOnceItHasMoved) {
   Grid grid;
-  // 360 x 180 = 64,800 cells each.
-  const auto zone = MakePlatform(-36000, -18000, 71999, 35999);
-  const auto other = MakePlatform(-36000, -18000, 71999, 35999);
+  const auto zone = MakePlatform(-36000, -18000, 71999, 35999);  // 360 x 180 = 64,800 cells
+  const auto other = MakePlatform(-6000, -6000, 11999, 11999);   // 60 x 60 = 3,600 cells
   const auto small = MakePlatform(100, 100, 10, 10);
   grid.Add({zone.get(), small.get(), other.get()});
   EXPECT_EQ(grid.EnteredCells(zone.get()), 64800);
-  EXPECT_FALSE(grid.RestsInTree(zone.get()));
+  EXPECT_TRUE(grid.RestsInTree(zone.get()));
+  EXPECT_EQ(grid.EnteredCells(other.get()), 3600);
+  EXPECT_FALSE(grid.RestsInTree(other.get()));
   const auto cellsMade = [&] {
     std::size_t cells = 0;
     for (const auto* side : {&grid.Columns.Left, &grid.Columns.Right}) {
@@ -314,14 +316,14 @@ TEST(GridLarge, AQuadOverManyCellsRestsInTheTreeOnceItHasMoved) {
     }
     return cells;
   };
-  EXPECT_EQ(cellsMade(), 64800u);
+  EXPECT_EQ(cellsMade(), 3600u);
   const GridCell& origin = *grid.Columns.Right[0].Up[0];
-  const GridCell& far = *grid.Columns.Left[150].Up[75];
-  EXPECT_EQ(origin.size(), 3u);
-  EXPECT_EQ(far.size(), 2u);
+  const GridCell& corner = *grid.Columns.Left[30].Down[30];
+  EXPECT_EQ(origin.size(), 2u);
+  EXPECT_EQ(corner.size(), 1u);
 
   EXPECT_EQ(Query(grid, 105, 105, 1, 1), (QuadSet{zone.get(), small.get(), other.get()}));
-  EXPECT_EQ(Query(grid, -30000, 15000, 1, 1), (QuadSet{zone.get(), other.get()}));
+  EXPECT_EQ(Query(grid, -30000, 15000, 1, 1), (QuadSet{zone.get()}));
   for (int round = 0; round < 3; ++round) {
     zone->TransformationStart();
     zone->UpdatePosition({1, 0});
@@ -332,14 +334,15 @@ TEST(GridLarge, AQuadOverManyCellsRestsInTheTreeOnceItHasMoved) {
     EXPECT_TRUE(grid.RestsInTree(zone.get()));
     EXPECT_TRUE(grid.RestsInTree(other.get()));
     EXPECT_EQ(origin.size(), 1u);
-    EXPECT_EQ(far.size(), 0u);
+    EXPECT_EQ(corner.size(), 0u);
   }
   EXPECT_EQ(grid.EnteredCells(zone.get()), 361 * 180);
   EXPECT_EQ(Query(grid, 105, 105, 1, 1), (QuadSet{small.get(), zone.get(), other.get()}));
-  EXPECT_EQ(Query(grid, 35990, 0, 1, 1), (QuadSet{zone.get(), other.get()}));
+  EXPECT_EQ(Query(grid, 5990, -5990, 1, 1), (QuadSet{zone.get(), other.get()}));
+  EXPECT_EQ(Query(grid, 35990, 0, 1, 1), (QuadSet{zone.get()}));
   EXPECT_EQ(Query(grid, 36050, 0, 1, 1), (QuadSet{zone.get()}));  // moved into column 180
   EXPECT_TRUE(Query(grid, 36250, 0, 1, 1).empty());
-  EXPECT_EQ(cellsMade(), 64800u);
+  EXPECT_EQ(cellsMade(), 3600u);
 
   // A quad over a few cells goes back into them when it stops, as the levels we ship have it.
   small->TransformationStart();
@@ -417,9 +420,10 @@ class ModelGrid {
   std::uint64_t started_ = 0;
 };
 
-// Where the grid holds its quads changes nothing a query delivers: with every quad it is given in the cells,
-// none, or those over at most 16, every query gives the quads the grid's rules give in the same order,
-// through entries, starts, steps, ends (over a few cells and over many), restarts, removals and a reload.
+// Where the grid holds its quads changes nothing a query delivers: with the quads it is given in the cells as
+// usual, all of them, none, or those over at most 16, every query gives the quads the grid's rules give, in
+// their order, through entries, starts, steps, ends (over a few cells and over many), restarts, removals and
+// a reload.
 TEST(GridOrder, EveryQueryDeliversWhatTheRulesGiveInTheirOrder) {
   // Quads over one cell, a few, a few dozen and tens of thousands (8 and 14 alike).
   const Rectangle kQuads[] = {
@@ -436,7 +440,7 @@ TEST(GridOrder, EveryQueryDeliversWhatTheRulesGiveInTheirOrder) {
       {1200, 80, 900, 50},     {-1e30f, -1e30f, 2e30f, 2e30f},
       {std::numeric_limits<float>::quiet_NaN(), 0, 5, 5},
   };
-  for (const long long cellsAtRest : {Grid::kMaxCellsPerQuad, 0LL, 16LL}) {
+  for (const long long cellsAtRest : {Grid::kCellsAtRest, Grid::kMaxCellsPerQuad, 0LL, 16LL}) {
     SCOPED_TRACE(cellsAtRest);
     Grid grid(cellsAtRest);
     ModelGrid model;

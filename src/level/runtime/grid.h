@@ -7,15 +7,16 @@
 // which keeps the grid's size bounded whatever the content does.
 //
 // Where each quad is held:
-// - A quad the grid is given (the level's build, a reload) rests in each of its cells. A cell keeps its
-//   quads side by side in the order entered; one leaves in constant time (amortized) and the rest keep
-//   their order.
+// - A quad the grid is given (the level's build, a reload) rests in each of its cells, unless it covers more
+//   than kCellsAtRest of them. A cell keeps its quads side by side in the order entered; one leaves in
+//   constant time (amortized) and the rest keep their order.
 // - A quad that starts moving leaves its cells for a dynamic AABB tree, where it keeps a box fattened by a
 //   margin and by a few steps of its movement: a step within that box changes nothing, a step out of it
 //   moves the box in the tree (logarithmic, allocating nothing once the tree has grown). When it stops it
 //   rests where it is: in its cells again when it covers at most kCellsReentered of them, otherwise in
 //   the tree, in the box it already has, so that starting and stopping again and again touch no cells.
-//   It keeps its box while it rests in the cells, so starting again costs its cells only.
+//   It keeps its box while it rests in the cells, so starting again costs its cells only. A quad too large
+//   for the cells rests in the tree from the start.
 //
 // A query delivers, into a set that keeps the order of insertion:
 // 1. the moving quads whose cells meet the query's, in the order they started moving;
@@ -174,10 +175,13 @@ class Grid : public engine::Trackable {
   // The most cells one quad may cover (a zone over a whole long level covers a few thousand).
   static constexpr long long kMaxCellsPerQuad = 65536;
   // The most cells all of a level's quads may cover together, each quad once per cell it covers: the level
-  // build refuses a level past it. Each is an entry of a cell (some 56 bytes, and a cell's emptied slots
-  // at most as many as it holds), so the cells take some 100 MB at most. The levels we ship cover at most
-  // 475 (TECHPARK_STORY_11.xml).
+  // build refuses a level past it. The cells' entries (some 56 bytes each, and a cell's emptied slots at
+  // most as many as it holds) take some 100 MB at most. The levels we ship cover at most 475
+  // (TECHPARK_STORY_11.xml).
   static constexpr long long kMaxEntries = 1 << 20;
+  // The most cells a quad the grid is given rests in (a zone over a whole long level covers a few thousand);
+  // a larger one rests in the tree. The largest quad of the levels we ship covers 48 (8 x 6).
+  static constexpr long long kCellsAtRest = 4096;
   // The most cells a quad that stops moving is entered into again (about what moving its box in the tree
   // costs); a larger one rests in the tree. The moving quads of the levels we ship cover at most 6.
   static constexpr long long kCellsReentered = 16;
@@ -192,9 +196,8 @@ class Grid : public engine::Trackable {
   // The cells a quad with this bounding rectangle covers.
   static long long CellsCovered(const Rectangle& r);
 
-  // `cellsAtRest`: the most cells a quad the grid is given rests in; a larger one rests in the tree (tests
-  // compare other values).
-  explicit Grid(long long cellsAtRest = kMaxCellsPerQuad);
+  // `cellsAtRest`: the most cells a quad the grid is given rests in (tests compare other values).
+  explicit Grid(long long cellsAtRest = kCellsAtRest);
   ~Grid();
 
   // The column and row index ranges of a rectangle: floor(coordinate / 200), held within the reach.
