@@ -156,7 +156,7 @@ std::string SmallSwayingAstride(int count) {
 std::string MovingAtOneSpot(int count) { return MovingPlatforms(Platforms(count, OneSpot(10)), kSwing, 64); }
 std::string MovingBelowTheRoof(int count) { return MovingPlatforms(Platforms(count, kBelowTheRoof), kSwing, 64); }
 
-// The counts the moving shapes are played at: the issue's, and a level at the copies' bound.
+// The counts the moving shapes are played at: 15,000, and a level at the bound of a transformation's copies.
 constexpr int kMany = 15000;
 constexpr int kAtTheBound = 4096;
 // 16,000 quads of 65 cells: 1,040,000 of the grid's 1,048,576 cells.
