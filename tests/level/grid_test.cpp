@@ -376,14 +376,15 @@ class ModelGrid {
     Add(q);
   }
   void Reset() {
-    for (QuadRunner* q : ByValue(moving_, [](std::uint64_t started) { return started; })) Add(q);
+    for (QuadRunner* q : InStartOrder()) Add(q);
     moving_.clear();
   }
   QuadSet Query(const Rectangle& r) const {
     const RectangleInt b = Grid::Bounds(r);
-    const bool notANumber = std::isnan(r.MinX()) || std::isnan(r.MaxX()) || std::isnan(r.MinY()) || std::isnan(r.MaxY());
+    const bool notANumber =
+        std::isnan(r.MinX()) || std::isnan(r.MaxX()) || std::isnan(r.MinY()) || std::isnan(r.MaxY());
     QuadSet result;
-    for (QuadRunner* q : ByValue(moving_, [](std::uint64_t started) { return started; })) {
+    for (QuadRunner* q : InStartOrder()) {
       if (notANumber || Grid::Bounds(q->rectangle).Meets(b)) result.insert(q);
     }
     std::map<std::tuple<long long, long long, std::uint64_t>, QuadRunner*> walked;
@@ -406,11 +407,11 @@ class ModelGrid {
     std::uint64_t entered;
     RectangleInt cells;
   };
-  template <class Map, class Key>
-  static std::vector<QuadRunner*> ByValue(const Map& map, Key key) {
+  std::vector<QuadRunner*> InStartOrder() const {
+    std::map<std::uint64_t, QuadRunner*> byStart;
+    for (const auto& [q, started] : moving_) byStart[started] = q;
     std::vector<QuadRunner*> quads;
-    for (const auto& [q, value] : map) quads.push_back(q);
-    std::sort(quads.begin(), quads.end(), [&](QuadRunner* a, QuadRunner* b) { return key(map.at(a)) < key(map.at(b)); });
+    for (const auto& [started, q] : byStart) quads.push_back(q);
     return quads;
   }
 

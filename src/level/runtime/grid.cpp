@@ -81,6 +81,9 @@ float Predicted(double step) {
   return std::isnan(ahead) ? 0.0f : static_cast<float>(std::clamp(ahead, -kSpan, kSpan));
 }
 
+// The moving quads in the order they started.
+bool StartedFirst(const GridRecord* a, const GridRecord* b) { return a->started < b->started; }
+
 b2AABB ToAabb(const GridBox& box) {
   b2AABB aabb;
   aabb.lowerBound.Set(box.MinX, box.MinY);
@@ -315,8 +318,7 @@ void Grid::MeetInTree(const Rectangle& r, const RectangleInt& cells) const {
     tree_->Query(&query, ToAabb(box));
     work_.boxesMet += boxesMet;
   }
-  std::sort(movingMet_.begin(), movingMet_.end(),
-            [](const GridRecord* a, const GridRecord* b) { return a->started < b->started; });
+  std::sort(movingMet_.begin(), movingMet_.end(), StartedFirst);
   std::sort(met_.begin(), met_.end());
 }
 
@@ -380,7 +382,7 @@ void Grid::OnMoved(QuadRunner& q) {
 
 void Grid::Reset() {
   // Entered again in the order they started, as they would have stopped.
-  std::sort(moving_.begin(), moving_.end(), [](const GridRecord* a, const GridRecord* b) { return a->started < b->started; });
+  std::sort(moving_.begin(), moving_.end(), StartedFirst);
   for (GridRecord* record : moving_) {
     record->moving = false;
     if (record->rest == GridRecord::Rest::No) Rest(*record, cellsAtRest_);
