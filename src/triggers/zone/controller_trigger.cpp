@@ -25,6 +25,7 @@ ControllerTrigger::ControllerTrigger(ModelHuman& model)
     : active_(trigger_limits::kLevelZones, false),
       linesBehind_(trigger_limits::kLevelZones, false),
       waitingAt_(trigger_limits::kLevelZones, -1),
+      offeredIn_(trigger_limits::kLevelZones, ~std::uint64_t{0}),
       found_(model.GetNode({})),
       _Model(model) {
   // As long as any name a zone may test, so that remembering one allocates nothing.
@@ -35,14 +36,31 @@ ControllerTrigger::ControllerTrigger(ModelHuman& model)
 // that respawns the figure resets it).
 
 void ControllerTrigger::Check(QuadRunner& quad) {
-  auto* trigger = dynamic_cast<TriggerRunner*>(&quad);
-  if (!trigger) return;
+  if (auto* trigger = dynamic_cast<TriggerRunner*>(&quad)) CheckZone(*trigger);
+}
+
+void ControllerTrigger::CheckZone(TriggerRunner& trigger) {
+  offeredIn_[trigger.Index()] = passes_;
   // A zone whose offer waits hears the figure in order: this offer joins the waiting one.
-  if (waitingAt_[trigger->Index()] >= 0) {
-    Wait(*trigger, GetInside(*trigger, trigger->Script().LastTestedNode()));
+  if (waitingAt_[trigger.Index()] >= 0) {
+    Wait(trigger, GetInside(trigger, trigger.Script().LastTestedNode()));
   } else {
-    Offer(*trigger);
+    Offer(trigger);
   }
+}
+
+void ControllerTrigger::OfferListed() {
+  // An offer may take its zone off the list, or empty it (a respawn): a zone is looked at again until it is
+  // marked offered, and each is offered once.
+  for (std::size_t i = 0; i < _ActiveTriggers.size();) {
+    TriggerRunner& trigger = *_ActiveTriggers[i];
+    if (offeredIn_[trigger.Index()] == passes_) {
+      ++i;
+    } else {
+      CheckZone(trigger);
+    }
+  }
+  ++passes_;
 }
 
 void ControllerTrigger::Offer(TriggerRunner& trigger, bool wasInside) {

@@ -47,6 +47,7 @@ class ControllerTrigger : public TriggerContactsPart {
 
   // --- TriggerContactsPart
   void Check(QuadRunner& trigger) override;
+  void OfferListed() override;
   void CheckLine() override;
   void CheckRenderEvents() override;
   void ReportKey(const std::string& text) override { SetKeyEvent(text); }
@@ -66,6 +67,8 @@ class ControllerTrigger : public TriggerContactsPart {
   const std::vector<TriggerRunner*>& ActiveTriggers() const { return _ActiveTriggers; }
 
  private:
+  // A zone the collision pass offers (as Check).
+  void CheckZone(TriggerRunner& trigger);
   // Looks the zone's contact with the figure up and raises its events, or leaves the offer waiting when the
   // zone's share cannot pay it; `wasInside`: the figure came inside while an earlier offer waited.
   void Offer(TriggerRunner& trigger, bool wasInside = false);
@@ -101,6 +104,9 @@ class ControllerTrigger : public TriggerContactsPart {
   std::vector<WaitingOffer> offering_;
   // By the zone's index: where its waiting offer stands in waiting_, or -1.
   std::vector<int> waitingAt_;
+  // Counts the passes that offered the listed zones, and by the zone's index the last pass that offered it.
+  std::uint64_t passes_ = 0;
+  std::vector<std::uint64_t> offeredIn_;
   // The node GetInside found last, by the name it was asked for (the skeleton is the figure's for life).
   mutable std::string foundName_;
   mutable const ModelNode* found_ = nullptr;
