@@ -141,7 +141,7 @@ bool ControllerTrigger::GetInside(const TriggerRunner& trigger, std::string_view
 
 bool ControllerTrigger::GetIsActive(const TriggerRunner& trigger) const { return active_[trigger.Index()]; }
 
-bool ControllerTrigger::OfferedNext(const TriggerRunner& trigger) const {
+bool ControllerTrigger::MeetsNow(const TriggerRunner& trigger) const {
   return trigger.rectangle.Intersect(_Model.RectangleNow());
 }
 
@@ -149,9 +149,9 @@ void ControllerTrigger::Activate(TriggerRunner& trigger) {
   const std::uint64_t resets = resets_;
   trigger.CheckEvent(TE_Enter(), &_Model);
   trigger.CheckEvent(TE_Collision(), &_Model);
-  // Listed once, whatever its events did meanwhile; after they reset the figure, only while the next pass
-  // offers the zone again, which then finds the figure inside or sends the Exit.
-  if (GetIsActive(trigger) || (resets != resets_ && !OfferedNext(trigger))) return;
+  // Listed once, whatever its events did meanwhile; after they reset the figure, only while it is still by
+  // the zone, and the next pass then finds it inside or sends the Exit.
+  if (GetIsActive(trigger) || (resets != resets_ && !MeetsNow(trigger))) return;
   active_[trigger.Index()] = true;
   linesBehind_[trigger.Index()] = false;
   _ActiveTriggers.push_back(&trigger);
