@@ -36,16 +36,14 @@ ControllerTrigger::ControllerTrigger(ModelHuman& model)
 // that respawns the figure resets it).
 
 void ControllerTrigger::Check(QuadRunner& quad) {
-  if (auto* trigger = dynamic_cast<TriggerRunner*>(&quad)) CheckZone(*trigger);
-}
-
-void ControllerTrigger::CheckZone(TriggerRunner& trigger) {
-  offeredIn_[trigger.Index()] = passes_;
+  auto* trigger = dynamic_cast<TriggerRunner*>(&quad);
+  if (!trigger) return;
+  offeredIn_[trigger->Index()] = passes_;
   // A zone whose offer waits hears the figure in order: this offer joins the waiting one.
-  if (waitingAt_[trigger.Index()] >= 0) {
-    Wait(trigger, GetInside(trigger, trigger.Script().LastTestedNode()));
+  if (waitingAt_[trigger->Index()] >= 0) {
+    Wait(*trigger, GetInside(*trigger, trigger->Script().LastTestedNode()));
   } else {
-    Offer(trigger);
+    Offer(*trigger);
   }
 }
 
@@ -57,7 +55,7 @@ void ControllerTrigger::OfferListed() {
     if (offeredIn_[trigger.Index()] == passes_) {
       ++i;
     } else {
-      CheckZone(trigger);
+      Check(trigger);
     }
   }
   ++passes_;
