@@ -48,6 +48,17 @@ void ControllerTrigger::Check(QuadRunner& quad) {
 }
 
 void ControllerTrigger::OfferListed() {
+  // Most passes have offered every listed zone already.
+  for (const TriggerRunner* trigger : _ActiveTriggers) {
+    if (offeredIn_[trigger->Index()] != passes_) {
+      OfferLeftOut();
+      break;
+    }
+  }
+  ++passes_;
+}
+
+void ControllerTrigger::OfferLeftOut() {
   // An offer may take its zone off the list, or empty it (a respawn): a zone is looked at again until it is
   // marked offered, and each is offered once.
   for (std::size_t i = 0; i < _ActiveTriggers.size();) {
@@ -58,7 +69,6 @@ void ControllerTrigger::OfferListed() {
       Check(trigger);
     }
   }
-  ++passes_;
 }
 
 void ControllerTrigger::Offer(TriggerRunner& trigger, bool wasInside) {
