@@ -1,7 +1,7 @@
 // A figure's contacts with zones whose scripts change what the contact sees: an Enter that makes the zone
-// test another node, an Enter that sends the runner back into the zone or beside it, and lines crossed while
-// the zone's reads of the step are spent, before or after the runner entered it (contact_levels.h builds the
-// levels).
+// test another node, an Enter that sends the runner back into the zone or beside it, lines crossed while the
+// zone's reads of the step are spent, before or after the runner entered it, and zones the runner leaves
+// within one step (contact_levels.h builds the levels).
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
