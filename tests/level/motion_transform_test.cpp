@@ -261,55 +261,70 @@ TEST_F(TransformTest, RunningARunningTransformationRestartsItWhereItIs) {
   EXPECT_EQ(grid_->MovingCount(), 0u);
 }
 
-// An object's transformation runs as one copy per runner below it (its own elements, then nested objects
-// depth first). The copies keep the repeat start, end with their moves and go.
-TEST_F(TransformTest, AnObjectsTransformationRunsAsCopiesOnEveryRunnerBelowIt) {
+// An object's transformation runs as one system over every runner below it (its own elements, then nested
+// objects depth first): the runners start in that order, each on every move, stand at the same place on
+// the path, and end together. It repeats from its CycleFromInterval.
+TEST_F(TransformTest, AnObjectsTransformationRunsOnceOverEveryRunnerBelowIt) {
   const std::string group = Transformation("<Move Cycle=\"1\" CycleFromInterval=\"1\">" + Interval(10, 10) +
                                            Interval(5, 5) + "</Move>", "Group");
-  Build(Level("<Object Factor=\"1\">" + Dynamic(group) + "<Content>" + Platform("", 0) + Platform("", 1000) +
-              "<Object X=\"5000\"><Content>" + Platform("", 0) + "</Content></Object></Content></Object>"));
+  Build(Level("<Object Factor=\"1\">" + Dynamic(group) + "<Content>" + Platform("", 0) +
+              "<Object X=\"5000\"><Content>" + Platform("", 0) + "</Content></Object>" + Platform("", 1000) +
+              "</Content></Object>"));
   ASSERT_EQ(sets_->Platforms.size(), 3u);
+  // In tree order, not the file's: the object's own platforms (at 0 and 1000), then the nested object's.
+  const std::vector<PlatformRunner*> order = sets_->Platforms;
+  ASSERT_FLOAT_EQ(order[2]->Position().X, 5000);
+  std::vector<PlatformRunner*> started;
+  std::vector<PlatformRunner*> ended;
+  for (PlatformRunner* platform : order) {
+    platform->OnTransformationStart.push_back([&started, platform](QuadRunner&) { started.push_back(platform); });
+    platform->OnTransformationEnd.push_back([&ended, platform](QuadRunner&) { ended.push_back(platform); });
+  }
   EXPECT_EQ(Track().GetTransformationFrame("Group"), 20);
   EXPECT_EQ(Track().RunTranformation("Group"), 20);
-  ASSERT_EQ(manager_.Storage().size(), 3u);
-  for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(manager_.Storage()[i]->Parent(), sets_->Platforms[i]);
+  ASSERT_EQ(manager_.Storage().size(), 1u);
+  const TransformSystem& running = *manager_.Storage().front();
+  EXPECT_EQ(running.RunnersMoved(), 3u);
+  EXPECT_EQ(started, order);
+  for (PlatformRunner* platform : order) {
+    ASSERT_EQ(platform->ActiveMoveSystem.size(), 1u);
+    EXPECT_EQ(platform->ActiveMoveSystem.front(), running.Storage().front().get());
+    EXPECT_EQ(platform->ActiveTransformation, 1);
+  }
 
   for (int i = 0; i < 5; ++i) manager_.Update();
-  Track().RunTranformation("Group");  // restarts the running copies, no second set
-  EXPECT_EQ(manager_.Storage().size(), 3u);
+  Track().RunTranformation("Group");  // starts the path again where they stand, not a second run
+  EXPECT_EQ(manager_.Storage().size(), 1u);
+  EXPECT_EQ(started.size(), 3u);
+  // 5 steps, then both passes of the rerun: 10 + 5, then the repeat from the second interval, 5.
   EXPECT_EQ(StepUntilDone(), 21);
+  EXPECT_EQ(ended, order);
   const float startX[] = {0, 1000, 5000};
-  for (std::size_t i = 0; i < 3; ++i) {
-    EXPECT_FLOAT_EQ(sets_->Platforms[i]->Position().X, startX[i] + 25);
-    EXPECT_EQ(sets_->Platforms[i]->ActiveTransformation, 0);
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    EXPECT_FLOAT_EQ(order[i]->Position().X, startX[i] + 25);
+    EXPECT_EQ(order[i]->ActiveTransformation, 0);
+    EXPECT_TRUE(order[i]->ActiveMoveSystem.empty());
   }
-  // The next run copies afresh.
-  Track().RunTranformation("Group");
-  EXPECT_EQ(manager_.Storage().size(), 3u);
+  // The next run starts from the path's start with its repeats whole.
+  EXPECT_EQ(Track().RunTranformation("Group"), 20);
+  EXPECT_EQ(manager_.Storage().size(), 1u);
+  EXPECT_EQ(StepUntilDone(), 21);
+  EXPECT_FLOAT_EQ(order[0]->Position().X, 45);
 }
 
-// Every copy of an object's transformation shares its source's paths (the sampled offsets among them), so
-// the copies' memory does not grow with the paths' lengths; each copy keeps only where it is on them, so
-// copies stepped side by side each move their own runner once a step.
-TEST_F(TransformTest, CopiesShareTheirSourcesPathsAndKeepOnlyWhereTheyAre) {
+// Moves side by side move each runner once a step each, whatever the number of runners.
+TEST_F(TransformTest, EachMoveOfARunMovesEveryRunnerOnceAStep) {
   const std::string group = Transformation("<Move>" + Interval(10, 10) + Interval(300, 300) + "</Move><Move>" +
-                                           Interval(20, 0) + "</Move>", "Group");
+                                           Interval(20, 0) + Interval(10, 100) + "</Move>", "Group");
   Build(Level("<Object Factor=\"1\">" + Dynamic(group) + "<Content>" + Platform("", 0) + Platform("", 1000) +
               "</Content></Object>"));
-  auto* source = dynamic_cast<TransformSystem*>(Track().TransformationDictionary.at("Group"));
-  ASSERT_NE(source, nullptr);
   Track().RunTranformation("Group");
-  ASSERT_EQ(manager_.Storage().size(), 2u);
-  for (const TransformSystem* copy : manager_.Storage()) {
-    ASSERT_EQ(copy->Source(), source);
-    ASSERT_EQ(copy->Storage().size(), 2u);
-    for (std::size_t move = 0; move < 2; ++move) {
-      EXPECT_EQ(&copy->Storage()[move]->Path(), &source->Storage()[move]->Path());
-    }
-  }
-  for (int i = 0; i < 15; ++i) manager_.Update();
-  EXPECT_FLOAT_EQ(sets_->Platforms[0]->Position().X, 15);
-  EXPECT_FLOAT_EQ(sets_->Platforms[1]->Position().X, 1015);
+  for (int i = 0; i < 25; ++i) manager_.Update();
+  // The first move's 10 + 15, the second's 20 still steps and 5 of 10.
+  EXPECT_FLOAT_EQ(sets_->Platforms[0]->Position().X, 25 + 50);
+  EXPECT_FLOAT_EQ(sets_->Platforms[1]->Position().X, 1025 + 50);
+  EXPECT_EQ(sets_->Platforms[1]->ActiveMoveSystem.size(), 2u);
+  EXPECT_EQ(sets_->Platforms[1]->ActiveTransformation, 2);
 }
 
 TEST_F(TransformTest, ClearStopsEverythingWithoutEndEvents) {
