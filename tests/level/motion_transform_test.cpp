@@ -207,6 +207,13 @@ TEST_F(TransformTest, BadTransformationsFailTheBuildNamingFileElementAndAttribut
       {"negative frames", Transformation("<Move>" + Interval(-1, 1) + "</Move>"), {"MoveInterval", "FramesToMove"}},
       {"too many frames", Transformation("<Move>" + Interval(36001, 1) + "</Move>"), {"MoveInterval", "FramesToMove", "36000"}},
       {"too many points", Transformation("<Move>" + ManyPoints(65) + "</Move>"), {"MoveInterval", "64"}},
+      // Offsets that overflow would move the element to infinity and make its rectangle not-a-number.
+      {"points too far apart", Transformation("<Move><MoveInterval FramesToMove=\"2\"><P X=\"-3e38\"/>"
+                                              "<P X=\"3e38\"/></MoveInterval></Move>"),
+       {"MoveInterval", "not finite"}},
+      {"a step too long to round", Transformation("<Move><MoveInterval FramesToMove=\"1\"><P/><P Y=\"1e37\"/>"
+                                                  "</MoveInterval></Move>"),
+       {"MoveInterval", "not finite"}},
       // 28 intervals of 36000 steps pass one by one but not together.
       {"level budget", Transformation("<Move>" + ManyIntervals(28, 36000) + "</Move>"), {"MoveInterval[28]", "1000000"}},
   };
@@ -223,6 +230,96 @@ TEST_F(TransformTest, BadTransformationsFailTheBuildNamingFileElementAndAttribut
   }
   // Right at the limits the level builds.
   BuildPlatform(Transformation("<Move>" + Interval(36000, 1) + ManyPoints(64) + "</Move>"));
+  BuildPlatform(Transformation("<Move><MoveInterval FramesToMove=\"1\"><P/><P X=\"3e36\" Y=\"-3e36\"/>"
+                               "</MoveInterval></Move>"));
+}
+
+// A moving zone and a moving area whose object's path overflows are refused with the level.
+TEST_F(TransformTest, AnObjectWhosePathOverflowsIsRefusedAtLoad) {
+  LogCapture log;
+  LevelBuildOptions options;
+  options.transformations = MakeTransformationReaders(manager_);
+  const std::string far = Transformation("<Move Cycle=\"-1\"><MoveInterval FramesToMove=\"100\"><P X=\"-3e38\"/>"
+                                         "<P X=\"3e38\"/></MoveInterval></Move>");
+  EXPECT_FALSE(BuildText(Level("<Object Factor=\"1\">" + Dynamic(far) + "<Content>" +
+                               R"(<Trigger Name="Gate" Width="100" Height="600"/>)"
+                               R"(<Area Type="Plain" Name="Over" Width="100" Height="600"/></Content></Object>)"),
+                         options));
+  ASSERT_EQ(log.Errors(), 1);
+  EXPECT_TRUE(log.Contains("in file \"inline.xml\", element \"Root/Track/Object/Properties/Dynamic/Transformation/"
+                           "Move/MoveInterval\""))
+      << log.Records().back().text;
+}
+
+// A level may hold as many copies of transformations as kMaxTransformationCopies: each runner once for each
+// move of every transformation on it and on the objects above it. One past it is refused naming its file,
+// the object at which the count passed, and the bound.
+TEST_F(TransformTest, TheCopiesALevelMayHoldAreBoundedAtLoad) {
+  const std::string platform = R"(<Platform Width="10" Height="10"/>)";
+  const auto repeat = [](const std::string& text, int times) {
+    std::string repeated;
+    for (int i = 0; i < times; ++i) repeated += text;
+    return repeated;
+  };
+  const auto transformations = [&](int count, const std::string& moves) {
+    std::string all;
+    for (int i = 0; i < count; ++i) all += Transformation(moves, "T" + std::to_string(i));
+    return Dynamic(all);
+  };
+  const std::string move = "<Move>" + Interval(1, 1) + "</Move>";
+  // `depth` objects nested in each other, each with one transformation, the innermost holding `platforms`.
+  const auto nested = [&](int depth, int platforms) {
+    std::string tree = repeat(platform, platforms);
+    for (int i = 0; i < depth; ++i) {
+      tree = "<Object>" + transformations(1, move) + "<Content>" + tree + "</Content></Object>";
+    }
+    return tree;
+  };
+  const std::string withOwn = R"(<Platform Width="10" Height="10">)" + transformations(1, move) + "</Platform>";
+  const struct {
+    const char* what;
+    std::string content;
+    // The refused object's path; empty when the level builds.
+    std::string refused;
+  } cases[] = {
+      {"128 transformations over 128 platforms", "<Object>" + transformations(128, move) + "<Content>" +
+                                                  repeat(platform, 128) + "</Content></Object>", ""},
+      {"129 transformations over 128 platforms", "<Object>" + transformations(129, move) + "<Content>" +
+                                                  repeat(platform, 128) + "</Content></Object>",
+       "Root/Track/Object/Content/Object"},
+      // A transformation of two moves moves each runner twice a step.
+      {"one transformation of 129 moves over 128 platforms",
+       "<Object>" + Dynamic(Transformation(repeat(move, 129))) + "<Content>" + repeat(platform, 128) +
+           "</Content></Object>",
+       "Root/Track/Object/Content/Object"},
+      // Each platform's own transformation and the 63 of its object: 64 x 256.
+      {"63 transformations over 256 platforms with one each",
+       "<Object>" + transformations(63, move) + "<Content>" + repeat(withOwn, 256) + "</Content></Object>", ""},
+      {"64 transformations over 256 platforms with one each",
+       "<Object>" + transformations(64, move) + "<Content>" + repeat(withOwn, 256) + "</Content></Object>",
+       "Root/Track/Object/Content/Object"},
+      // 90 nested objects over 200 platforms: the count passes 16,384 at the 82nd object from the platforms out.
+      {"90 nested objects with one transformation each over 200 platforms", nested(90, 200),
+       "Root/Track/Object/Content" + repeat("/Object/Content", 8) + "/Object\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    LogCapture log;
+    LevelBuildOptions options;
+    options.transformations = MakeTransformationReaders(manager_);
+    const bool built = BuildText(Level("<Object Factor=\"1\"><Content>" + c.content + "</Content></Object>"),
+                                 options) != nullptr;
+    if (c.refused.empty()) {
+      EXPECT_TRUE(built);
+      EXPECT_EQ(log.Errors(), 0);
+      continue;
+    }
+    EXPECT_FALSE(built);
+    ASSERT_EQ(log.Errors(), 1);
+    const std::string text = log.Records().back().text;
+    EXPECT_NE(text.find("in file \"inline.xml\", element \"" + c.refused), std::string::npos) << text;
+    EXPECT_NE(text.find("more than 16384 times a step"), std::string::npos) << text;
+  }
 }
 
 // --- The manager ----------------------------------------------------------------------------------------------
@@ -325,6 +422,64 @@ TEST_F(TransformTest, EachMoveOfARunMovesEveryRunnerOnceAStep) {
   EXPECT_FLOAT_EQ(sets_->Platforms[1]->Position().X, 1025 + 50);
   EXPECT_EQ(sets_->Platforms[1]->ActiveMoveSystem.size(), 2u);
   EXPECT_EQ(sets_->Platforms[1]->ActiveTransformation, 2);
+}
+
+// Runs, reruns and the pauses they make cost what the object's own runners need, however much else moves:
+// a thousand platforms moving for ever beside it add nothing to them.
+TEST_F(TransformTest, ARunCostsWhatItsOwnRunnersNeedWhateverElseRuns) {
+  const std::string drift = Dynamic(Transformation("<Move Cycle=\"-1\">" + Interval(1, 1) + "</Move>", "Drift"));
+  const std::string nudge = Dynamic(Transformation("<Move>" + Interval(1, 1) + "</Move>", "Nudge"));
+  std::string platforms;
+  for (int i = 0; i < 1000; ++i) platforms += R"(<Platform Width="10" Height="10"/>)";
+  Build(Level("<Object Factor=\"1\"><Content><Object>" + drift + "<Content>" + platforms +
+              "</Content></Object><Object>" + nudge + "<Content>" + Platform("") + "</Content></Object>"
+              "</Content></Object>"));
+  Track().RunTranformation("Drift");
+  manager_.Update();
+  const auto* nudging = dynamic_cast<const TransformSystem*>(Track().TransformationDictionary.at("Nudge"));
+  ASSERT_NE(nudging, nullptr);
+  EXPECT_EQ(nudging->RunCost(), 2u);  // its move reset and its platform started
+  const long long before = manager_.Work();
+  for (int run = 0; run < 100; ++run) Track().RunTranformation("Nudge");
+  // The first run starts its platform; each rerun's pause reaches the one running system of its name.
+  EXPECT_EQ(manager_.Work() - before, 100);
+  EXPECT_EQ(nudging->RunCost(), 2u);  // its move reset and itself paused
+  EXPECT_EQ(manager_.Storage().size(), 2u);
+}
+
+// Pausing or releasing an object's transformation does the same to every running transformation of its name,
+// an element's too, and to no other.
+TEST_F(TransformTest, PausingAnObjectsTransformationPausesTheRunningOnesOfItsName) {
+  const std::string same = Dynamic(Transformation("<Move Cycle=\"-1\">" + Interval(1, 1) + "</Move>", "Same"));
+  const std::string other = Dynamic(Transformation("<Move Cycle=\"-1\">" + Interval(1, 1) + "</Move>", "Other"));
+  Build(Level("<Object Factor=\"1\"><Content><Object>" + same + "<Content>" + Platform("", 0) +
+              "</Content></Object><Object>" + same + "<Content>" + Platform("", 1000) + "</Content></Object><Object>" +
+              other + "<Content>" + Platform("", 2000) + "</Content></Object><Object><Content>" +
+              Platform(Transformation("<Move Cycle=\"-1\">" + Interval(1, 1) + "</Move>", "Same"), 3000) +
+              "</Content></Object></Content></Object>"));
+  auto systemOf = [this](std::size_t child, const char* name) {
+    ObjectRunner& object = *Track().Childs.at(child);
+    object.RunTranformation(name);
+    return dynamic_cast<TransformSystem*>(object.TransformationDictionary.at(name));
+  };
+  TransformSystem* first = systemOf(0, "Same");
+  systemOf(1, "Same");
+  systemOf(2, "Other");
+  systemOf(3, "Same");
+  ASSERT_NE(first, nullptr);
+  auto moved = [this] {
+    std::vector<float> x;
+    for (const PlatformRunner* platform : sets_->Platforms) x.push_back(platform->Position().X);
+    manager_.Update();
+    std::vector<bool> changed;
+    for (std::size_t i = 0; i < x.size(); ++i) changed.push_back(sets_->Platforms[i]->Position().X != x[i]);
+    return changed;
+  };
+  EXPECT_EQ(moved(), (std::vector<bool>{true, true, true, true}));
+  first->SetIsPaused(true);
+  EXPECT_EQ(moved(), (std::vector<bool>{false, false, true, false}));
+  first->SetIsPaused(false);
+  EXPECT_EQ(moved(), (std::vector<bool>{true, true, true, true}));
 }
 
 TEST_F(TransformTest, ClearStopsEverythingWithoutEndEvents) {

@@ -364,6 +364,12 @@ TEST_F(ScriptWorkTest, ACheckThatACutStopsKeepsItsEventAndGoesOnWhereItStoppedIn
   }
 }
 
+// An object of 9,000 images whose transformation "Sweep" moves them one unit a step for ever.
+const std::string kSweptImages =
+    R"(<Object><Properties><Dynamic><Transformation Name="Sweep"><Move Cycle="-1"><MoveInterval FramesToMove="1">)"
+    R"(<P X="0"/><P X="1"/></MoveInterval></Move></Transformation></Dynamic></Properties><Content>)" +
+    levels::Repeat(levels::kImage, 9000) + "</Content></Object>";
+
 TEST_F(ScriptWorkTest, ActionsThatWalkElementSetsSpendTheirZonesReadsOfTheStep) {
   // Walker runs a thousand actions a step, each walking the elements of its element set, or the objects
   // below its own: once the walks spend its share of reads the rest waits, the walk cut midway going on
@@ -380,6 +386,8 @@ TEST_F(ScriptWorkTest, ActionsThatWalkElementSetsSpendTheirZonesReadsOfTheStep) 
       {"ModelExecute over props", levels::kProp, 100,
        levels::Repeat(R"(<ModelExecute AnimName="Run" AnimFrame="1"/>)", 1000)},
       {"Transform over objects", levels::kEmptyObject, 9000, levels::Repeat(R"(<Transform Name="Missing"/>)", 1000)},
+      // The first run starts 9,000 images, a read each, over two steps; the reruns restart them where they are.
+      {"Transform starting images", kSweptImages, 1, levels::Repeat(R"(<Transform Name="Sweep"/>)", 1000)},
       {"Activate over objects", levels::kEmptyObject, 9000, levels::Repeat(levels::Activate("nobody"), 1000)},
       // A Sync Choose asks its child for its length: the lengths of a thousand Transforms.
       {"the length of a Choose of Transforms over objects", levels::kEmptyObject, 9000,

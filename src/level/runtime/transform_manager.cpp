@@ -26,7 +26,7 @@ TransformName& TransformManager::Name(std::string_view text) {
 
 void TransformManager::Add(TransformSystem& system) {
   system.ForEachRunner([this, &system](Runner& runner) {
-    ++runnerVisits_;
+    ++work_;
     for (const auto& move : system.Storage()) {
       runner.AddMoveSystem(move.get());
       runner.TransformationStart();
@@ -38,7 +38,7 @@ void TransformManager::Add(TransformSystem& system) {
 
 void TransformManager::Remove(TransformSystem& system) {
   system.ForEachRunner([this, &system](Runner& runner) {
-    ++runnerVisits_;
+    ++work_;
     for (const auto& move : system.Storage()) {
       runner.RemoveMoveSystem(move.get());
       runner.TransformationEnd();
@@ -52,7 +52,7 @@ void TransformManager::Update() {
   // By index, the count read anew: a system started during the walk is stepped in this step too.
   for (std::size_t i = 0; i < storage_.size(); ++i) {
     TransformSystem& system = *storage_[i];
-    runnerVisits_ += static_cast<long long>(system.RunnersMoved());
+    work_ += static_cast<long long>(system.RunnersMoved());
     if (!system.Update()) Remove(system);
   }
   Flush();

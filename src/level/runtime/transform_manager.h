@@ -47,11 +47,14 @@ class TransformManager : public LocationTransformations {
   // The running systems named `name`, in the order started (walks them all: for tests and tools).
   std::vector<TransformSystem*> Find(std::string_view name) const;
   const std::vector<TransformSystem*>& Storage() const { return storage_; }
-  // Runners visited by starting, stepping and ending systems so far (each visit moves or registers one
-  // runner on every move of its system).
-  long long RunnerVisits() const { return runnerVisits_; }
+  // The work done so far: each runner started, stepped or ended (on every move of its system), and each
+  // running system a pause reached.
+  long long Work() const { return work_; }
 
  private:
+  // Its pause counts its work here.
+  friend class TransformSystem;
+
   void Flush();
   // The system is in storage_ (once or more) / no longer.
   static void JoinRunning(TransformSystem& system);
@@ -61,7 +64,7 @@ class TransformManager : public LocationTransformations {
   // Systems that ended during the current step (each is counted in its own `ending_` too).
   std::size_t ended_ = 0;
   std::map<std::string, std::unique_ptr<TransformName>, std::less<>> names_;
-  long long runnerVisits_ = 0;
+  long long work_ = 0;
 };
 
 }  // namespace freerun

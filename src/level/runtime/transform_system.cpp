@@ -242,6 +242,7 @@ void TransformSystem::SetIsPaused(bool value) {
   isPaused_ = value;
   if (!mainParent_) return;
   for (TransformSystem* running : name_->running) running->isPaused_ = value;
+  manager_.work_ += static_cast<long long>(name_->running.size());
 }
 
 int TransformSystem::Run() {
