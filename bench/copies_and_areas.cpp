@@ -18,6 +18,8 @@
 
 #include "../tests/triggers/copies_and_areas_levels.h"
 #include "../tests/triggers/value_views.h"
+#include "level/build/build_context.h"
+#include "support/allocation_counter.h"
 #include "support/level_rig.h"
 #include "triggers/zone/trigger_runner.h"
 
@@ -52,6 +54,7 @@ void LoadAndPlay(benchmark::State& state, const std::string& text) {
   int shownIn = -1;
   double loadSeconds = 0;
   double peak = 0;
+  long long allocations = 0;
   for (auto _ : state) {
     ResetPeakMemory();
     const auto start = std::chrono::steady_clock::now();
@@ -64,9 +67,11 @@ void LoadAndPlay(benchmark::State& state, const std::string& text) {
       for (const TriggerRunner* zone : static_cast<TriggerLevel&>(*level->Scripting()).Triggers()) {
         if (zone->Name == "Innocent") shown = zone->GetVar("_shown");
       }
+      const long long before = bench::Allocations();
       rig.Play(*level, [&](int step) {
         if (shown && shownIn < 0 && ReadInt(*shown) > 0) shownIn = step;
       });
+      allocations = bench::Allocations() - before;
     }
     peak = PeakMegabytes();
     state.PauseTiming();
@@ -78,6 +83,7 @@ void LoadAndPlay(benchmark::State& state, const std::string& text) {
   state.counters["load_ms"] = loadSeconds * 1000;
   state.counters["peak_mb"] = peak;
   state.counters["log_bytes_per_run"] = rig.LogBytesPerIteration(state);
+  state.counters["allocs_per_step"] = static_cast<double>(allocations) / bench::kSteps;
 }
 
 // n images under an object whose transformation of 30,000 steps starts at the runner's Enter: n copies.
@@ -107,6 +113,56 @@ void BM_FiguresInsideAreas(benchmark::State& state) {
               levels::FiguresInsideAreas(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
 }
 
+// n images moved for ever by their object; beside them a zone runs Transform r times a step on a one-image
+// object.
+void BM_ImagesBesideARerunTransformation(benchmark::State& state) {
+  LoadAndPlay(state, levels::ImagesBesideARerunTransformation(static_cast<int>(state.range(0)),
+                                                              static_cast<int>(state.range(1))));
+}
+// n platforms of 8 x 8 cells far off the way, or n images, whose object's one-step transformation a timer
+// runs every 2 steps.
+void BM_PlatformsHoppedEveryOtherStep(benchmark::State& state) {
+  LoadAndPlay(state, levels::HoppedEveryOtherStep(levels::kFarPlatform, static_cast<int>(state.range(0))));
+}
+void BM_ImagesHoppedEveryOtherStep(benchmark::State& state) {
+  LoadAndPlay(state, levels::HoppedEveryOtherStep(levels::kFarImage, static_cast<int>(state.range(0))));
+}
+// n images under one object of t transformations, each moving them every step for ever.
+void BM_ImagesUnderManyTransformations(benchmark::State& state) {
+  LoadAndPlay(state, levels::ImagesUnderManyTransformations(static_cast<int>(state.range(0)),
+                                                            static_cast<int>(state.range(1))));
+}
+// n images under d nested objects of one transformation each, moving them every step for ever.
+void BM_ImagesUnderNestedTransformations(benchmark::State& state) {
+  LoadAndPlay(state, levels::ImagesUnderNestedTransformations(static_cast<int>(state.range(0)),
+                                                              static_cast<int>(state.range(1))));
+}
+// At the bound on copies: n runners of a kind, each moving every step for ever (a platform by a grid cell,
+// 200 units, so it changes cells every step; an image, a zone or an area by 10 units).
+constexpr int kAtTheBound = static_cast<int>(BuildContext::kMaxTransformationCopies);
+void BM_PlatformsMovingForEver(benchmark::State& state) {
+  LoadAndPlay(state, levels::MovingForEver(R"(<Platform X="-150000" Y="-15000" Width="150" Height="150"/>)",
+                                           static_cast<int>(state.range(0)), 200));
+}
+void BM_ImagesMovingForEver(benchmark::State& state) {
+  LoadAndPlay(state, levels::MovingForEver(levels::kFarImage, static_cast<int>(state.range(0)), 10));
+}
+// A moving zone and area whose object's path overflows.
+void BM_PathThatOverflows(benchmark::State& state) { LoadAndPlay(state, levels::PathThatOverflows()); }
+
+BENCHMARK(BM_ImagesBesideARerunTransformation)->Args({15000, 1000})->Args({15000, 100})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlatformsHoppedEveryOtherStep)->Arg(16000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImagesHoppedEveryOtherStep)->Arg(16000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImagesUnderManyTransformations)
+    ->Args({15000, 100})
+    ->Args({15000, 600})
+    ->Args({kAtTheBound / 16, 16})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImagesUnderNestedTransformations)->Args({15000, 90})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlatformsMovingForEver)->Arg(4096)->Arg(8192)->Arg(kAtTheBound)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImagesMovingForEver)->Arg(8192)->Arg(kAtTheBound)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlatformsHoppedEveryOtherStep)->Arg(4096)->Arg(8192)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PathThatOverflows)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImagesMovedByTheirObject)->Arg(3000)->Arg(15000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImagesMovedOneStep)->Arg(15000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StillImages)->Arg(15000)->Unit(benchmark::kMillisecond);

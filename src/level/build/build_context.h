@@ -89,9 +89,10 @@ class BuildContext {
   // on it and on the objects above it (a transformation of an object node moves every runner below the
   // node). Every copy may move in every step, so the bounds on elements and on transformations would
   // otherwise multiply: 15,000 images under an object of 600 transformations are 9 million moves a step.
-  // At this many, every copy moving every step, a level plays 600 steps in well under a second
-  // (bench/copies_and_areas.md); the levels we ship hold at most a handful.
-  static constexpr long long kMaxTransformationCopies = 16384;
+  // At this many, every copy moving every step (platforms changing grid cells in every step the most
+  // costly), a level plays 600 steps in well under a second, and starting them all is within one zone's
+  // reads of a step (bench/copies_and_areas.md); the levels we ship hold at most 13.
+  static constexpr long long kMaxTransformationCopies = 4096;
   // Counts what one parsed object adds: `own` moves of its runners' own transformations, and `moves` of
   // its transformations over the `runners` below it. A ContentError once the level's copies pass
   // kMaxTransformationCopies.
