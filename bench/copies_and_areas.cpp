@@ -94,7 +94,7 @@ void BM_ImagesMovedByTheirObject(benchmark::State& state) {
 void BM_ImagesMovedOneStep(benchmark::State& state) {
   LoadAndPlay(state, levels::ImagesMovedByTheirObject(static_cast<int>(state.range(0)), 1));
 }
-// The same images never moved: what the images cost by themselves.
+// The same images without a transformation: what the images cost by themselves.
 void BM_StillImages(benchmark::State& state) {
   LoadAndPlay(state, levels::ImagesMovedByTheirObject(static_cast<int>(state.range(0)), 30000, false));
 }
@@ -150,22 +150,29 @@ void BM_ImagesMovingForEver(benchmark::State& state) {
 // A moving zone and area whose object's path overflows.
 void BM_PathThatOverflows(benchmark::State& state) { LoadAndPlay(state, levels::PathThatOverflows()); }
 
-BENCHMARK(BM_ImagesBesideARerunTransformation)->Args({15000, 1000})->Args({15000, 100})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlatformsHoppedEveryOtherStep)->Arg(16000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ImagesHoppedEveryOtherStep)->Arg(16000)->Unit(benchmark::kMillisecond);
+// The sizes, and sizes at the bound on copies (4,096 moves of a runner a step).
+BENCHMARK(BM_ImagesMovedByTheirObject)->Arg(3000)->Arg(kAtTheBound)->Arg(15000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImagesMovedOneStep)->Arg(kAtTheBound)->Arg(15000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StillImages)->Arg(15000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImagesBesideARerunTransformation)
+    ->Args({15000, 1000})
+    ->Args({15000, 100})
+    ->Args({kAtTheBound - 1, 1000})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlatformsHoppedEveryOtherStep)->Arg(16000)->Arg(kAtTheBound)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImagesHoppedEveryOtherStep)->Arg(16000)->Arg(kAtTheBound)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImagesUnderManyTransformations)
     ->Args({15000, 100})
     ->Args({15000, 600})
     ->Args({kAtTheBound / 16, 16})
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ImagesUnderNestedTransformations)->Args({15000, 90})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlatformsMovingForEver)->Arg(4096)->Arg(8192)->Arg(kAtTheBound)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ImagesMovingForEver)->Arg(8192)->Arg(kAtTheBound)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlatformsHoppedEveryOtherStep)->Arg(4096)->Arg(8192)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImagesUnderNestedTransformations)
+    ->Args({15000, 90})
+    ->Args({kAtTheBound / 90, 90})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlatformsMovingForEver)->Arg(kAtTheBound)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImagesMovingForEver)->Arg(kAtTheBound)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PathThatOverflows)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ImagesMovedByTheirObject)->Arg(3000)->Arg(15000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ImagesMovedOneStep)->Arg(15000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StillImages)->Arg(15000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OneFigureInOverlappingTrickAreas)->Arg(4096)->Arg(15000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TrickAreasOffTheWay)->Arg(4096)->Arg(15000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FiguresInsideAreas)

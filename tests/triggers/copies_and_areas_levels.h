@@ -1,9 +1,11 @@
 #pragma once
 // Levels of the shape of runaway_levels.h whose work grows with a transformation's copies or with the areas
-// the figures are in: many images moved by their object's transformation, one figure inside thousands of
-// overlapping areas, many figures inside many areas. Beside each stands the zone "Innocent" on the runner's
-// way (HeavyWaitersBesideInnocent with no runaway zone), whose message shows 5 steps after the runner
-// enters it. For the benchmark of these shapes (bench/copies_and_areas.cpp) and the tests that play them.
+// the figures are in: many images or platforms moved by their objects' transformations (run once, rerun
+// often, started and ended often, many over the same runners, one on each of many nested objects), a
+// path that overflows, one figure inside thousands of overlapping areas, many figures inside many areas.
+// Beside each stands the zone "Innocent" on the runner's way (HeavyWaitersBesideInnocent with no runaway
+// zone), whose message shows 5 steps after the runner enters it. For the benchmark of these shapes
+// (bench/copies_and_areas.cpp).
 
 #include <string>
 #include <string_view>
@@ -24,22 +26,6 @@ inline std::string WithInnocent(std::string_view track) {
   return level.substr(0, at) + std::string(track) + level.substr(at);
 }
 
-// `images` images in an object whose transformation "Sweep" moves them 300 units right over `frames`
-// steps, beside the zone "Starter" where the runner starts, whose Enter runs Sweep when `started`: one copy
-// of Sweep runs on every image.
-inline std::string ImagesMovedByTheirObject(int images, int frames, bool started = true) {
-  const std::string sweep = "<Properties><Dynamic><Transformation Name=\"Sweep\"><Move><MoveInterval FramesToMove=\"" +
-                            std::to_string(frames) +
-                            R"("><From X="0" Y="0"/><To X="300" Y="0"/></MoveInterval></Move></Transformation>)"
-                            "</Dynamic></Properties>";
-  const std::string image = R"(<Image ClassName="roof_antenna" X="2000" Y="200" Width="4" Height="4"/>)";
-  const std::string moved = "<Object X=\"0\" Y=\"0\">" + sweep + "<Content>" + Repeat(image, images) + "</Content></Object>";
-  const std::string starter =
-      runaway_levels::Zone("Starter", "", runaway_levels::OnEnter(started ? R"(<Transform Name="Sweep"/>)" : ""),
-                           R"(X="0" Y="0" Width="400" Height="600")");
-  return WithInnocent(runaway_levels::Object(starter + moved));
-}
-
 // The transformation `name`: a move of `frames` steps `dx` units right, for ever when `forever`.
 inline std::string MoveRight(std::string_view name, int frames, int dx, bool forever = false) {
   return "<Transformation Name=\"" + std::string(name) + "\"><Move" + (forever ? " Cycle=\"-1\"" : "") +
@@ -53,7 +39,9 @@ inline std::string MovingObject(std::string_view transformations, std::string_vi
          "</Dynamic></Properties><Content>" + std::string(content) + "</Content></Object>";
 }
 
-inline constexpr std::string_view kFarImage = R"(<Image ClassName="roof_antenna" X="2000" Y="200" Width="4" Height="4"/>)";
+// An image off the runner's way.
+inline constexpr std::string_view kFarImage =
+    R"(<Image ClassName="roof_antenna" X="2000" Y="200" Width="4" Height="4"/>)";
 // A platform over 8 x 8 grid cells far off the runner's way.
 inline constexpr std::string_view kFarPlatform = R"(<Platform X="-150000" Y="-15000" Width="1599" Height="1599"/>)";
 
@@ -69,6 +57,15 @@ inline std::string Timed(std::string_view name, int frames, std::string_view act
                               runaway_levels::OnEnter(timer) + "<Loop Name=\"tick\"><Events><Timeout/></Events><Actions>" +
                                   timer + std::string(actions) + "</Actions></Loop>",
                               R"(X="0" Y="0" Width="400" Height="600")");
+}
+
+// `images` images in an object whose transformation "Sweep" moves them 300 units right over `frames`
+// steps, beside the zone "Starter" where the runner starts, whose Enter runs Sweep: one copy of Sweep on
+// every image. Without `moved`, the same images in an object without a transformation.
+inline std::string ImagesMovedByTheirObject(int images, int frames, bool moved = true) {
+  const std::string sweep = moved ? MoveRight("Sweep", frames, 300) : "";
+  return WithInnocent(runaway_levels::Object(Starter(moved ? R"(<Transform Name="Sweep"/>)" : "") +
+                                             MovingObject(sweep, Repeat(kFarImage, images))));
 }
 
 // `images` images under an object whose transformation "Drift" (one unit a step, for ever) starts at the

@@ -91,7 +91,7 @@ class BuildContext {
   // otherwise multiply: 15,000 images under an object of 600 transformations are 9 million moves a step.
   // At this many, every copy moving every step (platforms changing grid cells in every step the most
   // costly), a level plays 600 steps in well under a second, and starting them all is within one zone's
-  // reads of a step (bench/copies_and_areas.md); the levels we ship hold at most 13.
+  // reads of a step (bench/copies_and_areas.md); the levels we ship hold at most 9.
   static constexpr long long kMaxTransformationCopies = 4096;
   // Counts what one parsed object adds: `own` moves of its runners' own transformations, and `moves` of
   // its transformations over the `runners` below it. A ContentError once the level's copies pass

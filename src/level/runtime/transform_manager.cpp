@@ -19,8 +19,9 @@ TransformName& TransformManager::Name(std::string_view text) {
     it = names_.emplace(name->text, std::move(name)).first;
   }
   TransformName& name = *it->second;
-  // Room for every system of the name to run, so that starting one allocates nothing.
+  // Room for every system of the level to run, so that starting one allocates nothing.
   if (++name.systems > name.running.capacity()) name.running.reserve(2 * name.systems);
+  if (++systems_ > storage_.capacity()) storage_.reserve(2 * systems_);
   return name;
 }
 

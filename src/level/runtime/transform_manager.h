@@ -61,6 +61,8 @@ class TransformManager : public LocationTransformations {
   static void LeaveRunning(TransformSystem& system);
 
   std::vector<TransformSystem*> storage_;
+  // The systems the level holds (storage_ has room for them all).
+  std::size_t systems_ = 0;
   // Systems that ended during the current step (each is counted in its own `ending_` too).
   std::size_t ended_ = 0;
   std::map<std::string, std::unique_ptr<TransformName>, std::less<>> names_;
