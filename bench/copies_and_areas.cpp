@@ -2,7 +2,8 @@
 // (tests/triggers/copies_and_areas_levels.h), each loaded and played 600 steps headless: the time of an
 // iteration is the level's load and its 600 steps. Beside each shape the zone Innocent stands on the
 // runner's way; "shown_in_step" is the step of its message (141 when on time). "refused" is 1 when the level
-// does not load; "peak_mb" is the largest resident size of the process while the last iteration ran.
+// does not load; "peak_mb" is the largest resident size of the process while the last iteration ran;
+// "allocs_per_step" the heap allocations of its 600 steps, per step.
 //
 //   build/bin/bench_copies_and_areas --benchmark_min_time=0.01 --benchmark_repetitions=3
 
@@ -150,7 +151,7 @@ void BM_ImagesMovingForEver(benchmark::State& state) {
 // A moving zone and area whose object's path overflows.
 void BM_PathThatOverflows(benchmark::State& state) { LoadAndPlay(state, levels::PathThatOverflows()); }
 
-// The sizes, and sizes at the bound on copies (4,096 moves of a runner a step).
+// Each shape at a size past the bound on copies, which the level build refuses, and at the bound.
 BENCHMARK(BM_ImagesMovedByTheirObject)->Arg(3000)->Arg(kAtTheBound)->Arg(15000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImagesMovedOneStep)->Arg(kAtTheBound)->Arg(15000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StillImages)->Arg(15000)->Unit(benchmark::kMillisecond);

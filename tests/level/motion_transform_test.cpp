@@ -282,24 +282,24 @@ TEST_F(TransformTest, TheCopiesALevelMayHoldAreBoundedAtLoad) {
     // The refused object's path; empty when the level builds.
     std::string refused;
   } cases[] = {
-      {"64 transformations over 64 platforms", "<Object>" + transformations(64, move) + "<Content>" +
-                                                  repeat(platform, 64) + "</Content></Object>", ""},
-      {"65 transformations over 64 platforms", "<Object>" + transformations(65, move) + "<Content>" +
-                                                  repeat(platform, 64) + "</Content></Object>",
+      {"64 transformations over 32 platforms", "<Object>" + transformations(64, move) + "<Content>" +
+                                                  repeat(platform, 32) + "</Content></Object>", ""},
+      {"65 transformations over 32 platforms", "<Object>" + transformations(65, move) + "<Content>" +
+                                                  repeat(platform, 32) + "</Content></Object>",
        "Root/Track/Object/Content/Object"},
       // A transformation of two moves moves each runner twice a step.
-      {"one transformation of 65 moves over 64 platforms",
-       "<Object>" + Dynamic(Transformation(repeat(move, 65))) + "<Content>" + repeat(platform, 64) +
+      {"one transformation of 65 moves over 32 platforms",
+       "<Object>" + Dynamic(Transformation(repeat(move, 65))) + "<Content>" + repeat(platform, 32) +
            "</Content></Object>",
        "Root/Track/Object/Content/Object"},
-      // Each platform's own transformation and the 31 of its object: 32 x 128.
-      {"31 transformations over 128 platforms with one each",
-       "<Object>" + transformations(31, move) + "<Content>" + repeat(withOwn, 128) + "</Content></Object>", ""},
-      {"32 transformations over 128 platforms with one each",
-       "<Object>" + transformations(32, move) + "<Content>" + repeat(withOwn, 128) + "</Content></Object>",
+      // Each platform's own transformation and the 31 of its object: 32 x 64.
+      {"31 transformations over 64 platforms with one each",
+       "<Object>" + transformations(31, move) + "<Content>" + repeat(withOwn, 64) + "</Content></Object>", ""},
+      {"32 transformations over 64 platforms with one each",
+       "<Object>" + transformations(32, move) + "<Content>" + repeat(withOwn, 64) + "</Content></Object>",
        "Root/Track/Object/Content/Object"},
-      // 90 nested objects over 50 platforms: the count passes 4,096 at the 82nd object from the platforms out.
-      {"90 nested objects with one transformation each over 50 platforms", nested(90, 50),
+      // 90 nested objects over 25 platforms: the count passes 2,048 at the 82nd object from the platforms out.
+      {"90 nested objects with one transformation each over 25 platforms", nested(90, 25),
        "Root/Track/Object/Content" + repeat("/Object/Content", 8) + "/Object\""},
   };
   for (const auto& c : cases) {
@@ -318,7 +318,7 @@ TEST_F(TransformTest, TheCopiesALevelMayHoldAreBoundedAtLoad) {
     ASSERT_EQ(log.Errors(), 1);
     const std::string text = log.Records().back().text;
     EXPECT_NE(text.find("in file \"inline.xml\", element \"" + c.refused), std::string::npos) << text;
-    EXPECT_NE(text.find("more than 4096 times a step"), std::string::npos) << text;
+    EXPECT_NE(text.find("more than 2048 times a step"), std::string::npos) << text;
   }
 }
 
