@@ -151,17 +151,23 @@ void BM_ImagesMovingForEver(benchmark::State& state) {
 // A moving zone and area whose object's path overflows.
 void BM_PathThatOverflows(benchmark::State& state) { LoadAndPlay(state, levels::PathThatOverflows()); }
 
-// Each shape at a size past the bound on copies, which the level build refuses, and at the bound.
-BENCHMARK(BM_ImagesMovedByTheirObject)->Arg(3000)->Arg(kAtTheBound)->Arg(15000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ImagesMovedOneStep)->Arg(kAtTheBound)->Arg(15000)->Unit(benchmark::kMillisecond);
+// Each shape at the sizes it was found at, and at the bound on copies or past it.
+BENCHMARK(BM_ImagesMovedByTheirObject)
+    ->Arg(3000)
+    ->Arg(15000)
+    ->Arg(kAtTheBound)
+    ->Arg(kAtTheBound + 1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImagesMovedOneStep)->Arg(15000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StillImages)->Arg(15000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImagesBesideARerunTransformation)
     ->Args({15000, 1000})
     ->Args({15000, 100})
     ->Args({kAtTheBound - 1, 1000})
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlatformsHoppedEveryOtherStep)->Arg(16000)->Arg(kAtTheBound)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ImagesHoppedEveryOtherStep)->Arg(16000)->Arg(kAtTheBound)->Unit(benchmark::kMillisecond);
+// 16,000 platforms of 64 cells are about the most the grid's cells hold (1,048,576 entries).
+BENCHMARK(BM_PlatformsHoppedEveryOtherStep)->Arg(16000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImagesHoppedEveryOtherStep)->Arg(16000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImagesUnderManyTransformations)
     ->Args({15000, 100})
     ->Args({15000, 600})

@@ -282,24 +282,24 @@ TEST_F(TransformTest, TheCopiesALevelMayHoldAreBoundedAtLoad) {
     // The refused object's path; empty when the level builds.
     std::string refused;
   } cases[] = {
-      {"64 transformations over 32 platforms", "<Object>" + transformations(64, move) + "<Content>" +
-                                                  repeat(platform, 32) + "</Content></Object>", ""},
-      {"65 transformations over 32 platforms", "<Object>" + transformations(65, move) + "<Content>" +
-                                                  repeat(platform, 32) + "</Content></Object>",
+      {"128 transformations over 128 platforms", "<Object>" + transformations(128, move) + "<Content>" +
+                                                  repeat(platform, 128) + "</Content></Object>", ""},
+      {"129 transformations over 128 platforms", "<Object>" + transformations(129, move) + "<Content>" +
+                                                  repeat(platform, 128) + "</Content></Object>",
        "Root/Track/Object/Content/Object"},
       // A transformation of two moves moves each runner twice a step.
-      {"one transformation of 65 moves over 32 platforms",
-       "<Object>" + Dynamic(Transformation(repeat(move, 65))) + "<Content>" + repeat(platform, 32) +
+      {"one transformation of 129 moves over 128 platforms",
+       "<Object>" + Dynamic(Transformation(repeat(move, 129))) + "<Content>" + repeat(platform, 128) +
            "</Content></Object>",
        "Root/Track/Object/Content/Object"},
-      // Each platform's own transformation and the 31 of its object: 32 x 64.
-      {"31 transformations over 64 platforms with one each",
-       "<Object>" + transformations(31, move) + "<Content>" + repeat(withOwn, 64) + "</Content></Object>", ""},
-      {"32 transformations over 64 platforms with one each",
-       "<Object>" + transformations(32, move) + "<Content>" + repeat(withOwn, 64) + "</Content></Object>",
+      // Each platform's own transformation and the 31 of its object: 32 x 512.
+      {"31 transformations over 512 platforms with one each",
+       "<Object>" + transformations(31, move) + "<Content>" + repeat(withOwn, 512) + "</Content></Object>", ""},
+      {"32 transformations over 512 platforms with one each",
+       "<Object>" + transformations(32, move) + "<Content>" + repeat(withOwn, 512) + "</Content></Object>",
        "Root/Track/Object/Content/Object"},
-      // 90 nested objects over 25 platforms: the count passes 2,048 at the 82nd object from the platforms out.
-      {"90 nested objects with one transformation each over 25 platforms", nested(90, 25),
+      // 90 nested objects over 200 platforms: the count passes 16,384 at the 82nd object from the platforms out.
+      {"90 nested objects with one transformation each over 200 platforms", nested(90, 200),
        "Root/Track/Object/Content" + repeat("/Object/Content", 8) + "/Object\""},
   };
   for (const auto& c : cases) {
@@ -318,7 +318,7 @@ TEST_F(TransformTest, TheCopiesALevelMayHoldAreBoundedAtLoad) {
     ASSERT_EQ(log.Errors(), 1);
     const std::string text = log.Records().back().text;
     EXPECT_NE(text.find("in file \"inline.xml\", element \"" + c.refused), std::string::npos) << text;
-    EXPECT_NE(text.find("more than 2048 times a step"), std::string::npos) << text;
+    EXPECT_NE(text.find("more than 16384 times a step"), std::string::npos) << text;
   }
 }
 

@@ -89,11 +89,11 @@ class BuildContext {
   // on it and on the objects above it (a transformation of an object node moves every runner below the
   // node). Every copy may move in every step, so the bounds on elements and on transformations would
   // otherwise multiply: 15,000 images under an object of 600 transformations are 9 million moves a step.
-  // At this many a level plays 600 steps in well under a second whether every copy moves every step or
-  // platforms of 64 grid cells each start and end moving every other step (the most costly: each start
-  // and end takes a quad out of its cells and puts it back), and starting them all is within one zone's
-  // reads of a step (bench/copies_and_areas.md); the levels we ship hold at most 9.
-  static constexpr long long kMaxTransformationCopies = 2048;
+  // At this many a level plays 600 steps in well under a second, every copy moving every step (platforms
+  // moving into another grid cell in every step the most costly), and platforms of 64 grid cells each that
+  // start and stop moving every other step play as fast; a run over more runners than a zone reads in a
+  // step is paid over the steps it needs (bench/copies_and_areas.md). The levels we ship hold at most 9.
+  static constexpr long long kMaxTransformationCopies = 16384;
   // Counts what one parsed object adds: `own` moves of its runners' own transformations, and `moves` of
   // its transformations over the `runners` below it. A ContentError once the level's copies pass
   // kMaxTransformationCopies.
