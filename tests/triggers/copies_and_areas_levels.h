@@ -45,18 +45,20 @@ inline constexpr std::string_view kFarImage =
 // A platform over 8 x 8 grid cells far off the runner's way.
 inline constexpr std::string_view kFarPlatform = R"(<Platform X="-150000" Y="-15000" Width="1599" Height="1599"/>)";
 
+// Where the runner starts.
+inline constexpr std::string_view kAtTheStart = R"(X="0" Y="0" Width="400" Height="600")";
+
 // A zone where the runner starts whose Enter runs `actions`.
 inline std::string Starter(std::string_view actions) {
-  return runaway_levels::Zone("Starter", "", runaway_levels::OnEnter(actions), R"(X="0" Y="0" Width="400" Height="600")");
+  return runaway_levels::Zone("Starter", "", runaway_levels::OnEnter(actions), kAtTheStart);
 }
 
 // A zone where the runner starts whose timer, set at the runner's Enter, runs `actions` every `frames` steps.
 inline std::string Timed(std::string_view name, int frames, std::string_view actions) {
   const std::string timer = "<SetTimer Frames=\"" + std::to_string(frames) + "\"/>";
-  return runaway_levels::Zone(name, "",
-                              runaway_levels::OnEnter(timer) + "<Loop Name=\"tick\"><Events><Timeout/></Events><Actions>" +
-                                  timer + std::string(actions) + "</Actions></Loop>",
-                              R"(X="0" Y="0" Width="400" Height="600")");
+  const std::string tick = "<Loop Name=\"tick\"><Events><Timeout/></Events><Actions>" + timer +
+                           std::string(actions) + "</Actions></Loop>";
+  return runaway_levels::Zone(name, "", runaway_levels::OnEnter(timer) + tick, kAtTheStart);
 }
 
 // `images` images in an object whose transformation "Sweep" moves them 300 units right over `frames`
@@ -124,7 +126,7 @@ inline std::string PathThatOverflows() {
                           R"(<From X="-3e38" Y="0"/><To X="3e38" Y="0"/></MoveInterval></Move></Transformation>)";
   return WithInnocent(runaway_levels::Object(
       Starter(R"(<Transform Name="Far"/>)") +
-      MovingObject(far, runaway_levels::Zone("Gate", "", "", R"(X="0" Y="0" Width="400" Height="600")") +
+      MovingObject(far, runaway_levels::Zone("Gate", "", "", kAtTheStart) +
                             R"(<Area Type="Plain" Name="Over" X="0" Y="0" Width="400" Height="600"/>)")));
 }
 
