@@ -38,7 +38,7 @@ namespace {
 
 using namespace freerun;
 
-constexpr const char* kRun = FREERUN_RUNS_DIR "/DOWNTOWN_STORY_01.classic.coins.json";
+const std::string kRun = std::string(FREERUN_RUNS_DIR) + "/DOWNTOWN_STORY_01.classic.coins.json";
 
 using bench::QuietServices;
 

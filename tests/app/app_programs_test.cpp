@@ -305,6 +305,33 @@ TEST_F(ShotProgram, HelpAndBadArguments) {
   EXPECT_NE(missing.output.find("NOPE.xml\" not found"), std::string::npos);
 }
 
+// The folder for the pictures is made before the level plays; a level refused leaves no folder that the run
+// made, however deep, while a folder that was there stays with what it holds.
+TEST_F(ShotProgram, ARefusedLevelTakesAwayOnlyTheFoldersItMade) {
+  std::filesystem::create_directories(dir_ / "kept");
+  tools_test::WriteFile(dir_ / "kept" / "note.txt", "mine");
+  std::filesystem::create_directories(dir_ / "empty");
+  const struct {
+    std::filesystem::path out;
+    std::filesystem::path gone;  // made by the run and taken away; none when empty
+    std::filesystem::path stays;
+  } cases[] = {{dir_ / "new", dir_ / "new", dir_},
+               {dir_ / "a" / "b" / "c", dir_ / "a", dir_},
+               {dir_ / "kept" / "shots" / "", dir_ / "kept" / "shots", dir_ / "kept" / "note.txt"},
+               {dir_ / "empty", "", dir_ / "empty"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.out.string());
+    const auto refused =
+        RunTool("freerun-shot", "--content", kContent, "--level", "NOPE.xml", "--at", "1", "--out", c.out.string());
+    EXPECT_EQ(refused.exitCode, 1) << refused.output;
+    EXPECT_NE(refused.output.find("NOPE.xml\" not found"), std::string::npos) << refused.output;
+    if (!c.gone.empty()) {
+      EXPECT_FALSE(std::filesystem::exists(c.gone));
+    }
+    EXPECT_TRUE(std::filesystem::exists(c.stays));
+  }
+}
+
 // Bytes that are no XML, the same in every run.
 std::string Noise() {
   std::string bytes;
@@ -315,9 +342,9 @@ std::string Noise() {
 class BrokenContent : public ScratchDir {};
 
 // Every program that plays a level refuses content missing a file the run needs, or holding a damaged one, in
-// one line naming the file, with exit code 1, before any step: no report, no picture, no run found. The game
-// refuses it before its window opens, so it is run without a display: a window that opened would end it with
-// exit code 3 instead.
+// one line naming the file, with exit code 1, before any step: no report, no picture (nor a folder made for
+// one), no run found. The game refuses it before its window opens, so it is run without a display: a window
+// that opened would end it with exit code 3 instead.
 TEST_F(BrokenContent, EveryProgramThatPlaysALevelRefusesItInOneLineNamingTheFile) {
   const struct {
     const char* name;
@@ -383,7 +410,7 @@ TEST_F(BrokenContent, EveryProgramThatPlaysALevelRefusesItInOneLineNamingTheFile
       EXPECT_EQ(result.exitCode, 1) << result.output;
       EXPECT_EQ(result.output.rfind(std::string(program.name) + ": " + damage.says, 0), 0u) << result.output;
       EXPECT_EQ(std::count(result.output.begin(), result.output.end(), '\n'), 1) << result.output;
-      EXPECT_FALSE(std::filesystem::exists(out / "DOWNTOWN_STORY_01-10.png")) << "a picture of broken content";
+      EXPECT_FALSE(std::filesystem::exists(out)) << "a folder for pictures of broken content";
     }
   }
 }

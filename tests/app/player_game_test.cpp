@@ -16,6 +16,7 @@
 #include "engine/headless/headless_devices.h"
 #include "engine/log.h"
 #include "engine/sdl/sdl_image_codec.h"
+#include "foundation/cipher/encrypt_util.h"
 #include "foundation/cipher/file_utils.h"
 #include "level/play/level_main_controller.h"
 #include "level/play/location.h"
@@ -273,29 +274,44 @@ class SaveNews : public PlayerGameTest {
   }
 };
 
-// A damaged save is told as a fresh start; a damaged older save beside a sound one takes nothing from the
-// player, and is told in words of its own.
+// A damaged save is told as a fresh start; a damaged older save takes nothing from the progress the start
+// carried over (a save beside it, or another older save imported) and is told in words of its own, and with
+// nothing carried over it is told as a fresh start beside the older file.
 TEST_F(SaveNews, ASaveSetAsideAsDamagedIsToldOverTheLobbyInTheWordsOfWhatWasSetAside) {
+  const Bytes soundOlderJson = EncryptUtil::Encrypt(R"({"playerDataWallet": {"Coins": 55}})");
+  const std::string soundLegacy = R"(<Root><User><GameStats><Coins Value="55"/></GameStats></User></Root>)";
   const struct {
     const char* name;
+    bool save;            // a save of this version holding 777 coins
     const char* damaged;  // the file of the data folder that cannot be read
-    const char* title;
+    std::string_view sound;  // an older save beside it that is imported, holding 55 coins; none when empty
     const char* text;
     int coins;  // the player's coins once the game has started
   } cases[] = {
-      {"the save", UserDataManager::kFileName, "save_set_aside_title", "save_set_aside", 0},
-      {"an older JSON save", "playerData.dat", "save_older_set_aside_title", "save_older_set_aside", 777},
-      {"the previous engine's save", "Records.dat", "save_older_set_aside_title", "save_older_set_aside", 777},
+      {"the save", true, UserDataManager::kFileName, "", "save_set_aside", 0},
+      {"an older JSON save beside the save", true, "playerData.dat", "", "save_older_set_aside", 777},
+      {"the previous engine's save beside the save", true, "Records.dat", "", "save_older_set_aside", 777},
+      {"an older JSON save alone", false, "playerData.dat", "", "save_older_set_aside_afresh", 0},
+      {"the previous engine's save alone", false, "Records.dat", "", "save_older_set_aside_afresh", 0},
+      {"the previous engine's save beside a sound older JSON save", false, "Records.dat", "playerData.dat",
+       "save_older_set_aside", 55},
+      {"an older JSON save beside a sound previous engine's save", false, "playerData.dat", "Records.dat",
+       "save_older_set_aside", 55},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::filesystem::path data = dir_ / c.name;
     std::filesystem::create_directories(data);
-    FileUtils::WriteAllText(data / UserDataManager::kFileName, R"({"V": 1, "MainData": {"Coins": 777}})", true);
+    if (c.save) {
+      FileUtils::WriteAllText(data / UserDataManager::kFileName, R"({"V": 1, "MainData": {"Coins": 777}})", true);
+    }
     FileUtils::WriteAllBytes(data / c.damaged, Bytes(40, 9));
+    if (c.sound == "playerData.dat") FileUtils::WriteAllBytes(data / c.sound, soundOlderJson);
+    if (c.sound == "Records.dat") std::ofstream(data / c.sound) << soundLegacy;
     LaunchOn(data);
     ASSERT_TRUE(ToTheLobby());
-    ExpectToldOnce(c.title, c.text);
+    const bool theSave = c.damaged == std::string_view(UserDataManager::kFileName);
+    ExpectToldOnce(theSave ? "save_set_aside_title" : "save_older_set_aside_title", c.text);
     EXPECT_EQ(UserDataManager::Instance()->SetAsideThisStart().size(), 1u);
     EXPECT_EQ(UserDataManager::Instance()->MainData().GetCoins(), c.coins);
     EXPECT_EQ(game_->ProgressNotKept(), std::nullopt) << "this session's progress is kept";

@@ -207,8 +207,10 @@ class FakeTransformation : public ObjectTransformation {
     runs_->push_back(name_ + ":" + std::to_string(frames_));
     return frames_;
   }
+  std::size_t RunCost() const override { return 1; }
   int FramesCount() const override { return frames_; }
   void Reset() override {}
+  std::size_t Moves() const override { return 1; }
 
  private:
   std::string name_;

@@ -5,10 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <initializer_list>
 #include <limits>
+#include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "level/runtime/grid.h"
@@ -291,17 +295,20 @@ TEST(GridMoving, AQueryMeetsOnlyTheMovingQuadsNearIt) {
   EXPECT_EQ(Query(grid, std::numeric_limits<float>::quiet_NaN(), 0, 5, 5), everyMover);
 }
 
-// A quad over more cells than a resting quad is entered into (none of the levels we ship has one) is held
-// by where it is: entering it, its start, its steps and its end make and walk no cells, whatever its size,
-// and every query over any part of it finds it once, where the walk of the cells would have met it.
-TEST(GridLarge, AQuadOverManyCellsIsHeldWhereItIsAndTakesNoCells) {
+// A quad over many cells rests in all of them as the level gives it, unless it covers more than the cells
+// take (then in the tree from the start). Once it has moved it rests in the tree, so that its starts, steps
+// and ends make, fill and empty no cells, whatever its size, and every query over any part of it finds it
+// once, where the walk of the cells would have met it.
+TEST(GridLarge, AQuadOverManyCellsRestsInTheTreeOnceItHasMoved) {
   Grid grid;
-  // 360 x 180 = 64,800 cells each.
-  const auto zone = MakePlatform(-36000, -18000, 71999, 35999);
-  const auto other = MakePlatform(-36000, -18000, 71999, 35999);
+  const auto zone = MakePlatform(-36000, -18000, 71999, 35999);  // 360 x 180 = 64,800 cells
+  const auto other = MakePlatform(-6000, -6000, 11999, 11999);   // 60 x 60 = 3,600 cells
   const auto small = MakePlatform(100, 100, 10, 10);
   grid.Add({zone.get(), small.get(), other.get()});
   EXPECT_EQ(grid.EnteredCells(zone.get()), 64800);
+  EXPECT_TRUE(grid.RestsInTree(zone.get()));
+  EXPECT_EQ(grid.EnteredCells(other.get()), 3600);
+  EXPECT_FALSE(grid.RestsInTree(other.get()));
   const auto cellsMade = [&] {
     std::size_t cells = 0;
     for (const auto* side : {&grid.Columns.Left, &grid.Columns.Right}) {
@@ -309,10 +316,14 @@ TEST(GridLarge, AQuadOverManyCellsIsHeldWhereItIsAndTakesNoCells) {
     }
     return cells;
   };
-  EXPECT_EQ(cellsMade(), 1u);  // the small quad's
+  EXPECT_EQ(cellsMade(), 3600u);
+  const GridCell& origin = *grid.Columns.Right[0].Up[0];
+  const GridCell& corner = *grid.Columns.Left[30].Down[30];
+  EXPECT_EQ(origin.size(), 2u);
+  EXPECT_EQ(corner.size(), 1u);
 
   EXPECT_EQ(Query(grid, 105, 105, 1, 1), (QuadSet{zone.get(), small.get(), other.get()}));
-  EXPECT_EQ(Query(grid, -30000, 15000, 1, 1), (QuadSet{zone.get(), other.get()}));
+  EXPECT_EQ(Query(grid, -30000, 15000, 1, 1), (QuadSet{zone.get()}));
   for (int round = 0; round < 3; ++round) {
     zone->TransformationStart();
     zone->UpdatePosition({1, 0});
@@ -320,19 +331,102 @@ TEST(GridLarge, AQuadOverManyCellsIsHeldWhereItIsAndTakesNoCells) {
     EXPECT_EQ(Query(grid, 105, 105, 1, 1), (QuadSet{zone.get(), other.get(), small.get()}));
     zone->TransformationEnd();
     other->TransformationEnd();
+    EXPECT_TRUE(grid.RestsInTree(zone.get()));
+    EXPECT_TRUE(grid.RestsInTree(other.get()));
+    EXPECT_EQ(origin.size(), 1u);
+    EXPECT_EQ(corner.size(), 0u);
   }
+  EXPECT_EQ(grid.EnteredCells(zone.get()), 361 * 180);
   EXPECT_EQ(Query(grid, 105, 105, 1, 1), (QuadSet{small.get(), zone.get(), other.get()}));
-  EXPECT_EQ(Query(grid, 35990, 0, 1, 1), (QuadSet{zone.get(), other.get()}));
+  EXPECT_EQ(Query(grid, 5990, -5990, 1, 1), (QuadSet{zone.get(), other.get()}));
+  EXPECT_EQ(Query(grid, 35990, 0, 1, 1), (QuadSet{zone.get()}));
   EXPECT_EQ(Query(grid, 36050, 0, 1, 1), (QuadSet{zone.get()}));  // moved into column 180
   EXPECT_TRUE(Query(grid, 36250, 0, 1, 1).empty());
-  EXPECT_EQ(cellsMade(), 1u);
+  EXPECT_EQ(cellsMade(), 3600u);
+
+  // A quad over a few cells goes back into them when it stops, as the levels we ship have it.
+  small->TransformationStart();
+  small->UpdatePosition({95, 95});  // over columns and rows 0 and 1
+  small->TransformationEnd();
+  EXPECT_FALSE(grid.RestsInTree(small.get()));
+  EXPECT_EQ(grid.EnteredCells(small.get()), 4);
+  EXPECT_EQ(origin.size(), 1u);
+  EXPECT_EQ(grid.Columns.Right[1].Up[1]->size(), 1u);
 }
 
-// Which quads rest in the cells and which in the hash changes nothing a query delivers: with every resting
-// quad in the cells, none, or those over at most the usual count, the same quads come in the same order,
-// through entries, starts, steps, ends, removals and a reload.
-TEST(GridOrder, HoldingLargeQuadsApartChangesNoQuery) {
-  // Quads over one cell, a few, a few dozen, and more than the usual count (8, 9, 10 and 14; 8 and 14 alike).
+// Where a walk of the cells visits column (or row) k: those below 0 from -1 down, then those from 0 up.
+long long WalkOrder(int k) { return k < 0 ? -1LL - k : (1LL << 40) + k; }
+
+// The quads a query delivers by the grid's rules alone, as if every resting quad were in every cell it
+// covers and a query walked them all: the moving quads whose cells meet the query's in the order they
+// started, then each resting quad from the first of its cells that the walk visits, the quads of one cell
+// in the order entered.
+class ModelGrid {
+ public:
+  void Add(QuadRunner* q) {
+    if (!resting_.contains(q)) resting_[q] = {++entered_, Grid::Bounds(q->rectangle)};
+  }
+  void Remove(QuadRunner* q) { resting_.erase(q); }
+  void Start(QuadRunner* q) {
+    Remove(q);
+    if (!moving_.contains(q)) moving_[q] = ++started_;
+  }
+  void End(QuadRunner* q) {
+    moving_.erase(q);
+    Add(q);
+  }
+  void Reset() {
+    for (QuadRunner* q : InStartOrder()) Add(q);
+    moving_.clear();
+  }
+  QuadSet Query(const Rectangle& r) const {
+    const RectangleInt b = Grid::Bounds(r);
+    const bool notANumber =
+        std::isnan(r.MinX()) || std::isnan(r.MaxX()) || std::isnan(r.MinY()) || std::isnan(r.MaxY());
+    QuadSet result;
+    for (QuadRunner* q : InStartOrder()) {
+      if (notANumber || Grid::Bounds(q->rectangle).Meets(b)) result.insert(q);
+    }
+    std::map<std::tuple<long long, long long, std::uint64_t>, QuadRunner*> walked;
+    for (const auto& [q, rest] : resting_) {
+      if (!rest.cells.Meets(b)) continue;
+      const auto first = [](int min, int max, int otherMin, int otherMax) {
+        long long best = std::numeric_limits<long long>::max();
+        for (int k = std::max(min, otherMin); k <= std::min(max, otherMax); ++k) best = std::min(best, WalkOrder(k));
+        return best;
+      };
+      walked[{first(b.MinX, b.MaxX, rest.cells.MinX, rest.cells.MaxX),
+              first(b.MinY, b.MaxY, rest.cells.MinY, rest.cells.MaxY), rest.entered}] = q;
+    }
+    for (const auto& [where, q] : walked) result.insert(q);
+    return result;
+  }
+
+ private:
+  struct Rest {
+    std::uint64_t entered;
+    RectangleInt cells;
+  };
+  std::vector<QuadRunner*> InStartOrder() const {
+    std::map<std::uint64_t, QuadRunner*> byStart;
+    for (const auto& [q, started] : moving_) byStart[started] = q;
+    std::vector<QuadRunner*> quads;
+    for (const auto& [started, q] : byStart) quads.push_back(q);
+    return quads;
+  }
+
+  std::map<QuadRunner*, Rest> resting_;
+  std::map<QuadRunner*, std::uint64_t> moving_;
+  std::uint64_t entered_ = 0;
+  std::uint64_t started_ = 0;
+};
+
+// Where the grid holds its quads changes nothing a query delivers: with the quads it is given in the cells as
+// usual, all of them, none, or those over at most 16, every query gives the quads the grid's rules give, in
+// their order, through entries, starts, steps, ends (over a few cells and over many), restarts, removals and
+// a reload.
+TEST(GridOrder, EveryQueryDeliversWhatTheRulesGiveInTheirOrder) {
+  // Quads over one cell, a few, a few dozen and tens of thousands (8 and 14 alike).
   const Rectangle kQuads[] = {
       {0, 0, 10, 10},          {5, 5, 10, 10},          {-5, -5, 10, 10},
       {195, 195, 10, 10},      {-205, -5, 10, 10},      {-350, -350, 700, 700},
@@ -344,30 +438,38 @@ TEST(GridOrder, HoldingLargeQuadsApartChangesNoQuery) {
       {-1, -1, 2, 2},          {0, 0, 400, 10},         {-599, -599, 1100, 1100},
       {-3000, -2000, 6000, 4000}, {100, 100, 1, 1},     {-30000, 15000, 1, 1},
       {-210, -10, 20, 20},     {400, 400, 0, 0},        {-9000, 0, 400, 300},
-      {1200, 80, 900, 50},     {std::numeric_limits<float>::quiet_NaN(), 0, 5, 5},
+      {1200, 80, 900, 50},     {-1e30f, -1e30f, 2e30f, 2e30f},
+      {std::numeric_limits<float>::quiet_NaN(), 0, 5, 5},
   };
-  // The quads' indexes in every query's result after each step of the script.
-  const auto play = [&](long long fineCellsPerQuad) {
-    Grid grid(fineCellsPerQuad);
+  for (const long long cellsAtRest : {Grid::kCellsAtRest, Grid::kMaxCellsPerQuad, 0LL, 16LL}) {
+    SCOPED_TRACE(cellsAtRest);
+    Grid grid(cellsAtRest);
+    ModelGrid model;
     std::vector<std::unique_ptr<PlatformRunner>> quads;
-    for (const Rectangle& r : kQuads) {
-      quads.push_back(MakePlatform(r.MinX(), r.MinY(), r.Size.Width, r.Size.Height));
-    }
+    for (const Rectangle& r : kQuads) quads.push_back(MakePlatform(r.MinX(), r.MinY(), r.Size.Width, r.Size.Height));
     const auto at = [&](std::size_t i) { return quads[i].get(); };
-    std::vector<std::vector<int>> seen;
+    const auto add = [&](std::size_t i) {
+      grid.Add(at(i));
+      model.Add(at(i));
+    };
+    const auto remove = [&](std::size_t i) {
+      grid.Remove(at(i));
+      model.Remove(at(i));
+    };
+    int looks = 0;
     const auto look = [&] {
+      ++looks;
       for (const Rectangle& r : kQueries) {
         QuadSet result;
         grid.GetAll(r, result);
-        std::vector<int>& indexes = seen.emplace_back();
-        for (QuadRunner* q : result) {
-          indexes.push_back(static_cast<int>(std::find_if(quads.begin(), quads.end(), [q](const auto& p) {
-                                                 return p.get() == q;
-                                               }) - quads.begin()));
-        }
+        EXPECT_EQ(result, model.Query(r)) << "look " << looks << " at " << r.MinX() << ", " << r.MinY();
       }
     };
-    for (std::size_t i : {3u, 9u, 0u, 14u, 5u, 1u, 10u, 2u, 8u, 4u, 11u, 6u, 12u, 7u, 13u}) grid.Add(at(i));
+    for (std::size_t i : {3u, 9u, 0u, 14u, 5u, 1u, 10u, 2u, 8u, 4u, 11u, 6u, 12u, 7u, 13u}) {
+      add(i);
+      at(i)->OnTransformationStart.push_back([&model](QuadRunner& q) { model.Start(&q); });
+      at(i)->OnTransformationEnd.push_back([&model](QuadRunner& q) { model.End(&q); });
+    }
     look();
     for (std::size_t i : {8u, 3u, 10u, 1u}) at(i)->TransformationStart();
     for (int step = 0; step < 7; ++step) {
@@ -377,25 +479,38 @@ TEST(GridOrder, HoldingLargeQuadsApartChangesNoQuery) {
     }
     at(8)->TransformationEnd();
     at(3)->TransformationEnd();
-    grid.Remove(at(5));
-    grid.Add(at(5));
-    grid.Remove(at(13));
+    remove(5);
+    add(5);
+    remove(13);
     at(9)->TransformationStart();
     at(9)->UpdatePosition({300, -200});
     look();
     at(9)->TransformationEnd();
     at(1)->TransformationEnd();
     look();
-    // The reload: every quad's reset, then the grid's.
-    for (std::size_t i = quads.size(); i-- > 0;) at(i)->Reset();
-    grid.Reset();
+    // Moved again from where they rest, and one taken out and given back where it stopped.
+    at(8)->TransformationStart();
+    at(3)->TransformationStart();
+    at(8)->UpdatePosition({-600, 0});
     look();
-    return seen;
-  };
-  const auto usual = play(Grid::kFineCellsPerQuad);
-  EXPECT_EQ(play(0), usual);
-  EXPECT_EQ(play(Grid::kMaxCellsPerQuad), usual);
-  EXPECT_EQ(play(16), usual);
+    at(3)->TransformationEnd();
+    at(8)->TransformationEnd();
+    remove(8);
+    look();
+    add(8);
+    at(10)->TransformationStart();
+    look();
+    // The reload: every quad's reset (it leaves the grid and is given back at its start), then the grid's.
+    for (std::size_t i = quads.size(); i-- > 0;) {
+      at(i)->Reset();
+      model.Remove(at(i));
+      model.Add(at(i));
+    }
+    look();
+    grid.Reset();
+    model.Reset();
+    look();
+  }
 }
 
 // A quad moved far beyond the grid's reach (nothing a level build accepts) falls into the outermost cells:

@@ -257,8 +257,8 @@ TEST_F(MovingLevelTest, AReloadPutsEveryMovingObjectBackAndLeavesNothingRunning)
 
   EXPECT_EQ(Street().RunTranformation("Rise"), kLiftSteps);
   EXPECT_EQ(Street().RunTranformation("Swing"), 20);
-  // The lift, and the crane's platform and image as copies of the crane's transformation.
-  ASSERT_EQ(level.TransformManager().Storage().size(), 3u);
+  // The lift's, and the crane's over its platform and image.
+  ASSERT_EQ(level.TransformManager().Storage().size(), 2u);
   for (int i = 0; i < 25; ++i) Tick();
   EXPECT_FLOAT_EQ(Lift().Position().X, 75);
   EXPECT_FLOAT_EQ(hook->EngineObject()->LocalPosition().x, hookStart + 25);  // the image's object moved

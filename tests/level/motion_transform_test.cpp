@@ -207,6 +207,13 @@ TEST_F(TransformTest, BadTransformationsFailTheBuildNamingFileElementAndAttribut
       {"negative frames", Transformation("<Move>" + Interval(-1, 1) + "</Move>"), {"MoveInterval", "FramesToMove"}},
       {"too many frames", Transformation("<Move>" + Interval(36001, 1) + "</Move>"), {"MoveInterval", "FramesToMove", "36000"}},
       {"too many points", Transformation("<Move>" + ManyPoints(65) + "</Move>"), {"MoveInterval", "64"}},
+      // Offsets that overflow would move the element to infinity and make its rectangle not-a-number.
+      {"points too far apart", Transformation("<Move><MoveInterval FramesToMove=\"2\"><P X=\"-3e38\"/>"
+                                              "<P X=\"3e38\"/></MoveInterval></Move>"),
+       {"MoveInterval", "not finite"}},
+      {"a step too long to round", Transformation("<Move><MoveInterval FramesToMove=\"1\"><P/><P Y=\"1e37\"/>"
+                                                  "</MoveInterval></Move>"),
+       {"MoveInterval", "not finite"}},
       // 28 intervals of 36000 steps pass one by one but not together.
       {"level budget", Transformation("<Move>" + ManyIntervals(28, 36000) + "</Move>"), {"MoveInterval[28]", "1000000"}},
   };
@@ -223,6 +230,96 @@ TEST_F(TransformTest, BadTransformationsFailTheBuildNamingFileElementAndAttribut
   }
   // Right at the limits the level builds.
   BuildPlatform(Transformation("<Move>" + Interval(36000, 1) + ManyPoints(64) + "</Move>"));
+  BuildPlatform(Transformation("<Move><MoveInterval FramesToMove=\"1\"><P/><P X=\"3e36\" Y=\"-3e36\"/>"
+                               "</MoveInterval></Move>"));
+}
+
+// A moving zone and a moving area whose object's path overflows are refused with the level.
+TEST_F(TransformTest, AnObjectWhosePathOverflowsIsRefusedAtLoad) {
+  LogCapture log;
+  LevelBuildOptions options;
+  options.transformations = MakeTransformationReaders(manager_);
+  const std::string far = Transformation("<Move Cycle=\"-1\"><MoveInterval FramesToMove=\"100\"><P X=\"-3e38\"/>"
+                                         "<P X=\"3e38\"/></MoveInterval></Move>");
+  EXPECT_FALSE(BuildText(Level("<Object Factor=\"1\">" + Dynamic(far) + "<Content>" +
+                               R"(<Trigger Name="Gate" Width="100" Height="600"/>)"
+                               R"(<Area Type="Plain" Name="Over" Width="100" Height="600"/></Content></Object>)"),
+                         options));
+  ASSERT_EQ(log.Errors(), 1);
+  EXPECT_TRUE(log.Contains("in file \"inline.xml\", element \"Root/Track/Object/Properties/Dynamic/Transformation/"
+                           "Move/MoveInterval\""))
+      << log.Records().back().text;
+}
+
+// A level may hold as many copies of transformations as kMaxTransformationCopies: each runner once for each
+// move of every transformation on it and on the objects above it. One past it is refused naming its file,
+// the object at which the count passed, and the bound.
+TEST_F(TransformTest, TheCopiesALevelMayHoldAreBoundedAtLoad) {
+  const std::string platform = R"(<Platform Width="10" Height="10"/>)";
+  const auto repeat = [](const std::string& text, int times) {
+    std::string repeated;
+    for (int i = 0; i < times; ++i) repeated += text;
+    return repeated;
+  };
+  const auto transformations = [&](int count, const std::string& moves) {
+    std::string all;
+    for (int i = 0; i < count; ++i) all += Transformation(moves, "T" + std::to_string(i));
+    return Dynamic(all);
+  };
+  const std::string move = "<Move>" + Interval(1, 1) + "</Move>";
+  // `depth` objects nested in each other, each with one transformation, the innermost holding `platforms`.
+  const auto nested = [&](int depth, int platforms) {
+    std::string tree = repeat(platform, platforms);
+    for (int i = 0; i < depth; ++i) {
+      tree = "<Object>" + transformations(1, move) + "<Content>" + tree + "</Content></Object>";
+    }
+    return tree;
+  };
+  const std::string withOwn = R"(<Platform Width="10" Height="10">)" + transformations(1, move) + "</Platform>";
+  const struct {
+    const char* what;
+    std::string content;
+    // The refused object's path; empty when the level builds.
+    std::string refused;
+  } cases[] = {
+      {"128 transformations over 128 platforms", "<Object>" + transformations(128, move) + "<Content>" +
+                                                  repeat(platform, 128) + "</Content></Object>", ""},
+      {"129 transformations over 128 platforms", "<Object>" + transformations(129, move) + "<Content>" +
+                                                  repeat(platform, 128) + "</Content></Object>",
+       "Root/Track/Object/Content/Object"},
+      // A transformation of two moves moves each runner twice a step.
+      {"one transformation of 129 moves over 128 platforms",
+       "<Object>" + Dynamic(Transformation(repeat(move, 129))) + "<Content>" + repeat(platform, 128) +
+           "</Content></Object>",
+       "Root/Track/Object/Content/Object"},
+      // Each platform's own transformation and the 31 of its object: 32 x 512.
+      {"31 transformations over 512 platforms with one each",
+       "<Object>" + transformations(31, move) + "<Content>" + repeat(withOwn, 512) + "</Content></Object>", ""},
+      {"32 transformations over 512 platforms with one each",
+       "<Object>" + transformations(32, move) + "<Content>" + repeat(withOwn, 512) + "</Content></Object>",
+       "Root/Track/Object/Content/Object"},
+      // 90 nested objects over 200 platforms: the count passes 16,384 at the 82nd object from the platforms out.
+      {"90 nested objects with one transformation each over 200 platforms", nested(90, 200),
+       "Root/Track/Object/Content" + repeat("/Object/Content", 8) + "/Object\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    LogCapture log;
+    LevelBuildOptions options;
+    options.transformations = MakeTransformationReaders(manager_);
+    const bool built = BuildText(Level("<Object Factor=\"1\"><Content>" + c.content + "</Content></Object>"),
+                                 options) != nullptr;
+    if (c.refused.empty()) {
+      EXPECT_TRUE(built);
+      EXPECT_EQ(log.Errors(), 0);
+      continue;
+    }
+    EXPECT_FALSE(built);
+    ASSERT_EQ(log.Errors(), 1);
+    const std::string text = log.Records().back().text;
+    EXPECT_NE(text.find("in file \"inline.xml\", element \"" + c.refused), std::string::npos) << text;
+    EXPECT_NE(text.find("more than 16384 times a step"), std::string::npos) << text;
+  }
 }
 
 // --- The manager ----------------------------------------------------------------------------------------------
@@ -261,55 +358,128 @@ TEST_F(TransformTest, RunningARunningTransformationRestartsItWhereItIs) {
   EXPECT_EQ(grid_->MovingCount(), 0u);
 }
 
-// An object's transformation runs as one copy per runner below it (its own elements, then nested objects
-// depth first). The copies keep the repeat start, end with their moves and go.
-TEST_F(TransformTest, AnObjectsTransformationRunsAsCopiesOnEveryRunnerBelowIt) {
+// An object's transformation runs as one system over every runner below it (its own elements, then nested
+// objects depth first): the runners start in that order, each on every move, stand at the same place on
+// the path, and end together. It repeats from its CycleFromInterval.
+TEST_F(TransformTest, AnObjectsTransformationRunsOnceOverEveryRunnerBelowIt) {
   const std::string group = Transformation("<Move Cycle=\"1\" CycleFromInterval=\"1\">" + Interval(10, 10) +
                                            Interval(5, 5) + "</Move>", "Group");
-  Build(Level("<Object Factor=\"1\">" + Dynamic(group) + "<Content>" + Platform("", 0) + Platform("", 1000) +
-              "<Object X=\"5000\"><Content>" + Platform("", 0) + "</Content></Object></Content></Object>"));
+  Build(Level("<Object Factor=\"1\">" + Dynamic(group) + "<Content>" + Platform("", 0) +
+              "<Object X=\"5000\"><Content>" + Platform("", 0) + "</Content></Object>" + Platform("", 1000) +
+              "</Content></Object>"));
   ASSERT_EQ(sets_->Platforms.size(), 3u);
+  // In tree order, not the file's: the object's own platforms (at 0 and 1000), then the nested object's.
+  const std::vector<PlatformRunner*> order = sets_->Platforms;
+  ASSERT_FLOAT_EQ(order[2]->Position().X, 5000);
+  std::vector<PlatformRunner*> started;
+  std::vector<PlatformRunner*> ended;
+  for (PlatformRunner* platform : order) {
+    platform->OnTransformationStart.push_back([&started, platform](QuadRunner&) { started.push_back(platform); });
+    platform->OnTransformationEnd.push_back([&ended, platform](QuadRunner&) { ended.push_back(platform); });
+  }
   EXPECT_EQ(Track().GetTransformationFrame("Group"), 20);
   EXPECT_EQ(Track().RunTranformation("Group"), 20);
-  ASSERT_EQ(manager_.Storage().size(), 3u);
-  for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(manager_.Storage()[i]->Parent(), sets_->Platforms[i]);
+  ASSERT_EQ(manager_.Storage().size(), 1u);
+  const TransformSystem& running = *manager_.Storage().front();
+  EXPECT_EQ(running.RunnersMoved(), 3u);
+  EXPECT_EQ(started, order);
+  for (PlatformRunner* platform : order) {
+    ASSERT_EQ(platform->ActiveMoveSystem.size(), 1u);
+    EXPECT_EQ(platform->ActiveMoveSystem.front(), running.Storage().front().get());
+    EXPECT_EQ(platform->ActiveTransformation, 1);
+  }
 
   for (int i = 0; i < 5; ++i) manager_.Update();
-  Track().RunTranformation("Group");  // restarts the running copies, no second set
-  EXPECT_EQ(manager_.Storage().size(), 3u);
+  Track().RunTranformation("Group");  // starts the path again where they stand, not a second run
+  EXPECT_EQ(manager_.Storage().size(), 1u);
+  EXPECT_EQ(started.size(), 3u);
+  // 5 steps, then both passes of the rerun: 10 + 5, then the repeat from the second interval, 5.
   EXPECT_EQ(StepUntilDone(), 21);
+  EXPECT_EQ(ended, order);
   const float startX[] = {0, 1000, 5000};
-  for (std::size_t i = 0; i < 3; ++i) {
-    EXPECT_FLOAT_EQ(sets_->Platforms[i]->Position().X, startX[i] + 25);
-    EXPECT_EQ(sets_->Platforms[i]->ActiveTransformation, 0);
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    EXPECT_FLOAT_EQ(order[i]->Position().X, startX[i] + 25);
+    EXPECT_EQ(order[i]->ActiveTransformation, 0);
+    EXPECT_TRUE(order[i]->ActiveMoveSystem.empty());
   }
-  // The next run copies afresh.
-  Track().RunTranformation("Group");
-  EXPECT_EQ(manager_.Storage().size(), 3u);
+  // The next run starts from the path's start with its repeats whole.
+  EXPECT_EQ(Track().RunTranformation("Group"), 20);
+  EXPECT_EQ(manager_.Storage().size(), 1u);
+  EXPECT_EQ(StepUntilDone(), 21);
+  EXPECT_FLOAT_EQ(order[0]->Position().X, 45);
 }
 
-// Every copy of an object's transformation shares its source's paths (the sampled offsets among them), so
-// the copies' memory does not grow with the paths' lengths; each copy keeps only where it is on them, so
-// copies stepped side by side each move their own runner once a step.
-TEST_F(TransformTest, CopiesShareTheirSourcesPathsAndKeepOnlyWhereTheyAre) {
+// Moves side by side move each runner once a step each, whatever the number of runners.
+TEST_F(TransformTest, EachMoveOfARunMovesEveryRunnerOnceAStep) {
   const std::string group = Transformation("<Move>" + Interval(10, 10) + Interval(300, 300) + "</Move><Move>" +
-                                           Interval(20, 0) + "</Move>", "Group");
+                                           Interval(20, 0) + Interval(10, 100) + "</Move>", "Group");
   Build(Level("<Object Factor=\"1\">" + Dynamic(group) + "<Content>" + Platform("", 0) + Platform("", 1000) +
               "</Content></Object>"));
-  auto* source = dynamic_cast<TransformSystem*>(Track().TransformationDictionary.at("Group"));
-  ASSERT_NE(source, nullptr);
   Track().RunTranformation("Group");
-  ASSERT_EQ(manager_.Storage().size(), 2u);
-  for (const TransformSystem* copy : manager_.Storage()) {
-    ASSERT_EQ(copy->Source(), source);
-    ASSERT_EQ(copy->Storage().size(), 2u);
-    for (std::size_t move = 0; move < 2; ++move) {
-      EXPECT_EQ(&copy->Storage()[move]->Path(), &source->Storage()[move]->Path());
-    }
-  }
-  for (int i = 0; i < 15; ++i) manager_.Update();
-  EXPECT_FLOAT_EQ(sets_->Platforms[0]->Position().X, 15);
-  EXPECT_FLOAT_EQ(sets_->Platforms[1]->Position().X, 1015);
+  for (int i = 0; i < 25; ++i) manager_.Update();
+  // The first move's 10 + 15, the second's 20 still steps and 5 of 10.
+  EXPECT_FLOAT_EQ(sets_->Platforms[0]->Position().X, 25 + 50);
+  EXPECT_FLOAT_EQ(sets_->Platforms[1]->Position().X, 1025 + 50);
+  EXPECT_EQ(sets_->Platforms[1]->ActiveMoveSystem.size(), 2u);
+  EXPECT_EQ(sets_->Platforms[1]->ActiveTransformation, 2);
+}
+
+// Runs, reruns and the pauses they make cost what the object's own runners need, however much else moves:
+// a thousand platforms moving for ever beside it add nothing to them.
+TEST_F(TransformTest, ARunCostsWhatItsOwnRunnersNeedWhateverElseRuns) {
+  const std::string drift = Dynamic(Transformation("<Move Cycle=\"-1\">" + Interval(1, 1) + "</Move>", "Drift"));
+  const std::string nudge = Dynamic(Transformation("<Move>" + Interval(1, 1) + "</Move>", "Nudge"));
+  std::string platforms;
+  for (int i = 0; i < 1000; ++i) platforms += R"(<Platform Width="10" Height="10"/>)";
+  Build(Level("<Object Factor=\"1\"><Content><Object>" + drift + "<Content>" + platforms +
+              "</Content></Object><Object>" + nudge + "<Content>" + Platform("") + "</Content></Object>"
+              "</Content></Object>"));
+  Track().RunTranformation("Drift");
+  manager_.Update();
+  const auto* nudging = dynamic_cast<const TransformSystem*>(Track().TransformationDictionary.at("Nudge"));
+  ASSERT_NE(nudging, nullptr);
+  EXPECT_EQ(nudging->RunCost(), 2u);  // its move reset and its platform started
+  const long long before = manager_.Work();
+  for (int run = 0; run < 100; ++run) Track().RunTranformation("Nudge");
+  // The first run starts its platform; each rerun's pause reaches the one running system of its name.
+  EXPECT_EQ(manager_.Work() - before, 100);
+  EXPECT_EQ(nudging->RunCost(), 2u);  // its move reset and itself paused
+  EXPECT_EQ(manager_.Storage().size(), 2u);
+}
+
+// Pausing or releasing an object's transformation does the same to every running transformation of its name,
+// an element's too, and to no other.
+TEST_F(TransformTest, PausingAnObjectsTransformationPausesTheRunningOnesOfItsName) {
+  const std::string same = Dynamic(Transformation("<Move Cycle=\"-1\">" + Interval(1, 1) + "</Move>", "Same"));
+  const std::string other = Dynamic(Transformation("<Move Cycle=\"-1\">" + Interval(1, 1) + "</Move>", "Other"));
+  Build(Level("<Object Factor=\"1\"><Content><Object>" + same + "<Content>" + Platform("", 0) +
+              "</Content></Object><Object>" + same + "<Content>" + Platform("", 1000) + "</Content></Object><Object>" +
+              other + "<Content>" + Platform("", 2000) + "</Content></Object><Object><Content>" +
+              Platform(Transformation("<Move Cycle=\"-1\">" + Interval(1, 1) + "</Move>", "Same"), 3000) +
+              "</Content></Object></Content></Object>"));
+  auto systemOf = [this](std::size_t child, const char* name) {
+    ObjectRunner& object = *Track().Childs.at(child);
+    object.RunTranformation(name);
+    return dynamic_cast<TransformSystem*>(object.TransformationDictionary.at(name));
+  };
+  TransformSystem* first = systemOf(0, "Same");
+  systemOf(1, "Same");
+  systemOf(2, "Other");
+  systemOf(3, "Same");
+  ASSERT_NE(first, nullptr);
+  auto moved = [this] {
+    std::vector<float> x;
+    for (const PlatformRunner* platform : sets_->Platforms) x.push_back(platform->Position().X);
+    manager_.Update();
+    std::vector<bool> changed;
+    for (std::size_t i = 0; i < x.size(); ++i) changed.push_back(sets_->Platforms[i]->Position().X != x[i]);
+    return changed;
+  };
+  EXPECT_EQ(moved(), (std::vector<bool>{true, true, true, true}));
+  first->SetIsPaused(true);
+  EXPECT_EQ(moved(), (std::vector<bool>{false, false, true, false}));
+  first->SetIsPaused(false);
+  EXPECT_EQ(moved(), (std::vector<bool>{true, true, true, true}));
 }
 
 TEST_F(TransformTest, ClearStopsEverythingWithoutEndEvents) {

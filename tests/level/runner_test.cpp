@@ -23,6 +23,7 @@ class CountingTransformation : public RunnerTransformation {
  public:
   explicit CountingTransformation(int* resets) : resets_(resets) {}
   void Reset() override { ++*resets_; }
+  std::size_t Moves() const override { return 1; }
 
  private:
   int* resets_;

@@ -152,7 +152,7 @@ TEST(SimRunTest, AMissingOrMalformedLevelNamesTheFile) {
       {{"--content", root, "--level", "PLAY_BROKEN.xml"}, "cannot build level \"PLAY_BROKEN.xml\""},
       {{"--content", root, "--level", "PLAY_NO_MUSIC.xml"}, "PLAY_NO_MUSIC.xml"},
       {{"--content", root, "--level", "PLAY_NO_LAYER.xml"}, "no layer of factor 1"},
-      {{"--content", FREERUN_TEST_DATA_DIR "/play", "--level", "PLAY_FLAT.xml"}, "moves file"},
+      {{"--content", std::string(FREERUN_TEST_DATA_DIR) + "/play", "--level", "PLAY_FLAT.xml"}, "moves file"},
   };
   for (const Case& c : cases) {
     const SimOutput run = Sim(c.args);
@@ -257,7 +257,7 @@ TEST(SimRunTest, ASimulatorOfAMissingOrMovelessFolderIsAClearError) {
   std::string error;
   EXPECT_FALSE(LevelSimulator::Open("/no/such/content", error));
   EXPECT_NE(error.find("content folder \"/no/such/content\" does not exist"), std::string::npos) << error;
-  EXPECT_FALSE(LevelSimulator::Open(FREERUN_TEST_DATA_DIR "/play", error));
+  EXPECT_FALSE(LevelSimulator::Open(std::string(FREERUN_TEST_DATA_DIR) + "/play", error));
   EXPECT_NE(error.find("cannot read the moves file"), std::string::npos) << error;
 }
 

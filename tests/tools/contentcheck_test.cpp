@@ -1,6 +1,7 @@
 // contentcheck passes on the game's content and, on a copy of it with one fault planted, fails naming the file
 // and the element of that fault.
 
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -141,8 +142,46 @@ TEST(ContentCheck, AMissingContentFolderIsSaidOnce) {
   EXPECT_EQ(run.output, "contentcheck: content folder \"/no/such/content\" does not exist\n");
 }
 
-TEST_F(ContentCheckFaults, MissingMovesFile) {
-  std::filesystem::remove(root_ / "Animations" / "moves.xml");
+// A folder without the moves file every start reads is no content pack, said in one line as the game says it:
+// an empty folder, one of other files, the pack without its moves file or with a folder in its place. A moves
+// file that is there but does not load is a fault of the pack.
+TEST_F(ContentCheckFaults, AFolderThatIsNoContentPackIsSaidInOneLine) {
+  const std::filesystem::path moves = root_ / "Animations" / "moves.xml";
+  const struct {
+    const char* name;
+    std::function<std::filesystem::path()> make;  // the folder to check
+  } cases[] = {
+      {"an empty folder",
+       [&] {
+         std::filesystem::create_directories(dir_ / "empty");
+         return dir_ / "empty";
+       }},
+      {"a folder of other files",
+       [&] {
+         std::filesystem::copy(root_ / "Models", dir_ / "models");
+         return dir_ / "models";
+       }},
+      {"the pack without its moves file",
+       [&] {
+         std::filesystem::remove(moves);
+         return root_;
+       }},
+      {"the pack with a folder for its moves file",
+       [&] {
+         std::filesystem::create_directories(moves);
+         return root_;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::filesystem::path folder = c.make();
+    const ToolResult run = Check(folder);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.output, "contentcheck: content folder \"" + folder.string() +
+                              "\" is no content pack: it has no Animations/moves.xml\n");
+  }
+  std::filesystem::remove(moves);
+  WriteFile(moves, "<root><Moves>");
   ExpectFaults(Check(root_), {"Animations/moves.xml: the moves file does not load"});
 }
 
@@ -370,6 +409,37 @@ TEST_F(ContentCheckFaults, ADamagedObjectOrBuildFileIsNamedOnceWithTheLevelsThat
       }
     }
     WriteFile(root_ / file, text);
+  }
+}
+
+// A figure's model or the body that is XML the model reader refuses, or no XML at all, is named once, in the
+// model check's own line, with the levels whose figures need it, as a missing one is.
+TEST_F(ContentCheckFaults, ADamagedFigureModelOrBodyIsNamedOnceWithTheLevelsThatNeedIt) {
+  const struct {
+    const char* text;
+    const char* fault;
+  } damages[] = {{"<Model/>", "the root element must be Scene"}, {"<Scene><Nodes>", "not well-formed XML"}};
+  const struct {
+    std::string file;
+    const char* says;
+  } models[] = {{"Models/1.xml", ": does not load, alone or on the body: "},
+                {"Models/0.xml", ": the body does not load: "}};
+  for (const auto& model : models) {
+    const std::string text = ReadFile(root_ / model.file);
+    for (const auto& damage : damages) {
+      SCOPED_TRACE(model.file + " as " + damage.text);
+      WriteFile(root_ / model.file, damage.text);
+      const ToolResult run = Check(root_);
+      ExpectFaults(run, {model.file + model.says, damage.fault});
+      int lines = 0;
+      for (const std::string& line : Lines(run.output)) {
+        if (line.rfind(model.file, 0) != 0) continue;
+        ++lines;
+        EXPECT_NE(line.find("; needed by "), std::string::npos) << line;
+      }
+      EXPECT_EQ(lines, 1) << run.output;
+    }
+    WriteFile(root_ / model.file, text);
   }
 }
 

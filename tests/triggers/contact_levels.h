@@ -61,6 +61,69 @@ inline std::string AnEnterThatRespawnsTheRunnerBesideTheZone() {
   return Level("", "", {R"(<Spawn Name="Beside" X="595" Y="505.76" Animation="JumpOff|0"/>)" + pad});
 }
 
+// --- Zones the runner leaves within one step ---------------------------------------------------------------
+
+// Loops of the zone `name` that play "<name> enter", "<name> exit", "<name> key" and "<name> line" on its
+// Enter (running `enter` after that), its Exit, every key and every crossing of its vertical line 300 units
+// in from its left edge.
+inline std::string HeardContacts(const std::string& name, std::string_view enter = "") {
+  const auto loop = [&name](const char* what, const char* event, std::string_view then = "") {
+    return "<Loop Name=\"" + std::string(what) + "\"><Events>" + event + "</Events><Actions><Sound Name=\"" + name +
+           " " + what + "\"/>" + std::string(then) + "</Actions></Loop>";
+  };
+  return loop("enter", "<Enter/>", enter) + loop("exit", "<Exit/>") + loop("key", "<KeyPressed/>") +
+         loop("line", R"(<Line Type="Vertical" Position="300"/>)");
+}
+
+// `zone` (a Trigger element) with the transformation "Lift", which moves it 2,000 units up in one step.
+inline std::string Liftable(std::string zone) {
+  constexpr std::string_view kLift =
+      R"(<Properties><Dynamic><Transformation Name="Lift"><Move><MoveInterval FramesToMove="1">)"
+      R"(<From X="0" Y="0"/><To X="0" Y="-2000"/></MoveInterval></Move></Transformation></Dynamic></Properties>)";
+  zone.insert(zone.find("<Content>"), kLift);
+  return zone;
+}
+
+// The zone "Pad" on the runner's way from x 600 to 1600 (its line at x 900), whose Enter sends the runner
+// back to the spawn point "Beside" 5 units left of it, its body still over the pad, and lifts the pad 2,000
+// units up: the runner then runs on below it.
+inline std::string AnEnterThatPutsTheRunnerBesideAndLiftsThePad() {
+  const std::string pad =
+      Liftable(Zone("Pad", "", HeardContacts("Pad", R"(<Spawn Model="Runner" Spawn="Beside"/><Transform Name="Lift"/>)"),
+                    R"(X="600" Y="0" Width="1000" Height="600")"));
+  return Level("", "", {R"(<Spawn Name="Beside" X="595" Y="505.76" Animation="JumpOff|0"/>)" + pad});
+}
+
+// The zone "Gate" on the runner's way from x 600 to 1600 (its line at x 900), whose Enter sets off the zone
+// "Far", off the runner's way in an object below Gate's, which sends the runner to its object's spawn point
+// "Away" at x 6,000.
+inline std::string AnEnterThatHasAnotherZoneSendTheRunnerFarAway() {
+  const std::string far = Zone("Far", "", runaway_levels::OnActivate("far", R"(<Spawn Model="Runner" Spawn="Away"/>)"));
+  const std::string gate = Zone("Gate", "", HeardContacts("Gate", runaway_levels::Activate("far")),
+                                R"(X="600" Y="0" Width="1000" Height="600")");
+  return Level("", "",
+               {gate + runaway_levels::Object(R"(<Spawn Name="Away" X="6000" Y="505.76" Animation="JumpOff|0"/>)" + far)});
+}
+
+// The zone "Drifter" on the runner's way from x 600 to 1600 (its line at x 900), whose Enter starts its timer:
+// 20 steps later it lifts itself 2,000 units up, away from the runner running through it.
+inline std::string AZoneThatMovesAwayFromTheRunner() {
+  const std::string drifter = Liftable(
+      Zone("Drifter", "",
+           HeardContacts("Drifter", R"(<SetTimer Frames="20"/>)") +
+               R"(<Loop Name="drift"><Events><Timeout/></Events><Actions><Transform Name="Lift"/></Actions></Loop>)",
+           R"(X="600" Y="0" Width="1000" Height="600")"));
+  return Level("", "", {drifter});
+}
+
+// The zones "Near" on the runner's way from x 600 to 1600 and "Farther" from x 4,000 to 4,600 (their lines at
+// x 900 and 4,300).
+inline std::string TwoZonesFarApart() {
+  return Level("", "",
+               {Zone("Near", "", HeardContacts("Near"), R"(X="600" Y="0" Width="1000" Height="600")"),
+                Zone("Farther", "", HeardContacts("Farther"), R"(X="4000" Y="0" Width="600" Height="600")")});
+}
+
 // Declarations of `wide`, a value of 4,033 reads; of an AI number that watches every figure and of `at`,
 // 300, each reading it: a contact offer of the zone reads 4,037 values, a sample of a line at `_at` 4,036.
 inline std::string WideReads() {

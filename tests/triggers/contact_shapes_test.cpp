@@ -1,16 +1,20 @@
 // A figure's contacts with zones whose scripts change what the contact sees: an Enter that makes the zone
-// test another node, an Enter that sends the runner back into the zone or beside it, and lines crossed while
-// the zone's reads of the step are spent, before or after the runner entered it (contact_levels.h builds the
-// levels).
+// test another node, an Enter that sends the runner back into the zone or beside it, lines crossed while the
+// zone's reads of the step are spent, before or after the runner entered it, and zones the runner leaves
+// within one step (contact_levels.h builds the levels).
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "character/input/key_variables.h"
+#include "character/model/model_object.h"
+#include "character/model/node_names.h"
 #include "contact_levels.h"
 #include "scripted_level_support.h"
 #include "triggers/zone/controller_trigger.h"
@@ -114,6 +118,70 @@ TEST_F(ContactShapesTest, ALineCrossedBeforeTheRunnerLeftIsHeardBeforeItsExitWhe
   ASSERT_EQ(Count("Liner", "exited"), 0) << "the runner left while Liner's reads were spent";
   Steps(300);
   EXPECT_THAT(Contacts(), ElementsAre("enter", "line", "exit"));
+}
+
+// A zone the runner leaves within one step hears its Exit in the step it is offered next, as a zone the
+// runner walks out of does, and no key or line of the runner after it: when the zone's Enter put the runner
+// beside it and lifted it, or the zone moved away by itself. A zone whose Enter had another zone send the
+// runner far away never listed it, and hears nothing more of it.
+TEST_F(ContactShapesTest, AZoneTheRunnerLeftWithinOneStepHearsItsExitAndNoKeyOrLineAfterIt) {
+  const struct {
+    const char* name;
+    std::string level;
+    const char* zone;
+    // The steps from the Enter to the Exit; none when there is no Exit.
+    std::optional<int> exitAfter;
+  } cases[] = {
+      // Put back beside the pad, whose lift moves it at the start of the next step.
+      {"its Enter puts the runner beside it and lifts it", levels::AnEnterThatPutsTheRunnerBesideAndLiftsThePad(),
+       "Pad", 1},
+      // The timeout comes 19 steps after the Enter, and the lift moves the zone at the start of the next step.
+      {"it moves away from the runner inside it", levels::AZoneThatMovesAwayFromTheRunner(), "Drifter", 20},
+      {"its Enter has another zone send the runner far away", levels::AnEnterThatHasAnotherZoneSendTheRunnerFarAway(),
+       "Gate", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Start("CONTACT_LEFT.xml", c.level);
+    const std::string zone = c.zone;
+    ASSERT_TRUE(StepUntil([&] { return !StepsOf(zone + " enter").empty(); }, 300));
+    const int enter = StepsOf(zone + " enter").front();
+    Steps(c.exitAfter.value_or(1) + 5);
+    if (c.exitAfter) {
+      EXPECT_THAT(StepsOf(zone + " exit"), ElementsAre(enter + *c.exitAfter));
+    } else {
+      EXPECT_TRUE(StepsOf(zone + " exit").empty());
+    }
+    EXPECT_FALSE(Inside(zone));
+    // The runner runs on, past the zone's line and out of its old place; its keys go nowhere.
+    for (int i = 0; i < 4; ++i) {
+      level_->KeysVariables(KeyVariables(Key::Right));
+      Steps(50);
+    }
+    ASSERT_GT(ComX("Runner"), 1700);
+    EXPECT_THAT(StepsOf(zone + " enter"), ElementsAre(enter));
+    EXPECT_TRUE(StepsOf(zone + " key").empty());
+    EXPECT_TRUE(StepsOf(zone + " line").empty());
+  }
+}
+
+// A runner whose step took it from a zone to another far from it (moved there as a fast move would, then its
+// collision pass) enters the zone it came to, then the zone it left hears its Exit, offered after the quads
+// near the runner; its keys then reach only the zone it is in.
+TEST_F(ContactShapesTest, ARunnerMovedFarInOneStepEntersWhereItCameThenTheZoneItLeftHearsItsExit) {
+  Start("CONTACT_FAST.xml", levels::TwoZonesFarApart());
+  ASSERT_TRUE(StepUntil([&] { return ComX("Runner") > 700; }, 300));
+  ASSERT_TRUE(Inside("Near"));
+  const std::size_t before = services_.messages.size();
+  ModelHuman& runner = Model("Runner");
+  const Vector3d pivot = *runner.ModelObject()->GetNode(NodeName::Pivot)->Start;
+  runner.ModelObject()->Position(Vector3d(pivot.X + 3500, pivot.Y, 0), NodeName::Pivot);
+  level_->Location()->Collision(runner);
+  level_->KeysVariables(KeyVariables(Key::Right));
+  std::vector<std::string> heard;
+  for (std::size_t i = before; i < services_.messages.size(); ++i) heard.push_back(services_.messages[i].text);
+  EXPECT_THAT(heard, ElementsAre("Farther enter", "Near exit", "Farther key"));
+  EXPECT_FALSE(Inside("Near"));
 }
 
 }  // namespace

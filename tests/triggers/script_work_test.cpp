@@ -17,6 +17,8 @@
 #include "engine/log.h"
 #include "foundation/util/name_hash.h"
 #include "foundation/resources/resource_manager.h"
+#include "level/build/visual_runner.h"
+#include "level/play/location.h"
 #include "reentry_levels.h"
 #include "runaway_levels.h"
 #include "scripted_level_support.h"
@@ -407,6 +409,52 @@ TEST_F(ScriptWorkTest, ActionsThatWalkElementSetsSpendTheirZonesReadsOfTheStep) 
     EXPECT_FALSE(log_.Contains("Clock")) << Logged();
     EXPECT_LT(Logged().size(), 1024u) << Logged();
   }
+}
+
+TEST_F(ScriptWorkTest, ATransformPaysItsZoneForTheRunnersItsRunStarts) {
+  // Walker's timer runs Transform "Sweep" in every step on an object of 2,000 images. The first run starts
+  // the transformation, each image a read of Walker's; every later one, which comes before it has ended,
+  // starts it again where the images stand, for a few reads whatever the images.
+  const std::string swept =
+      R"(<Object><Properties><Dynamic><Transformation Name="Sweep"><Move><MoveInterval FramesToMove="1">)"
+      R"(<P X="0"/><P X="1"/></MoveInterval></Move></Transformation></Dynamic></Properties><Content>)" +
+      levels::Repeat(levels::kImage, 2000) + "</Content></Object>";
+  ASSERT_TRUE(Replay("WORK_SWEPT.xml", levels::WalksOverElements(swept, 1, R"(<Transform Name="Sweep"/>)")));
+  std::vector<int> reads;
+  for (int step = 0; step < 20; ++step) {
+    Step();
+    reads.push_back(Zone("Walker").StepWork().reads);
+  }
+  EXPECT_GE(reads.front(), 2000);
+  EXPECT_LE(reads.front(), 2100);
+  EXPECT_LE(*std::max_element(reads.begin() + 1, reads.end()), 20);
+  EXPECT_EQ(Count("Clock", "ticks"), 20);
+  EXPECT_EQ(log_.Errors(), 0) << Logged();
+}
+
+TEST_F(ScriptWorkTest, ARunTheZoneCannotPayInItsStepStartsWholeOnceItIsPaid) {
+  // Walker's first tick walks the images of its own element set (Execute), a read each, and then runs
+  // Transform "Sweep" on an object of 2,000 more, moving them one unit a step for ever. After a walk of
+  // 1,000 the run fits Walker's reads of the step; after one of 7,000 it is paid in the next step and
+  // starts there, all its images together.
+  const std::string swept =
+      R"(<Object><Properties><Dynamic><Transformation Name="Sweep"><Move Cycle="-1"><MoveInterval )"
+      R"(FramesToMove="1"><P X="0"/><P X="1"/></MoveInterval></Move></Transformation></Dynamic></Properties>)"
+      "<Content>" + levels::Repeat(levels::kImage, 2000) + "</Content></Object>";
+  std::vector<float> moved;
+  for (int walked : {1000, 7000}) {
+    SCOPED_TRACE(walked);
+    ASSERT_TRUE(Replay("WORK_PAID.xml", levels::WalksOverElements(levels::Repeat(levels::kImage, walked) + swept, 1,
+                                                                   R"(<Execute/><Transform Name="Sweep"/>)")));
+    const std::vector<VisualRunner*>& images = level_->Location()->Sets().Visuals;
+    const float start = images.back()->Position().X;
+    StepsWatched(20);
+    EXPECT_LE(most_.reads, kZoneStepReads + 64);
+    moved.push_back(images.back()->Position().X - start);
+    EXPECT_EQ(images[walked]->Position().X - start, moved.back()) << "the run's first image";
+    EXPECT_EQ(Count("Clock", "ticks"), 20);
+  }
+  EXPECT_EQ(moved[1], moved[0] - 1);
 }
 
 TEST_F(ScriptWorkTest, TheMeterSeesTheLoopsAChecksWalksAndTheLengthsAChooseAsks) {

@@ -439,7 +439,9 @@ TEST_P(EveryTextFits, TheDialogs) {
                           {"the unwritable save", "save_not_kept_title", "save_not_kept_write", "ctrl_ok", nullptr},
                           {"the save set aside", "save_set_aside_title", "save_set_aside", "ctrl_ok", nullptr},
                           {"an older save set aside", "save_older_set_aside_title", "save_older_set_aside", "ctrl_ok",
-                           nullptr}};
+                           nullptr},
+                          {"an older save set aside, nothing kept", "save_older_set_aside_title",
+                           "save_older_set_aside_afresh", "ctrl_ok", nullptr}};
   for (const Alert& alert : alerts) {
     CheckPopup<AlertPopup, AlertPayloadData>(
         alert.what, {Translate(alert.title), Translate(alert.message), Translate(alert.ok),

@@ -74,7 +74,7 @@ class Checker {
     CheckCatalogues(root_, faults_, report_);
     CheckLocalization(root_, faults_, report_);
     CheckSounds(root_, faults_, report_);
-    CheckTriggers(root_, moveNames_, faults_, report_);
+    CheckTriggers(root_, moveNames_, unusableModels_, faults_, report_);
     faults_.Close();
     return std::move(report_);
   }
@@ -94,7 +94,11 @@ class Checker {
     }
     std::sort(names.begin(), names.end());
     std::string bodyError = LoggedError([&] { body_ = ModelObject::Load({kBody}); });
-    if (!body_) Fault(std::string("Models/") + kBody + ".xml", "the body does not load: " + bodyError);
+    if (!body_) {
+      const std::string file = std::string("Models/") + kBody + ".xml";
+      Fault(file, "the body does not load: " + bodyError);
+      unusableModels_.insert(file);
+    }
     for (const std::string& name : names) {
       ++report_.models;
       if (name == kBody) continue;
@@ -102,7 +106,11 @@ class Checker {
       std::string error = LoggedError([&] { model = ModelObject::Load({name}); });
       // Parts, skins and gear build on the body's nodes.
       if (!model && body_) error = LoggedError([&] { model = ModelObject::Load({kBody, name}); });
-      if (!model) Fault("Models/" + name + ".xml", "does not load, alone or on the body: " + error);
+      if (!model) {
+        const std::string file = "Models/" + name + ".xml";
+        Fault(file, "does not load, alone or on the body: " + error);
+        unusableModels_.insert(file);
+      }
     }
   }
 
@@ -350,6 +358,8 @@ class Checker {
   ContentReport report_;
   ContentFaults faults_{report_.faults};
   std::unique_ptr<ModelObject> body_;
+  // The model files that do not load, by their names under the root ("Models/1.xml").
+  std::set<std::string> unusableModels_;
   std::map<std::string, FrameFile> frameFiles_;
   std::set<std::string> reportedFrames_;
   std::set<std::string, std::less<>> eventGroups_;

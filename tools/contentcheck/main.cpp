@@ -1,12 +1,13 @@
 // contentcheck: validates a content root and names every fault.
 //   contentcheck [--content DIR]      (default "content")
 // Prints one line per fault ("file: element: message") and exits 1 when there is any, else prints a summary
-// and exits 0.
+// and exits 0. A folder that is missing or no content pack (no Animations/moves.xml) is one line and exit 1.
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "character/animation/animation_loader.h"
 #include "content_check.h"
 
 int main(int argc, char** argv) {
@@ -24,6 +25,15 @@ int main(int argc, char** argv) {
   std::error_code ec;
   if (!std::filesystem::is_directory(content, ec)) {
     std::fprintf(stderr, "contentcheck: content folder \"%s\" does not exist\n", content.c_str());
+    return 1;
+  }
+  // As the game refuses it: a folder without the moves file every start reads is no pack whose files could be
+  // checked, and a fault for each file it lacks would say nothing more.
+  const std::filesystem::path moves =
+      std::filesystem::path(freerun::AnimationLoader::kFolder) / freerun::AnimationLoader::kFile;
+  if (!std::filesystem::is_regular_file(std::filesystem::path(content) / moves, ec)) {
+    std::fprintf(stderr, "contentcheck: content folder \"%s\" is no content pack: it has no %s\n", content.c_str(),
+                 moves.c_str());
     return 1;
   }
   const freerun::tools::ContentReport report = freerun::tools::CheckContent(content);

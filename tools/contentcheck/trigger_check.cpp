@@ -125,8 +125,8 @@ class TransformationNames {
 class TriggerChecker {
  public:
   TriggerChecker(const std::filesystem::path& root, const std::set<std::string, std::less<>>& moves,
-                 ContentFaults& faults, ContentReport& report)
-      : root_(root), moves_(moves), report_(report), faults_(faults) {}
+                 const std::set<std::string>& unusableModels, ContentFaults& faults, ContentReport& report)
+      : root_(root), moves_(moves), unusableModels_(unusableModels), report_(report), faults_(faults) {}
 
   void Run() {
     const std::vector<std::string> levels = TrackLevels(root_);
@@ -171,7 +171,7 @@ class TriggerChecker {
     FileFault unusableBuildFile;
     options.unusableBuildFile = &unusableBuildFile;
     const std::unique_ptr<Sets> sets = Sets::Load(level, options);
-    CheckLevelFiles(sets.get(), unusableBuildFile, level, faults_);
+    CheckLevelFiles(sets.get(), unusableBuildFile, unusableModels_, level, faults_);
     std::string buildError;
     for (const engine::LogRecord& record : capture.Records()) {
       if (record.level < engine::LogLevel::Error) continue;
@@ -271,6 +271,7 @@ class TriggerChecker {
 
   const std::filesystem::path& root_;
   const std::set<std::string, std::less<>>& moves_;
+  const std::set<std::string>& unusableModels_;
   ContentReport& report_;
   ContentFaults& faults_;
   std::vector<std::string> figures_;
@@ -281,8 +282,8 @@ class TriggerChecker {
 }  // namespace
 
 void CheckTriggers(const std::filesystem::path& root, const std::set<std::string, std::less<>>& moves,
-                   ContentFaults& faults, ContentReport& report) {
-  TriggerChecker(root, moves, faults, report).Run();
+                   const std::set<std::string>& unusableModels, ContentFaults& faults, ContentReport& report) {
+  TriggerChecker(root, moves, unusableModels, faults, report).Run();
 }
 
 }  // namespace freerun::tools

@@ -22,8 +22,8 @@
 namespace freerun::tools {
 
 // Appends the faults found under `root` (already the content root of the resource manager); `moves` are the
-// names of the moves file's moves.
+// names of the moves file's moves, `unusableModels` the model files ("Models/1.xml") that do not load.
 void CheckTriggers(const std::filesystem::path& root, const std::set<std::string, std::less<>>& moves,
-                   ContentFaults& faults, ContentReport& report);
+                   const std::set<std::string>& unusableModels, ContentFaults& faults, ContentReport& report);
 
 }  // namespace freerun::tools

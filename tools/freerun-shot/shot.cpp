@@ -67,6 +67,73 @@ std::string Stem(const std::string& level) {
   return std::filesystem::path(level).stem().string();
 }
 
+// The folders of `folder`'s path that do not exist yet, innermost first: what making it makes.
+std::vector<std::filesystem::path> MissingFolders(std::filesystem::path folder) {
+  if (!folder.has_filename()) folder = folder.parent_path();  // "out/" is "out"
+  std::vector<std::filesystem::path> missing;
+  std::error_code ec;
+  for (; !folder.empty(); folder = folder.parent_path()) {
+    // A folder it cannot look at is taken as there: only what it made is ever removed.
+    if (std::filesystem::exists(folder, ec) || ec) break;
+    missing.push_back(folder);
+    if (folder == folder.parent_path()) break;
+  }
+  return missing;
+}
+
+// Removes the folders, innermost first, as long as each is empty.
+void RemoveEmpty(const std::vector<std::filesystem::path>& folders) {
+  for (const std::filesystem::path& folder : folders) {
+    std::error_code ec;
+    if (!std::filesystem::is_empty(folder, ec) || ec || !std::filesystem::remove(folder, ec)) return;
+  }
+}
+
+// Plays the level and writes its pictures into the existing folder options.out.
+int Shoot(const ShotOptions& options, std::ostream& out, std::ostream& err) {
+  std::string error;
+  auto clock = std::make_unique<engine::ManualClock>();
+  engine::ManualClock& time = *clock;
+  std::unique_ptr<LevelSession> session = LevelSession::Start(options.play, std::move(clock), nullptr, error);
+  if (!session) {
+    err << "freerun-shot: " << error << "\n";
+    return 1;
+  }
+  const auto stepTo = [&](std::uint32_t step) {
+    while (session->Steps() < step) {
+      time.Advance(engine::GameTime::kFixedDeltaTime);
+      session->RunFrame();
+    }
+  };
+  const std::string stem = Stem(options.play.level);
+  if (options.sheet) {
+    const std::filesystem::path file = options.out / (stem + "-sheet.png");
+    if (!WriteContactSheet(*session, options.play.content, *options.sheet, stepTo, options.at, file, error)) {
+      err << "freerun-shot: " << error << "\n";
+      return 1;
+    }
+    out << file.string() << "\n";
+    return 0;
+  }
+  std::unique_ptr<engine::SdlOffscreenRenderer> target = engine::SdlOffscreenRenderer::Create(options.size, error);
+  if (!target) {
+    err << "freerun-shot: " << error << "\n";
+    return 1;
+  }
+  LevelDrawing drawing(*target, options.play.content);
+  for (const std::uint32_t step : options.at) {
+    stepTo(step);
+    drawing.DrawFrame(*session);
+    const std::filesystem::path file = options.out / (stem + "-" + std::to_string(step) + ".png");
+    if (!target->SavePng(file, error)) {
+      err << "freerun-shot: " << error << "\n";
+      return 1;
+    }
+    out << file.string() << "\n";
+  }
+  return 0;
+}
+
 }  // namespace
 
 std::optional<ShotOptions> ParseShotArguments(std::span<const std::string> args, std::string& error) {
@@ -189,52 +256,19 @@ int ShotMain(std::span<const std::string> args, std::ostream& out, std::ostream&
     return 2;
   }
   engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
+  // The folder is made before the level plays, so that a run has somewhere to go; a run that fails takes
+  // away what it made while nothing is in it.
+  const std::vector<std::filesystem::path> made = MissingFolders(options->out);
   std::error_code ec;
   std::filesystem::create_directories(options->out, ec);
   if (ec) {
     err << "freerun-shot: cannot make the folder \"" << options->out.string() << "\": " << ec.message() << "\n";
+    RemoveEmpty(made);
     return 1;
   }
-  auto clock = std::make_unique<engine::ManualClock>();
-  engine::ManualClock& time = *clock;
-  std::unique_ptr<LevelSession> session = LevelSession::Start(options->play, std::move(clock), nullptr, error);
-  if (!session) {
-    err << "freerun-shot: " << error << "\n";
-    return 1;
-  }
-  const auto stepTo = [&](std::uint32_t step) {
-    while (session->Steps() < step) {
-      time.Advance(engine::GameTime::kFixedDeltaTime);
-      session->RunFrame();
-    }
-  };
-  const std::string stem = Stem(options->play.level);
-  if (options->sheet) {
-    const std::filesystem::path file = options->out / (stem + "-sheet.png");
-    if (!WriteContactSheet(*session, options->play.content, *options->sheet, stepTo, options->at, file, error)) {
-      err << "freerun-shot: " << error << "\n";
-      return 1;
-    }
-    out << file.string() << "\n";
-    return 0;
-  }
-  std::unique_ptr<engine::SdlOffscreenRenderer> target = engine::SdlOffscreenRenderer::Create(options->size, error);
-  if (!target) {
-    err << "freerun-shot: " << error << "\n";
-    return 1;
-  }
-  LevelDrawing drawing(*target, options->play.content);
-  for (const std::uint32_t step : options->at) {
-    stepTo(step);
-    drawing.DrawFrame(*session);
-    const std::filesystem::path file = options->out / (stem + "-" + std::to_string(step) + ".png");
-    if (!target->SavePng(file, error)) {
-      err << "freerun-shot: " << error << "\n";
-      return 1;
-    }
-    out << file.string() << "\n";
-  }
-  return 0;
+  const int code = Shoot(*options, out, err);
+  if (code != 0) RemoveEmpty(made);
+  return code;
 }
 
 }  // namespace freerun

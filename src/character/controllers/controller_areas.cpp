@@ -26,11 +26,13 @@ void ControllerAreas::Check(AreaRunner& area) {
 
 void ControllerAreas::Activate(AreaRunner& area) {
   // Held before the area hears of the figure, so that what its activation changes is counted.
-  const auto entry = order_.insert(order_.end(), &area);
   const ReactionArea offered = area.ReactionInfo(_Model);
-  held_.emplace(&area, Held{entry, offered});
+  AreaHold& hold = area.Hold(*this);
+  hold.previous = last_;
+  hold.counted = offered;
+  (last_ ? last_->HoldOf(*this)->next : first_) = &area;
+  last_ = &area;
   Count(offered, 1);
-  area.Hold(*this);
   area.Activate(_Model);
   _Model.OnActiveArea(area);
 }
@@ -38,16 +40,17 @@ void ControllerAreas::Activate(AreaRunner& area) {
 void ControllerAreas::Deactivate(AreaRunner& area) {
   _Model.CheckDelayAction(area);
   area.Deactivate(_Model);
-  if (!IsActive(area)) return;
-  area.Release(*this);
-  Drop(area);
+  if (IsActive(area)) Drop(area);
 }
 
 void ControllerAreas::Reset() {
-  for (AreaRunner* area : order_) area->Release(*this);
-  order_.clear();
-  held_.clear();
-  offers_.clear();
+  while (first_) Drop(*first_);
+}
+
+std::vector<AreaRunner*> ControllerAreas::ActiveAreas() const {
+  std::vector<AreaRunner*> areas;
+  for (AreaRunner* area = first_; area; area = area->HoldOf(*this)->next) areas.push_back(area);
+  return areas;
 }
 
 bool ControllerAreas::Offers(int nameHash, bool figureMayDoTricks) const {
@@ -56,16 +59,15 @@ bool ControllerAreas::Offers(int nameHash, bool figureMayDoTricks) const {
 }
 
 void ControllerAreas::OffersChanged(AreaRunner& area) {
-  const auto it = held_.find(&area);
-  if (it == held_.end()) return;
-  Count(it->second.counted, -1);
-  it->second.counted = area.ReactionInfo(_Model);
-  Count(it->second.counted, 1);
+  AreaHold* hold = area.HoldOf(*this);
+  if (!hold) return;
+  Count(hold->counted, -1);
+  hold->counted = area.ReactionInfo(_Model);
+  Count(hold->counted, 1);
 }
 
 void ControllerAreas::Forget(AreaRunner& area) {
-  // The area has let go of its holders already.
-  if (held_.contains(&area)) Drop(area);
+  if (IsActive(area)) Drop(area);
 }
 
 void ControllerAreas::Count(const ReactionArea& area, int by) {
@@ -73,14 +75,14 @@ void ControllerAreas::Count(const ReactionArea& area, int by) {
   if (!area.Offers(true)) return;
   Offering& offering = offers_[area.NameHash];
   (area.AreaKind == ReactionArea::Kind::Trick ? offering.tricks : offering.others) += by;
-  if (offering.tricks == 0 && offering.others == 0) offers_.erase(area.NameHash);
 }
 
 void ControllerAreas::Drop(AreaRunner& area) {
-  const auto it = held_.find(&area);
-  Count(it->second.counted, -1);
-  order_.erase(it->second.entry);
-  held_.erase(it);
+  const AreaHold hold = *area.HoldOf(*this);
+  Count(hold.counted, -1);
+  (hold.previous ? hold.previous->HoldOf(*this)->next : first_) = hold.next;
+  (hold.next ? hold.next->HoldOf(*this)->previous : last_) = hold.previous;
+  area.Release(*this);
 }
 
 }  // namespace freerun

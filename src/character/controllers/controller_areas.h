@@ -4,8 +4,10 @@
 // one is asked of the area (which knows the few figures inside it), leaving one costs the same whatever the
 // others, and what they offer the reaction filter is kept counted by area name (the areas tell the figures
 // inside when that changes), so a reaction's check costs the same however many areas the figure is in.
+// The list of areas in order of entry runs through the records the figure keeps on them (AreaHold), and a
+// name's count stays when it falls to nothing, so entering and leaving areas allocate nothing once the
+// areas and the counts have grown.
 
-#include <list>
 #include <unordered_map>
 #include <vector>
 
@@ -33,7 +35,7 @@ class ControllerAreas final : public AreaHolder {
   // Forgets every area, deactivating none.
   void Reset();
   // The areas the centre of mass is in, in order of entry.
-  std::vector<AreaRunner*> ActiveAreas() const { return {order_.begin(), order_.end()}; }
+  std::vector<AreaRunner*> ActiveAreas() const;
   // Whether an area the centre of mass is in and named by `nameHash` offers its reactions: a trick area
   // whose trick is bought only when `figureMayDoTricks`, a catch area while switched on and armed, any
   // other area always.
@@ -43,11 +45,6 @@ class ControllerAreas final : public AreaHolder {
   void Forget(AreaRunner& area) override;
 
  private:
-  struct Held {
-    std::list<AreaRunner*>::iterator entry;
-    // What the area offered when last counted.
-    ReactionArea counted;
-  };
   // The active areas of one name that offer their reactions.
   struct Offering {
     // Trick areas whose trick is bought (offered to figures allowed tricks).
@@ -57,15 +54,15 @@ class ControllerAreas final : public AreaHolder {
   };
   // Counts `area` in (by 1) or out (by -1) of the offers of its name.
   void Count(const ReactionArea& area, int by);
-  // Takes `area` off the lists and the counts.
+  // Takes `area` off the list and the counts, and releases it.
   void Drop(AreaRunner& area);
 
   ModelHuman& _Model;
   ModelNode* _ComNode;
-  // The active areas in order of entry, and each one's place in it.
-  std::list<AreaRunner*> order_;
-  std::unordered_map<const AreaRunner*, Held> held_;
-  // By name hash; names without an offering area are left out.
+  // The active areas in order of entry: the first and the last, linked through their records.
+  AreaRunner* first_ = nullptr;
+  AreaRunner* last_ = nullptr;
+  // By name hash, for every name an offering area of which was active once; a count of nothing stays.
   std::unordered_map<int, Offering> offers_;
 };
 

@@ -62,6 +62,9 @@ void ControllerCollisions::Pass(const Grid& grid, std::span<ModelPrimitive* cons
     UpdateQuad(*quad);
   }
   for (QuadRunner* quad : culledQuads_) UpdateQuad(*quad);
+  // Then the zones the figure is inside that the quads near it left out, so that each hears its Exit
+  // however the figure left it (a fast move, the zone moving away).
+  if (TriggerContactsPart* contacts = human->ControllerTrigger()) contacts->OfferListed();
   if (items) items(*human);
   for (ModelPrimitive* prop : props) {
     if (prop && !prop->IsStrike()) UpdatePrimitive(*prop);

@@ -20,6 +20,9 @@ class TriggerContactsPart {
   virtual ~TriggerContactsPart() = default;
   // A trigger quad offered by the collision pass.
   virtual void Check(QuadRunner& trigger) = 0;
+  // After the quads of the collision pass: every zone the figure is inside that the pass did not offer is
+  // offered now, wherever it is.
+  virtual void OfferListed() {}
   // The per-step line watchers and per-step events of the zones the figure is in.
   virtual void CheckLine() = 0;
   virtual void CheckRenderEvents() = 0;

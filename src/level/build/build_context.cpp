@@ -109,10 +109,23 @@ void BuildContext::CountArea() { CountPairs(areas_, kMaxFigureAreas, "areas", "a
 void BuildContext::CountPairs(std::size_t& count, std::size_t bound, std::string_view kinds, std::string_view one,
                               std::string_view unit) const {
   if (++count * figures_ <= bound) return;
-  throw ContentError("the level's " + std::to_string(figures_) + " figures and its " + std::string(kinds) +
-                     " make more than " + std::to_string(bound) + " pairs of a figure and " + std::string(one) +
-                     " (object files and definition instances expanded): with " + std::to_string(figures_) +
-                     " figures it may hold " + std::to_string(bound / figures_) + " " + std::string(unit));
+  const std::string figures = std::to_string(figures_) + (figures_ == 1 ? " figure" : " figures");
+  throw ContentError("the level's " + figures + " and its " + std::string(kinds) + " make more than " +
+                     std::to_string(bound) + " pairs of a figure and " + std::string(one) +
+                     " (object files and definition instances expanded): with " + figures + " it may hold " +
+                     std::to_string(bound / figures_) + " " + std::string(unit));
+}
+
+void BuildContext::CountCopies(long long own, std::size_t moves, std::size_t runners) {
+  const long long room = kMaxTransformationCopies - copies_;
+  const bool fits = own <= room && (moves == 0 || runners <= static_cast<std::size_t>(room - own) / moves);
+  if (!fits) {
+    throw ContentError("the level's transformations would move its elements more than " +
+                       std::to_string(kMaxTransformationCopies) +
+                       " times a step (each element once for each move of every transformation on it and on the "
+                       "objects above it; object files and definition instances expanded)");
+  }
+  copies_ += own + static_cast<long long>(moves * runners);
 }
 
 }  // namespace freerun

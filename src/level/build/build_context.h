@@ -85,6 +85,20 @@ class BuildContext {
   // Counts one more area; a ContentError once the level's figures times its areas pass kMaxFigureAreas.
   void CountArea();
 
+  // Copies of a transformation one level may hold: each runner once for each move of every transformation
+  // on it and on the objects above it (a transformation of an object node moves every runner below the
+  // node). Every copy may move in every step, so the bounds on elements and on transformations would
+  // otherwise multiply: 15,000 images under an object of 600 transformations are 9 million moves a step.
+  // At this many a level plays 600 steps in well under a second, every copy moving every step (platforms
+  // moving into another grid cell in every step the most costly), and platforms of 64 grid cells each that
+  // start and stop moving every other step play as fast; a run over more runners than a zone reads in a
+  // step is paid over the steps it needs (bench/copies_and_areas.md). The levels we ship hold at most 9.
+  static constexpr long long kMaxTransformationCopies = 16384;
+  // Counts what one parsed object adds: `own` moves of its runners' own transformations, and `moves` of
+  // its transformations over the `runners` below it. A ContentError once the level's copies pass
+  // kMaxTransformationCopies.
+  void CountCopies(long long own, std::size_t moves, std::size_t runners);
+
   Choices choices;
   // The object definitions by Name; later definitions replace earlier ones.
   std::map<std::string, pugi::xml_node, std::less<>> definitions;
@@ -118,6 +132,7 @@ class BuildContext {
   std::size_t figures_ = 0;
   std::size_t zones_ = 0;
   std::size_t areas_ = 0;
+  long long copies_ = 0;
 };
 
 }  // namespace freerun

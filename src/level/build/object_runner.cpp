@@ -15,6 +15,12 @@ namespace {
 // nesting thousands deep would otherwise run out of stack.
 constexpr int kMaxNesting = 100;
 
+std::size_t MovesOf(const auto& transformations) {
+  std::size_t moves = 0;
+  for (const auto& transformation : transformations) moves += transformation->Moves();
+  return moves;
+}
+
 }  // namespace
 
 ObjectRunner::ObjectRunner(std::uint32_t index, ObjectRunner* parent)
@@ -38,7 +44,26 @@ std::uint32_t ObjectRunner::Parse(pugi::xml_node node, pugi::xml_node data, Buil
     ReadTransformations(data, context);
     next = CreateElement(data.child("Content"), context, next);
   }
+  CountCopies(context);
   return next;
+}
+
+void ObjectRunner::CountCopies(BuildContext& context) {
+  // Each runner moves once a step for each move of its own transformations and of this object's, which
+  // run on every runner below it; the objects below counted theirs as they were parsed.
+  long long own = 0;
+  runnersBelow_ = element_->Runners().size();
+  for (const auto& runner : element_->Runners()) own += static_cast<long long>(MovesOf(runner->TransformationData));
+  for (const auto& child : Childs) runnersBelow_ += child->runnersBelow_;
+  context.CountCopies(own, MovesOf(TransformationData), runnersBelow_);
+}
+
+void ObjectRunner::ReserveMoveRoom(std::size_t above) {
+  above += MovesOf(TransformationData);
+  for (const auto& runner : element_->Runners()) {
+    runner->ActiveMoveSystem.reserve(above + MovesOf(runner->TransformationData));
+  }
+  for (const auto& child : Childs) child->ReserveMoveRoom(above);
 }
 
 void ObjectRunner::ReadTransformations(pugi::xml_node node, BuildContext& context) {

@@ -8,6 +8,7 @@
 // A nested Object names the definition it instantiates; the instance keeps its own position, factor and
 // nested objects, but its elements are the definition's.
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -65,6 +66,12 @@ class ObjectRunner {
 
   Elements& Element() { return *element_; }
   const Elements& Element() const { return *element_; }
+  // The runners of this object and of every object below it (known once it is parsed).
+  std::size_t RunnersBelow() const { return runnersBelow_; }
+  // Gives every runner below this object room for a move of each transformation that may run on it (its
+  // own, this object's and those of the objects above it, `above` moves), so that starting one never
+  // allocates. For a top-level object once its tree is built.
+  void ReserveMoveRoom(std::size_t above = 0);
 
   ObjectRunner* Parent;
   std::vector<std::unique_ptr<ObjectRunner>> Childs;
@@ -83,10 +90,14 @@ class ObjectRunner {
   // The answer of `found` on the first object of each path whose table has `name`; the largest of them.
   int Search(std::string_view name, int (*found)(ObjectTransformation&), int* visited) const;
   void ReadTransformations(pugi::xml_node node, BuildContext& context);
+  // Counts the runners below the parsed object and the moves of its transformations and its runners'
+  // over them for the level's bound on copies.
+  void CountCopies(BuildContext& context);
 
   std::unique_ptr<Elements> element_;
   // Whether element_ holds a parsed Content yet (a later one is copied into it).
   bool hasBlock_ = false;
+  std::size_t runnersBelow_ = 0;
   engine::Ref<engine::Object> layer_;
   bool isEnabled_ = true;
   bool debugMode_ = true;

@@ -3,6 +3,7 @@
 // them by name, and trigger actions start them and wait for their frame count. The transformation code
 // derives its transformations from this, so the tree can be built and tested without it.
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,6 +21,9 @@ class ObjectTransformation : public RunnerTransformation {
   virtual const std::string& Name() const = 0;
   // Starts the transformation; returns its frame count.
   virtual int Run() = 0;
+  // The work Reset and Run would do now, in units of one runner started on one move (so that a trigger
+  // action can pay for a run before it makes it).
+  virtual std::size_t RunCost() const = 0;
   virtual int FramesCount() const = 0;
 };
 

@@ -3,6 +3,7 @@
 // and camera points): its kind, name, position and start position, depth, layer, the engine object that
 // shows it, and the transformations that move it.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -31,6 +32,8 @@ class RunnerTransformation {
  public:
   virtual ~RunnerTransformation() = default;
   virtual void Reset() = 0;
+  // How many moves it runs side by side: each moves every runner it moves once a step.
+  virtual std::size_t Moves() const = 0;
 };
 
 // Makes the transformation of one "Transformation" element for `runner` (setting the runner as its

@@ -282,6 +282,7 @@ void Sets::CreateObjects(pugi::xml_node track, BuildContext& context) {
       throw context.Locate(e, child);
     }
     object->Init();
+    object->ReserveMoveRoom();
     Objects.push_back(std::move(object));
   }
 }

@@ -53,7 +53,12 @@ ReactionArea AreaRunner::ReactionInfo(const ModelHuman& /*model*/) const {
 }
 
 AreaRunner::~AreaRunner() {
-  for (AreaHolder* holder : std::exchange(holders_, {})) holder->Forget(*this);
+  while (!holders_.empty()) {
+    AreaHolder* holder = holders_.back().holder;
+    holder->Forget(*this);
+    // Let go of here when the holder did not.
+    if (!holders_.empty() && holders_.back().holder == holder) holders_.pop_back();
+  }
 }
 
 void AreaRunner::SetIsEnabled(bool value) {
@@ -61,19 +66,33 @@ void AreaRunner::SetIsEnabled(bool value) {
   NoteOffers();
 }
 
+AreaHold& AreaRunner::Hold(AreaHolder& holder) {
+  AreaHold& hold = holders_.emplace_back();
+  hold.holder = &holder;
+  return hold;
+}
+
 void AreaRunner::Release(AreaHolder& holder) {
-  if (const auto it = std::find(holders_.begin(), holders_.end(), &holder); it != holders_.end()) {
-    *it = holders_.back();
+  if (AreaHold* hold = HoldOf(holder)) {
+    *hold = holders_.back();
     holders_.pop_back();
   }
 }
 
+AreaHold* AreaRunner::HoldOf(const AreaHolder& holder) {
+  for (AreaHold& hold : holders_) {
+    if (hold.holder == &holder) return &hold;
+  }
+  return nullptr;
+}
+
 bool AreaRunner::IsHeldBy(const AreaHolder& holder) const {
-  return std::find(holders_.begin(), holders_.end(), &holder) != holders_.end();
+  return std::any_of(holders_.begin(), holders_.end(), [&](const AreaHold& hold) { return hold.holder == &holder; });
 }
 
 void AreaRunner::NoteOffers() {
-  for (AreaHolder* holder : holders_) holder->OffersChanged(*this);
+  // By index: a holder recounts its record in place.
+  for (std::size_t i = 0; i < holders_.size(); ++i) holders_[i].holder->OffersChanged(*this);
 }
 
 }  // namespace freerun

@@ -32,11 +32,21 @@ class AreaHolder {
  public:
   // `area`'s ReactionInfo may answer otherwise now.
   virtual void OffersChanged(AreaRunner& area) = 0;
-  // `area` is being destroyed (and has let go of its holders): drop it without deactivating it.
+  // `area` is being destroyed: drop it without deactivating it, and release it.
   virtual void Forget(AreaRunner& area) = 0;
 
  protected:
   ~AreaHolder() = default;
+};
+
+// What a holder keeps on an area it holds, so that holding and leaving one allocate nothing once the area's
+// room for its holders has grown: the area's neighbours in the holder's list of areas, in order of entry (an
+// intrusive list), and what the area offered when the holder last counted it.
+struct AreaHold {
+  AreaHolder* holder = nullptr;
+  AreaRunner* previous = nullptr;
+  AreaRunner* next = nullptr;
+  ReactionArea counted;
 };
 
 class AreaRunner : public QuadRunner {
@@ -75,10 +85,12 @@ class AreaRunner : public QuadRunner {
   // A catch area offers its reactions only while enabled.
   void SetIsEnabled(bool value) override;
 
-  // The holders: the area controllers of the figures inside, each once, told by NoteOffers.
-  void Hold(AreaHolder& holder) { holders_.push_back(&holder); }
+  // The holders: the area controllers of the figures inside, each once, told by NoteOffers. A holder's
+  // record stays where it is until the next Hold or Release of this area.
+  AreaHold& Hold(AreaHolder& holder);
   void Release(AreaHolder& holder);
-  // A look at the few holders, on the area the collision pass has just tested.
+  // A look at the few holders, on the area the collision pass has just tested: `holder`'s record, or none.
+  AreaHold* HoldOf(const AreaHolder& holder);
   bool IsHeldBy(const AreaHolder& holder) const;
 
   // The element the area was built from.
@@ -95,7 +107,7 @@ class AreaRunner : public QuadRunner {
  private:
   AreaType type_;
   // Few: at most one per figure.
-  std::vector<AreaHolder*> holders_;
+  std::vector<AreaHold> holders_;
 };
 
 }  // namespace freerun

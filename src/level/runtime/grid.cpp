@@ -1,5 +1,8 @@
 #include "level/runtime/grid.h"
 
+#include <box2d/b2_common.h>
+#include <box2d/b2_dynamic_tree.h>
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -57,9 +60,62 @@ long long WalkRank(int index) { return index < 0 ? -1LL - index : (1LL << 32) + 
 
 std::unique_ptr<GridCell> MakeCell() { return std::make_unique<GridCell>(); }
 
-// The cells at a level of the hash are 2^level grid cells wide: an arithmetic shift floors toward minus infinity.
-RectangleInt AtLevel(const RectangleInt& cells, int level) {
-  return {cells.MinX >> level, cells.MaxX >> level, cells.MinY >> level, cells.MaxY >> level};
+// A coordinate held within [low, high], one that is not a number as 0.
+float Held(float coordinate, float low, float high) {
+  if (coordinate >= low) return coordinate <= high ? coordinate : high;
+  return coordinate < low ? low : 0;
+}
+
+// The coordinates of the reach's cells, so that a coordinate held within them has the cell Bounds gives it: one
+// beyond the reach comes to the outermost cell's near half.
+constexpr float kLeftmost = -Grid::Reach::Columns * Grid::Cell::Width;
+constexpr float kRightmost = Grid::Reach::Columns * Grid::Cell::Width + Grid::Cell::Width / 2;
+constexpr float kTopmost = -Grid::Reach::Rows * Grid::Cell::Height;
+constexpr float kBottommost = Grid::Reach::Rows * Grid::Cell::Height + Grid::Cell::Height / 2;
+
+// A quad's movement in one step as the tree's prediction takes it, which stretches the box b2_aabbMultiplier
+// times it ahead: scaled to stretch it kStepsAhead steps, and no larger than the reach.
+float Predicted(double step) {
+  constexpr double kSpan = 2.0 * Grid::Reach::Columns * Grid::Cell::Width;
+  const double ahead = step * Grid::kStepsAhead / b2_aabbMultiplier;
+  return std::isnan(ahead) ? 0.0f : static_cast<float>(std::clamp(ahead, -kSpan, kSpan));
+}
+
+// The moving quads in the order they started.
+bool StartedFirst(const GridRecord* a, const GridRecord* b) { return a->started < b->started; }
+
+b2AABB ToAabb(const GridBox& box) {
+  b2AABB aabb;
+  aabb.lowerBound.Set(box.MinX, box.MinY);
+  aabb.upperBound.Set(box.MaxX, box.MaxY);
+  return aabb;
+}
+
+// The tree's query hands it every box that meets the query's; it calls `visit` with the box's record.
+template <class Visit>
+struct TreeQuery {
+  const b2DynamicTree& tree;
+  Visit& visit;
+  bool QueryCallback(int32 proxy) {
+    visit(*static_cast<const GridRecord*>(tree.GetUserData(proxy)));
+    return true;
+  }
+};
+
+// Walks the existing cells of `b`, column by column and row by row, and calls `visit(slot, column, row)`
+// for each quad where the walk first meets it, as a set of the quads of every cell would have it first.
+template <class Visit>
+void WalkCells(const Columns& columns, const RectangleInt b, Visit visit) {
+  VisitExisting(columns.Left, columns.Right, b.MinX, b.MaxX, [&](const Rows& column, int x) {
+    VisitExisting(column.Down, column.Up, b.MinY, b.MaxY, [&](const std::unique_ptr<GridCell>& cell, int y) {
+      cell->ForEachSlot([&](const GridSlot& slot) {
+        if (x == FirstWalked(b.MinX, b.MaxX, slot.cells.MinX, slot.cells.MaxX) &&
+            y == FirstWalked(b.MinY, b.MaxY, slot.cells.MinY, slot.cells.MaxY)) {
+          visit(slot, x, y);
+        }
+      });
+    });
+  });
 }
 
 }  // namespace
@@ -98,106 +154,11 @@ Rows::Rows() { Down.push_back(MakeCell()); }
 
 Columns::Columns() { Left.emplace_back(); }
 
-// --- The hash of large and moving quads ---------------------------------------------------------------------
-
-std::uint64_t QuadHash::Key(int level, int column, int row) {
-  // Column and row are within +-2^27 (the reach, or less at the coarser levels).
-  constexpr std::int64_t kOffset = 1 << 27;
-  return static_cast<std::uint64_t>(level) << 56 | static_cast<std::uint64_t>(column + kOffset) << 28 |
-         static_cast<std::uint64_t>(row + kOffset);
-}
-
-int QuadHash::LevelOf(const RectangleInt& cells) {
-  int level = 0;
-  for (RectangleInt at = cells; level + 1 < kLevels && (at.MaxX - at.MinX > 1 || at.MaxY - at.MinY > 1);) {
-    at = AtLevel(cells, ++level);
-  }
-  return level;
-}
-
-void QuadHash::Insert(Place& place) {
-  const int level = LevelOf(place.cells);
-  const RectangleInt at = AtLevel(place.cells, level);
-  place.level = level;
-  place.levelCells = at;
-  for (int row = at.MinY; row <= at.MaxY; ++row) {
-    for (int column = at.MinX; column <= at.MaxX; ++column) {
-      const auto corner = static_cast<std::uint32_t>((row - at.MinY) * 2 + (column - at.MinX));
-      std::vector<Item>& bucket = buckets_[Key(level, column, row)];
-      place.slots[corner] = static_cast<std::uint32_t>(bucket.size());
-      bucket.push_back({&place, corner});
-    }
-  }
-  ++perLevel_[static_cast<std::size_t>(level)];
-  ++held_;
-}
-
-void QuadHash::Erase(Place& place) {
-  if (place.level < 0) return;
-  const RectangleInt& at = place.levelCells;
-  for (int row = at.MinY; row <= at.MaxY; ++row) {
-    for (int column = at.MinX; column <= at.MaxX; ++column) {
-      const auto bucket = buckets_.find(Key(place.level, column, row));
-      std::vector<Item>& items = bucket->second;
-      // The last item takes the place's slot.
-      const std::uint32_t slot = place.slots[static_cast<std::size_t>((row - at.MinY) * 2 + (column - at.MinX))];
-      items[slot] = items.back();
-      items[slot].place->slots[items[slot].corner] = slot;
-      items.pop_back();
-      if (items.empty()) buckets_.erase(bucket);
-    }
-  }
-  --perLevel_[static_cast<std::size_t>(place.level)];
-  --held_;
-  place.level = -1;
-}
-
-void QuadHash::Move(Place& place, const RectangleInt& cells) {
-  const int level = LevelOf(cells);
-  if (level == place.level && AtLevel(cells, level) == place.levelCells) {
-    place.cells = cells;
-    return;
-  }
-  Erase(place);
-  place.cells = cells;
-  Insert(place);
-}
-
-void QuadHash::Gather(const RectangleInt& cells, std::vector<const Place*>& out) const {
-  if (held_ == 0) return;
-  const auto offer = [&](const Place& place) {
-    if (place.cells.Meets(cells)) out.push_back(&place);
-  };
-  // A query over more cells than there are buckets looks at every bucket instead, so that it costs the
-  // smaller of the two; each place is offered from its first bucket.
-  if (CellCount(cells) > static_cast<long long>(buckets_.size())) {
-    for (const auto& [key, items] : buckets_) {
-      for (const Item& item : items) {
-        if (item.corner == 0) offer(*item.place);
-      }
-    }
-    return;
-  }
-  for (int level = 0; level < kLevels; ++level) {
-    if (perLevel_[static_cast<std::size_t>(level)] == 0) continue;
-    const RectangleInt at = AtLevel(cells, level);
-    for (int row = at.MinY; row <= at.MaxY; ++row) {
-      for (int column = at.MinX; column <= at.MaxX; ++column) {
-        const auto bucket = buckets_.find(Key(level, column, row));
-        if (bucket == buckets_.end()) continue;
-        for (const Item& item : bucket->second) {
-          // Once: from the first of its buckets that the query meets.
-          const Place& place = *item.place;
-          if (column == std::max(at.MinX, place.levelCells.MinX) && row == std::max(at.MinY, place.levelCells.MinY)) {
-            offer(place);
-          }
-        }
-      }
-    }
-  }
-}
-
 // --- The grid -----------------------------------------------------------------------------------------------
+
+Grid::Grid(long long cellsAtRest) : cellsAtRest_(cellsAtRest), tree_(std::make_unique<b2DynamicTree>()) {}
+
+Grid::~Grid() = default;
 
 RectangleInt Grid::Bounds(const Rectangle& r) {
   RectangleInt b;
@@ -228,6 +189,14 @@ std::string Grid::Refusal(const Rectangle& r) {
 
 long long Grid::CellsCovered(const Rectangle& r) { return CellCount(Bounds(r)); }
 
+GridBox Grid::TreeBox(const Rectangle& r) {
+  GridBox box{Held(r.MinX(), kLeftmost, kRightmost), Held(r.MinY(), kTopmost, kBottommost),
+              Held(r.MaxX(), kLeftmost, kRightmost), Held(r.MaxY(), kTopmost, kBottommost)};
+  if (box.MaxX < box.MinX) std::swap(box.MinX, box.MaxX);
+  if (box.MaxY < box.MinY) std::swap(box.MinY, box.MaxY);
+  return box;
+}
+
 const GridRecord* Grid::Find(const QuadRunner* q) const {
   if (!q) return nullptr;
   if (q->grid_.Get() == this) return q->gridRecord_;
@@ -255,86 +224,128 @@ void Grid::Add(QuadRunner* q) {
     });
     q->grid_ = self;
     q->gridRecord_ = &record;
+    record.quad = q;
   }
-  if (record.resting) return;
-  record.resting = true;
-  const RectangleInt b = Bounds(q->rectangle);
-  const std::uint64_t entered = ++entered_;
-  const long long cells = CellCount(b);
-  if (cells > fineCellsPerQuad_) {
-    record.large.quad = q;
-    record.large.order = entered;
-    record.large.cells = b;
-    large_.Insert(record.large);
+  if (record.rest == GridRecord::Rest::No) Rest(record, cellsAtRest_);
+}
+
+void Grid::Rest(GridRecord& record, long long cellsInCells) {
+  record.entered = ++entered_;
+  record.cells = Bounds(record.quad->rectangle);
+  // A quad rests in the tree only while it does not move, so that its box there is where it rests (one given
+  // back to the grid while it still moves, at a reload, rests in its cells until the grid's reset).
+  if (record.moving || CellCount(record.cells) <= cellsInCells) {
+    EnterCells(record);
     return;
   }
+  Place(record);
+  record.rest = GridRecord::Rest::InTree;
+  ++restingInTree_;
+}
+
+void Grid::EnterCells(GridRecord& record) {
+  record.rest = GridRecord::Rest::InCells;
+  const RectangleInt& b = record.cells;
   // Reserved whole, so the entries the cells link to stay where they are.
-  record.entries.reserve(static_cast<std::size_t>(std::max(cells, 0LL)));
+  record.entries.reserve(static_cast<std::size_t>(std::max(CellCount(b), 0LL)));
   Enter(Columns.Left, Columns.Right, b.MinX, b.MaxX, [] { return Rows(); }, [&](Rows& column) {
     Enter(column.Down, column.Up, b.MinY, b.MaxY, MakeCell, [&](std::unique_ptr<GridCell>& cell) {
       record.entries.emplace_back();
-      cell->Link(record.entries.back(), q, b, entered);
+      cell->Link(record.entries.back(), record.quad, b, record.entered);
     });
   });
 }
 
+void Grid::Place(GridRecord& record) {
+  if (record.proxy >= 0 && record.box.Holds(record.quad->rectangle)) return;
+  const GridBox tight = TreeBox(record.quad->rectangle);
+  const GridBox fat{tight.MinX - kBoxMargin, tight.MinY - kBoxMargin, tight.MaxX + kBoxMargin,
+                    tight.MaxY + kBoxMargin};
+  if (record.proxy < 0) {
+    record.proxy = tree_->CreateProxy(ToAabb(fat), &record);
+  } else {
+    // Stretched ahead in the direction the quad moves, so that one moving on moves its box only now and then.
+    const Vector3d& step = record.quad->TweenPosition;
+    tree_->MoveProxy(record.proxy, ToAabb(fat), b2Vec2(Predicted(step.X), Predicted(step.Y)));
+  }
+  const b2AABB& placed = tree_->GetFatAABB(record.proxy);
+  record.box = {placed.lowerBound.x, placed.lowerBound.y, placed.upperBound.x, placed.upperBound.y};
+  ++work_.boxesPlaced;
+}
+
 void Grid::Remove(QuadRunner* q) {
   GridRecord* record = Find(q);
-  if (!record || !record->resting) return;
-  record->resting = false;
-  for (GridEntry& entry : record->entries) GridCell::Unlink(entry);
-  record->entries.clear();
-  large_.Erase(record->large);
-}
-
-void Grid::AddMoving(const Rectangle& r, const RectangleInt& cells, QuadSet& result) const {
-  if (moving_.empty()) return;
-  if (std::isnan(r.MinX()) || std::isnan(r.MaxX()) || std::isnan(r.MinY()) || std::isnan(r.MaxY())) {
-    // Such a rectangle meets every rectangle, as the collision tests see it: every moving quad.
-    for (const auto& [started, quad] : moving_) result.insert(quad);
-    return;
+  if (!record) return;
+  switch (record->rest) {
+    case GridRecord::Rest::No:
+      return;
+    case GridRecord::Rest::InCells:
+      for (GridEntry& entry : record->entries) GridCell::Unlink(entry);
+      record->entries.clear();
+      break;
+    case GridRecord::Rest::InTree:
+      --restingInTree_;
+      break;
   }
-  gathered_.clear();
-  movingHash_.Gather(cells, gathered_);
-  std::sort(gathered_.begin(), gathered_.end(),
-            [](const QuadHash::Place* a, const QuadHash::Place* c) { return a->order < c->order; });
-  for (const QuadHash::Place* place : gathered_) result.insert(place->quad);
+  record->rest = GridRecord::Rest::No;
 }
 
-void Grid::MeetLarge(const RectangleInt& cells) const {
+void Grid::MeetInTree(const Rectangle& r, const RectangleInt& cells) const {
+  movingMet_.clear();
   met_.clear();
-  if (large_.empty()) return;
-  gathered_.clear();
-  large_.Gather(cells, gathered_);
-  for (const QuadHash::Place* place : gathered_) {
-    met_.push_back({WalkRank(FirstWalked(cells.MinX, cells.MaxX, place->cells.MinX, place->cells.MaxX)),
-                    WalkRank(FirstWalked(cells.MinY, cells.MaxY, place->cells.MinY, place->cells.MaxY)),
-                    place->order, place->quad});
+  if (moving_.empty() && restingInTree_ == 0) return;
+  // A rectangle that is not a number meets every rectangle, as the collision tests see it: every moving quad.
+  const bool notANumber = std::isnan(r.MinX()) || std::isnan(r.MaxX()) || std::isnan(r.MinY()) || std::isnan(r.MaxY());
+  if (notANumber) movingMet_.assign(moving_.begin(), moving_.end());
+  if (!notANumber || restingInTree_ > 0) {
+    // Every box of a quad whose cells meet `cells` meets the cells' own.
+    const float left = static_cast<float>(cells.MinX) * Cell::Width;
+    const float right = static_cast<float>(cells.MaxX + 1) * Cell::Width;
+    const float top = static_cast<float>(cells.MinY) * Cell::Height;
+    const float bottom = static_cast<float>(cells.MaxY + 1) * Cell::Height;
+    const GridBox box{std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};
+    std::uint64_t boxesMet = 0;
+    auto visit = [&](const GridRecord& record) {
+      ++boxesMet;
+      if (record.moving && !notANumber && Bounds(record.quad->rectangle).Meets(cells)) movingMet_.push_back(&record);
+      if (record.rest == GridRecord::Rest::InTree && record.cells.Meets(cells)) {
+        met_.push_back({WalkRank(FirstWalked(cells.MinX, cells.MaxX, record.cells.MinX, record.cells.MaxX)),
+                        WalkRank(FirstWalked(cells.MinY, cells.MaxY, record.cells.MinY, record.cells.MaxY)),
+                        record.entered, record.quad});
+      }
+    };
+    TreeQuery<decltype(visit)> query{*tree_, visit};
+    tree_->Query(&query, ToAabb(box));
+    work_.boxesMet += boxesMet;
   }
+  std::sort(movingMet_.begin(), movingMet_.end(), StartedFirst);
   std::sort(met_.begin(), met_.end());
 }
 
 void Grid::GetAll(const Rectangle& r, QuadSet& result) const {
   const RectangleInt b = Bounds(r);
-  AddMoving(r, b, result);
-  // The large quads go in where the walk of the cells would have met them.
-  MeetLarge(b);
+  if (moving_.empty() && restingInTree_ == 0 && result.empty()) {
+    // The walk meets each quad once, so it needs no look into the set.
+    WalkCells(Columns, b, [&result](const GridSlot& slot, int, int) { result.append(slot.quad); });
+    return;
+  }
+  MeetInTree(r, b);
+  for (const GridRecord* record : movingMet_) result.insert(record->quad);
+  if (!met_.empty()) {
+    WalkMerged(b, result);
+    return;
+  }
+  // A moving quad given back to the grid at a reload also rests in its cells until the grid's reset.
+  WalkCells(Columns, b, [&result](const GridSlot& slot, int, int) { result.insert(slot.quad); });
+}
+
+void Grid::WalkMerged(const RectangleInt& b, QuadSet& result) const {
+  // The quads resting in the tree go in where the walk of the cells would have met them.
   std::size_t nextMet = 0;
-  const auto addMetBefore = [&](const Met& walked) {
+  WalkCells(Columns, b, [&](const GridSlot& slot, int x, int y) {
+    const Met walked{WalkRank(x), WalkRank(y), slot.entered, slot.quad};
     for (; nextMet < met_.size() && met_[nextMet] < walked; ++nextMet) result.insert(met_[nextMet].quad);
-  };
-  VisitExisting(Columns.Left, Columns.Right, b.MinX, b.MaxX, [&](const Rows& column, int x) {
-    VisitExisting(column.Down, column.Up, b.MinY, b.MaxY, [&](const std::unique_ptr<GridCell>& cell, int y) {
-      cell->ForEach([&](const GridSlot& slot) {
-        // Where the query first meets the quad, as a set of the quads of every cell would have it first.
-        if (x != FirstWalked(b.MinX, b.MaxX, slot.cells.MinX, slot.cells.MaxX) ||
-            y != FirstWalked(b.MinY, b.MaxY, slot.cells.MinY, slot.cells.MaxY)) {
-          return;
-        }
-        if (nextMet < met_.size()) addMetBefore({WalkRank(x), WalkRank(y), slot.entered, slot.quad});
-        result.insert(slot.quad);
-      });
-    });
+    result.insert(slot.quad);
   });
   for (; nextMet < met_.size(); ++nextMet) result.insert(met_[nextMet].quad);
 }
@@ -344,48 +355,53 @@ void Grid::OnTransformationStart(QuadRunner& q) {
   GridRecord* record = Find(&q);
   if (!record || record->moving) return;  // a quad keeps the place of its first start
   record->moving = true;
-  record->moved.quad = &q;
-  record->moved.order = ++started_;
-  record->moved.cells = Bounds(q.rectangle);
-  movingHash_.Insert(record->moved);
-  moving_.emplace(record->moved.order, &q);
+  record->started = ++started_;
+  record->movingIndex = static_cast<std::uint32_t>(moving_.size());
+  moving_.push_back(record);
+  Place(*record);
 }
 
 void Grid::OnTransformationEnd(QuadRunner& q) {
-  if (GridRecord* record = Find(&q); record && record->moving) {
+  GridRecord* record = Find(&q);
+  if (!record) return;
+  if (record->moving) {
     record->moving = false;
-    movingHash_.Erase(record->moved);
-    moving_.erase(record->moved.order);
+    // The last moving quad takes its index.
+    GridRecord* last = moving_.back();
+    moving_[record->movingIndex] = last;
+    last->movingIndex = record->movingIndex;
+    moving_.pop_back();
   }
-  Add(&q);
+  if (record->rest == GridRecord::Rest::No) Rest(*record, std::min(cellsAtRest_, kCellsReentered));
 }
 
 void Grid::OnMoved(QuadRunner& q) {
   GridRecord* record = Find(&q);
-  if (!record || !record->moving) return;
-  const RectangleInt cells = Bounds(q.rectangle);
-  if (cells != record->moved.cells) movingHash_.Move(record->moved, cells);
+  if (record && record->moving) Place(*record);
 }
 
 void Grid::Reset() {
-  for (const auto& [started, quad] : moving_) {
-    Add(quad);
-    GridRecord& record = *Find(quad);
-    record.moving = false;
-    movingHash_.Erase(record.moved);
+  // Entered again in the order they started, as they would have stopped.
+  std::sort(moving_.begin(), moving_.end(), StartedFirst);
+  for (GridRecord* record : moving_) {
+    record->moving = false;
+    if (record->rest == GridRecord::Rest::No) Rest(*record, cellsAtRest_);
   }
   moving_.clear();
 }
 
 bool Grid::IsEntered(const QuadRunner* q) const {
   const GridRecord* record = Find(q);
-  return record && record->resting;
+  return record && record->rest != GridRecord::Rest::No;
 }
 
 long long Grid::EnteredCells(const QuadRunner* q) const {
+  return IsEntered(q) ? CellCount(Find(q)->cells) : 0;
+}
+
+bool Grid::RestsInTree(const QuadRunner* q) const {
   const GridRecord* record = Find(q);
-  if (!record || !record->resting) return 0;
-  return record->large.level >= 0 ? CellCount(record->large.cells) : static_cast<long long>(record->entries.size());
+  return record && record->rest == GridRecord::Rest::InTree;
 }
 
 bool Grid::IsMoving(const QuadRunner* q) const {

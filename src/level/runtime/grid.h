@@ -1,31 +1,34 @@
 #pragma once
 // The location's spatial hash of its quads: square cells of 200 level units in all four directions, made
-// as quads are entered, and beside them a hash of the quads too large for the cells and of the moving ones.
+// as quads are entered, and beside them a tree of boxes for the quads that move.
 //
 // The cell lists grow from the origin, so the grid reaches only so far (Reach): the level build refuses a
 // quad beyond it, and indexes beyond it (a quad moved far away, a far query) fall into the outermost cells,
 // which keeps the grid's size bounded whatever the content does.
 //
 // Where each quad is held:
-// - A resting quad over at most kFineCellsPerQuad cells (every quad of the levels we ship) is entered into
-//   each of its cells. A cell keeps its quads side by side in the order entered; one leaves in constant time
-//   (amortized) and the rest keep their order.
-// - A resting quad over more cells, and every quad while a transformation moves it, is held in a QuadHash:
-//   at the finest level of cells at which it covers at most 2 x 2. A start, an end or a step of a moving
-//   quad therefore changes a bounded number of cells and buckets, however large the quad is, and a query
-//   meets only the moving quads near it.
+// - A quad the grid is given (the level's build, a reload) rests in each of its cells, unless it covers more
+//   than kCellsAtRest of them. A cell keeps its quads side by side in the order entered; one leaves in
+//   constant time (amortized) and the rest keep their order.
+// - A quad that starts moving leaves its cells for a dynamic AABB tree, where it keeps a box fattened by a
+//   margin and by a few steps of its movement: a step within that box changes nothing, a step out of it
+//   moves the box in the tree (logarithmic, allocating nothing once the tree has grown). When it stops it
+//   rests where it is: in its cells again when it covers at most kCellsReentered of them, otherwise in
+//   the tree, in the box it already has, so that starting and stopping again and again touch no cells.
+//   It keeps its box while it rests in the cells, so starting again costs its cells only. A quad too large
+//   for the cells rests in the tree from the start.
 //
 // A query delivers, into a set that keeps the order of insertion:
 // 1. the moving quads whose cells meet the query's, in the order they started moving;
 // 2. the resting quads whose cells meet the query's, as a walk of the cells column by column, row by row
 //    delivers them: each quad where the walk first meets it, the quads of one cell in the order they were
-//    entered. The large quads, which are in no cell, are merged into that walk where it would have met them.
-// The same on every run, and the same as if every quad had been entered into all of its cells.
+//    entered. The quads resting in the tree are merged into that walk where it would have met them.
+// The same on every run, and the same as if every quad had been entered into all of its cells. A query
+// costs the cells it walks and the quads in them, and, while quads move or rest in the tree, the tree's
+// boxes that meet it.
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -35,6 +38,8 @@
 #include "engine/ref.h"
 #include "foundation/geometry/rectangle.h"
 #include "level/runtime/quad_runner.h"
+
+class b2DynamicTree;
 
 namespace freerun {
 
@@ -54,13 +59,16 @@ struct RectangleInt {
 class GridCell;
 struct GridEntry;
 
+// A column and row index beyond every cell.
+inline constexpr int kNoCell = 1 << 30;
+
 // A quad as one cell holds it.
 struct GridSlot {
-  // None once the quad has left (the slot is then skipped until the cell packs its slots).
+  // None once the quad has left (the slot stays until the cell packs its slots).
   QuadRunner* quad = nullptr;
   // Every cell the quad was entered into, so that a query over several of them hands it on from the first
-  // it walks only.
-  RectangleInt cells;
+  // it walks only. An empty slot's range is past every column and row, so no query hands it on.
+  RectangleInt cells{kNoCell, kNoCell, kNoCell, kNoCell};
   // When the quad was entered: the slots of a cell are in this order.
   std::uint64_t entered = 0;
   // The quad's record of this slot, kept where the slot is as the cell packs its slots.
@@ -89,11 +97,10 @@ class GridCell {
 
   bool contains(const QuadRunner* q) const;
   std::size_t size() const { return slots_.size() - empty_; }
+  // Visits every slot in order, the empty ones too (see GridSlot::cells).
   template <class Visit>
-  void ForEach(Visit visit) const {
-    for (const GridSlot& slot : slots_) {
-      if (slot.quad) visit(slot);
-    }
+  void ForEachSlot(Visit visit) const {
+    for (const GridSlot& slot : slots_) visit(slot);
   }
 
  private:
@@ -117,63 +124,38 @@ struct Columns {
   std::vector<Rows> Right;
 };
 
-// Quads by where they are, each at the finest level of cells at which it covers at most 2 x 2 (a level L
-// cell is 2^L x 2^L grid cells), so that placing, moving or taking out a quad touches at most four buckets
-// whatever its size. Buckets exist only while they hold a quad. The hash holds places, which their owner
-// keeps where they stay.
-class QuadHash {
- public:
-  // Levels 0 to kLevels - 1: the coarsest cell holds the grid's whole reach in 2 x 2 cells.
-  static constexpr int kLevels = 11;
-
-  struct Place {
-    QuadRunner* quad = nullptr;
-    // What the owner orders the quads by.
-    std::uint64_t order = 0;
-    // The grid cells the quad covers.
-    RectangleInt cells;
-    // While held: its level (else -1), its cells at that level, and its index in each of their buckets.
-    int level = -1;
-    RectangleInt levelCells;
-    std::array<std::uint32_t, 4> slots{};
-  };
-
-  // Holds `place`, by its cells.
-  void Insert(Place& place);
-  // Lets go of `place`; nothing when it is not held.
-  void Erase(Place& place);
-  // `place` now covers `cells`: moved between buckets only when its cells at its level change.
-  void Move(Place& place, const RectangleInt& cells);
-  // Appends every held place whose cells meet `cells`, each once, in no defined order. Costs the smaller of
-  // the cells' count and the buckets' (and the places met).
-  void Gather(const RectangleInt& cells, std::vector<const Place*>& out) const;
-  bool empty() const { return held_ == 0; }
-
- private:
-  struct Item {
-    Place* place;
-    // Which of its up to four buckets this is: (row - first row) * 2 + (column - first column).
-    std::uint32_t corner;
-  };
-  static std::uint64_t Key(int level, int column, int row);
-  // The finest level at which `cells` span at most 2 x 2.
-  static int LevelOf(const RectangleInt& cells);
-
-  std::unordered_map<std::uint64_t, std::vector<Item>> buckets_;
-  std::array<std::size_t, kLevels> perLevel_{};
-  std::size_t held_ = 0;
+// A box in the tree, in level units: a quad's rectangle held within the grid's reach (Grid::TreeBox), fattened.
+struct GridBox {
+  float MinX = 0;
+  float MinY = 0;
+  float MaxX = 0;
+  float MaxY = 0;
+  // Holds the rectangle (none holds one that is not a number). A box of the tree holds a point within the
+  // reach, so one that holds a rectangle also holds it held within the reach.
+  bool Holds(const Rectangle& r) const {
+    return MinX <= r.MinX() && MinY <= r.MinY() && r.MaxX() <= MaxX && r.MaxY() <= MaxY;
+  }
 };
 
 // What a grid keeps of each quad it has seen, for the grid's life.
 struct GridRecord {
-  // While it rests: its entries in the cells (reserved whole first, as the cells keep pointers to them), or its
-  // place among the large quads.
-  bool resting = false;
+  enum class Rest : std::uint8_t { No, InCells, InTree };
+
+  QuadRunner* quad = nullptr;
+  // Where it rests, since which entry (the quads a walk of the cells meets come in this order where they
+  // share a cell, the tree's merged by it), and over which cells.
+  Rest rest = Rest::No;
+  std::uint64_t entered = 0;
+  RectangleInt cells;
+  // Its entries while it rests in the cells (reserved whole first, as the cells keep pointers to them).
   std::vector<GridEntry> entries;
-  QuadHash::Place large;
-  // While it moves: its place among the moving quads, ordered by its start.
+  // While it moves: the number of its start (the moving quads come in this order) and its index among them.
   bool moving = false;
-  QuadHash::Place moved;
+  std::uint64_t started = 0;
+  std::uint32_t movingIndex = 0;
+  // Its box in the tree, fattened, from its first start on (-1: none yet).
+  int proxy = -1;
+  GridBox box;
 };
 
 // The grid keeps plain pointers to quads it does not own (the location's runner lists do), so it is dropped
@@ -190,18 +172,23 @@ class Grid : public engine::Trackable {
     static constexpr int Columns = 1000;
     static constexpr int Rows = 100;
   };
-  static_assert(Reach::Columns <= 1 << (QuadHash::kLevels - 1) && Reach::Rows <= 1 << (QuadHash::kLevels - 1),
-                "the hash's coarsest level holds the whole reach in 2 x 2 cells");
   // The most cells one quad may cover (a zone over a whole long level covers a few thousand).
   static constexpr long long kMaxCellsPerQuad = 65536;
   // The most cells all of a level's quads may cover together, each quad once per cell it covers: the level
-  // build refuses a level past it. Only quads over at most kFineCellsPerQuad cells are entered into them
-  // (some 56 bytes an entry, and a cell's emptied slots at most as many as it holds), so the cells' entries
-  // take some 100 MB at most. The levels we ship cover at most 475 (TECHPARK_STORY_11.xml).
+  // build refuses a level past it. The cells' entries (some 56 bytes each, and a cell's emptied slots at
+  // most as many as it holds) take some 100 MB at most. The levels we ship cover at most 475
+  // (TECHPARK_STORY_11.xml).
   static constexpr long long kMaxEntries = 1 << 20;
-  // The most cells a resting quad is entered into; a larger one is held in the hash. The largest quad of
-  // the levels we ship covers 48 (8 x 6).
-  static constexpr long long kFineCellsPerQuad = 64;
+  // The most cells a quad the grid is given rests in (a zone over a whole long level covers a few thousand);
+  // a larger one rests in the tree. The largest quad of the levels we ship covers 48 (8 x 6).
+  static constexpr long long kCellsAtRest = 4096;
+  // The most cells a quad that stops moving is entered into again (about what moving its box in the tree
+  // costs); a larger one rests in the tree. The moving quads of the levels we ship cover at most 6.
+  static constexpr long long kCellsReentered = 16;
+  // How far a moving quad's box in the tree reaches beyond the quad, in level units (a quad swaying within it
+  // changes nothing), and how many steps of its movement it reaches ahead in the direction it moves.
+  static constexpr float kBoxMargin = 50;
+  static constexpr float kStepsAhead = 32;
 
   // Why a quad with this bounding rectangle cannot be entered (beyond the reach, or covering too many cells),
   // or "" when it can.
@@ -209,8 +196,9 @@ class Grid : public engine::Trackable {
   // The cells a quad with this bounding rectangle covers.
   static long long CellsCovered(const Rectangle& r);
 
-  // `fineCellsPerQuad`: the most cells a resting quad is entered into (tests compare other values).
-  explicit Grid(long long fineCellsPerQuad = kFineCellsPerQuad) : fineCellsPerQuad_(fineCellsPerQuad) {}
+  // `cellsAtRest`: the most cells a quad the grid is given rests in (tests compare other values).
+  explicit Grid(long long cellsAtRest = kCellsAtRest);
+  ~Grid();
 
   // The column and row index ranges of a rectangle: floor(coordinate / 200), held within the reach.
   static RectangleInt Bounds(const Rectangle& r);
@@ -231,15 +219,25 @@ class Grid : public engine::Trackable {
   void OnTransformationStart(QuadRunner& q);
   // A quad stopped moving: out of the moving quads and to rest where it now is.
   void OnTransformationEnd(QuadRunner& q);
-  // The quad's rectangle changed: a moving quad follows it.
+  // The quad's rectangle changed: a moving quad's box follows it.
   void OnMoved(QuadRunner& q);
 
-  // The quad rests in the grid, and the cells it was entered into (or covers, when it is held in the hash).
+  // The quad rests in the grid, and the cells it rests over.
   bool IsEntered(const QuadRunner* q) const;
   long long EnteredCells(const QuadRunner* q) const;
+  // The quad rests in the tree rather than in its cells.
+  bool RestsInTree(const QuadRunner* q) const;
   // The quad is moving, and how many are.
   bool IsMoving(const QuadRunner* q) const;
   std::size_t MovingCount() const { return moving_.size(); }
+
+  // What the tree has cost since the grid was made: the boxes the queries met there, and the boxes put into
+  // it or moved in it.
+  struct Work {
+    std::uint64_t boxesMet = 0;
+    std::uint64_t boxesPlaced = 0;
+  };
+  const Work& Done() const { return work_; }
 
   freerun::Columns Columns;
 
@@ -256,27 +254,38 @@ class Grid : public engine::Trackable {
     }
   };
 
-  // Adds the moving quads whose cells meet `cells` (those of `r`), in the order they started.
-  void AddMoving(const Rectangle& r, const RectangleInt& cells, QuadSet& result) const;
-  // Fills met_ with the large quads whose cells meet `cells`, in the order a walk of the cells meets them.
-  void MeetLarge(const RectangleInt& cells) const;
+  // The quad's box in the tree's terms: its rectangle with every coordinate held within the cells of the
+  // reach (a coordinate that is not a number as 0), so that its cells are those of the rectangle.
+  static GridBox TreeBox(const Rectangle& r);
+  // The quad rests where it is: in its cells when it covers at most `cellsInCells`, else in the tree.
+  void Rest(GridRecord& record, long long cellsInCells);
+  void EnterCells(GridRecord& record);
+  // The quad's box in the tree holds where it is now (made the first time).
+  void Place(GridRecord& record);
+  // Adds the quads of the cells of `b` to `result`, the quads of met_ merged in where the walk would have met
+  // them.
+  void WalkMerged(const RectangleInt& b, QuadSet& result) const;
+  // Fills movingMet_ with the moving quads and met_ with the quads resting in the tree whose cells meet
+  // `cells` (those of `r`), each in the order it is delivered.
+  void MeetInTree(const Rectangle& r, const RectangleInt& cells) const;
   // The quad's record, found through the quad when this grid is the one it knows.
   GridRecord* Find(const QuadRunner* q);
   const GridRecord* Find(const QuadRunner* q) const;
 
-  long long fineCellsPerQuad_;
+  long long cellsAtRest_;
   std::unordered_map<const QuadRunner*, GridRecord> records_;
-  // The resting quads too large for the cells, ordered by their entry.
-  QuadHash large_;
-  // The moving quads, in the order they started moving, and by where they are.
-  std::map<std::uint64_t, QuadRunner*> moving_;
-  QuadHash movingHash_;
+  // Every quad that has moved or rests in the tree, by its box (Box2D's dynamic tree of fattened boxes).
+  std::unique_ptr<b2DynamicTree> tree_;
+  // The moving quads, in no order (each knows its index), and how many quads rest in the tree.
+  std::vector<GridRecord*> moving_;
+  std::size_t restingInTree_ = 0;
   // Counts entries and starts, so each gets a number of its own.
   std::uint64_t entered_ = 0;
   std::uint64_t started_ = 0;
   // Scratch of a query.
-  mutable std::vector<const QuadHash::Place*> gathered_;
+  mutable std::vector<const GridRecord*> movingMet_;
   mutable std::vector<Met> met_;
+  mutable Work work_;
 };
 
 }  // namespace freerun

@@ -45,6 +45,11 @@ bool QuadSet::contains(const QuadRunner* q) const {
 
 bool QuadSet::insert(QuadRunner* q) {
   if (!q || contains(q)) return false;
+  append(q);
+  return true;
+}
+
+void QuadSet::append(QuadRunner* q) {
   order_.push_back(q);
   if (hashed_ && order_.size() * 2 <= slots_.size()) {
     Place(q);
@@ -52,7 +57,6 @@ bool QuadSet::insert(QuadRunner* q) {
     hashed_ = true;
     Rehash();
   }
-  return true;
 }
 
 bool QuadSet::erase(QuadRunner* q) {

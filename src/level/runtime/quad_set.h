@@ -23,6 +23,9 @@ class QuadSet {
 
   // Appends `q` unless it is already held; false when it was. Nothing for no quad.
   bool insert(QuadRunner* q);
+  // Appends `q`, which the caller knows is a quad the set does not hold (a walk that meets each quad once),
+  // without looking for it first.
+  void append(QuadRunner* q);
   template <class Iterator>
   void insert(Iterator first, Iterator last) {
     for (; first != last; ++first) insert(*first);

@@ -68,6 +68,11 @@ MoveInterval MoveInterval::Create(pugi::xml_node node, TransformationBudget& bud
   }
   budget.Take(interval.Frames, node);
   interval.Points = Sample(points, interval.Frames);
+  const auto finite = [](const Point& offset) { return std::isfinite(offset.X) && std::isfinite(offset.Y); };
+  if (!std::all_of(interval.Points.begin(), interval.Points.end(), finite)) {
+    throw ContentError("the interval's points are so far apart that the steps between them are not finite numbers",
+                       ElementPath(node));
+  }
   return interval;
 }
 
@@ -107,34 +112,47 @@ std::vector<Point> MoveInterval::Sample(const std::vector<Point>& points, int fr
 
 // --- Moves --------------------------------------------------------------------------------------------------
 
-MoveTransform::MoveTransform(std::shared_ptr<const MovePath> path) : path_(std::move(path)) {
-  loop_ = path_->Cycle;
+void MoveStep::ApplyTo(Runner& runner) const {
+  switch (kind) {
+    case Kind::None:
+      break;
+    case Kind::Still:
+      runner.TweenPosition = Vector3d::Zero();
+      break;
+    case Kind::Offset:
+      runner.UpdatePosition(offset);
+      break;
+  }
+}
+
+MoveTransform::MoveTransform(MovePath path) : path_(std::move(path)) {
+  loop_ = path_.Cycle;
   Enter(0);
 }
 
 std::unique_ptr<MoveTransform> MoveTransform::Create(pugi::xml_node node, std::string_view transformationName,
                                                      TransformationBudget& budget) {
-  auto path = std::make_shared<MovePath>();
-  path->Cycle = XmlUtils::ParseInt(node.attribute("Cycle"), 0);
-  path->LoopFromInterval = XmlUtils::ParseInt(node.attribute("CycleFromInterval"), 0);
+  MovePath path;
+  path.Cycle = XmlUtils::ParseInt(node.attribute("Cycle"), 0);
+  path.LoopFromInterval = XmlUtils::ParseInt(node.attribute("CycleFromInterval"), 0);
   for (pugi::xml_node child = node.child("MoveInterval"); child; child = child.next_sibling("MoveInterval")) {
-    path->Intervals.push_back(MoveInterval::Create(child, budget));
+    path.Intervals.push_back(MoveInterval::Create(child, budget));
   }
-  const int count = static_cast<int>(path->Intervals.size());
-  if (path->LoopFromInterval < 0 || path->LoopFromInterval >= std::max(count, 1)) {
+  const int count = static_cast<int>(path.Intervals.size());
+  if (path.LoopFromInterval < 0 || path.LoopFromInterval >= std::max(count, 1)) {
     ScriptLog::Write(budget.Log(), engine::LogLevel::Error,
                     "Transformation " + Quoted(transformationName) + ": CycleFromInterval " +
-                        std::to_string(path->LoopFromInterval) + " names none of its " + std::to_string(count) +
+                        std::to_string(path.LoopFromInterval) + " names none of its " + std::to_string(count) +
                         " intervals; repeats start from the first");
-    path->LoopFromInterval = 0;
+    path.LoopFromInterval = 0;
   }
   long long all = 0;
   long long repeated = 0;
   for (int i = 0; i < count; ++i) {
-    all += path->Intervals[static_cast<std::size_t>(i)].Frames;
-    if (i >= path->LoopFromInterval) repeated += path->Intervals[static_cast<std::size_t>(i)].Frames;
+    all += path.Intervals[static_cast<std::size_t>(i)].Frames;
+    if (i >= path.LoopFromInterval) repeated += path.Intervals[static_cast<std::size_t>(i)].Frames;
   }
-  path->Frames = Saturate(all + (path->Cycle > 0 ? path->Cycle * repeated : 0));
+  path.Frames = Saturate(all + (path.Cycle > 0 ? path.Cycle * repeated : 0));
   return std::unique_ptr<MoveTransform>(new MoveTransform(std::move(path)));
 }
 
@@ -142,54 +160,50 @@ void MoveTransform::Enter(int interval) {
   currentInterval_ = interval;
   currentFrame_ = 0;
   // Past the last interval there is no wait: the next step repeats or ends the chain.
-  const auto& intervals = path_->Intervals;
+  const auto& intervals = path_.Intervals;
   const auto index = static_cast<std::size_t>(interval);
   currentDelay_ = index < intervals.size() ? intervals[index].Delay : 0;
 }
 
-bool MoveTransform::StepInterval() {
-  const MoveInterval& interval = path_->Intervals[static_cast<std::size_t>(currentInterval_)];
+bool MoveTransform::StepInterval(MoveStep& step) {
+  const MoveInterval& interval = path_.Intervals[static_cast<std::size_t>(currentInterval_)];
   if (currentDelay_ > 0) {
-    runner_->TweenPosition = Vector3d::Zero();
+    step.kind = MoveStep::Kind::Still;
     currentDelay_ -= 1;
     return true;
   }
   if (interval.Frames == 0) {
-    runner_->TweenPosition = Vector3d::Zero();
+    step.kind = MoveStep::Kind::Still;
     return false;
   }
-  runner_->UpdatePosition(interval.Points[static_cast<std::size_t>(currentFrame_)]);
+  step.kind = MoveStep::Kind::Offset;
+  step.offset = interval.Points[static_cast<std::size_t>(currentFrame_)];
   return ++currentFrame_ < interval.Frames;
 }
 
-bool MoveTransform::Iteration() {
-  if (!runner_ || pause_) return false;
-  const auto& intervals = path_->Intervals;
+bool MoveTransform::Iteration(MoveStep& step) {
+  step.kind = MoveStep::Kind::None;
+  if (pause_) return false;
+  const auto& intervals = path_.Intervals;
   if (currentInterval_ >= static_cast<int>(intervals.size())) {
     // A move without intervals has nothing to repeat either.
     const bool repeats = !intervals.empty() && (loop_ > 0 || loop_ == kForever);
     if (!repeats) {
-      runner_->TweenPosition = Vector3d::Zero();
+      step.kind = MoveStep::Kind::Still;
       pause_ = true;
       return false;
     }
     if (loop_ > 0) --loop_;
-    Enter(path_->LoopFromInterval);
+    Enter(path_.LoopFromInterval);
   }
-  if (!StepInterval()) Enter(currentInterval_ + 1);
+  if (!StepInterval(step)) Enter(currentInterval_ + 1);
   return true;
 }
 
 void MoveTransform::Reset() {
   pause_ = false;
-  loop_ = path_->Cycle;
+  loop_ = path_.Cycle;
   Enter(0);
-}
-
-std::unique_ptr<MoveTransform> MoveTransform::Clone() const {
-  std::unique_ptr<MoveTransform> copy(new MoveTransform(path_));
-  copy->loop_ = loop_;
-  return copy;
 }
 
 // --- Systems ------------------------------------------------------------------------------------------------
@@ -198,17 +212,19 @@ std::unique_ptr<TransformSystem> TransformSystem::Create(pugi::xml_node node, Tr
                                                          TransformationBudget& budget) {
   if (!node) return nullptr;
   std::unique_ptr<TransformSystem> system(new TransformSystem(manager));
-  system->name_ = std::make_shared<const std::string>(XmlUtils::RequireName(node, "Name"));
+  const std::string name = XmlUtils::RequireName(node, "Name");
   for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
     if (child.type() != pugi::node_element) continue;
     const std::string_view kind = child.name();
     if (kind == "Move") {
-      system->storage_.push_back(MoveTransform::Create(child, *system->name_, budget));
+      system->storage_.push_back(MoveTransform::Create(child, name, budget));
     } else if (kind == "Size" || kind == "Color" || kind == "Rotation") {
       ScriptLog::Write(budget.Log(), engine::LogLevel::Error, "Unsupported transform: " + ShortText(kind));
     }
   }
   if (system->storage_.empty()) return nullptr;
+  system->steps_.resize(system->storage_.size());
+  system->name_ = &manager.Name(name);
   return system;
 }
 
@@ -218,48 +234,41 @@ int TransformSystem::FramesCount() const {
   return Saturate(frames);
 }
 
-void TransformSystem::SetParent(Runner* runner) {
-  parent_ = runner;
-  for (const auto& move : storage_) move->SetRunner(runner);
+std::size_t TransformSystem::RunnersMoved() const {
+  return (parent_ ? 1 : 0) + (mainParent_ ? mainParent_->RunnersBelow() : 0);
 }
 
 void TransformSystem::SetIsPaused(bool value) {
   isPaused_ = value;
   if (!mainParent_) return;
-  for (TransformSystem* running : manager_.Find(*name_)) running->isPaused_ = value;
+  for (TransformSystem* running : name_->running) running->isPaused_ = value;
+  manager_.work_ += static_cast<long long>(name_->running.size());
 }
 
 int TransformSystem::Run() {
   const int frames = FramesCount();
   SetIsPaused(false);
-  if (mainParent_) {
-    RunTransformOnObjectRunner(*mainParent_);
-  } else if (!manager_.IsRunning(*this)) {
+  if (manager_.IsRunning(*this)) {
+    // A rerun of an object node's transformation while it runs starts its path again where the runners
+    // stand; an element's is reset before it is rerun.
+    if (mainParent_) {
+      for (const auto& move : storage_) move->Reset();
+    }
+  } else if (RunnersMoved() > 0) {
+    // Each run of an object node's transformation starts from its path's start, its repeats whole.
+    if (mainParent_) {
+      for (const auto& move : storage_) move->Reset();
+    }
     manager_.Add(*this);
   }
   return frames;
 }
 
-void TransformSystem::RunTransformOnObjectRunner(ObjectRunner& node) {
-  // A rerun while the copies still run restarts them where they are.
-  bool restarted = false;
-  for (TransformSystem* running : manager_.Storage()) {
-    if (running->source_ != this || !manager_.IsRunning(*running)) continue;
-    running->Reset();
-    running->isPaused_ = false;
-    restarted = true;
-  }
-  if (restarted) return;
-  auto copyFor = [this](ObjectRunner& object, auto& self) -> void {
-    for (const auto& runner : object.Element().Runners()) {
-      std::unique_ptr<TransformSystem> copy = Clone();
-      copy->SetParent(runner.get());
-      copy->IsSystemTemplate = true;
-      manager_.Add(std::move(copy));
-    }
-    for (const auto& child : object.Childs) self(*child, self);
-  };
-  copyFor(node, copyFor);
+std::size_t TransformSystem::RunCost() const {
+  std::size_t cost = storage_.size();
+  if (mainParent_) cost += name_->running.size();
+  if (!manager_.IsRunning(*this)) cost += storage_.size() * RunnersMoved();
+  return cost;
 }
 
 void TransformSystem::Reset() {
@@ -270,19 +279,13 @@ void TransformSystem::Reset() {
 bool TransformSystem::Update() {
   if (isPaused_) return true;
   bool running = false;
-  for (const auto& move : storage_) {
-    if (move->Iteration()) running = true;
+  for (std::size_t i = 0; i < storage_.size(); ++i) {
+    if (storage_[i]->Iteration(steps_[i])) running = true;
   }
+  ForEachRunner([this](Runner& runner) {
+    for (const MoveStep& step : steps_) step.ApplyTo(runner);
+  });
   return running;
-}
-
-std::unique_ptr<TransformSystem> TransformSystem::Clone() const {
-  std::unique_ptr<TransformSystem> copy(new TransformSystem(manager_));
-  copy->name_ = name_;
-  copy->isPaused_ = isPaused_;
-  copy->source_ = this;
-  for (const auto& move : storage_) copy->storage_.push_back(move->Clone());
-  return copy;
 }
 
 TransformationReaders MakeTransformationReaders(TransformManager& manager, ScriptLog* log) {

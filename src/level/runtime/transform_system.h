@@ -4,7 +4,7 @@
 // points, sampled at load time into per-step offsets rounded to 0.01 units, with an optional wait before
 // it; the chain can repeat a number of times or forever, optionally from a later interval. A
 // TransformSystem is one "Transformation" element: its moves run side by side on the runner it belongs to,
-// or, for an object node's transformation, on copies made for every runner below the node.
+// or, for an object node's transformation, on every runner below the node.
 //
 // Element format (a child of Properties/Dynamic of an object node or an element):
 //   Transformation  Name (required); children Move (each one move); Size, Color, Rotation are reported as
@@ -24,14 +24,15 @@
 #include <pugixml.hpp>
 
 #include "foundation/geometry/point.h"
+#include "level/build/object_runner.h"
 #include "level/build/object_transformation.h"
 
 namespace freerun {
 
-class ObjectRunner;
 class Runner;
 class ScriptLog;
 class TransformManager;
+class TransformSystem;
 
 // What the transformations of one level build may hold, so that a hostile level fails to load instead of
 // exhausting memory, and where they log. One budget serves a whole build.
@@ -57,8 +58,8 @@ class TransformationBudget {
   std::size_t framesLeft_ = kMaxLevelFrames;
 };
 
-// One interval as read and sampled. Nothing in it changes once it is loaded: every copy of its move shares
-// it, and the running state lives in the move.
+// One interval as read and sampled. Nothing in it changes once it is loaded: the running state lives in
+// the move.
 struct MoveInterval {
   // Read from the element; no effect.
   int Number = 0;
@@ -66,11 +67,13 @@ struct MoveInterval {
   int Frames = 0;
   // Steps to wait before moving.
   float Delay = 0;
-  // Exactly Frames per-step offsets.
+  // Exactly Frames per-step offsets, each a finite number.
   std::vector<Point> Points;
 
   // Reads and samples an interval. Throws ContentError for a malformed number, a negative FramesToMove or
-  // one above the limit, too many control points, or a level budget used up.
+  // one above the limit, too many control points, a level budget used up, or points so far apart that the
+  // offsets between them are not finite numbers (they would move the runner to infinity and make its
+  // rectangle not-a-number).
   static MoveInterval Create(pugi::xml_node node, TransformationBudget& budget);
   // The offsets of a curve through `points` (first, inner, last) over `frames` steps: samples of the
   // Bezier curve of degree points - 1 truncated to whole units, the last point itself appended,
@@ -80,8 +83,7 @@ struct MoveInterval {
   static std::vector<Point> Sample(const std::vector<Point>& points, int frames);
 };
 
-// What a Move element says, shared by the move and all its copies: its intervals, its repeats and the steps
-// it reports.
+// What a Move element says: its intervals, its repeats and the steps it reports.
 struct MovePath {
   std::vector<MoveInterval> Intervals;
   // The Cycle read from the element: repeats after the first pass, -1 for ever.
@@ -92,6 +94,24 @@ struct MovePath {
   int Frames = 0;
 };
 
+// What one step of a move does to each runner it moves.
+struct MoveStep {
+  enum class Kind {
+    // Nothing: the move had finished already.
+    None,
+    // The runner stays where it is with a zero per-step movement (a wait, the step that ends the chain).
+    Still,
+    // The runner moves by `offset` (Runner::UpdatePosition).
+    Offset,
+  };
+  Kind kind = Kind::None;
+  Point offset;
+
+  void ApplyTo(Runner& runner) const;
+};
+
+// One move of a transformation and where it is on its path. It moves every runner of its transformation
+// alike: a step is taken once (Iteration) and then applied to each of them.
 class MoveTransform {
  public:
   // Reads a Move element. Throws ContentError like MoveInterval::Create; a CycleFromInterval naming no
@@ -101,32 +121,25 @@ class MoveTransform {
 
   // The steps a run takes: every pass the repeats make (Cycle N gives the intervals once and then N more
   // times from LoopFromInterval), the waits not counted; for ever (-1) counts one pass.
-  int Frames() const { return path_->Frames; }
-  // One step; false once the chain has finished (that step moves nothing). A waiting step leaves the runner
-  // still with a zero per-step movement; an interval without steps ends on the step after its wait.
-  bool Iteration();
-  // From the first interval again with its whole repeat count.
+  int Frames() const { return path_.Frames; }
+  // One step, into `step`; false once the chain has finished (that step moves nothing). A waiting step
+  // leaves the runners still with a zero per-step movement; an interval without steps ends on the step
+  // after its wait.
+  bool Iteration(MoveStep& step);
+  // From the first interval again with its whole repeat count, and the same repeat start
+  // (CycleFromInterval), for an element's transformation and an object node's alike.
   void Reset();
-  // A copy from its start, with the same repeats and the same repeat start (CycleFromInterval); the source
-  // keeps its own too. So a transformation of an object node, which runs as such copies, repeats from the
-  // interval its content names, as one of an element does, rather than always from the first. The copy
-  // shares the source's path: it holds only where it is on it.
-  std::unique_ptr<MoveTransform> Clone() const;
 
-  // What the move runs through, shared with its copies.
-  const MovePath& Path() const { return *path_; }
-  Runner* GetRunner() const { return runner_; }
-  void SetRunner(Runner* runner) { runner_ = runner; }
+  const MovePath& Path() const { return path_; }
 
  private:
-  explicit MoveTransform(std::shared_ptr<const MovePath> path);
+  explicit MoveTransform(MovePath path);
   // Puts the move at the start of `interval` (its first step, its whole wait).
   void Enter(int interval);
   // One step of the current interval; false when the interval has ended with this step.
-  bool StepInterval();
+  bool StepInterval(MoveStep& step);
 
-  std::shared_ptr<const MovePath> path_;
-  Runner* runner_ = nullptr;
+  MovePath path_;
   // Finished; kept until the next Reset.
   bool pause_ = false;
   // Repeats left; -1 repeats for ever.
@@ -137,6 +150,21 @@ class MoveTransform {
   float currentDelay_ = 0;
 };
 
+// The transformations of one name: the running ones, which pausing one of an object node pauses too.
+// Made by the manager as the level is read, for the level's life.
+struct TransformName {
+  std::string text;
+  // Systems of this name the level holds (the running list has room for them all).
+  std::size_t systems = 0;
+  // The running systems of this name, in no particular order.
+  std::vector<TransformSystem*> running;
+};
+
+// One "Transformation" element: its moves run side by side on the runners it moves. An element's moves
+// its own runner; an object node's moves every runner below the node, its own elements first and then
+// the nested objects', depth first. Either way it is one running system: each step is taken once and
+// applied to each runner, so every runner stands at the same place on the path, and starting or ending
+// it costs its runners once and allocates nothing.
 class TransformSystem : public ObjectTransformation {
  public:
   // None when the element yields no move. Throws ContentError for a missing Name and for the errors of
@@ -144,49 +172,65 @@ class TransformSystem : public ObjectTransformation {
   static std::unique_ptr<TransformSystem> Create(pugi::xml_node node, TransformManager& manager,
                                                  TransformationBudget& budget);
 
-  const std::string& Name() const override { return *name_; }
+  const std::string& Name() const override { return name_->text; }
   // Sum of the moves' Frames.
   int FramesCount() const override;
-  // Starts the system: an element's goes into the manager (a system already running is restarted where it
-  // is, not added twice); an object node's runs as copies on every runner below the node. Returns
-  // FramesCount.
+  std::size_t Moves() const override { return storage_.size(); }
+  // Starts the system in the manager (one that moves no runner is not started). One already running is
+  // not added again: an object node's starts its path again from where its runners stand; an element's
+  // goes on (a rerun resets it first). Returns FramesCount.
   int Run() override;
+  // Its moves reset, the running systems of its name its pause reaches, and, unless it runs already, each
+  // runner it moves started on each move.
+  std::size_t RunCost() const override;
   // Paused, every move from its start.
   void Reset() override;
-  // One step of every move; false once none runs. True at once while paused.
+  // One step of every move, applied to every runner; false once none runs. True at once while paused.
   bool Update();
-  // A copy for another runner: same name and pause, each move cloned; `source` is remembered so that a
-  // rerun of the source restarts its copies. What does not change while it runs (the name, the moves'
-  // paths) is shared with the source, so a copy costs the same whatever the length of its paths.
-  std::unique_ptr<TransformSystem> Clone() const;
 
   // The runner the moves drive (set for an element's transformations).
   Runner* Parent() const { return parent_; }
-  void SetParent(Runner* runner);
+  void SetParent(Runner* runner) { parent_ = runner; }
   // The object node the system belongs to (set for an object node's transformations).
   ObjectRunner* MainParent() const { return mainParent_; }
   void SetMainParent(ObjectRunner* node) { mainParent_ = node; }
   bool IsPaused() const { return isPaused_; }
-  // For an object node's system, also pauses or releases its running copies.
+  // For an object node's system, also pauses or releases every running system of the same name.
   void SetIsPaused(bool value);
-  // The object node's system this one was copied from, or none.
-  const TransformSystem* Source() const { return source_; }
+
+  // How many runners it moves, and each of them in the order they start.
+  std::size_t RunnersMoved() const;
+  template <class Visit>
+  void ForEachRunner(Visit&& visit) const {
+    if (parent_) visit(*parent_);
+    if (mainParent_) VisitBelow(*mainParent_, visit);
+  }
 
   const std::vector<std::unique_ptr<MoveTransform>>& Storage() const { return storage_; }
-  // Set on the copies made for an object tree.
-  bool IsSystemTemplate = false;
 
  private:
+  friend class TransformManager;
+
   explicit TransformSystem(TransformManager& manager) : manager_(manager) {}
-  void RunTransformOnObjectRunner(ObjectRunner& node);
+  template <class Visit>
+  static void VisitBelow(const ObjectRunner& node, Visit& visit) {
+    for (const auto& runner : node.Element().Runners()) visit(*runner);
+    for (const auto& child : node.Childs) VisitBelow(*child, visit);
+  }
 
   TransformManager& manager_;
   std::vector<std::unique_ptr<MoveTransform>> storage_;
+  // Each move's step, taken once a step for all the runners.
+  std::vector<MoveStep> steps_;
   Runner* parent_ = nullptr;
   ObjectRunner* mainParent_ = nullptr;
-  const TransformSystem* source_ = nullptr;
   bool isPaused_ = false;
-  std::shared_ptr<const std::string> name_;
+  TransformName* name_ = nullptr;
+  // Kept by the manager: how often the system is in its storage, how often it ended in this step, and its
+  // place in its name's running list.
+  int stored_ = 0;
+  int ending_ = 0;
+  std::size_t runningAt_ = 0;
 };
 
 // The readers the level build uses for "Transformation" elements, making systems that run in `manager`

@@ -14,7 +14,7 @@ inline constexpr std::string_view kInterfaceKeys[] = {
     "terms_of_use_title", "terms_of_use_text", "terms_of_use_read", "terms_of_use_reject", "withdraw",
     "button_withdraw_consent", "save_not_kept_title", "save_not_kept_folder", "save_not_kept_read",
     "save_not_kept_write", "save_set_aside_title", "save_set_aside",
-    "save_older_set_aside_title", "save_older_set_aside",
+    "save_older_set_aside_title", "save_older_set_aside", "save_older_set_aside_afresh",
     "tapjoy_get", "tapjoy_congrats", "store_getfree_video_text", "store_getfree_video_error_title",
     "store_getfree_video_error_text", "store_congrats_title", "store_congrats_text",
     "dialog_videopopup_title", "dialog_videopopup_text1", "dialog_videopopup_text2", "dialog_videopopup_text3",

@@ -75,6 +75,7 @@ void UserDataManager::LoadDocument() {
       _userJsonRoot = std::move(parsed);
       try {
         MakeHolders();
+        carriedProgressOver_ = true;
         return;
       } catch (const std::exception& e) {
         bad = e.what();
@@ -333,6 +334,7 @@ bool UserDataManager::Import(const fs::path& olderSave, const Bytes& bytes, cons
   if (!imported.is_object()) imported = Json::object();
   imported[olderSave.filename().string()] = Fingerprint(bytes);
   holdingSaves_ = false;
+  carriedProgressOver_ = true;
   unwrittenImports_.push_back(std::move(deleteOlderSave));
   if (SaveUserDate()) return true;
   engine::Log::Warning("UserDataManager: the import of " + olderSave.string() +

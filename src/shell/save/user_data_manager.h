@@ -118,6 +118,9 @@ class UserDataManager : public AbstractManager<UserDataManager> {
   // This start set the save itself aside, so the player starts afresh; when only older saves were set aside,
   // the progress of the save is kept.
   bool SetAsideTheSave() const { return setAsideTheSave_; }
+  // This start carried progress over: a save of this version was read, or an older save was imported. Without
+  // it the player starts afresh, whatever was set aside.
+  bool CarriedProgressOver() const { return carriedProgressOver_; }
   // The set-aside copies of unreadable saves in `dataFolder`, oldest first.
   static std::vector<std::filesystem::path> SetAsideSaves(const std::filesystem::path& dataFolder);
   // The lower-case hexadecimal SHA-256 of an older save's bytes, as kImportedKey records it.
@@ -165,6 +168,7 @@ class UserDataManager : public AbstractManager<UserDataManager> {
   std::string notKeptReason_;
   std::vector<std::filesystem::path> setAsideThisStart_;
   bool setAsideTheSave_ = false;
+  bool carriedProgressOver_ = false;
   // While an import copies an older save into the sections, their saves change only the document, so that no
   // write holds part of an import.
   bool holdingSaves_ = false;

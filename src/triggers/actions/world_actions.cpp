@@ -147,23 +147,35 @@ bool TA_Transformation::Find(Search& search, std::string_view name, bool run, Va
     search.started = true;
     search.objects.Start(ZoneObject(Zone()));
     search.frames = 0;
+    search.found = nullptr;
   }
-  while (!search.objects.AtEnd()) {
+  while (true) {
+    if (search.found) {
+      // The run's work is paid before it is made, over as many steps as the zone's reads need.
+      while (search.price > 0) {
+        const std::size_t granted = SpendWalk(reads, search.price);
+        if (granted == 0) return false;
+        search.price -= granted;
+      }
+      ObjectTransformation& transformation = *search.found;
+      search.found = nullptr;
+      transformation.Reset();
+      search.frames = std::max(search.frames, transformation.Run());
+    }
+    if (search.objects.AtEnd()) break;
     if (!reads.Spend(1)) return false;
     const ObjectRunner* object = search.objects.Next();
     const auto found = object->TransformationDictionary.find(name);
     if (found == object->TransformationDictionary.end()) continue;
     // The first object on each path that has it: its descendants are not searched.
     search.objects.SkipChildren();
-    ObjectTransformation& transformation = *found->second;
-    int frames = 0;
     if (run) {
-      transformation.Reset();
-      frames = transformation.Run();
+      // Priced when found: what resetting and running it costs then.
+      search.found = found->second;
+      search.price = found->second->RunCost();
     } else {
-      frames = transformation.FramesCount();
+      search.frames = std::max(search.frames, found->second->FramesCount());
     }
-    search.frames = std::max(search.frames, frames);
   }
   search.started = false;
   return true;

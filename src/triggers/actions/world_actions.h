@@ -5,6 +5,7 @@
 // as its transformation. Figures are found by name at activation time; an action that needs a figure and
 // finds none logs that and does nothing (Camera then stops the camera).
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +17,7 @@
 namespace freerun {
 
 class AnimationReaction;
+class ObjectTransformation;
 class ScriptLog;
 class SpawnRunner;
 
@@ -117,8 +119,10 @@ class TA_Spawn : public TriggerAction {
 
 // Restarts the transformation Name of the zone's object (else of its descendants: the first object on each
 // path that has it) and lasts as long as it: for N >= 1 frames the action finishes on its N-th activation,
-// for N = 0 at once. The search reads each object it goes through, in the zone's reads of the step; where
-// they run out, the search goes on in the next step, and so does the asking of its length.
+// for N = 0 at once. The search reads each object it goes through, and each run found costs the zone's
+// reads what it does (ObjectTransformation::RunCost: a runner started on a move is a read), paid before
+// it is made; where the zone's reads of the step run out, the search, or the paying, goes on in the next
+// step, and so does the asking of its length.
 class TA_Transformation : public TriggerAction {
  public:
   TA_Transformation(TriggerRunner& zone, Variable* name) : TriggerAction(zone), _NameVar(name) {}
@@ -129,11 +133,14 @@ class TA_Transformation : public TriggerAction {
   void Reset() override;
 
  private:
-  // A search under way: the objects still to walk, and the largest frame count found so far.
+  // A search under way: the objects still to walk, the largest frame count found so far, and the
+  // transformation found last with what its run has still to be paid.
   struct Search {
     bool started = false;
     ObjectWalk objects;
     int frames = 0;
+    ObjectTransformation* found = nullptr;
+    std::size_t price = 0;
   };
 
   TA_Transformation(const TA_Transformation&) = default;

@@ -25,6 +25,7 @@ ControllerTrigger::ControllerTrigger(ModelHuman& model)
     : active_(trigger_limits::kLevelZones, false),
       linesBehind_(trigger_limits::kLevelZones, false),
       waitingAt_(trigger_limits::kLevelZones, -1),
+      offeredIn_(trigger_limits::kLevelZones, ~std::uint64_t{0}),
       found_(model.GetNode({})),
       _Model(model) {
   // As long as any name a zone may test, so that remembering one allocates nothing.
@@ -37,11 +38,36 @@ ControllerTrigger::ControllerTrigger(ModelHuman& model)
 void ControllerTrigger::Check(QuadRunner& quad) {
   auto* trigger = dynamic_cast<TriggerRunner*>(&quad);
   if (!trigger) return;
+  offeredIn_[trigger->Index()] = passes_;
   // A zone whose offer waits hears the figure in order: this offer joins the waiting one.
   if (waitingAt_[trigger->Index()] >= 0) {
     Wait(*trigger, GetInside(*trigger, trigger->Script().LastTestedNode()));
   } else {
     Offer(*trigger);
+  }
+}
+
+void ControllerTrigger::OfferListed() {
+  // Most passes have offered every listed zone already.
+  for (const TriggerRunner* trigger : _ActiveTriggers) {
+    if (offeredIn_[trigger->Index()] != passes_) {
+      OfferLeftOut();
+      break;
+    }
+  }
+  ++passes_;
+}
+
+void ControllerTrigger::OfferLeftOut() {
+  // An offer may take its zone off the list, or empty it (a respawn): a zone is looked at again until it is
+  // marked offered, and each is offered once.
+  for (std::size_t i = 0; i < _ActiveTriggers.size();) {
+    TriggerRunner& trigger = *_ActiveTriggers[i];
+    if (offeredIn_[trigger.Index()] == passes_) {
+      ++i;
+    } else {
+      Check(trigger);
+    }
   }
 }
 
@@ -123,7 +149,7 @@ bool ControllerTrigger::GetInside(const TriggerRunner& trigger, std::string_view
 
 bool ControllerTrigger::GetIsActive(const TriggerRunner& trigger) const { return active_[trigger.Index()]; }
 
-bool ControllerTrigger::OfferedNext(const TriggerRunner& trigger) const {
+bool ControllerTrigger::MeetsNow(const TriggerRunner& trigger) const {
   return trigger.rectangle.Intersect(_Model.RectangleNow());
 }
 
@@ -131,9 +157,9 @@ void ControllerTrigger::Activate(TriggerRunner& trigger) {
   const std::uint64_t resets = resets_;
   trigger.CheckEvent(TE_Enter(), &_Model);
   trigger.CheckEvent(TE_Collision(), &_Model);
-  // Listed once, whatever its events did meanwhile; after they reset the figure, only while the next pass
-  // offers the zone again, which then finds the figure inside or sends the Exit.
-  if (GetIsActive(trigger) || (resets != resets_ && !OfferedNext(trigger))) return;
+  // Listed once, whatever its events did meanwhile; after they reset the figure, only while it is still by
+  // the zone, and the next pass then finds it inside or sends the Exit.
+  if (GetIsActive(trigger) || (resets != resets_ && !MeetsNow(trigger))) return;
   active_[trigger.Index()] = true;
   linesBehind_[trigger.Index()] = false;
   _ActiveTriggers.push_back(&trigger);

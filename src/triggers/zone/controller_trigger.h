@@ -1,10 +1,12 @@
 #pragma once
 // A figure's trigger contacts: the zones it is inside, in order of entry, and the events its contacts raise.
-// The collision pass offers every zone whose rectangle meets the figure's; a zone that watches the figure's
-// AI number (or every figure, -1) raises Enter then Collision when the node it tests comes inside and Exit
-// when a later offer finds it outside. A zone that stops watching the figure drops it without an Exit. While
-// inside, the figure's accepted keys become key events of each zone (in order of entry) and each step tests
-// the zones' line watchers and watched values for it.
+// The collision pass offers every zone whose rectangle meets the figure's, and after them every zone the
+// figure is inside that they left out (OfferListed), wherever it is: a zone that watches the figure's AI
+// number (or every figure, -1) raises Enter then Collision when the node it tests comes inside and Exit when a
+// later offer finds it outside, however the figure left it (a walk, a fast move, the zone moving away). A
+// zone that stops watching the figure drops it without an Exit. While inside, the figure's accepted keys
+// become key events of each zone (in order of entry) and each step tests the zones' line watchers and watched
+// values for it. The extra offers walk only the zones the figure is inside.
 //
 // A figure whose skeleton lacks the node a zone tests counts as outside that zone.
 //
@@ -23,9 +25,8 @@
 //
 // A figure that the actions of a zone's Enter or Collision reset (a respawn) is inside that zone afterwards
 // only while the zone's rectangle still meets the figure's there: the reset emptied its zones, and a zone
-// listed again is offered at the next pass, which keeps it or sends its Exit. A zone the figure was sent away
-// from is not offered while the figure is away, so it is not listed (it would hear the figure's keys and lines
-// for good).
+// listed again is offered at the next pass, which keeps it or sends its Exit. A figure sent away from the zone
+// is not listed, so the zone hears no key, line or Exit of a figure that is far from it.
 
 #include <cstdint>
 #include <string>
@@ -47,6 +48,7 @@ class ControllerTrigger : public TriggerContactsPart {
 
   // --- TriggerContactsPart
   void Check(QuadRunner& trigger) override;
+  void OfferListed() override;
   void CheckLine() override;
   void CheckRenderEvents() override;
   void ReportKey(const std::string& text) override { SetKeyEvent(text); }
@@ -66,6 +68,8 @@ class ControllerTrigger : public TriggerContactsPart {
   const std::vector<TriggerRunner*>& ActiveTriggers() const { return _ActiveTriggers; }
 
  private:
+  // Offers the listed zones this pass has not offered yet.
+  void OfferLeftOut();
   // Looks the zone's contact with the figure up and raises its events, or leaves the offer waiting when the
   // zone's share cannot pay it; `wasInside`: the figure came inside while an earlier offer waited.
   void Offer(TriggerRunner& trigger, bool wasInside = false);
@@ -81,8 +85,8 @@ class ControllerTrigger : public TriggerContactsPart {
   // Samples each line of the zone for the figure, each paid for first: false when one could not be paid,
   // and the zone's lines are then behind for the figure until they all are.
   bool SampleLines(TriggerRunner& trigger);
-  // The zone's rectangle meets the figure's as it stands now, so the next collision pass offers the zone.
-  bool OfferedNext(const TriggerRunner& trigger) const;
+  // The zone's rectangle meets the figure's as it stands now: the figure is still by the zone.
+  bool MeetsNow(const TriggerRunner& trigger) const;
 
   std::vector<TriggerRunner*> _ActiveTriggers;
   // By the zone's index in its level: the figure is inside it, for lookups; and the zone's lines are
@@ -101,6 +105,9 @@ class ControllerTrigger : public TriggerContactsPart {
   std::vector<WaitingOffer> offering_;
   // By the zone's index: where its waiting offer stands in waiting_, or -1.
   std::vector<int> waitingAt_;
+  // Counts the passes that offered the listed zones, and by the zone's index the last pass that offered it.
+  std::uint64_t passes_ = 0;
+  std::vector<std::uint64_t> offeredIn_;
   // The node GetInside found last, by the name it was asked for (the skeleton is the figure's for life).
   mutable std::string foundName_;
   mutable const ModelNode* found_ = nullptr;

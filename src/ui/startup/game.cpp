@@ -102,9 +102,12 @@ void Game::TellAboutTheSave() {
     toldSetAside_ = true;
     engine::Log::Warning("Game: the player is told that the saved progress was set aside as " +
                          save.SetAsideThisStart().front().string());
-    // An older save set aside takes nothing from the save's progress: only the save's own tells of a fresh start.
+    // An older save set aside takes nothing from the progress the start carried over (the save's own, or
+    // another older save's); without any, the player starts afresh.
     title = save.SetAsideTheSave() ? "save_set_aside_title" : "save_older_set_aside_title";
-    text = save.SetAsideTheSave() ? "save_set_aside" : "save_older_set_aside";
+    text = save.SetAsideTheSave()       ? "save_set_aside"
+           : save.CarriedProgressOver() ? "save_older_set_aside"
+                                        : "save_older_set_aside_afresh";
   } else {
     return;
   }
