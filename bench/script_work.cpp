@@ -299,6 +299,35 @@ BENCHMARK(BM_ALoopEnteredAgainFromItsOwnChoose)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AnEnterCutOffFromItsCheck)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LongIdsIntoWaitingChecks)->Arg(64)->Arg(1023)->Unit(benchmark::kMillisecond);
 
+// --- Deep chains of Activate actions, and the order after a crowded step ----------------------------------
+
+// The runner's Enter reaches C1, whose loop reaches C2, and so on 40 deep (with the runner killed after the
+// walk when the argument is 1).
+void BM_ADeepChain(benchmark::State& state) {
+  const std::string kill = state.range(0) ? R"(<Kill Model="Runner"/>)" : "";
+  PlaySixHundredSteps(state, reentry::ADeepChain(40, kill));
+}
+// One zone's walk, 400 deep and five actions a run, which its share of a step's actions cuts and which goes
+// on whole in the next steps.
+void BM_ADeepChainOfOneZone(benchmark::State& state) { PlaySixHundredSteps(state, reentry::ADeepChainOfOneZone(400)); }
+// Twenty counters in one object, each counting to 100 by activating its own id, each walk reaching all
+// twenty; "shown_in_step" is the step in which Counter19, the last set off, first counts.
+void BM_CountersThatReachEachOther(benchmark::State& state) {
+  PlaySixHundredSteps(state, reentry::CountersThatReachEachOther(20, 100), "Counter19", "n");
+}
+// Zones that tick in every step, one of whose walks reaches two hogs of 1,100 actions at its sixtieth ping
+// (1,000: within every bound).
+void BM_HogsReachedInsideATickersWalk(benchmark::State& state) {
+  waiting::TickersAndHogs shape;
+  shape.actions = static_cast<int>(state.range(0));
+  PlaySixHundredSteps(state, waiting::HogsReachedInsideATickersWalk(shape));
+}
+
+BENCHMARK(BM_ADeepChain)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ADeepChainOfOneZone)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CountersThatReachEachOther)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HogsReachedInsideATickersWalk)->Arg(1000)->Arg(1100)->Unit(benchmark::kMillisecond);
+
 // --- Loads, lookups, logs and records ---------------------------------------------------------------------
 // Levels of tests/triggers/script_load_levels.h that load far more script than they are written with, look
 // up many zones in every step, log without end or show thousands of messages a step. Here the time of an

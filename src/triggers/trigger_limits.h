@@ -71,8 +71,8 @@ inline constexpr int kTextAllowance = 256;
 // While no zone's work waits for the total, work runs at once where it comes, each zone up to its share: a
 // zone's share is a third of the total, so a zone whose work waits for the next step by its own share
 // changes its own work alone, and every other zone plays as it would. Once some zone's work has waited for
-// the total (or the pass's part of it), the zones take turns at it by deficit round robin, until a whole
-// step passes in which nothing waits for it:
+// the total (or the pass's part of it), the zones take turns at it by deficit round robin, in the rest of
+// that step and in each next step while work still waits for the total when a step ends:
 // - The pass serves the zones that have work in it in rounds. Each round adds a quantum to each such
 //   zone's credit (the step's total spread over the level's zones, at most a share: at 1,000 zones 3
 //   actions, 196 bytes of text, 3 loop tests and 24 reads), and a unit is done once its zone's credit
@@ -80,17 +80,20 @@ inline constexpr int kTextAllowance = 256;
 //   of the step lasts, and each pass starts its rounds where the last one stopped, so no zone is always
 //   first.
 // - In the first half of what a pass may spend, the zones whose last turn did all their work come before
-//   the rounds, with the credit they have (as new flows go first in fair queueing): so a zone that does
-//   little (a wait, a check that writes a name of kNameBytes, an Activate that tests a few loops) is not
-//   held behind units that other zones saved credit for, and runs on time beside any number of zones
-//   spending whatever they may, while the other half keeps the rounds going, so no zone starves; a zone
-//   whose units are larger than its credit waits for the rounds that cover them.
+//   the rounds, in the order their oldest work came, with the credit they have (as new flows go first in
+//   fair queueing): so a zone that does little (a wait, a check that writes a name of kNameBytes, an
+//   Activate that tests a few loops) is not held behind units that other zones saved credit for, and runs
+//   on time beside any number of zones spending whatever they may, while the other half keeps the rounds
+//   going, so no zone starves; a zone whose units are larger than its credit waits for the rounds that
+//   cover them.
 // - While the zones take turns, a zone whose work waits for its turn does new work only as far as its
 //   credit covers it, wherever that work comes: an Activate runs the loops it reaches at once, nested, so
 //   without this a runaway zone set off by another's action (in that zone's turn, or outside the pass)
-//   would spend the part of the step the others' turns and work outside the pass are owed. What does not
-//   fit waits for its turn, with its event; work outside the pass has its price set aside at that turn, as
-//   below.
+//   would spend the part of the step the others' turns and work outside the pass are owed; and outside the
+//   pass, what another zone's walk sets off spends at most that zone's part of the step's late share. What
+//   does not fit waits for its turn, with its event; work outside the pass has its price set aside at that
+//   turn, as below. The checks of the events a zone gets wait for no turn: they are paid as they come, as
+//   far as its share and the step's total allow.
 // - A unit the pass can no longer hold ends its zone's turn, not the pass: the other zones go on as far as
 //   their units fit, and the next pass starts with that zone.
 // - After the step's other work, the turns go on with what it left of the total, so none of it is left
@@ -130,12 +133,6 @@ inline constexpr int kStepReads = kStepShares * kZoneStepReads;
 inline constexpr int kZoneStepLoopTests = 1024;
 inline constexpr int kStepLoopTests = kStepShares * kZoneStepLoopTests;
 
-// How deep Activate actions may reach further Activate actions, which bounds the stack: a deeper one waits,
-// with the rest of its list, until the walks above it have returned, and then runs under its check's event,
-// as pending work (logged once per zone and run). The meter bounds the work, so a loop that activates
-// itself more than once per activation costs a bounded time per step.
-inline constexpr int kActivateNesting = 32;
-
 // Room that work holds across steps is reserved by need, known at load. Each zone has room of its own for
 // what it needs, which no other zone can take; past it, up to its share, it holds from what the level's
 // bound leaves over, which the zones share. A level whose zones need more than the level's bound is refused
@@ -147,6 +144,10 @@ inline constexpr int kActivateNesting = 32;
 // share) and for the step that goes on with its waiting checks. So a zone whose rests wait one at a time
 // never loses one; a zone that keeps more rests pending than its own room holds the rest from the shared
 // room, and the unfinished rest of a fired list that fits neither is dropped (logged once per zone and run).
+// Activate actions nest on the action runner's own stack of walks, as deep as the step's work takes them;
+// a walk that a cut makes wait holds a place here, with each fired loop it has still to run and the rest of
+// each list under it, so a chain that nests deeper from step to step, past its shares, holds at most this
+// room, and the walks deepest in it that do not fit are dropped as if they had returned.
 inline constexpr int kZonePendingActions = 1024;
 inline constexpr int kPendingActions = kLevelScriptElements + kLevelZones;
 
@@ -171,7 +172,6 @@ struct PlayBounds {
   int pendingActions = kPendingActions;
   int zoneWaitingChecks = kZoneWaitingChecks;
   int waitingChecks = kWaitingChecks;
-  int activateNesting = kActivateNesting;
   long long levelTextBytes = kLevelTextBytes;
 
   // Every bound `factor` times as large (at most 1,000, so that the step's totals still fit an int).
@@ -185,7 +185,6 @@ struct PlayBounds {
     raised.pendingActions *= factor;
     raised.zoneWaitingChecks *= factor;
     raised.waitingChecks *= factor;
-    raised.activateNesting *= factor;
     raised.levelTextBytes *= factor;
     return raised;
   }

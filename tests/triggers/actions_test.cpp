@@ -338,22 +338,16 @@ TEST_F(ActionsTest, AnActivateReachingItsOwnZoneLeavesTheOuterCheckNoFigure) {
   EXPECT_EQ(ReadText(script_->Script().ModelVar()), "") << "after the outermost check $Model is empty";
 }
 
-TEST_F(ActionsTest, AnActivateNestedDeeperThanTheCapWaitsForTheWalksAboveItAndRunsThen) {
-  // Nest's and Nest2's loops set each other off in a chain, forty deep: the loops as deep as Activate
-  // actions may nest run at once, the Activate below them waits in a chain of its own, and the rest of the
-  // chain runs in the next step's pass.
+TEST_F(ActionsTest, ActivateActionsNestedFortyDeepRunAtOnce) {
+  // Nest's and Nest2's loops set each other off in a chain, forty deep: every loop of it runs in the walk
+  // that reaches it, at once, and nothing is left waiting.
   const auto logged = [this] {
     return ReadText(*Zone("Nest").GetVar("_log")) + ReadText(*Zone("Nest2").GetVar("_log"));
   };
   Zone("Nest").CheckEvent(TE_Activate("s0"), nullptr);
-  EXPECT_EQ(logged(), std::string(TriggerLevel::kActivateNesting + 1, 's'));
-  EXPECT_EQ(Triggers().Runner().Pending(), 1u);
-  EXPECT_EQ(log_.CountAny("Trigger \"Nest\" (TRIG_ACTIONS.xml): Activate actions nest more than 32 deep; a deeper one "
-                          "waits, with the actions after it, until the walks above it have returned"),
-            1);
-  Step();
-  EXPECT_EQ(logged(), std::string(40, 's')) << "every loop of the chain ran";
+  EXPECT_EQ(logged(), std::string(40, 's'));
   EXPECT_EQ(Triggers().Runner().Pending(), 0u);
+  EXPECT_FALSE(log_.Contains("\"Nest")) << "no bound was met";
 }
 
 TEST_F(ActionsTest, ALoopThatSetsItselfOffAgainRunsAtOnceNestedAndEveryReceiverHearsEachRun) {

@@ -23,6 +23,7 @@
 #include "level/play/level_services.h"
 #include "level/play/level_simulation.h"
 #include "level/play/recorded_run.h"
+#include "reentry_levels.h"
 #include "runaway_levels.h"
 #include "script_load_levels.h"
 #include "triggers/level/trigger_level.h"
@@ -35,6 +36,7 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace levels = runaway_levels;
+namespace reentry = reentry_levels;
 namespace waiting = waiting_work_levels;
 
 constexpr int kRaised = 1000;
@@ -245,6 +247,10 @@ TEST_F(PlayBoundsTest, TheLevelsTheTriggerTestsWriteOutPlayTheSameWithTheBoundsR
       {"BroadcastsBesideALamp(0, 0)", waiting::BroadcastsBesideALamp(0, 0)},
       {"ZonesOverThePath(50)", levels::ZonesOverThePath(50)},
       {"KillsOfAMissingFigure(5)", levels::KillsOfAMissingFigure(5)},
+      {"ADeepChain(40)", reentry::ADeepChain(40)},
+      {"ADeepChain(40) and a Kill after it", reentry::ADeepChain(40, R"(<Kill Model="Runner"/>)")},
+      {"ALoopThatActivatesItselfCountingTo(300)", reentry::ALoopThatActivatesItselfCountingTo(300)},
+      {"HogsReachedInsideATickersWalk(1000)", waiting::HogsReachedInsideATickersWalk({1000, true, true, true, true})},
       {"MessagesOfStyles(10)", levels::MessagesOfStyles(10, "")},
       {"GettersOfAMissingFigure(2, 10)", levels::GettersOfAMissingFigure(2, 10)},
       {"MessagesEveryStep(1, 3)", levels::MessagesEveryStep(1, 3)},
@@ -264,6 +270,10 @@ TEST_F(PlayBoundsTest, TheLevelsTheTriggerTestsWriteOutPlayTheSameWithTheBoundsR
       {"BroadcastBesideSteady", levels::BroadcastBesideSteady(), false},
       {"AllAtOnce(1)", levels::AllAtOnce(1), false},
       {"BroadcastsBesideALamp(1, 0)", waiting::BroadcastsBesideALamp(1, 0), false},
+      {"ADeepChainOfOneZone(400)", reentry::ADeepChainOfOneZone(400), false},
+      {"CountersThatReachEachOther(20, 100)", reentry::CountersThatReachEachOther(20, 100), false},
+      {"HogsReachedInsideATickersWalk(1100)", waiting::HogsReachedInsideATickersWalk({1100, true, true, true, true}),
+       false},
   };
   std::ofstream(content / "LevelXmls" / std::string(levels::kPiecesFile)) << pieces;
   ASSERT_TRUE(Open(content));

@@ -156,4 +156,54 @@ inline std::string AChainOfLoopsActivatingFromInsideAChoose(int loops) {
   return Level("", "", {zones});
 }
 
+// Zones "C0" ... "C<depth>" in one object, C0 over the roof: the runner's Enter in C0 plays "enter",
+// activates "d1", runs `afterActivate` and plays "enter_after"; Ck, on Activate "dk", plays "ak", activates
+// "d<k+1>" and plays "bk". Within every bound the walk is nested and at once: enter a1 .. a<depth>
+// b<depth> .. b1 enter_after, all in the step of the Enter.
+inline std::string ADeepChain(int depth, std::string_view afterActivate = "") {
+  std::string zones = Zone("C0", "",
+                           OnEnter(Sound("enter") + Activate("d1") + std::string(afterActivate) + Sound("enter_after")),
+                           kOverTheRoof);
+  for (int k = 1; k <= depth; ++k) {
+    const std::string n = std::to_string(k);
+    zones += Zone("C" + n, "", OnActivate("d" + n, Sound("a" + n) + Activate("d" + std::to_string(k + 1)) + Sound("b" + n)));
+  }
+  return Level("", "", {zones});
+}
+
+// The zone "Deep" over the roof: the runner's Enter plays "enter", activates "d" and plays "enter_after". Its
+// loop on Activate "d", while `n` is below `depth`, counts the run, appends $Model to `who`, plays "a",
+// activates "d" itself and plays "b": one walk deeper each run, five actions a run, so from about 200 deep
+// the zone's share of a step's actions cuts the walk. The nested walk plays enter, `depth` times a, `depth`
+// times b, enter_after.
+inline std::string ADeepChainOfOneZone(int depth) {
+  const std::string below = "<Less Value1=\"_n\" Value2=\"" + std::to_string(depth) + "\"/>";
+  const std::string run = R"(<AppendValue Name="n" Value="1"/>)" + AppendWho("_$Model") + Sound("a") + Activate("d") +
+                          Sound("b");
+  return Level("", "",
+               {Zone("Deep", R"(<SetVariable Name="n" Value="0"/><SetVariable Name="who" Value=""/>)",
+                     OnEnter(Sound("enter") + Activate("d") + Sound("enter_after")) +
+                         OnActivateIf("d", R"(<Equal Value1="_$ActionID" Value2="d"/>)" + below, run),
+                     kOverTheRoof)});
+}
+
+// Zones "Counter0" ... "Counter<counters - 1>" in one object with "Starter", which stands over the roof: the
+// runner's Enter activates "c0" ... "c<counters - 1>". Counter k's loop on Activate "ck", while its `n` is
+// below `limit`, counts the run and activates "ck" again: each walk reaches every counter (and Starter), and
+// each counter's runs nest one walk deeper than the one before. A counter's loop tests and its receivers'
+// reads run out long before its chain ends, so the chains go on over several steps.
+inline std::string CountersThatReachEachOther(int counters, int limit) {
+  std::string starts;
+  std::string zones;
+  for (int k = 0; k < counters; ++k) {
+    const std::string id = "c" + std::to_string(k);
+    starts += Activate(id);
+    zones += Zone("Counter" + std::to_string(k), R"(<SetVariable Name="n" Value="0"/>)",
+                  OnActivateIf(id, "<Equal Value1=\"_$ActionID\" Value2=\"" + id + "\"/><Less Value1=\"_n\" Value2=\"" +
+                                       std::to_string(limit) + "\"/>",
+                               R"(<AppendValue Name="n" Value="1"/>)" + Activate(id)));
+  }
+  return Level("", "", {Zone("Starter", "", OnEnter(starts), kOverTheRoof) + zones});
+}
+
 }  // namespace freerun::reentry_levels

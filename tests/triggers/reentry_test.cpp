@@ -101,12 +101,34 @@ TEST_F(ReentryTest, ALoopEnteredAgainFromItsOwnChooseRunsOnceItReturnsUnderTheEv
   EXPECT_EQ(log_.Errors(), 0) << Logged();
 }
 
-TEST_F(ReentryTest, AnActivateDeeperThanActivateActionsMayNestRunsOnceTheWalksAboveItReturnUnderItsEvent) {
-  // Each run sets the next one off with one walk more. The runs as deep as Activate actions may nest come
-  // at once, in the step of the runner's Enter; the Activate below them waits until the walks above it
-  // have returned and runs in the next step's action runner's pass, under the event of its check: the
-  // runner as its figure, and, though Clock's "x" came between, "count" as Counter's $ActionID. So every
-  // run comes, each with the runner, within the zones' shares.
+TEST_F(ReentryTest, ADeepChainOfActivateActionsIsTheNestedWalkAtOnceWhateverItsDepth) {
+  // C0's Enter reaches C1, whose loop reaches C2, and so on forty deep: each loop's actions after its Activate
+  // come once the walks below it have returned, and the Enter's after them, all in the step of the Enter.
+  std::vector<std::string> walk = {"enter"};
+  for (int k = 1; k <= 40; ++k) walk.push_back("a" + std::to_string(k));
+  for (int k = 40; k >= 1; --k) walk.push_back("b" + std::to_string(k));
+  walk.push_back("enter_after");
+  const struct {
+    const char* name;
+    std::string afterActivate;
+  } cases[] = {
+      {"alone", ""},
+      // The runner is killed after the walk: every receiver had it as its figure.
+      {"with the runner killed after it", R"(<Kill Model="Runner"/>)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(Play(levels::ADeepChain(40, c.afterActivate)));
+    ASSERT_TRUE(StepUntil([this] { return !StepsOf("enter").empty(); }, 10));
+    EXPECT_EQ(Sounds(), walk);
+    EXPECT_EQ(StepsOf("enter_after"), StepsOf("enter"));
+    EXPECT_EQ(Triggers().Runner().Pending(), 0u);
+    EXPECT_EQ(Model("Runner").IsPhysics(), !c.afterActivate.empty());
+    EXPECT_EQ(log_.Errors(), 0) << Logged();
+  }
+
+  // Loops that set themselves off again, each run one walk deeper: every run at once, each with the runner
+  // as its figure, within the zones' shares.
   std::vector<std::string> chain;
   for (int k = 0; k < 40; ++k) chain.push_back("Chain" + std::to_string(k));
   const struct {
@@ -114,13 +136,13 @@ TEST_F(ReentryTest, AnActivateDeeperThanActivateActionsMayNestRunsOnceTheWalksAb
     std::string level;
     std::vector<std::string> zones;
     int runs;
-  } cases[] = {
+  } loops[] = {
       {"a loop counting to 300", levels::ALoopThatActivatesItselfCountingTo(300), {"Counter"}, 300},
-      // The Activate waits inside its Choose, which goes on with it.
+      // Each Activate stops its Choose, which goes on once the walk has returned.
       {"a chain of 40 loops activating from inside a Choose", levels::AChainOfLoopsActivatingFromInsideAChoose(40),
        chain, 40},
   };
-  for (const auto& c : cases) {
+  for (const auto& c : loops) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(Play(c.level));
     const auto runs = [&] {
@@ -129,7 +151,7 @@ TEST_F(ReentryTest, AnActivateDeeperThanActivateActionsMayNestRunsOnceTheWalksAb
       return n;
     };
     ASSERT_TRUE(StepUntil([&] { return runs() > 0; }, 10));
-    EXPECT_EQ(runs(), TriggerLevel::kActivateNesting);
+    EXPECT_EQ(runs(), c.runs) << "every run in the step of the Enter";
     Steps(3);
     EXPECT_EQ(runs(), c.runs);
     std::string who;
@@ -141,12 +163,48 @@ TEST_F(ReentryTest, AnActivateDeeperThanActivateActionsMayNestRunsOnceTheWalksAb
     for (int run = 0; run < c.runs; ++run) runners += "Runner";
     EXPECT_EQ(who, runners);
     EXPECT_EQ(Triggers().Runner().Pending(), 0u);
-    EXPECT_EQ(log_.CountAny(" (REENTRY.xml): Activate actions nest more than 32 deep; a deeper one waits, with the "
-                            "actions after it, until the walks above it have returned"),
-              1)
-        << Logged();
-    EXPECT_EQ(log_.Errors(), 1) << Logged();
+    EXPECT_EQ(log_.Errors(), 0) << Logged();
   }
+}
+
+TEST_F(ReentryTest, ADeepChainThatAShareCutsWaitsWholeAndGoesOnInTheSameOrder) {
+  // Deep's walk goes 400 deep, five actions a run: its share of a step's actions cuts it about 200 deep, and
+  // the whole walk, the actions after each Activate included, goes on in the next steps in the same order,
+  // under the Enter's event, with the runner as its figure.
+  ASSERT_TRUE(Play(levels::ADeepChainOfOneZone(400)));
+  ASSERT_TRUE(StepUntil([this] { return !StepsOf("enter_after").empty(); }, 20));
+  std::vector<std::string> walk = {"enter"};
+  walk.insert(walk.end(), 400, "a");
+  walk.insert(walk.end(), 400, "b");
+  walk.push_back("enter_after");
+  EXPECT_EQ(Sounds(), walk);
+  EXPECT_GT(StepsOf("enter_after").front(), StepsOf("enter").front()) << "the share cut it";
+  std::string runners;
+  for (int run = 0; run < 400; ++run) runners += "Runner";
+  EXPECT_EQ(Text("Deep", "who"), runners);
+  EXPECT_EQ(Text("Deep", "$Model"), "");
+  EXPECT_EQ(Triggers().Runner().Pending(), 0u);
+  EXPECT_EQ(log_.CountAny("Trigger \"Deep\" (REENTRY.xml): its trigger actions ran 1024 times in one step"), 1)
+      << Logged();
+  EXPECT_EQ(log_.Errors(), 1) << Logged();
+}
+
+TEST_F(ReentryTest, ChainsThatReachEachOtherGiveEveryRunAndCheckEveryEvent) {
+  // Twenty counters, each counting to 100 by activating its own id: each walk reaches all twenty, so each
+  // counter's chain is cut by its share of loop tests while the others' walks reach it. Every event is
+  // checked as it comes, and the chains go on over the steps the shares need.
+  ASSERT_TRUE(Play(levels::CountersThatReachEachOther(20, 100)));
+  const auto runs = [this] {
+    int n = 0;
+    for (int k = 0; k < 20; ++k) n += ReadInt(*Zone("Counter" + std::to_string(k)).GetVar("_n"));
+    return n;
+  };
+  ASSERT_TRUE(StepUntil([&] { return runs() == 2000; }, 100)) << runs() << " runs\n" << Logged();
+  EXPECT_GT(step_, 2) << "over several steps";
+  Steps(3);
+  for (int k = 0; k < 20; ++k) EXPECT_EQ(ReadInt(*Zone("Counter" + std::to_string(k)).GetVar("_n")), 100) << k;
+  EXPECT_EQ(Triggers().Runner().Pending(), 0u);
+  EXPECT_FALSE(log_.Contains("are not checked")) << Logged();
 }
 
 TEST_F(ReentryTest, ActionsCutOffFromTheirCheckByTheZonesShareRunUnderItsEventAsFarAsTheyWouldWithinIt) {

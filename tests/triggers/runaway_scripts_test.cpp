@@ -38,30 +38,26 @@ class RunawayScriptsTest : public trigger_testing::ScriptedLevelTest {
 
 TEST_F(RunawayScriptsTest, AnActivationThatFansOutIsCutByItsZonesShareOfTheStep) {
   // Each firing of Fan runs three actions, two of them Activate actions that set it off again: at once and
-  // nested, as deep as Activate actions may nest, until the zone's share of the step's actions cuts the
-  // fan-out. Each Activate below the deepest walks, and each walk the cut stopped, waits in a chain of its
-  // own: for the walks above it to return, or for the next step.
+  // nested, depth first, until the zone's share of the step's actions cuts the fan-out. The walks under way
+  // then wait, with the actions after them, as far as the zone's room for pending actions holds them; the
+  // deepest, past it, are dropped.
   const std::string kFan = "Trigger \"Fan\" (TRIG_RUNAWAY.xml): ";
   Zone("Fan").CheckEvent(TE_Activate("fan"), nullptr);
   const int fired = Count("Fan");
   EXPECT_GT(fired, kZoneStepActions / 4);
   EXPECT_LE(fired, kZoneStepActions / 2);
-  EXPECT_GT(Triggers().Runner().PendingActions(Zone("Fan")), TriggerLevel::kActivateNesting + 1)
-      << "the Activate actions nested too deep wait";
+  EXPECT_GT(Triggers().Runner().PendingActions(Zone("Fan")), kZonePendingActions / 2) << "the cut walks wait";
   EXPECT_LE(Triggers().Runner().PendingActions(Zone("Fan")), kZonePendingActions);
-  EXPECT_EQ(log_.CountAny(kFan + "Activate actions nest more than 32 deep; a deeper one waits, with the actions "
-                                 "after it, until the walks above it have returned"),
-            1);
   EXPECT_EQ(log_.CountAny(kFan + "its trigger actions ran 1024 times in one step"), 1);
+  EXPECT_EQ(log_.CountAny(kFan + "its trigger actions waiting for later steps would pass 1024"), 1);
 
   // The firing, made before the step, spent Fan's share of it.
   Step();
   EXPECT_EQ(Count("Fan"), fired);
   EXPECT_LE(Triggers().Work().LastStep().actions, kZoneStepActions + 4)
       << "beside Fan's, Clock's own: the SetTimer of its Enter, its tick's two and its Activate";
-  // In the steps after, the waiting Activate actions and walks and Clock set Fan off again, each step within
-  // its share (each waiting Activate costs an action of it), and nothing more is logged for Fan but the
-  // checks its fan-out raises faster than it can make them.
+  // In the steps after, the waiting walks and Clock set Fan off again, each step within its share, and
+  // nothing more is logged for Fan.
   for (int step = 0; step < 4; ++step) {
     const int before = Count("Fan");
     Step();
@@ -70,14 +66,13 @@ TEST_F(RunawayScriptsTest, AnActivationThatFansOutIsCutByItsZonesShareOfTheStep)
     EXPECT_LE(Triggers().Work().LastStep().actions, kZoneStepActions + 4);
     EXPECT_LE(Triggers().Runner().PendingActions(Zone("Fan")), kZonePendingActions);
   }
-  EXPECT_EQ(log_.CountAny(kFan + "its checks waiting for later steps would pass 64"), 1);
-  EXPECT_EQ(log_.CountAny("Trigger \"Fan\""), 3);
+  EXPECT_EQ(log_.CountAny("Trigger \"Fan\""), 2);
 
-  // A new run logs its cuts again: its nesting and its share of actions.
+  // A new run logs its cuts again.
   level_->Reload();
   Steps(2);
-  EXPECT_EQ(log_.CountAny(kFan + "Activate actions nest more than 32 deep"), 2);
   EXPECT_EQ(log_.CountAny(kFan + "its trigger actions ran 1024 times in one step"), 2);
+  EXPECT_EQ(log_.CountAny(kFan + "its trigger actions waiting for later steps would pass 1024"), 2);
 }
 
 TEST_F(RunawayScriptsTest, ALevelWhoseScriptsRunAwayPlaysSixHundredStepsWithBoundedWorkAndLog) {

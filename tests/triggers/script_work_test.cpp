@@ -19,6 +19,7 @@
 #include "foundation/resources/resource_manager.h"
 #include "level/build/visual_runner.h"
 #include "level/play/location.h"
+#include "reentry_levels.h"
 #include "runaway_levels.h"
 #include "scripted_level_support.h"
 #include "triggers/trigger_limits.h"
@@ -146,8 +147,11 @@ TEST_F(ScriptWorkTest, AZonesActivateActionsReachTheirZonesOnTimeBesideAZoneThat
                           "tests in one step; its work waits for the next step and goes on there"),
             1)
       << Logged();
-  // Clock sets Loud off faster than its broadcasts end, so the checks of its events pile up to their bound.
-  EXPECT_EQ(log_.CountAny("Trigger \"Loud\" (WORK_LOUD.xml): its checks waiting for later steps would pass 64"), 1);
+  // Clock sets Loud off faster than its broadcasts end: each of its events is checked as it comes, and the
+  // broadcasts it sets off pile up to the bound on Loud's pending actions.
+  EXPECT_EQ(log_.CountAny("Trigger \"Loud\" (WORK_LOUD.xml): its trigger actions waiting for later steps would "
+                          "pass 1024"),
+            1);
   EXPECT_EQ(log_.Errors(), 2) << Logged();
 }
 
@@ -889,6 +893,114 @@ TEST_F(ScriptWorkTest, AZoneThatCopiesLongTextsStopsAtItsShareOfTextAndGoesOnNex
                           "text in one step"),
             1)
       << Logged();
+}
+
+TEST_F(ScriptWorkTest, AfterTheStepThatNeededTurnsEveryChainKeepsThePlaceItCameIn) {
+  // Z1 and Z2 tick in every step, each with one chain for the run, and Z2 pings R. At Z2's sixtieth ping two
+  // hogs reached inside Z2's walk run 1,100 actions each: each meets its own share, and together they spend
+  // the part of the step the action runner's pass may spend, so that step needs turns. It may play its
+  // sounds in another order, but no sound of it is lost or left to a later step, and every other step plays
+  // as in the level where the hogs run 1,000 actions each and meet no bound.
+  const struct {
+    const char* name;
+    bool z2First;
+    bool withR;
+    bool third;
+    bool secondOfZ1;
+  } cases[] = {
+      {"Z1 first", false, true, false, false},
+      {"Z2 first", true, true, false, false},
+      {"without R", true, false, false, false},
+      {"with a third zone entered later", true, true, true, false},
+      // Z1's second chain came after Z2's: turns by zone would play it beside Z1's first.
+      {"with a second chain of Z1", false, true, false, true},
+  };
+  constexpr int kSteps = 250;
+  // The sounds of each step, and the first step in which a bound was met (-1: none).
+  int crowded = -1;
+  const auto play = [&](const waiting::TickersAndHogs& shape) {
+    std::vector<std::vector<std::string>> steps(kSteps);
+    crowded = -1;
+    if (!Replay("WORK_ORDER.xml", waiting::HogsReachedInsideATickersWalk(shape))) return steps;
+    for (int step = 0; step < kSteps; ++step) {
+      Step();
+      if (crowded < 0 && Triggers().BoundsMet() > 0) crowded = step;
+    }
+    EXPECT_EQ(services_.messagesLeftOut, 0u);
+    for (const Heard& heard : heard_) {
+      if (heard.message.kind == "sound") steps[static_cast<std::size_t>(heard.step)].push_back(heard.message.text);
+    }
+    return steps;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    waiting::TickersAndHogs shape{1000, c.z2First, c.withR, c.third, c.secondOfZ1};
+    const auto under = play(shape);
+    EXPECT_EQ(log_.Errors(), 0) << Logged();
+    shape.actions = 1100;
+    const auto over = play(shape);
+    ASSERT_TRUE(log_.Contains("the level's trigger actions ran 2048 times in one step")) << Logged();
+    // The step that needed turns (the hogs' sixtieth ping) may play its sounds in another order.
+    ASSERT_GT(crowded, 50);
+    for (int step = 0; step < kSteps; ++step) {
+      const auto at = static_cast<std::size_t>(step);
+      if (step != crowded) {
+        EXPECT_EQ(over[at], under[at]) << "step " << step << ", the hogs' in " << crowded;
+        continue;
+      }
+      std::vector<std::string> sorted = over[at];
+      std::vector<std::string> expected = under[at];
+      std::sort(sorted.begin(), sorted.end());
+      std::sort(expected.begin(), expected.end());
+      EXPECT_EQ(sorted, expected) << "the sounds of the hogs' step " << step << ", in any order";
+    }
+    if (c.third) {
+      EXPECT_NE(std::find(under[kSteps - 1].begin(), under[kSteps - 1].end(), "t3"), under[kSteps - 1].end())
+          << "Z3 ticks by the end";
+    }
+  }
+}
+
+TEST_F(ScriptWorkTest, AReloadPlaysAsAFreshLevel) {
+  // What each step plays: its sounds in order, each zone's count `n` (where it declares one) and the runner's
+  // place.
+  const auto report = [this](int steps) {
+    std::vector<std::string> played(static_cast<std::size_t>(steps));
+    heard_.clear();
+    step_ = 0;
+    for (int step = 0; step < steps; ++step) {
+      Step();
+      std::string& line = played[static_cast<std::size_t>(step)];
+      for (const Heard& heard : heard_) {
+        if (heard.step == step && heard.message.kind == "sound") line += heard.message.text + " ";
+      }
+      for (const TriggerRunner* zone : Triggers().Triggers()) {
+        if (const Variable* n = zone->GetVar("_n")) line += zone->Name + "=" + std::to_string(ReadInt(*n)) + " ";
+      }
+      line += std::to_string(ComX("Runner"));
+    }
+    return played;
+  };
+  const struct {
+    const char* name;
+    std::string level;
+  } cases[] = {
+      // Twenty zones whose work needs more than the action runner's pass may spend: they finish in turns.
+      {"zones that take turns", waiting::ZonesThatTakeTurnsOnceEntered(20, 160)},
+      // Twenty counters that reach each other, their runs over several steps.
+      {"counters that reach each other", reentry_levels::CountersThatReachEachOther(20, 100)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(Replay("WORK_RELOAD.xml", c.level));
+    const std::vector<std::string> fresh = report(20);
+    for (int reload = 1; reload <= 2; ++reload) {
+      SCOPED_TRACE(reload);
+      level_->Reload();
+      const std::vector<std::string> again = report(20);
+      for (std::size_t step = 0; step < fresh.size(); ++step) EXPECT_EQ(again[step], fresh[step]) << "step " << step;
+    }
+  }
 }
 
 }  // namespace

@@ -318,4 +318,78 @@ inline std::string AChainFiredIntoAServedZoneBesideOneOverItsShare(int actions) 
                {z1 + Ticker("T1", "t1", Activate("late")), Ticker("T2", "t2"), OverItsShare(actions)});
 }
 
+// --- A crowded step among zones that tick ------------------------------------------------------------
+
+// The zone `name`, whose loop "count" counts the Activate events "r" it gets in `n`, and whose loop "hog" runs
+// `actions` SetVariable actions at the 60th of them (from 1,025 on more than its share of a step).
+inline std::string HogOfTheSixtiethPing(std::string_view name, int actions) {
+  return Zone(name, R"(<SetVariable Name="n" Value="0"/><SetVariable Name="x" Value="0"/>)",
+              OnActivate("r", R"(<AppendValue Name="n" Value="1"/>)") +
+                  R"(<Loop Name="hog"><Events><Activate/></Events><Conditions><Equal Value1="_$ActionID" Value2="r"/>)"
+                  R"(<Equal Value1="_n" Value2="59"/></Conditions><Actions>)" +
+                  Repeat(R"(<SetVariable Name="x" Value="1"/>)", actions) + "</Actions></Loop>");
+}
+
+// How HogsReachedInsideATickersWalk is laid out.
+struct TickersAndHogs {
+  // The hogs' SetVariable actions: two of 1,100 (more than a share each) spend the part of the step the
+  // action runner's pass may spend; two of 1,000 stay within every bound.
+  int actions = 1100;
+  // Z2 comes before Z1 in the file.
+  bool z2First = false;
+  // R hears Z2's pings after the hogs.
+  bool withR = true;
+  // The zone "Z3", first in the file, on the runner's way from x = 1200, ticks too once the runner has
+  // entered it: its chain comes last.
+  bool third = false;
+  // Z1 ticks "t1b" too, 200 times, with a second chain Clock starts, which comes after Z2's.
+  bool secondOfZ1 = false;
+};
+
+// A zone `name` over the roof whose Enter starts one long chain: `ticks` times a Wait of a step, the sound
+// `sound` and `after`, so that it plays its sound in the action runner's pass of every step.
+inline std::string LongTicker(std::string_view name, std::string_view sound, std::string_view after, int ticks,
+                              std::string_view place = kOverTheRoof) {
+  return Zone(name, "", OnEnter(Repeat(R"(<Wait Frames="1"/>)" + Sound(sound) + std::string(after), ticks)), place);
+}
+
+// Zones that tick in every step, each with one chain for the whole run: Z1 plays "t1"; Z2 plays "t2" and
+// pings "r", which Hog0 and Hog1 (HogOfTheSixtiethPing) and then R (which plays "r") hear in Z2's object's
+// child: the hogs' work comes inside Z2's walk. Each step plays the sounds in the order the chains came
+// (Z1's and Z2's in the order of the file, Z3's last).
+inline std::string HogsReachedInsideATickersWalk(const TickersAndHogs& shape) {
+  constexpr int kTicks = 300;
+  const std::string ears = HogOfTheSixtiethPing("Hog0", shape.actions) + HogOfTheSixtiethPing("Hog1", shape.actions) +
+                           (shape.withR ? Far() : "");
+  const std::string z2 = LongTicker("Z2", "t2", Activate("r"), kTicks) + Object(ears);
+  std::string z1 = LongTicker("Z1", "t1", "", kTicks);
+  if (shape.secondOfZ1) {
+    z1.insert(z1.find("</Init>"), R"(<SetVariable Name="started" Value="0"/>)");
+    z1.insert(z1.find("</Content>"),
+              R"(<Loop Name="second"><Events><Activate/></Events><Conditions><Equal Value1="_$ActionID" Value2="t1b"/>)"
+              R"(<Equal Value1="_started" Value2="0"/></Conditions><Actions><SetVariable Name="started" Value="1"/>)" +
+                  Repeat(R"(<Wait Frames="1"/>)" + Sound("t1b"), 200) + "</Actions></Loop>");
+  }
+  std::vector<std::string> zones = shape.z2First ? std::vector<std::string>{z2, z1} : std::vector<std::string>{z1, z2};
+  if (shape.third) {
+    zones.insert(zones.begin(), LongTicker("Z3", "t3", "", kTicks, R"(X="1200" Y="0" Width="400" Height="600")"));
+  }
+  return Level("", shape.secondOfZ1 ? Activate("t1b") : "", zones);
+}
+
+// `zones` zones "Q0", "Q1", ... over the roof: when the runner enters, each waits a step and then, in the
+// action runner's pass, runs `actions` SetVariable actions and plays "q<k>_done". Twenty of 160 need more
+// than the part of the step the pass may spend, so the zones take turns at the rest of the step.
+inline std::string ZonesThatTakeTurnsOnceEntered(int zones, int actions) {
+  std::vector<std::string> all;
+  for (int k = 0; k < zones; ++k) {
+    const std::string name = "Q" + std::to_string(k);
+    all.push_back(Zone(name, R"(<SetVariable Name="x" Value="0"/>)",
+                       OnEnter(R"(<Wait Frames="1"/>)" + Repeat(R"(<SetVariable Name="x" Value="1"/>)", actions) +
+                               Sound("q" + std::to_string(k) + "_done")),
+                       kOverTheRoof));
+  }
+  return Level("", "", all);
+}
+
 }  // namespace freerun::waiting_work_levels

@@ -92,20 +92,14 @@ void TA_SetTimer::Activate(bool& isRunNext, ValueReads& reads) {
 
 // --- Activate -------------------------------------------------------------------------------------------
 
-std::unique_ptr<TriggerAction> TA_Activate::Copy() {
-  auto copy = std::unique_ptr<TA_Activate>(new TA_Activate(*this));
-  copy->cut_ = std::move(cut_);
-  return copy;
-}
-
 WorkCost TA_Activate::Cost() const {
-  if (cut_) return {1, 0, 0, 0};
   // The id copied is at most a name.
   const std::size_t id = std::min(TextBytesOf(_ActivationID), static_cast<std::size_t>(trigger_limits::kNameBytes));
   return {1, AttributeReads() + ModelReads(), 0, id};
 }
 
-TA_Activate::Walk TA_Activate::Start(ValueReads& reads) const {
+void TA_Activate::Activate(bool& isRunNext, ValueReads& reads) {
+  isRunNext = true;
   std::string scratch;
   std::string_view id = reads.Text(_ActivationID, scratch);
   if (id.size() > static_cast<std::size_t>(trigger_limits::kNameBytes)) {
@@ -116,53 +110,13 @@ TA_Activate::Walk TA_Activate::Start(ValueReads& reads) const {
     }
     id = {};
   }
-  Walk walk{TE_Activate(std::string(id)), nullptr, {}, nullptr, 0};
   // Each receiver is checked with the figure the acting zone's $Model names as the walk reaches it: the one
-  // it names now, until a check of the acting zone ends (Go), however many steps the walk takes.
-  walk.figure = GetModel(reads);
+  // it names now, until a check of the acting zone ends, however many steps the walk takes.
+  ModelHuman* figure = GetModel(reads);
   const Elements* block = Zone().ParentElements;
   const ObjectRunner* object = block ? block->ParentObject() : nullptr;
   // Without an object, the zone's own element set alone.
-  walk.objects.Start(object);
-  walk.block = object ? nullptr : block;
-  return walk;
-}
-
-bool TA_Activate::MayRunNow() { return Zone().Level().MayNestActivate(Zone()); }
-
-void TA_Activate::Activate(bool& isRunNext, ValueReads& reads) {
-  isRunNext = true;
-  Walk walk = cut_ ? std::move(*cut_) : Start(reads);
-  cut_.reset();
-  TriggerLevel& level = Zone().Level();
-  level.EnterActivate();
-  const bool done = Go(walk, reads);
-  level.LeaveActivate();
-  if (done) return;
-  cut_ = std::make_unique<Walk>(std::move(walk));
-  isRunNext = false;
-}
-
-bool TA_Activate::Go(Walk& walk, ValueReads& reads) {
-  TriggerLevel& level = Zone().Level();
-  while (true) {
-    for (; walk.block && walk.next < walk.block->Triggers.size(); ++walk.next) {
-      auto* zone = dynamic_cast<TriggerRunner*>(walk.block->Triggers[walk.next]);
-      if (!zone) continue;
-      if (!level.SpendActivateChecks(Zone(), *zone)) return false;
-      const std::uint64_t ended = Zone().Script().ChecksEnded();
-      zone->CheckEvent(walk.event, walk.figure);
-      // A check of the acting zone (the event reaching it, or reaching back to it) empties its $Model as it
-      // ends: the zones after it get no figure.
-      if (Zone().Script().ChecksEnded() != ended) walk.figure = nullptr;
-    }
-    walk.block = nullptr;
-    if (walk.objects.AtEnd()) return true;
-    // Each object walked is a read, with or without zones.
-    if (!reads.Spend(1)) return false;
-    walk.block = &walk.objects.Next()->Element();
-    walk.next = 0;
-  }
+  Zone().Level().Runner().Walk(Zone(), id, figure, object, object ? nullptr : block);
 }
 
 // --- Choose ---------------------------------------------------------------------------------------------
@@ -358,8 +312,11 @@ void TA_Choose::Activate(bool& isRunNext, ValueReads& reads) {
   isRunNext = true;
 }
 
+TriggerActionsRenderer& TA_Choose::Runner() const { return Zone().Level().Runner(); }
+
 void TA_Choose::ActivateSync(bool& isRunNext, ValueReads& reads) {
   isRunNext = false;
+  TriggerActionsRenderer& runner = Runner();
   if (_CurrentFrame == -1) {
     const std::size_t chosen = std::min(static_cast<std::size_t>(SetNow(reads)), _Indexes.size());
     for (; syncStarted_ < chosen; ++syncStarted_) {
@@ -373,13 +330,19 @@ void TA_Choose::ActivateSync(bool& isRunNext, ValueReads& reads) {
       }
       bool finished = true;
       if (!child.Run(finished)) return;
+      // A child Choose that handed work on goes on once that work has returned.
+      if (runner.Paused() && !finished && runner.AgainAsked()) return runner.ActivateAgainOnReturn();
       // A child the zone's work cut midway goes on in the next step, where this Choose does.
-      if (!finished && ZoneCut()) return;
+      if (!finished && !runner.Paused() && ZoneCut()) return;
       syncAsked_ = false;
       // Only a child Choose that runs its children one after another needs further activations; the time of
       // the other unfinished children is covered by the count.
       const auto* choose = dynamic_cast<const TA_Choose*>(&child);
       if (!finished && choose && choose->lastOrder_ != Order::Sync) _SyncIndexes.push_back(position);
+      if (runner.Paused()) {
+        ++syncStarted_;
+        return runner.ActivateAgainOnReturn();
+      }
     }
     syncStarted_ = 0;
     _CurrentFrame = 0;
@@ -392,7 +355,12 @@ void TA_Choose::ActivateSync(bool& isRunNext, ValueReads& reads) {
   for (; syncNext_ < _SyncIndexes.size(); ++syncNext_) {
     bool finished = true;
     if (!_Actions[static_cast<std::size_t>(_SyncIndexes[syncNext_])]->Run(finished)) return;
+    if (runner.Paused() && !finished && runner.AgainAsked()) return runner.ActivateAgainOnReturn();
     if (finished) _SyncIndexes[syncNext_] = -1;
+    if (runner.Paused()) {
+      ++syncNext_;
+      return runner.ActivateAgainOnReturn();
+    }
   }
   std::erase(_SyncIndexes, -1);
   syncNext_ = 0;
@@ -400,21 +368,29 @@ void TA_Choose::ActivateSync(bool& isRunNext, ValueReads& reads) {
 }
 
 void TA_Choose::ActivateStraight(bool& isRunNext, ValueReads& reads) {
+  isRunNext = false;
+  TriggerActionsRenderer& runner = Runner();
   const int chosen = static_cast<int>(std::min(static_cast<std::size_t>(SetNow(reads)), _Indexes.size()));
   for (; _Frame < chosen; ++_Frame) {
     bool finished = true;
-    // Refused, or unfinished: this child goes on in the next step.
-    if (!_Actions[static_cast<std::size_t>(_Indexes[static_cast<std::size_t>(_Frame)])]->Run(finished) ||
-        !finished) {
-      isRunNext = false;
+    // Refused: this child goes on in the next step.
+    if (!_Actions[static_cast<std::size_t>(_Indexes[static_cast<std::size_t>(_Frame)])]->Run(finished)) return;
+    if (runner.Paused()) {
+      // Done with, or a child Choose that goes on once the work it handed on has returned.
+      if (finished) ++_Frame;
+      if (finished || runner.AgainAsked()) runner.ActivateAgainOnReturn();
       return;
     }
+    // Unfinished: this child goes on in the next step.
+    if (!finished) return;
   }
   _Frame = 0;
   isRunNext = true;
 }
 
 void TA_Choose::ActivateRandom(bool& isRunNext, ValueReads& reads) {
+  isRunNext = false;
+  TriggerActionsRenderer& runner = Runner();
   const int count = static_cast<int>(_Actions.size());
   const int set = SetNow(reads);
   for (; _Frame < set; ++_Frame) {
@@ -431,10 +407,12 @@ void TA_Choose::ActivateRandom(bool& isRunNext, ValueReads& reads) {
     const bool ran = _Actions[static_cast<std::size_t>(_Random)]->Run(finished);
     // A child refused keeps its draw and runs in the next step.
     _Activated = ran && finished;
-    if (!_Activated) {
-      isRunNext = false;
+    if (ran && runner.Paused()) {
+      if (finished) ++_Frame;
+      if (finished || runner.AgainAsked()) runner.ActivateAgainOnReturn();
       return;
     }
+    if (!_Activated) return;
   }
   _Frame = 0;
   isRunNext = true;

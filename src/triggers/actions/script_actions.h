@@ -14,6 +14,7 @@
 namespace freerun {
 
 class Elements;
+class TriggerActionsRenderer;
 
 // Waits Frames steps: the action after a Wait of N runs N steps after the Wait's first activation; N <= 0
 // does not wait.
@@ -75,50 +76,28 @@ class TA_SetTimer : public TriggerAction {
 // Checks an Activate event with ActionID on every zone of the acting zone's object, then depth first on the
 // zones of its descendant objects, each with the figure the acting zone's $Model names as the walk reaches
 // it: the one it names when the action starts, and none once a check of the acting zone has ended (that
-// empties its $Model). ActionID is a name: an id longer than one (content_limits::kNameBytes) names no id, and the event
-// carries the empty id (logged once per zone and run). Activations that reach further activations nest at
-// most TriggerLevel::kActivateNesting deep: a deeper one waits, with the rest of its list, until the walks
-// above it have returned, and runs under its check's event (MayRunNow); an activation nested in the walk of
-// the same action (its loop set off again from inside it) walks on its own, the outer walk going on where
-// it was once it returns. Each object walked is a read of the acting zone and each zone reached costs its
-// loop tests (TriggerLevel::SpendActivateChecks): where the acting zone's work of the step runs out, the
-// action is unfinished and goes on with the same event and the same figure, from the zone it stopped at, in
-// the next step.
+// empties its $Model). ActionID is a name: an id longer than one (content_limits::kNameBytes) names no id, and
+// the event carries the empty id (logged once per zone and run). The walk runs on the action runner's stack
+// of walks (TriggerActionsRenderer::Walk) once the activation returns and before the action after it, and
+// the loops its checks fire run at once, nested, however deep their own Activate actions reach. Each object
+// walked is a read of the acting zone and each zone reached costs its loop tests
+// (TriggerLevel::SpendActivateChecks): where the acting zone's work of the step runs out, the walk waits,
+// with the actions after it, and goes on with the same event and the same figure, from the zone it stopped
+// at, at the zone's next chance.
 class TA_Activate : public TriggerAction {
  public:
   TA_Activate(TriggerRunner& zone, Variable* actionId) : TriggerAction(zone), _ActivationID(actionId) {}
 
-  std::unique_ptr<TriggerAction> Copy() override;
+  std::unique_ptr<TriggerAction> Copy() override { return std::unique_ptr<TriggerAction>(new TA_Activate(*this)); }
   void Activate(bool& isRunNext, ValueReads& reads) override;
-  void Reset() override { cut_.reset(); }
-  // Not while Activate actions nest as deep as they may (TriggerLevel::MayNestActivate).
-  bool MayRunNow() override;
-  // A walk starts by reading ActionID and $Model and copying the id; one that goes on reads nothing.
+  // A walk starts by reading ActionID and $Model and copying the id.
   WorkCost Cost() const override;
   int MostReads() const override { return AttributeReads() + ModelReads(); }
 
  private:
-  // One activation's walk: its event, the figure it is checked with, the objects left and the element set
-  // whose zones are being reached, with the position of the next of them.
-  struct Walk {
-    TE_Activate event;
-    ModelHuman* figure = nullptr;
-    ObjectWalk objects;
-    const Elements* block = nullptr;
-    std::size_t next = 0;
-  };
-
-  // The action as read, without a walk.
-  TA_Activate(const TA_Activate& other) : TriggerAction(other), _ActivationID(other._ActivationID) {}
-  // A walk of the event ActionID names now.
-  Walk Start(ValueReads& reads) const;
-  // Goes on with `walk`: false when the acting zone's work ran out first.
-  bool Go(Walk& walk, ValueReads& reads);
+  TA_Activate(const TA_Activate&) = default;
 
   Variable* _ActivationID;
-  // The walk a cut stopped, which the next activation goes on with; none between walks. A walk under way
-  // lives with its activation, so activations of this action nested in it each have their own.
-  std::unique_ptr<Walk> cut_;
 };
 
 // Runs Set of its child actions (0, or more than there are children: all of them), by Order:
@@ -132,7 +111,9 @@ class TA_Activate : public TriggerAction {
 // the children), so a Choose never waits for a free child. Each child activated and each child asked its
 // length counts in the zone's work of the step; once that is spent, the Choose is unfinished and goes on in
 // the next step where it stopped (a Sync Choose with the child it was asking or starting, or its pass over
-// the children it steps), so no child is left out or activated twice in one of the Choose's steps.
+// the children it steps), so no child is left out or activated twice in one of the Choose's steps. A child
+// that hands work to the action runner's stack of walks (an Activate's walk) stops the Choose where it is,
+// and the runner activates it again once that work has returned, in the same step.
 //
 // A reset (a reload, a copy taking over its progress, a Choose above it resetting) resets every child and
 // draws a new selection at once. Within a step (a copy) it is paid in the zone's reads, a read for each
@@ -176,6 +157,9 @@ class TA_Choose : public TriggerAction {
   void DrawSelection(ValueReads& reads);
   // One of the positions `free` holds, drawn uniformly, and taken from it.
   int DrawFree(FreePositions& free) const;
+  // The action runner, whose stack of walks a child may hand work to: then the Choose stops where it is,
+  // past the child when the child is done, and asks to be activated again once that work has returned.
+  TriggerActionsRenderer& Runner() const;
   void ActivateSync(bool& isRunNext, ValueReads& reads);
   void ActivateStraight(bool& isRunNext, ValueReads& reads);
   void ActivateRandom(bool& isRunNext, ValueReads& reads);

@@ -44,7 +44,6 @@ void TriggerAction::SetSpec(const TriggerActionSpec* spec) {
 }
 
 bool TriggerAction::Run(bool& isRunNext) {
-  if (!MayRunNow()) return false;
   ValueReads reads(*zone_);
   if (!reads.SpendWork(Cost())) return false;
   Activate(isRunNext, reads);

@@ -60,12 +60,8 @@ class TriggerAction {
   virtual WorkCost Cost() const { return {1, reads_, 0, TextCost()}; }
   // One activation within the zone's work of the step: the action runner and Choose activate through it.
   // False, with nothing done, when its cost does not fit what is left (the action then waits for the next
-  // step), or when it may not run now (MayRunNow).
+  // step).
   [[nodiscard]] bool Run(bool& isRunNext);
-  // False when the action may not run now whatever its zone's work: it then waits, as one refused by the
-  // work, and runs later under the same event (an Activate nested as deep as Activate actions may nest,
-  // until the walks above it have returned).
-  virtual bool MayRunNow() { return true; }
   // Back to the initial state (a reload).
   virtual void Reset() {}
   // As a copy leaves the action it copies: what it had begun is handed over, so it starts afresh at its

@@ -71,6 +71,7 @@ void ScriptWork::SetQuantum(std::size_t zones) {
   for (std::size_t kind = 0; kind < kKinds; ++kind) {
     // The step's total spread over the level's zones: one round of them all is a step's work.
     quantumAmounts_[kind] = std::clamp(stepTotal_[kind] / count, 1LL, share_[kind]);
+    lateQuantum_[kind] = std::clamp((stepTotal_[kind] - passTotal_[kind]) / count, 1LL, share_[kind]);
   }
 }
 
@@ -98,8 +99,12 @@ void ScriptWork::NextStep() {
     }
   }
   setAsideZones_.clear();
-  waitedBefore_ = waitedNow_;
+  // The next pass takes turns only when work still waits for the total: the turns at the end of this step
+  // did not finish what waited, or work outside the pass waits for its turn to be priced.
+  waitedBefore_ = waitedNow_ && (!endServed_ || waitsAtEnd_ || !late_.empty());
   waitedNow_ = false;
+  endServed_ = false;
+  waitsAtEnd_ = false;
 }
 
 void ScriptWork::Reset() {
@@ -113,6 +118,13 @@ void ScriptWork::Reset() {
   passing_ = inTurns_ = endOfStep_ = false;
   turn_ = nullptr;
   turnState_ = nullptr;
+  endServed_ = waitsAtEnd_ = false;
+  // The turns start where a fresh level's do, not where the last run's final pass stopped.
+  round_ = 1;
+  start_ = 0;
+  nextStart_ = 0;
+  stopped_ = false;
+  priority_ = false;
 }
 
 ZoneStepWork& ScriptWork::Current(TriggerRunner& zone) {
@@ -154,10 +166,23 @@ ScriptWork::Amounts ScriptWork::FromAside(const TriggerRunner& zone, const Amoun
 }
 
 ScriptWork::Amounts* ScriptWork::CreditFor(TriggerRunner& zone) {
+  // A check waits for no turn: the events a zone gets are checked as they come, as far as its share pays.
+  if (checking_) return nullptr;
   if (InTurn(zone)) return &turnState_->credit;
   if (!inTurns_ && !waitedBefore_ && !waitedNow_) return nullptr;
   Turns& turns = TurnsOf(zone);
-  return turns.busy || turns.backlogged ? &turns.credit : nullptr;
+  if (!turns.busy && !turns.backlogged) return nullptr;
+  if (!passing_ && setOff_ && turns.heldStep != step_) {
+    // Outside the pass, what another zone's walk sets off spends at most the zone's part of what the step
+    // keeps for the work outside the pass: the rest of its credit, given for its turns, waits for its next
+    // turn, so zones set off by others cannot spend that part of the step between them.
+    turns.heldStep = step_;
+    for (std::size_t kind = 0; kind < kKinds; ++kind) {
+      turns.heldCredit[kind] = std::max(0LL, turns.credit[kind] - lateQuantum_[kind]);
+      turns.credit[kind] -= turns.heldCredit[kind];
+    }
+  }
+  return &turns.credit;
 }
 
 ScriptWork::Misfit ScriptWork::Fit(const ZoneStepWork& work, const Amounts& cost, const Amounts& fromAside,
@@ -197,7 +222,7 @@ void ScriptWork::Count(TriggerRunner& zone, ZoneStepWork& work, const Amounts& c
 
 bool ScriptWork::Spend(TriggerRunner& zone, const WorkCost& asked) {
   ZoneStepWork& work = Current(zone);
-  if (work.refused) return false;
+  if (work.refused && !checking_) return false;
   // No text asked for is more than the step's total; one past it never fits either.
   const auto text = static_cast<long long>(
       std::min<std::size_t>(asked.textBytes, static_cast<std::size_t>(stepTotal_[1]) + 1));
@@ -249,7 +274,7 @@ bool ScriptWork::SpendWithAside(TriggerRunner& zone, ZoneStepWork& work, const A
 bool ScriptWork::SpendReads(TriggerRunner& zone, int reads) {
   // The most frequent spend (each loop, event and condition of a check): the other kinds are left out.
   ZoneStepWork& work = Current(zone);
-  if (work.refused) return false;
+  if (work.refused && !checking_) return false;
   if (HasAside() && HasAside(zone)) return SpendWithAside(zone, work, {0, 0, 0, reads});
   Amounts* credit = CreditFor(zone);
   Misfit misfit = Misfit::None;
@@ -273,7 +298,7 @@ bool ScriptWork::SpendReads(TriggerRunner& zone, int reads) {
 
 int ScriptWork::SpendReadsUpTo(TriggerRunner& zone, int reads) {
   ZoneStepWork& work = Current(zone);
-  if (work.refused) return 0;
+  if (work.refused && !checking_) return 0;
   const long long wanted = std::max(reads, 1);
   Amounts whole{};
   whole[kReads] = wanted;
@@ -294,6 +319,21 @@ int ScriptWork::SpendReadsUpTo(TriggerRunner& zone, int reads) {
   return SpendReads(zone, static_cast<int>(granted)) ? static_cast<int>(granted) : 0;
 }
 
+bool ScriptWork::SpendForCheck(TriggerRunner& zone, const WorkCost& cost) {
+  checking_ = true;
+  const bool paid = cost.actions == 0 && cost.loopTests == 0 && cost.textBytes == 0 ? SpendReads(zone, cost.reads)
+                                                                                      : Spend(zone, cost);
+  checking_ = false;
+  return paid;
+}
+
+int ScriptWork::SpendReadsForCheckUpTo(TriggerRunner& zone, int reads) {
+  checking_ = true;
+  const int paid = SpendReadsUpTo(zone, reads);
+  checking_ = false;
+  return paid;
+}
+
 bool ScriptWork::SpendLoopTests(TriggerRunner& acting, int loops) {
   return Spend(acting, {0, 0, std::clamp(loops, 1, bounds_.zoneStepLoopTests), 0});
 }
@@ -304,7 +344,10 @@ void ScriptWork::Refuse(TriggerRunner& zone, ZoneStepWork& work, Misfit misfit, 
   // the work carried over cannot take the step ahead of the others. A zone's own share is a third of the
   // total, so work that waits for it changes that zone's work alone; a wait for the zone's turn goes on in
   // the pass.
-  if (misfit == Misfit::Level) waitedNow_ = true;
+  if (misfit == Misfit::Level) {
+    waitedNow_ = true;
+    if (endOfStep_) waitsAtEnd_ = true;
+  }
   if (misfit == Misfit::Share) {
     work.shareSpent = true;
   } else {
@@ -373,7 +416,13 @@ bool ScriptWork::BeginPass(bool endOfStep) {
   for (std::size_t kind = 0; kind < kKinds; ++kind) {
     priorityEnd_[kind] = spent_[kind] + std::max(1LL, (Limits()[kind] - spent_[kind]) / 2);
   }
-  if (endOfStep) return inTurns_;
+  if (endOfStep) {
+    if (inTurns_) {
+      endServed_ = true;
+      waitsAtEnd_ = false;
+    }
+    return inTurns_;
+  }
   if (!inTurns_) {
     // A pass in order ends the turns: they start afresh when work waits again.
     ++epoch_;
@@ -382,8 +431,9 @@ bool ScriptWork::BeginPass(bool endOfStep) {
   }
   // The zones whose work outside the pass needs something set aside take their turns for it.
   for (TriggerRunner* zone : late_) {
-    TurnsOf(*zone).lateListed = false;
-    Queue(*zone);
+    Turns& turns = TurnsOf(*zone);
+    turns.lateListed = false;
+    Queue(*zone, turns.lateCame);
   }
   late_.clear();
   return true;
@@ -394,6 +444,7 @@ void ScriptWork::ListLate(TriggerRunner& zone, Turns& turns) {
   const bool needs = std::any_of(turns.lateNeed.begin(), turns.lateNeed.end(), [](long long n) { return n > 0; });
   if (!needs) return;
   turns.lateListed = true;
+  turns.lateCame = NewWork();
   late_.push_back(&zone);
 }
 
@@ -407,17 +458,21 @@ void ScriptWork::Accrue(Turns& turns) {
   turns.creditRound = round_;
 }
 
+std::size_t ScriptWork::PlaceOf(const TriggerRunner& zone) const {
+  return (zone.Index() + kLevelZones - start_) % kLevelZones;
+}
+
 void ScriptWork::Push(TriggerRunner& zone, Turns& turns) {
   turns.queued = true;
-  // In each round the zones come in the order of their places, from the zone this pass starts with; in
-  // the first part of a pass, those whose last turn did all their work come before any round.
-  const std::size_t place = (zone.Index() + kLevelZones - start_) % kLevelZones;
+  // In the first part of a pass, those whose last turn did all their work come before any round, in the
+  // order their work came (as new flows go in fair queueing); in each round the zones come in the order of
+  // their places, from the zone this pass starts with.
   if (priority_ && !turns.busy) {
-    sparse_.push_back({place, &zone});
+    sparse_.push_back({turns.came, &zone});
     std::push_heap(sparse_.begin(), sparse_.end());
     return;
   }
-  heap_.push_back({turns.eligible * kLevelZones + place, &zone});
+  heap_.push_back({turns.eligible * kLevelZones + PlaceOf(zone), &zone});
   std::push_heap(heap_.begin(), heap_.end());
 }
 
@@ -438,16 +493,17 @@ void ScriptWork::EndPriority() {
   priority_ = false;
   for (const Listed& listed : sparse_) {
     Turns& turns = TurnsOf(*listed.zone);
-    heap_.push_back({turns.eligible * kLevelZones + listed.key, listed.zone});
+    heap_.push_back({turns.eligible * kLevelZones + PlaceOf(*listed.zone), listed.zone});
     std::push_heap(heap_.begin(), heap_.end());
   }
   sparse_.clear();
 }
 
-void ScriptWork::Queue(TriggerRunner& zone) {
+void ScriptWork::Queue(TriggerRunner& zone, std::uint64_t came) {
   if (!inTurns_ || &zone == turn_) return;
   Turns& turns = TurnsOf(zone);
   if (turns.queued) return;
+  turns.came = came;
   if (turns.backlogged) {
     // It waited for its round when the last pass ended: it goes on waiting for it.
     turns.eligible = std::max(turns.eligible, round_);
@@ -513,6 +569,9 @@ TriggerRunner* ScriptWork::NextTurn() {
     }
     // A turn in the rounds comes in its round; one before them goes on with what the rounds so far gave.
     if (!priority_) round_ = std::max(round_, turns.eligible);
+    // The credit held back outside the pass is its again.
+    for (std::size_t kind = 0; kind < kKinds; ++kind) turns.credit[kind] += turns.heldCredit[kind];
+    turns.heldCredit = {};
     Accrue(turns);
     if (!endOfStep_ &&
         std::any_of(turns.lateNeed.begin(), turns.lateNeed.end(), [](long long n) { return n > 0; })) {
@@ -520,6 +579,7 @@ TriggerRunner* ScriptWork::NextTurn() {
       if (aside == AsideResult::PassSpent) {
         // The pass cannot hold it: the zone waits for the next pass, which starts with it.
         waitedNow_ = true;
+        if (endOfStep_) waitsAtEnd_ = true;
         StoppedAt(zone);
         turns.backlogged = true;
         turns.busy = true;
@@ -576,6 +636,7 @@ void ScriptWork::EndPass() {
     for (const Listed& listed : *left) {
       // Work the pass left waiting waited for the step's total.
       waitedNow_ = true;
+      if (endOfStep_) waitsAtEnd_ = true;
       Turns& turns = TurnsOf(*listed.zone);
       turns.queued = false;
       turns.backlogged = true;

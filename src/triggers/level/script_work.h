@@ -5,7 +5,9 @@
 // priced before it is done (Spend): an action its activation, its values and its text; a check each loop,
 // event and condition; a walk each element. A unit that does not fit is not done: it waits, and from then on
 // the zone does no more work until its next chance (the next step, or its next turn in the action runner's
-// pass), so its work keeps its order. A cut by a bound is logged the first time it hits a zone in a run.
+// pass), so its work keeps its order; only the checks of the events it gets go on as they come, as far as
+// their own cost fits (SpendForCheck), and what they fire waits with its other work. A cut by a bound is
+// logged the first time it hits a zone in a run.
 //
 // The step's total is shared by deficit round robin, not by parts that shrink with the number of zones
 // (the rules and numbers are in trigger_limits.h):
@@ -14,20 +16,22 @@
 // - While no zone's work has waited for the total, every unit runs at once where it comes, up to its zone's
 //   share and the total (BeginPass answers false, and the runner visits its chains in the order they came).
 //   A zone refused by its own share waits for the next step alone: the others go on as they would.
-// - Once some zone's work has waited for the total (or the pass's part of it), the rest of the step and the
-//   passes after serve their zones in turns (BeginPass answers true; the chains a pass in order could no
-//   longer hold go on in turns at the end of its step): Queue lists a zone that has work in the pass,
-//   NextTurn gives the next one to serve, EndTurn ends its turn. A turn's units are done while its zone's
-//   credit covers them. While the zones take turns, a zone whose work waits for its turn does new work only
-//   as far as its credit covers it, wherever that work comes (nested in another zone's turn, or outside the
-//   pass): Activate actions run the loops they reach at once, so this keeps a runaway zone set off by others
-//   from spending their part of the step. Rounds are counted rather than walked: a zone whose next unit
-//   needs more credit than it has waits for the round in which it will have it, so a pass costs a heap
-//   operation per turn, not a visit per zone and round. In the first half of what the pass may spend, zones
-//   whose last turn did all their work come first, with the credit they have; the others follow round by
-//   round, from where the last pass stopped. A unit the pass can no longer hold ends its zone's turn; the
-//   next pass starts with it. At the end of the step (BeginPass(true)) the turns go on with what the step
-//   left.
+// - Once some zone's work has waited for the total (or the pass's part of it), the rest of the step serves
+//   the zones in turns (the chains a pass in order could no longer finish go on in turns at the end of its
+//   step), and so does the next pass while work still waits for the total when the step ends (BeginPass
+//   answers true): Queue lists a zone that has work in the pass, NextTurn gives the next one to serve,
+//   EndTurn ends its turn. A turn's units are done while its zone's credit covers them. While the zones
+//   take turns, a zone whose work waits for its turn does new work only as far as its credit covers it,
+//   wherever that work comes (nested in another zone's turn, or outside the pass), and outside the pass what
+//   another zone's walk sets off spends at most its part of what the step keeps for that work (WorkSetOff):
+//   Activate actions run the loops they reach at once, so this keeps a runaway zone set off by others from
+//   spending their part of the step. Rounds are counted rather than walked: a zone whose next unit needs
+//   more credit than it has waits for the round in which it will have it, so a pass costs a heap operation
+//   per turn, not a visit per zone and round. In the first half of what the pass may spend, zones whose
+//   last turn did all their work come first, in the order their oldest work came, with the credit they
+//   have; the others follow round by round, from where the last pass stopped. A unit the pass can no
+//   longer hold ends its zone's turn; the next pass starts with it. At the end of the step (BeginPass(true))
+//   the turns go on with what the step left.
 // - Work outside the pass that the total (or the credit of a zone waiting for its turn) refused is priced
 //   again at its zone's next turn: what it costs is set aside for the zone's work outside the pass in that
 //   step, which its own work spends first. Refused work that goes on in the pass instead (a check that
@@ -49,14 +53,14 @@ namespace freerun {
 
 class TriggerRunner;
 
-// The cuts a zone's scripts may meet, each logged once per zone and run: Activate actions nested too deep,
-// the step's Activate loop tests, actions, text or reads spent, no room left for pending actions, the
-// level's texts at their bound, no room left for waiting checks.
-enum class ScriptCut { Nesting, LoopTests, Actions, Text, Pending, Reads, LevelText, Checks };
-inline constexpr std::size_t kScriptCuts = 8;
+// The cuts a zone's scripts may meet, each logged once per zone and run: the step's Activate loop tests,
+// actions, text or reads spent, no room left for pending actions, the level's texts at their bound, no room
+// left for waiting checks.
+enum class ScriptCut { LoopTests, Actions, Text, Pending, Reads, LevelText, Checks };
+inline constexpr std::size_t kScriptCuts = 7;
 // Whose bound a cut met: the zone's own share (of a step's work, of pending actions, of waiting checks),
 // which changes that zone's work alone, or the level's (the step's totals, the rooms past the zones' own,
-// the texts of all its variables, Activate nesting).
+// the texts of all its variables).
 enum class BoundOf { Zone, Level };
 
 // What one zone did in one step.
@@ -86,7 +90,7 @@ class ScriptWork {
   // The step is over: every share and total is whole again. Work done before the next step begins (a zone
   // coming into view) counts in the next step.
   void NextStep();
-  // The level was reloaded: no work waits any more, the turns start afresh.
+  // The level was reloaded: no work waits any more, and the turns start as a fresh level's.
   void Reset();
 
   // `zone` may do work of `cost` now: true counts it; false counts nothing, and the zone does no more work
@@ -102,6 +106,17 @@ class ScriptWork {
   // An Activate action of `acting` reaches a zone of `loops` loops: at least 1 and at most a share of loop
   // tests (its loops cost the receiving zone's reads), as Spend.
   bool SpendLoopTests(TriggerRunner& acting, int loops);
+  // The work of a check of an event `zone` gets, as Spend and SpendReadsUpTo but for two things: a zone
+  // whose work was refused still checks its events as they come, as far as their own cost fits its share and
+  // the step's; and no credit pays it, the zone's turns being for the work its checks fire. So the
+  // events that reach a zone over its shares are heard when they come (what they fire waits with the zone's
+  // other work), and a zone whose checks wait only holds those its shares could not pay.
+  bool SpendForCheck(TriggerRunner& zone, const WorkCost& cost);
+  int SpendReadsForCheckUpTo(TriggerRunner& zone, int reads);
+  // The work paid for until the next call was set off by another zone's walk (the action runner says so):
+  // outside the pass, a zone waiting for its turn spends on such work at most its part of what the step
+  // keeps for the work outside the pass.
+  void WorkSetOff(bool byAnother) { setOff_ = byAnother; }
 
   // Some of the zone's work was refused and it has had no new chance since.
   bool Refused(const TriggerRunner& zone) const;
@@ -115,8 +130,12 @@ class ScriptWork {
   // step (`endOfStep`), a pass of the chains left waiting may spend what the step left of its total: it
   // begins only when work waits (true), in turns, and sets nothing aside.
   bool BeginPass(bool endOfStep = false);
-  // In a pass of turns: `zone` has work in the pass (again); listed once until its turn.
-  void Queue(TriggerRunner& zone);
+  // New work came for some zone (a chain kept, work outside the pass refused): its place in the order work
+  // came, which the zones whose last turn did all their work come in before the rounds.
+  std::uint64_t NewWork() { return ++cameCount_; }
+  // In a pass of turns: `zone` has work in the pass (again), the oldest of which came `came` (NewWork);
+  // listed once until its turn.
+  void Queue(TriggerRunner& zone, std::uint64_t came);
   // The zone whose turn comes next, its credit given (and what its work outside the pass needs set aside);
   // none when no listed zone is left or the pass's part of the step is spent.
   TriggerRunner* NextTurn();
@@ -162,8 +181,14 @@ class ScriptWork {
     Amounts lateNeed{};
     Amounts lastLate{};
     bool lateListed = false;
+    std::uint64_t lateCame = 0;
+    // Its credit held back in the step `heldStep` from the work others set off outside the pass.
+    Amounts heldCredit{};
+    std::uint64_t heldStep = 0;
     // The last pass that refused it other than by its share.
     std::uint64_t refusedInPass = 0;
+    // When the oldest of its work in this pass came.
+    std::uint64_t came = 0;
     // Set aside for its work outside the pass in the step `setAsideStep`.
     Amounts setAside{};
     std::uint64_t setAsideStep = 0;
@@ -194,6 +219,8 @@ class ScriptWork {
   // The zone's credit after the rounds up to `round_`, at most a share.
   void Accrue(Turns& turns);
   void Push(TriggerRunner& zone, Turns& turns);
+  // The zone's place in the rounds of this pass.
+  std::size_t PlaceOf(const TriggerRunner& zone) const;
   // The first part of the pass is over (half of what it may spend is spent): the zones listed for it wait
   // for their rounds like the others.
   bool PriorityOver() const;
@@ -220,14 +247,21 @@ class ScriptWork {
   Amounts stepTotal_{};
   Amounts passTotal_{};
   Amounts quantumAmounts_{};
+  // What a zone's work set off by others outside the pass may spend of its credit in a step: the part of the
+  // step kept for the work outside the pass spread over the level's zones.
+  Amounts lateQuantum_{};
 
   std::uint64_t step_ = 1;
   ZoneStepWork total_{1};
   Amounts spent_{};
   ZoneStepWork last_;
-  // Work waited for the step's total (or the pass's part of it) in this step and in the step before.
+  // Work waited for the step's total (or the pass's part of it) in this step, and still waited for it when
+  // the step before ended.
   bool waitedNow_ = false;
   bool waitedBefore_ = false;
+  // The turns at the end of this step ran, and left work waiting for the total.
+  bool endServed_ = false;
+  bool waitsAtEnd_ = false;
 
   // The turns, by zone index (an entry for each of the level's zones).
   std::vector<Turns> turns_;
@@ -239,6 +273,9 @@ class ScriptWork {
   std::uint64_t passes_ = 0;
   bool passing_ = false;
   bool endOfStep_ = false;
+  // A check is being paid for (SpendForCheck); the work being paid for was set off by another zone's walk.
+  bool checking_ = false;
+  bool setOff_ = false;
   bool inTurns_ = false;
   // Where the next pass starts its rounds: the first zone whose unit the pass could no longer hold.
   bool stopped_ = false;
@@ -257,6 +294,7 @@ class ScriptWork {
   // last turn did all their work, which come before the rounds until `priorityEnd_` is spent.
   std::vector<Listed> heap_;
   std::vector<Listed> sparse_;
+  std::uint64_t cameCount_ = 0;
   bool priority_ = false;
   Amounts priorityEnd_{};
   // The zones whose work outside the pass needs something set aside at their next turn.

@@ -154,16 +154,6 @@ TriggerFigure* TriggerLevel::FigureOf(ModelHuman* model) {
   return model && world_ ? &world_->FigureOf(*model) : nullptr;
 }
 
-bool TriggerLevel::MayNestActivate(TriggerRunner& zone) {
-  if (activateDepth_ < bounds_.activateNesting) return true;
-  actions_.NestingWaits();
-  if (zone.FirstCut(ScriptCut::Nesting, BoundOf::Level)) {
-    Log().Error(zone.Label() + ": Activate actions nest more than " + std::to_string(bounds_.activateNesting) +
-                " deep; a deeper one waits, with the actions after it, until the walks above it have returned");
-  }
-  return false;
-}
-
 void TriggerLevel::BoundMet(const TriggerRunner& zone, BoundOf bound, bool first) {
   if (first) ++boundsMet_;
   if (!overItsShares_) overItsShares_ = &zone;

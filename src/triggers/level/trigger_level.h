@@ -13,8 +13,8 @@
 //
 // The work of one step is bounded (ScriptWork: each zone's share of the step's actions, text, Activate loop
 // tests and reads, and the step's totals, which the zones share by deficit round robin once work waits for
-// them), and Activate actions nest at most kActivateNesting deep, which bounds the stack: a deeper one waits
-// until the walks above it have returned, and the meter bounds what a loop that activates itself costs.
+// them). Activate actions nest on the action runner's own stack of walks, so the shares bound how deep they
+// go, not the machine's stack, and the meter bounds what a loop that activates itself costs.
 //
 // Room that work holds across steps is reserved by need as the zones are read (InitTriggers): each zone's
 // room for pending actions (the longest rest one of its loops can leave, and the step that goes on with its
@@ -53,9 +53,6 @@ class TriggerRunner;
 
 class TriggerLevel : public LevelScripting, public TriggerZoneFactory, public TriggerWorld {
  public:
-  // How deep Activate actions may reach further Activate actions (with the bounds as they are); a deeper one
-  // waits until the walks above it have returned.
-  static constexpr int kActivateNesting = trigger_limits::kActivateNesting;
   static constexpr float kViewWidth = 1280;
   static constexpr float kViewHeight = 720;
 
@@ -106,14 +103,6 @@ class TriggerLevel : public LevelScripting, public TriggerZoneFactory, public Tr
   // needs), made for its zones at load.
   std::size_t TableBytes() const;
 
-  // An Activate action of `zone` may start reaching zones now: false when Activate actions already nest as
-  // deep as the bounds allow. The action then waits, with the rest of its list, as a pending chain under its
-  // check's event (TriggerActionsRenderer::NestingWaits), so it runs once the walks above it have returned
-  // (logged once per zone and run).
-  bool MayNestActivate(TriggerRunner& zone);
-  // An Activate action's walk begins and ends.
-  void EnterActivate() { ++activateDepth_; }
-  void LeaveActivate() { --activateDepth_; }
   // An Activate action of `acting` is about to check its event on `receiver`: that costs the receiver's
   // loops (at least 1, at most a share) of the acting zone's loop tests in this step
   // (ScriptWork::SpendLoopTests). False when the acting zone cannot cover it, and the action then waits.
@@ -161,7 +150,6 @@ class TriggerLevel : public LevelScripting, public TriggerZoneFactory, public Tr
   std::vector<TriggerRunner*> triggers_;
   // The zones that listen for OnShow or OnHide.
   std::vector<TriggerRunner*> watched_;
-  int activateDepth_ = 0;
   int boundsMet_ = 0;
   // The first zone that met a bound, and whether any other zone or the level's own bounds met one.
   const TriggerRunner* overItsShares_ = nullptr;

@@ -143,22 +143,32 @@ void TriggerScript::SetKeyVar(std::string_view key) { SetText(*keyVar_, key); }
 
 void TriggerScript::SetActionIdVar(std::string_view id) { SetText(*actionIdVar_, id); }
 
-class TriggerScript::CheckScope {
- public:
-  CheckScope(TriggerScript& script, TriggerFigure* model) : script_(script) {
-    ++script_.checkDepth_;
-    script_._checkedModel = model;
-  }
-  ~CheckScope() {
-    --script_.checkDepth_;
-    script_.EndCheck();
-  }
-  CheckScope(const CheckScope&) = delete;
-  CheckScope& operator=(const CheckScope&) = delete;
+void TriggerScriptHost::RunFired(TriggerScript& script, const std::vector<TriggerLoop*>& fired, TriggerFigure* model) {
+  // A copy: the script's list is the next check's.
+  const std::vector<TriggerLoop*> loops = fired;
+  for (TriggerLoop* loop : loops) RunLoopActions(*loop);
+  script.EndFired(model);
+}
 
- private:
-  TriggerScript& script_;
-};
+void TriggerScript::OpenCheck(TriggerFigure* model) {
+  ++checkDepth_;
+  _checkedModel = model;
+}
+
+void TriggerScript::CloseCheck() {
+  --checkDepth_;
+  EndCheck();
+}
+
+void TriggerScript::EndFired(TriggerFigure* model) {
+  if (model) host_.LoopsFired(*model);
+  CloseCheck();
+}
+
+void TriggerScript::AbandonCheck() {
+  --checkDepth_;
+  _checkedModel = nullptr;
+}
 
 void TriggerScript::EndCheck() {
   // Every check ends with no figure, a nested one too: the outer check's later actions see none.
@@ -226,7 +236,7 @@ TriggerScript::HeldEventScope::~HeldEventScope() {
 
 TriggerScript::Gate TriggerScript::TestGate(const TriggerEvent& event) {
   if (event.IsTimeOutOrActivate()) return Gate::Open;
-  ValueReads reads(host_);
+  ValueReads reads(host_.CheckPayer());
   if (!reads.Spend(_activeVar->ReadCost())) return Gate::Unpaid;
   return reads.Int(*_activeVar) == 1 ? Gate::Open : Gate::Closed;
 }
@@ -244,19 +254,15 @@ void TriggerScript::CheckEvent(const TriggerEvent& event, TriggerFigure* model) 
     if (checkDepth_ > 0) EndCheck();
     return Wait(event, model, std::move(at), {});
   }
-  // The list is kept between checks (a nested check uses a list of its own).
-  std::vector<TriggerLoop*> ownList;
-  std::vector<TriggerLoop*>& fired = checkDepth_ > 0 ? ownList : fired_;
-  fired.clear();
-  {
-    CheckScope scope(*this, model);
-    if (TestLoops(event, at, fired)) return Fire(fired, model);
-  }
-  Wait(event, model, std::move(at), fired);
+  fired_.clear();
+  OpenCheck(model);
+  if (TestLoops(event, at, fired_)) return Fire(fired_, model);
+  CloseCheck();
+  Wait(event, model, std::move(at), fired_);
 }
 
 bool TriggerScript::TestLoops(const TriggerEvent& event, CheckCursor& at, std::vector<TriggerLoop*>& fired) {
-  ValueReads reads(host_);
+  ValueReads reads(host_.CheckPayer());
   // A check that goes on where it stopped writes its special variables again: they were emptied while it
   // waited.
   if (at.varsWritten && !WriteEventVars(event, reads)) return false;
@@ -270,8 +276,8 @@ bool TriggerScript::TestLoops(const TriggerEvent& event, CheckCursor& at, std::v
 }
 
 void TriggerScript::Fire(const std::vector<TriggerLoop*>& fired, TriggerFigure* model) {
-  for (TriggerLoop* loop : fired) host_.RunLoopActions(*loop);
-  if (!fired.empty() && model) host_.LoopsFired(*model);
+  if (fired.empty()) return CloseCheck();
+  host_.RunFired(*this, fired, model);
 }
 
 void TriggerScript::Wait(const TriggerEvent& event, TriggerFigure* model, CheckCursor at,
@@ -281,12 +287,12 @@ void TriggerScript::Wait(const TriggerEvent& event, TriggerFigure* model, CheckC
   if (waiting_.size() == 1) host_.ChecksWaiting();
 }
 
-bool TriggerScript::ResumeChecks() {
+TriggerScript::Resumed TriggerScript::ResumeChecks() {
   while (!waiting_.empty()) {
     WaitingCheck& check = waiting_.front();
     if (!check.at.gatePassed) {
       const Gate gate = TestGate(*check.event);
-      if (gate == Gate::Unpaid) return false;
+      if (gate == Gate::Unpaid) return Resumed::Cut;
       check.at.gatePassed = true;
       if (gate == Gate::Closed) {
         host_.WaitingChecksEnded(waiting_.size(), 1);
@@ -295,14 +301,22 @@ bool TriggerScript::ResumeChecks() {
       }
     }
     // The fired loops run within the check, which $Model names the figure for.
-    CheckScope scope(*this, check.model);
-    if (!TestLoops(*check.event, check.at, check.fired)) return false;
+    OpenCheck(check.model);
+    if (!TestLoops(*check.event, check.at, check.fired)) {
+      CloseCheck();
+      return Resumed::Cut;
+    }
     const WaitingCheck done = std::move(check);
     host_.WaitingChecksEnded(waiting_.size(), 1);
     waiting_.pop_front();
+    if (done.fired.empty()) {
+      CloseCheck();
+      continue;
+    }
     Fire(done.fired, done.model);
+    return Resumed::Fired;
   }
-  return true;
+  return Resumed::Done;
 }
 
 bool TriggerScript::WriteEventVars(const TriggerEvent& event, ValueReads& reads) {

@@ -49,13 +49,21 @@ class TriggerScriptHost : public ReadPayer {
   // reports the timer idle. Asked again at every start; the zone is listed once.
   virtual void StartTicking() = 0;
   // Runs the actions of a loop that fired.
-  virtual void RunLoopActions(TriggerLoop& loop) = 0;
+  virtual void RunLoopActions(TriggerLoop& loop) { (void)loop; }
+  // A check found `fired`, the loops whose conditions hold, in loop order, for `model`: runs their actions,
+  // each list within the check, and then ends the check (TriggerScript::EndFired). The level's action runner
+  // runs them on its own stack of walks, as part of the walk under way, so they may run after this returns,
+  // but before anything the walk does after the check; this default runs each loop's actions at once.
+  virtual void RunFired(TriggerScript& script, const std::vector<TriggerLoop*>& fired, TriggerFigure* model);
   // At least one loop fired for an event with `model` (the zone counts its statistic for the player).
   virtual void LoopsFired(TriggerFigure& model) = 0;
   // --- ReadPayer: the zone's work of the step. A check that is refused stops where it is and waits (see
   // CheckEvent). A host that counts no work allows everything.
   bool PayWork(const WorkCost&) override { return true; }
   int PayReadsUpTo(int reads) override { return reads > 0 ? reads : 1; }
+  // What pays the zone's checks of the events it gets (its gate, its loops' tests and the special variables
+  // they write); by default the zone's work as above.
+  virtual ReadPayer& CheckPayer() { return *this; }
   // A check of the zone is to wait for a later step, behind `waiting` checks of the zone that wait already:
   // false when the zone's or the level's bound on waiting checks is reached (the host logs it), and the
   // event is then not checked.
@@ -117,13 +125,22 @@ class TriggerScript : public TriggerScope {
   // it goes on where it stopped in a later step (ResumeChecks), and only once it has tested every loop do
   // the loops it found fire, so no event is lost to a cut and one loop's actions still never change what
   // another loop's conditions see for the same event. An event raised while checks of the zone wait is
-  // checked after them. $Model is "" after a check (and while it waits), and the zone checks no figure; a
+  // checked after them. The loops that fire go to the host (RunFired), and the check stays open until it
+  // ends them (EndFired). $Model is "" after a check (and while it waits), and the zone checks no figure; a
   // check nested in another check of this zone (an Activate reaching its own zone) ends so as well, so the
   // outer check's later actions see no figure.
   void CheckEvent(const TriggerEvent& event, TriggerFigure* model);
-  // Goes on with the checks that wait, oldest first, each firing its loops once it ends: true when none is
-  // left, false when the zone's work of the step ran out first.
-  bool ResumeChecks();
+  // The check whose fired loops the host was given has run them: the statistic of `model` (if any) is
+  // counted and the check ends.
+  void EndFired(TriggerFigure* model);
+  // The level was reloaded while that check was open: it ends without a word to the variables, which the
+  // reload gives their declared values.
+  void AbandonCheck();
+  // How ResumeChecks stopped: no check is left; the zone's work of the step ran out first; a check ended
+  // with loops that fire, which the host was given (the caller goes on with the rest once they have run).
+  enum class Resumed { Done, Cut, Fired };
+  // Goes on with the checks that wait, oldest first.
+  Resumed ResumeChecks();
   std::size_t WaitingChecks() const { return waiting_.size(); }
   // Writes the special variables for `event`, the event of the check running now: $Model (the name of the
   // figure being checked), and $ActionID or $Key from the event. The names and ids written are text of the
@@ -264,6 +281,9 @@ class TriggerScript : public TriggerScope {
 
   // What the end of every check does: $Model := "", no figure checked, ChecksEnded counts it.
   void EndCheck();
+  // A check begins with `model`, and the check begun last ends (EndCheck).
+  void OpenCheck(TriggerFigure* model);
+  void CloseCheck();
   // A check that waits for a later step: its event, its figure, where it stopped and the loops it found.
   struct WaitingCheck {
     std::unique_ptr<TriggerEvent> event;
@@ -271,8 +291,6 @@ class TriggerScript : public TriggerScope {
     CheckCursor at;
     std::vector<TriggerLoop*> fired;
   };
-  // The figure and $Model of a check for as long as it runs (see CheckEvent).
-  class CheckScope;
 
   Variable& Fallback(int value);
   // A text the script writes itself ($Model, $Key, $ActionID), within the level's bound on texts.
@@ -280,7 +298,7 @@ class TriggerScript : public TriggerScope {
   // Tests the loops from `at` for `event`, adding those that fire to `fired`: false when the check was cut
   // (`at` keeps where it stopped).
   bool TestLoops(const TriggerEvent& event, CheckCursor& at, std::vector<TriggerLoop*>& fired);
-  // Runs the actions of the loops a check found, in loop order.
+  // Hands the loops an open check found to the host, which ends the check; a check that found none ends.
   void Fire(const std::vector<TriggerLoop*>& fired, TriggerFigure* model);
   void Wait(const TriggerEvent& event, TriggerFigure* model, CheckCursor at, std::vector<TriggerLoop*> fired);
 
@@ -320,7 +338,7 @@ class TriggerScript : public TriggerScope {
   std::string checkedKey_ = " ";
   std::uint64_t actionIdWrites_ = 0;
   std::uint64_t keyWrites_ = 0;
-  // The loops the outermost check fired.
+  // The loops the check under test fires (the host keeps them as it is given them).
   std::vector<TriggerLoop*> fired_;
   std::deque<WaitingCheck> waiting_;
 };

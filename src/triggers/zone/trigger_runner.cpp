@@ -116,16 +116,9 @@ void TriggerRunner::StartTicking() {
   if (Location* location = level_.GetLocation()) location->Runners().Add(this);
 }
 
-void TriggerRunner::RunLoopActions(TriggerLoop& loop) {
-  const TriggerActionList& actions = actions_[static_cast<std::size_t>(loop.Index())];
-  TriggerActionsRenderer& runner = level_.Runner();
-  // A Choose of the list is being activated: running the list now would start that Choose over from inside
-  // its own activation and lose its place.
-  if (runner.ChooseUnderWay(actions)) return runner.FireLater(*this, loop.Index());
-  runner.AddActions(actions);
+void TriggerRunner::RunFired(TriggerScript&, const std::vector<TriggerLoop*>& fired, TriggerFigure* model) {
+  level_.Runner().RunFired(*this, fired, model);
 }
-
-void TriggerRunner::FireAgain(int loop) { RunLoopActions(*script_.Loops()[static_cast<std::size_t>(loop)]); }
 
 bool TriggerRunner::PayWork(const WorkCost& cost) {
   ScriptWork& work = level_.Work();
@@ -135,6 +128,12 @@ bool TriggerRunner::PayWork(const WorkCost& cost) {
 }
 
 int TriggerRunner::PayReadsUpTo(int reads) { return level_.Work().SpendReadsUpTo(*this, reads); }
+
+bool TriggerRunner::CheckMeter::PayWork(const WorkCost& cost) { return zone_.level_.Work().SpendForCheck(zone_, cost); }
+
+int TriggerRunner::CheckMeter::PayReadsUpTo(int reads) {
+  return zone_.level_.Work().SpendReadsForCheckUpTo(zone_, reads);
+}
 
 bool TriggerRunner::KeepWaitingCheck(std::size_t waiting) { return level_.KeepWaitingCheck(*this, waiting); }
 

@@ -99,14 +99,16 @@ class TriggerRunner : public QuadRunner, public TriggerScriptHost {
   std::string_view ZoneName() const override { return Name; }
   Pointd ZoneCorner() const override { return Pointd(XQuad, YQuad); }
   void StartTicking() override;
-  // At once, within the check, even when the loop's own actions are running (an Activate of them reached
-  // their own zone): only a list entered again from inside one of its own Choose actions runs once that
-  // has returned (TriggerActionsRenderer::FireLater, then FireAgain).
-  void RunLoopActions(TriggerLoop& loop) override;
+  // On the level's action runner, nested in the walk under way and at once, even when the loops' own
+  // actions are running (an Activate of them reached their own zone): only a list entered again from inside
+  // one of its own Choose actions runs once that has returned (TriggerActionsRenderer::RunFired).
+  void RunFired(TriggerScript& script, const std::vector<TriggerLoop*>& fired, TriggerFigure* model) override;
   void LoopsFired(TriggerFigure& model) override;
   // Paid from the zone's work of the step (ScriptWork::Spend).
   bool PayWork(const WorkCost& cost) override;
   int PayReadsUpTo(int reads) override;
+  // Its checks are paid as ScriptWork::SpendForCheck pays them.
+  ReadPayer& CheckPayer() override { return checkPayer_; }
   // Within kZoneWaitingChecks and the level's kWaitingChecks (TriggerLevel::KeepWaitingCheck).
   bool KeepWaitingCheck(std::size_t waiting) override;
   void WaitingChecksEnded(std::size_t waiting, std::size_t count) override;
@@ -114,9 +116,6 @@ class TriggerRunner : public QuadRunner, public TriggerScriptHost {
   void ChecksWaiting() override;
   // The runner went on with the zone's waiting checks to their end.
   void ChecksResumed() { resuming_ = false; }
-  // Runs the actions of the loop at `loop`, which a check fired while they were running (see
-  // RunLoopActions), under that check's event.
-  void FireAgain(int loop);
   // True the first time in this run that an Activate of the zone gives an id longer than a name (logged
   // then only).
   bool FirstLongActivateId();
@@ -138,6 +137,16 @@ class TriggerRunner : public QuadRunner, public TriggerScriptHost {
   bool _isVisible = false;
   // The action runner holds a pending step that goes on with the zone's waiting checks.
   bool resuming_ = false;
+  class CheckMeter final : public ReadPayer {
+   public:
+    explicit CheckMeter(TriggerRunner& zone) : zone_(zone) {}
+    bool PayWork(const WorkCost& cost) override;
+    int PayReadsUpTo(int reads) override;
+
+   private:
+    TriggerRunner& zone_;
+  };
+  CheckMeter checkPayer_{*this};
   ZoneStepWork stepWork_;
   // The cuts logged in this run, by ScriptCut.
   std::array<bool, kScriptCuts> cutLogged_{};
