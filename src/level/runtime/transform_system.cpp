@@ -248,19 +248,14 @@ void TransformSystem::SetIsPaused(bool value) {
 int TransformSystem::Run() {
   const int frames = FramesCount();
   SetIsPaused(false);
-  if (manager_.IsRunning(*this)) {
-    // A rerun of an object node's transformation while it runs starts its path again where the runners
-    // stand; an element's is reset before it is rerun.
-    if (mainParent_) {
-      for (const auto& move : storage_) move->Reset();
-    }
-  } else if (RunnersMoved() > 0) {
-    // Each run of an object node's transformation starts from its path's start, its repeats whole.
-    if (mainParent_) {
-      for (const auto& move : storage_) move->Reset();
-    }
-    manager_.Add(*this);
+  const bool running = manager_.IsRunning(*this);
+  if (!running && RunnersMoved() == 0) return frames;
+  // Each run of an object node's transformation starts from its path's start, its repeats whole, a rerun
+  // while it runs too (from where its runners stand); an element's is reset before it is rerun.
+  if (mainParent_) {
+    for (const auto& move : storage_) move->Reset();
   }
+  if (!running) manager_.Add(*this);
   return frames;
 }
 

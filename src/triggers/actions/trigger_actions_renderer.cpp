@@ -764,11 +764,8 @@ TriggerActionsRenderer::Stepped TriggerActionsRenderer::StepChain(std::size_t in
                                                                 std::uint64_t resets) {
   // Taken out while it runs: actions may fire loops that add chains (which moves the list) or reset the
   // runner, and the chain being run must outlive the action running.
+  if (_DelayActions[index].done) return Stepped::Done;
   Chain chain = std::move(_DelayActions[index]);
-  if (chain.done) {
-    _DelayActions[index] = std::move(chain);
-    return Stepped::Done;
-  }
   stepping_ = &chain;
   steppingAt_ = index;
   steppingStop_ = false;

@@ -107,6 +107,11 @@ void ScriptWork::NextStep() {
   waitsAtEnd_ = false;
 }
 
+void ScriptWork::WaitedForTotal() {
+  waitedNow_ = true;
+  if (endOfStep_) waitsAtEnd_ = true;
+}
+
 void ScriptWork::Reset() {
   refusedInPass_.clear();
   heap_.clear();
@@ -344,10 +349,7 @@ void ScriptWork::Refuse(TriggerRunner& zone, ZoneStepWork& work, Misfit misfit, 
   // the work carried over cannot take the step ahead of the others. A zone's own share is a third of the
   // total, so work that waits for it changes that zone's work alone; a wait for the zone's turn goes on in
   // the pass.
-  if (misfit == Misfit::Level) {
-    waitedNow_ = true;
-    if (endOfStep_) waitsAtEnd_ = true;
-  }
+  if (misfit == Misfit::Level) WaitedForTotal();
   if (misfit == Misfit::Share) {
     work.shareSpent = true;
   } else {
@@ -578,8 +580,7 @@ TriggerRunner* ScriptWork::NextTurn() {
       const AsideResult aside = SetAside(zone, turns);
       if (aside == AsideResult::PassSpent) {
         // The pass cannot hold it: the zone waits for the next pass, which starts with it.
-        waitedNow_ = true;
-        if (endOfStep_) waitsAtEnd_ = true;
+        WaitedForTotal();
         StoppedAt(zone);
         turns.backlogged = true;
         turns.busy = true;
@@ -635,8 +636,7 @@ void ScriptWork::EndPass() {
   for (const std::vector<Listed>* left : {&sparse_, &heap_}) {
     for (const Listed& listed : *left) {
       // Work the pass left waiting waited for the step's total.
-      waitedNow_ = true;
-      if (endOfStep_) waitsAtEnd_ = true;
+      WaitedForTotal();
       Turns& turns = TurnsOf(*listed.zone);
       turns.queued = false;
       turns.backlogged = true;

@@ -214,6 +214,8 @@ class ScriptWork {
              Amounts* credit);
   // Marks the zone refused and logs the first cut of its kind by a bound.
   void Refuse(TriggerRunner& zone, ZoneStepWork& work, Misfit misfit, std::size_t kind, const Amounts& cost);
+  // Work waited for the step's total (or the pass's part of it), at the end of the step too when it is there.
+  void WaitedForTotal();
   // What the set-aside of `zone` pays of `cost` in this step.
   Amounts FromAside(const TriggerRunner& zone, const Amounts& cost);
   // The zone's credit after the rounds up to `round_`, at most a share.

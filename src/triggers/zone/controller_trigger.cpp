@@ -48,19 +48,9 @@ void ControllerTrigger::Check(QuadRunner& quad) {
 }
 
 void ControllerTrigger::OfferListed() {
-  // Most passes have offered every listed zone already.
-  for (const TriggerRunner* trigger : _ActiveTriggers) {
-    if (offeredIn_[trigger->Index()] != passes_) {
-      OfferLeftOut();
-      break;
-    }
-  }
-  ++passes_;
-}
-
-void ControllerTrigger::OfferLeftOut() {
-  // An offer may take its zone off the list, or empty it (a respawn): a zone is looked at again until it is
-  // marked offered, and each is offered once.
+  // Most passes have offered every listed zone already: one look at each. An offer may take its zone off the
+  // list, or empty it (a respawn): a zone is looked at again until it is marked offered, and each is offered
+  // once.
   for (std::size_t i = 0; i < _ActiveTriggers.size();) {
     TriggerRunner& trigger = *_ActiveTriggers[i];
     if (offeredIn_[trigger.Index()] == passes_) {
@@ -69,6 +59,7 @@ void ControllerTrigger::OfferLeftOut() {
       Check(trigger);
     }
   }
+  ++passes_;
 }
 
 void ControllerTrigger::Offer(TriggerRunner& trigger, bool wasInside) {

@@ -68,8 +68,6 @@ class ControllerTrigger : public TriggerContactsPart {
   const std::vector<TriggerRunner*>& ActiveTriggers() const { return _ActiveTriggers; }
 
  private:
-  // Offers the listed zones this pass has not offered yet.
-  void OfferLeftOut();
   // Looks the zone's contact with the figure up and raises its events, or leaves the offer waiting when the
   // zone's share cannot pay it; `wasInside`: the figure came inside while an earlier offer waited.
   void Offer(TriggerRunner& trigger, bool wasInside = false);
